@@ -1,0 +1,127 @@
+#include "backend/program_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <span>
+
+#include "driver/options.h"
+#include "driver/output.h"
+#include "driver/termination.h"
+#include "model/model.h"
+#include "model/rule_text.h"
+#include "rewrite/rewritten_program.h"
+
+namespace {
+constexpr std::size_t flushThreshold = 1 << 20;
+
+struct ProgramWriter {
+  int fd = -1;
+  std::string fileName;
+  std::string buffer;
+};
+
+[[noreturn]] void writeFailed(const ProgramWriter& writer) {
+  close(writer.fd);
+  writeErrLine("Could not write file " + writer.fileName + ". Aborting.");
+  terminateRun(1);
+}
+
+void flush(ProgramWriter& writer) {
+  std::size_t done = 0;
+  while (done < writer.buffer.size()) {
+    ssize_t written = write(writer.fd, writer.buffer.data() + done, writer.buffer.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) writeFailed(writer);
+    done += static_cast<std::size_t>(written);
+  }
+  writer.buffer.clear();
+}
+
+[[noreturn]] void couldNotOpen(const std::string& fileName) {
+  writeErrLine("Could not open file " + fileName + ". Aborting.");
+  terminateRun(1);
+}
+
+// Creates a file from template exclusively and owner-only; the path on
+// success, empty on failure.
+std::string createTemporary(std::string pattern) {
+  int fd = mkstemps(pattern.data(), 4);
+  if (fd < 0) return {};
+  close(fd);
+  return pattern;
+}
+
+struct Group {
+  bool isRules;
+  std::span<const Rule> rules;
+  std::span<const Constraint> constraints;
+  bool written;
+};
+}  // namespace
+
+void chooseProgramFile() {
+  std::string path = createTemporary("/tmp/tempXXXXXX.evo");
+  if (path.empty()) path = createTemporary("tempXXXXXX.evo");
+  if (path.empty()) couldNotOpen("tempXXXXXX.evo");
+  registerTemporaryFile(path);
+  options.programFile = path;
+}
+
+void writeProgram(const std::string& fileName, bool withMinimality, const std::vector<Rule>* candidateRules) {
+  if (options.keepProgramFile && options.verbose) writeOutLine("Storing file " + fileName + " ...");
+  ProgramWriter writer;
+  writer.fileName = fileName;
+  bool temporaryCandidate = !options.keepProgramFile && fileName != options.programFile;
+  if (temporaryCandidate) {
+    writer.fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (writer.fd >= 0) registerTemporaryFile(fileName);
+  } else {
+    writer.fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
+  }
+  if (writer.fd < 0) couldNotOpen(fileName);
+
+  const bool brook = brookDialect();
+  const std::string_view separator = brook ? ",\n" : "\n";
+  static const std::vector<Rule> noRules;
+  const std::vector<Rule>& candidates = candidateRules ? *candidateRules : noRules;
+  Group groups[] = {
+      {true, rewrittenRules, {}, true},
+      {true, globalMinimalityRules, {}, withMinimality},
+      {true, candidates, {}, withMinimality},
+      {false, {}, rewrittenConstraints, true},
+      {false, {}, globalMinimalityConstraints, withMinimality},
+  };
+  for (auto& group : groups) {
+    if (group.isRules ? group.rules.empty() : group.constraints.empty()) group.written = false;
+  }
+
+  if (brook) writer.buffer += "@SET FUNCTION\n@LP({\n";
+  for (std::size_t index = 0; index < std::size(groups); ++index) {
+    const Group& group = groups[index];
+    if (!group.written) continue;
+    // Elements are written one by one so the buffer stays small.
+    std::size_t total = group.isRules ? group.rules.size() : group.constraints.size();
+    for (std::size_t element = 0; element < total; ++element) {
+      if (element > 0) writer.buffer += separator;
+      if (group.isRules) {
+        printRule(writer.buffer, group.rules[element]);
+      } else {
+        printConstraint(writer.buffer, group.constraints[element]);
+      }
+      if (writer.buffer.size() >= flushThreshold) flush(writer);
+    }
+    bool laterGroup = false;
+    for (std::size_t later = index + 1; later < std::size(groups); ++later) laterGroup |= groups[later].written;
+    if (brook && laterGroup) writer.buffer += separator;
+    writer.buffer += '\n';
+  }
+  if (brook) writer.buffer += "})\n";
+  flush(writer);
+  if (close(writer.fd) != 0) {
+    writeErrLine("Could not write file " + fileName + ". Aborting.");
+    terminateRun(1);
+  }
+}

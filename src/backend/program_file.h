@@ -1,0 +1,15 @@
+#pragma once
+// Writing the rewritten program (and candidate test programs) to a file in
+// the dialect of the evaluation program type.
+#include <string>
+#include <vector>
+
+#include "model/rule.h"
+
+// Creates an empty, owner-only temporary program file and names it in
+// options.programFile.
+void chooseProgramFile();
+// Writes the rewritten program; withMinimality adds the global minimality
+// rules and constraints and the candidate's rules. Ends the run when the
+// file cannot be opened or written.
+void writeProgram(const std::string& fileName, bool withMinimality, const std::vector<Rule>* candidateRules);

@@ -1,0 +1,29 @@
+// evo: reads update programs, rewrites the update sequence into one program,
+// evaluates it with an answer-set solver and reports the answers.
+#include <cstdio>
+#include <new>
+
+#include "driver/command_line.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "driver/run_sequence.h"
+#include "driver/termination.h"
+#include "model/model.h"
+
+namespace {
+void outOfMemory() {
+  writeErrLine("Out of memory. Aborting.");
+  exitProcess(2);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::set_new_handler(outOfMemory);
+  int firstFile = parseCommandLine(argc, argv);
+  if (!options.silent) printBanner(stdout);
+  checkReasoningOptions();
+  if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins();
+  readInputs(argc, argv, firstFile);
+  rewriteAndReport();
+  evaluateAndFinish();
+}

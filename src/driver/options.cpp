@@ -1,0 +1,3 @@
+#include "driver/options.h"
+
+Options options;

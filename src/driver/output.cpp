@@ -1,0 +1,16 @@
+#include "driver/output.h"
+
+#include <cstdio>
+
+namespace {
+void writeTo(std::FILE* stream, std::string_view text, bool newline) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+  if (newline) std::fputc('\n', stream);
+  std::fflush(stream);
+}
+}  // namespace
+
+void writeOut(std::string_view text) { writeTo(stdout, text, false); }
+void writeErr(std::string_view text) { writeTo(stderr, text, false); }
+void writeOutLine(std::string_view text) { writeTo(stdout, text, true); }
+void writeErrLine(std::string_view text) { writeTo(stderr, text, true); }

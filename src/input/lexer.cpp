@@ -1,0 +1,215 @@
+#include "input/lexer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "driver/output.h"
+#include "driver/termination.h"
+#include "input/diagnostics.h"
+
+namespace {
+constexpr std::size_t blockSize = 64 * 1024;
+constexpr int endOfInput = -1;
+
+// Reads one more block; false at the end of the stream.
+bool fill(Lexer& lexer) {
+  if (lexer.fd < 0) return false;
+  if (lexer.start > 0 && lexer.start >= lexer.buffer.size() / 2) {
+    std::memmove(lexer.buffer.data(), lexer.buffer.data() + lexer.start, lexer.end - lexer.start);
+    lexer.end -= lexer.start;
+    lexer.start = 0;
+  }
+  if (lexer.buffer.size() - lexer.end < blockSize) lexer.buffer.resize(lexer.end + blockSize);
+  while (true) {
+    ssize_t got = read(lexer.fd, lexer.buffer.data() + lexer.end, lexer.buffer.size() - lexer.end);
+    if (got > 0) {
+      lexer.end += static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got == 0) {
+      lexer.fd = -1;
+      return false;
+    }
+    if (errno == EINTR) continue;
+    writeErrLine("Could not read " + lexer.inputLabel + ": " + std::strerror(errno) + ". Aborting.");
+    exitProcess(2);
+  }
+}
+
+// The byte at offset from the current position, or endOfInput.
+int peek(Lexer& lexer, std::size_t offset) {
+  while (lexer.start + offset >= lexer.end) {
+    if (!fill(lexer)) return endOfInput;
+  }
+  return static_cast<unsigned char>(lexer.buffer[lexer.start + offset]);
+}
+
+std::string take(Lexer& lexer, std::size_t length) {
+  std::string text(lexer.buffer.data() + lexer.start, length);
+  lexer.start += length;
+  return text;
+}
+
+Token simple(Lexer& lexer, TokenKind kind, std::size_t length) {
+  lexer.start += length;
+  return Token{kind, {}};
+}
+
+Token lexicalError(std::string_view message) {
+  reportCountedError(message);
+  return Token{TokenKind::Error, {}};
+}
+
+bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isNameCharacter(int c) { return isLetter(c) || isDigit(c) || c == '_'; }
+
+bool follows(Lexer& lexer, std::size_t offset, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (peek(lexer, offset + i) != static_cast<unsigned char>(text[i])) return false;
+  }
+  return true;
+}
+
+Token strayByte(Lexer& lexer, int c) {
+  lexer.start += 1;
+  std::string message = "syntax error (";
+  if (c == 0) {
+    message += "\\0";  // a raw NUL would cut the message short on many terminals
+  } else {
+    message += static_cast<char>(c);
+  }
+  message += ")";
+  return lexicalError(message);
+}
+
+Token identifier(Lexer& lexer) {
+  std::size_t length = 1;
+  while (isNameCharacter(peek(lexer, length))) ++length;
+  std::string text = take(lexer, length);
+  if (text == "v") return Token{TokenKind::V, {}};
+  if (text == "not" || text == "non") return Token{TokenKind::Not, {}};
+  return Token{TokenKind::Ident, std::move(text)};
+}
+
+Token quotedString(Lexer& lexer) {
+  std::size_t length = 1;
+  while (true) {
+    int c = peek(lexer, length);
+    if (c == endOfInput) break;
+    if (c == '"') {
+      // An empty string is no token: its first quote is a stray byte.
+      if (length == 1) break;
+      return Token{TokenKind::Ident, take(lexer, length + 1)};
+    }
+    ++length;
+  }
+  return strayByte(lexer, '"');
+}
+
+Token underscore(Lexer& lexer) {
+  if (!isLetter(peek(lexer, 1))) return simple(lexer, TokenKind::Anon, 1);
+  std::size_t length = 2;
+  while (true) {
+    int c = peek(lexer, length);
+    if (!isNameCharacter(c) && c != ',') break;
+    ++length;
+  }
+  lexer.start += length;
+  return lexicalError("identifier starts with an underscore");
+}
+
+Token number(Lexer& lexer) {
+  std::size_t length = 1;
+  while (isDigit(peek(lexer, length))) ++length;
+  std::string digits = take(lexer, length);
+  if (digits.size() > 9) return lexicalError("numeric constant " + digits + " is too long");
+  return Token{TokenKind::Number, std::move(digits)};
+}
+}  // namespace
+
+void startLexer(Lexer& lexer, int fd, std::string_view inputLabel) {
+  lexer.fd = fd;
+  lexer.inputLabel = inputLabel;
+  lexer.buffer.clear();
+  lexer.start = 0;
+  lexer.end = 0;
+}
+
+void startLexerOnText(Lexer& lexer, std::string_view text) {
+  lexer.fd = -1;
+  lexer.inputLabel = "text";
+  lexer.buffer.assign(text.begin(), text.end());
+  lexer.start = 0;
+  lexer.end = text.size();
+}
+
+Token nextToken(Lexer& lexer) {
+  while (true) {
+    int c = peek(lexer, 0);
+    switch (c) {
+      case endOfInput:
+        return Token{TokenKind::EndOfInput, {}};
+      case '\n':
+        ++lexer.start;
+        ++currentLine;
+        continue;
+      case '\r':
+        if (peek(lexer, 1) != '\n') return strayByte(lexer, c);
+        lexer.start += 2;
+        ++currentLine;
+        continue;
+      case ' ':
+      case '\t':
+        ++lexer.start;
+        continue;
+      case '%': {
+        std::size_t length = 1;
+        while (true) {
+          int next = peek(lexer, length);
+          if (next == endOfInput || next == '\n') break;
+          ++length;
+        }
+        lexer.start += length;
+        continue;
+      }
+      case ',': return simple(lexer, TokenKind::Comma, 1);
+      case '.': return simple(lexer, TokenKind::Dot, 1);
+      case ':': return peek(lexer, 1) == '-' ? simple(lexer, TokenKind::If, 2) : simple(lexer, TokenKind::Colon, 1);
+      case ';': return simple(lexer, TokenKind::Semicolon, 1);
+      case '-':
+      case '~': return simple(lexer, TokenKind::Minus, 1);
+      case '!': return peek(lexer, 1) == '=' ? simple(lexer, TokenKind::Ne, 2) : simple(lexer, TokenKind::Bang, 1);
+      case '+': return simple(lexer, TokenKind::Plus, 1);
+      case '*': return simple(lexer, TokenKind::Times, 1);
+      case '=': return peek(lexer, 1) == '=' ? simple(lexer, TokenKind::Eq, 2) : simple(lexer, TokenKind::Assign, 1);
+      case '|': return simple(lexer, TokenKind::Bar, 1);
+      case '(': return simple(lexer, TokenKind::LParen, 1);
+      case ')': return simple(lexer, TokenKind::RParen, 1);
+      case '[': return simple(lexer, TokenKind::LBracket, 1);
+      case ']': return simple(lexer, TokenKind::RBracket, 1);
+      case '{': return simple(lexer, TokenKind::LBrace, 1);
+      case '}': return simple(lexer, TokenKind::RBrace, 1);
+      case '<':
+        switch (peek(lexer, 1)) {
+          case '-': return simple(lexer, TokenKind::If, 2);
+          case '>': return simple(lexer, TokenKind::Ne, 2);
+          case '=': return simple(lexer, TokenKind::Le, 2);
+          default: return simple(lexer, TokenKind::Lt, 1);
+        }
+      case '>': return peek(lexer, 1) == '=' ? simple(lexer, TokenKind::Ge, 2) : simple(lexer, TokenKind::Gt, 1);
+      case '#':
+        if (follows(lexer, 1, "int")) return simple(lexer, TokenKind::Int, 4);
+        if (follows(lexer, 1, "succ")) return simple(lexer, TokenKind::Succ, 5);
+        return strayByte(lexer, c);
+      case '_': return underscore(lexer);
+      case '"': return quotedString(lexer);
+      default:
+        if (isLetter(c)) return identifier(lexer);
+        if (isDigit(c)) return number(lexer);
+        return strayByte(lexer, c);
+    }
+  }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The lexer: a longest-match scanner over bytes that reads its input in
+// blocks, so its buffer grows with the longest token, not with the input.
+// When two patterns match the same text, the one listed first wins.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TokenKind {
+  EndOfInput,
+  Comma,
+  Dot,
+  Colon,
+  Semicolon,
+  Minus,  // classical negation, "-" or "~"
+  Bang,
+  Plus,
+  Times,
+  Assign,
+  Bar,
+  V,
+  If,
+  LParen,
+  RParen,
+  LBracket,
+  RBracket,
+  LBrace,
+  RBrace,
+  Eq,
+  Ne,
+  Lt,
+  Gt,
+  Le,
+  Ge,
+  Not,
+  Int,
+  Succ,
+  Anon,
+  Ident,
+  Number,
+  Error,
+};
+
+struct Token {
+  TokenKind kind = TokenKind::EndOfInput;
+  std::string text;  // for Ident and Number only
+};
+
+struct Lexer {
+  int fd = -1;             // the stream, or -1 once everything is buffered
+  std::string inputLabel;  // names the stream in the read-failure message
+  std::vector<char> buffer;
+  std::size_t start = 0;  // first unread byte
+  std::size_t end = 0;    // one past the last buffered byte
+};
+
+// Restarts the lexer on an open file descriptor; buffered text is dropped.
+void startLexer(Lexer& lexer, int fd, std::string_view inputLabel);
+// Restarts the lexer on a text held in memory (for tests and tools).
+void startLexerOnText(Lexer& lexer, std::string_view text);
+// The next token; counts line ends in currentLine and reports lexical errors.
+Token nextToken(Lexer& lexer);

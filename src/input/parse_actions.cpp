@@ -1,0 +1,153 @@
+#include "input/parse_actions.h"
+
+#include <string_view>
+#include <vector>
+
+#include "driver/options.h"
+#include "input/acceptance.h"
+#include "input/diagnostics.h"
+#include "model/model.h"
+
+namespace {
+constexpr std::size_t identifierLimit = 31;
+
+struct StatementArena {
+  std::vector<std::string> texts;
+  std::vector<Term> terms;
+  std::vector<std::vector<Term>> termLists;
+  std::vector<Atom> atoms;
+  std::vector<Literal> literals;
+  std::vector<Body> bodies;
+  std::vector<Rule> rules;
+  // A built-in literal was read for a type without built-ins; the statement
+  // is dropped so it can never refer to an ordinary predicate.
+  bool builtinRefused = false;
+};
+
+StatementArena arena;
+
+template <typename T>
+int keep(std::vector<T>& list, T value) {
+  list.push_back(std::move(value));
+  return static_cast<int>(list.size() - 1);
+}
+
+void clearArena() {
+  arena.texts.clear();
+  arena.terms.clear();
+  arena.termLists.clear();
+  arena.atoms.clear();
+  arena.literals.clear();
+  arena.bodies.clear();
+  arena.rules.clear();
+  arena.builtinRefused = false;
+}
+}  // namespace
+
+void actionStartInput() { clearArena(); }
+void actionFinishInput() { clearArena(); }
+
+int actionTokenText(std::string text) { return keep(arena.texts, std::move(text)); }
+
+void actionParseError(const char* message) {
+  std::string_view text = message;
+  if (text == "syntax error") {
+    reportInputError("parse error");
+  } else if (text == "memory exhausted") {
+    reportInputError("parser stack overflow");
+  } else {
+    reportInputError(text);
+  }
+}
+
+void actionStartProgram() { startUpdateProgram(); }
+
+void actionAcceptRule(int rule) {
+  if (arena.builtinRefused) {
+    resetVariables();
+  } else {
+    acceptRule(std::move(arena.rules[rule]));
+  }
+  clearArena();
+}
+
+void actionAcceptConstraint(int body) {
+  if (arena.builtinRefused) {
+    resetVariables();
+  } else {
+    acceptConstraint(std::move(arena.bodies[body]));
+  }
+  clearArena();
+}
+
+int actionRule(int headAtom, int body) {
+  Rule rule;
+  rule.head.emplace();
+  rule.head->push_back(std::move(arena.atoms[headAtom]));
+  if (body != noBody) rule.body = std::move(arena.bodies[body]);
+  return keep(arena.rules, std::move(rule));
+}
+
+int actionBody(int literal) { return keep(arena.bodies, makeBody(arena.literals[literal])); }
+
+int actionAddToBody(int body, int literal) {
+  addLiteral(arena.bodies[body], arena.literals[literal]);
+  return body;
+}
+
+int actionLiteral(int atom, bool negated) {
+  return keep(arena.literals, Literal{std::move(arena.atoms[atom]), negated});
+}
+
+int actionAtom(int name, bool classicallyNegated, int terms) {
+  std::string predicateName = classicallyNegated ? "-" + arena.texts[name] : arena.texts[name];
+  Atom atom;
+  if (terms != noTerms) {
+    inputIsPropositional = false;
+    atom.arguments = std::move(arena.termLists[terms]);
+  }
+  int32_t arity = atom.arguments ? static_cast<int32_t>(atom.arguments->size()) : 0;
+  atom.predicate = enterPredicate(predicateName, arity, PredicateKind::Undetermined);
+  return keep(arena.atoms, std::move(atom));
+}
+
+int actionTerms(int term) { return keep(arena.termLists, std::vector<Term>{arena.terms[term]}); }
+
+int actionAddTerm(int terms, int term) {
+  arena.termLists[terms].push_back(arena.terms[term]);
+  return terms;
+}
+
+int actionNameTerm(int name) { return keep(arena.terms, makeTerm(arena.texts[name])); }
+
+int actionNumberTerm(int digits) {
+  int32_t value = 0;
+  for (char c : arena.texts[digits]) value = value * 10 + (c - '0');
+  return keep(arena.terms, Term{TermKind::Integer, value});
+}
+
+int actionAnonymousTerm() { return keep(arena.terms, freshVariable()); }
+
+int actionIdentName(int text) {
+  std::string& name = arena.texts[text];
+  if (name.size() > identifierLimit) {
+    name.resize(identifierLimit);
+    reportCountedError("identifier too long, truncated to 31 characters");
+  }
+  return text;
+}
+
+int actionVName() { return keep(arena.texts, std::string("v")); }
+
+int actionBuiltin(int position, std::initializer_list<int> terms) {
+  if (options.evaluatorType != EvaluatorType::Tarn) {
+    reportCountedError(std::string("built-in predicate ") + builtinPredicates[position].name +
+                       " needs the evaluation program type tarn");
+    arena.builtinRefused = true;
+  }
+  Atom atom;
+  atom.predicate = position;
+  atom.arguments.emplace();
+  for (int term : terms) atom.arguments->push_back(arena.terms[term]);
+  return keep(arena.atoms, std::move(atom));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The process-wide program model: the symbol tables, the update sequence,
+// the variables of the statement being read and the input's constraints.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/name_table.h"
+#include "model/rule.h"
+
+struct UpdateProgram {
+  Term name;  // always the constant "evo"
+  std::vector<Rule> rules;
+};
+
+struct UpdateSequence {
+  std::vector<UpdateProgram> programs;
+  std::size_t currentProgram = 0;
+};
+
+// Variables of one rule or constraint, numbered in order of first appearance.
+struct VariableTable {
+  std::unordered_map<std::string, int32_t> numbers;
+  int32_t next = 0;
+};
+
+struct BuiltinPredicate {
+  const char* name;
+  int32_t arity;
+};
+
+inline constexpr int builtinTotal = 10;
+inline constexpr BuiltinPredicate builtinPredicates[builtinTotal] = {
+    {"==", 2}, {"!=", 2}, {"<", 2},    {">", 2}, {"<=", 2},
+    {">=", 2}, {"#int", 1}, {"#succ", 2}, {"+", 3}, {"*", 3},
+};
+// Positions below this one are the comparisons, which bind no variable.
+inline constexpr int32_t firstGeneratorBuiltin = 6;
+
+extern ConstantTable constants;
+extern PredicateTable predicates;
+extern UpdateSequence updateSequence;
+extern VariableTable variables;
+extern std::vector<Constraint> rewrittenConstraints;
+extern int builtinCount;
+extern bool inputIsPropositional;
+
+// Empties every table of the model, as at start-up.
+void resetModel();
+
+// Enters or checks a predicate; a conflict writes its lines and ends the
+// process with status 1.
+int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind);
+void registerBuiltins();
+
+void startUpdateProgram();
+
+Term makeTerm(std::string_view name);
+Term freshVariable();
+void resetVariables();

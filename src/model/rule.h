@@ -1,0 +1,39 @@
+#pragma once
+// Atoms, literals, bodies, rules and constraints of the program model.
+// Every record owns its lists; copying one copies them deeply.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/term.h"
+
+struct Atom {
+  int32_t predicate = 0;
+  // Absent for an atom of arity 0; otherwise as many terms as the arity.
+  std::optional<std::vector<Term>> arguments;
+};
+
+struct Literal {
+  Atom atom;
+  bool negated = false;  // default negation; classical negation is in the name
+};
+
+// Non-negated literals always come before negated ones, each group in the
+// order in which its literals were added.
+struct Body {
+  std::vector<Literal> literals;
+  std::size_t firstNegative = 0;
+};
+
+struct Rule {
+  std::optional<std::vector<Atom>> head;  // several atoms form a disjunction
+  std::optional<Body> body;               // absent for a fact
+};
+
+struct Constraint {
+  Body body;
+};
+
+void addLiteral(Body& body, const Literal& literal);
+Body makeBody(const Literal& first);

@@ -1,0 +1,112 @@
+#include "model/rule_text.h"
+
+#include <charconv>
+
+#include "driver/options.h"
+#include "model/model.h"
+
+namespace {
+void appendNumber(std::string& out, long long value) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+void printTerm(std::string& out, const Term& term) {
+  switch (term.kind) {
+    case TermKind::Variable:
+      out += 'X';
+      appendNumber(out, static_cast<uint32_t>(term.value));
+      break;
+    case TermKind::Constant:
+      out += nameOf(constants, term.value);
+      break;
+    case TermKind::Integer:
+      appendNumber(out, term.value);
+      break;
+    case TermKind::Unset:
+      break;
+  }
+}
+
+void printLiteral(std::string& out, const Literal& literal) {
+  if (literal.negated) out += brookDialect() ? "~" : "not ";
+  printAtom(out, literal.atom);
+}
+
+template <typename Element, typename Writer>
+void printEach(std::string& out, std::span<const Element> elements, std::string_view sep, Writer write) {
+  bool first = true;
+  for (const auto& element : elements) {
+    if (!first) out += sep;
+    first = false;
+    write(out, element);
+  }
+}
+}  // namespace
+
+void printPredicateName(std::string& out, std::string_view name) {
+  if (brookDialect() && !name.empty() && name[0] == '-') {
+    out += "NEG_";
+    out += name.substr(1);
+  } else {
+    out += name;
+  }
+}
+
+void printAtom(std::string& out, const Atom& atom) {
+  printPredicateName(out, nameOf(predicates, atom.predicate));
+  if (atom.arguments && !atom.arguments->empty()) {
+    out += '(';
+    printTerms(out, *atom.arguments, ",");
+    out += ')';
+  }
+}
+
+void printRule(std::string& out, const Rule& rule) {
+  if (rule.head) printAtoms(out, *rule.head, " v ");
+  if (rule.body) {
+    out += " :- ";
+    printLiterals(out, *rule.body, ", ");
+  }
+  out += '.';
+}
+
+void printConstraint(std::string& out, const Constraint& constraint) {
+  out += ":- ";
+  printLiterals(out, constraint.body, ", ");
+  out += '.';
+}
+
+void printTerms(std::string& out, std::span<const Term> terms, std::string_view sep) {
+  printEach(out, terms, sep, printTerm);
+}
+
+void printAtoms(std::string& out, std::span<const Atom> atoms, std::string_view sep) {
+  printEach(out, atoms, sep, printAtom);
+}
+
+void printLiterals(std::string& out, std::span<const Literal> literals, std::string_view sep) {
+  printEach(out, literals, sep, printLiteral);
+}
+
+void printLiterals(std::string& out, const Body& body, std::string_view sep) { printLiterals(out, body.literals, sep); }
+
+void printRules(std::string& out, std::span<const Rule> rules, std::string_view sep) {
+  printEach(out, rules, sep, printRule);
+}
+
+void printConstraints(std::string& out, std::span<const Constraint> constraints, std::string_view sep) {
+  printEach(out, constraints, sep, printConstraint);
+}
+
+void printNames(std::string& out, NameMap::const_iterator first, NameMap::const_iterator last, std::string_view sep) {
+  for (auto it = first; it != last; ++it) {
+    if (it != first) out += sep;
+    printPredicateName(out, it->first);
+  }
+}
+
+void printNames(std::string& out, const NameMap& names, std::string_view sep) {
+  printNames(out, names.begin(), names.end(), sep);
+}

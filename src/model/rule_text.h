@@ -1,0 +1,29 @@
+#pragma once
+// Text of model objects in the dialect of the current evaluation program
+// type: brook writes "-p" as "NEG_p" and default negation as "~", tarn (and
+// every other type) writes them as "-p" and "not ". Each writer appends to
+// out and puts sep before every element but the first, even an element that
+// prints nothing.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/name_table.h"
+#include "model/rule.h"
+
+void printTerms(std::string& out, std::span<const Term> terms, std::string_view sep);
+void printAtoms(std::string& out, std::span<const Atom> atoms, std::string_view sep);
+void printLiterals(std::string& out, std::span<const Literal> literals, std::string_view sep);
+void printLiterals(std::string& out, const Body& body, std::string_view sep);
+void printRules(std::string& out, std::span<const Rule> rules, std::string_view sep);
+void printConstraints(std::string& out, std::span<const Constraint> constraints, std::string_view sep);
+void printNames(std::string& out, NameMap::const_iterator first, NameMap::const_iterator last, std::string_view sep);
+void printNames(std::string& out, const NameMap& names, std::string_view sep);
+
+// One element each, for trace lines.
+void printAtom(std::string& out, const Atom& atom);
+void printRule(std::string& out, const Rule& rule);
+void printConstraint(std::string& out, const Constraint& constraint);
+// A predicate name as the dialect writes it.
+void printPredicateName(std::string& out, std::string_view name);

@@ -1,0 +1,31 @@
+// For every predicate p of the table (generated ones included):
+//   :- p(X), -p(X).          written  :- p(X), NEG_p(X).
+#include "rewrite/brook_constraints.h"
+
+#include "model/model.h"
+#include "rewrite/generated_names.h"
+#include "rewrite/rewritten_program.h"
+
+namespace {
+bool skipped(const std::string& name, int32_t index) {
+  if (name.starts_with("@") || name.starts_with("^") || name.starts_with("_") || name.starts_with("\"_")) return true;
+  if (kindOf(predicates, index) == PredicateKind::BuiltIn) return true;
+  return name.starts_with("-") && contains(predicates, std::string_view(name).substr(1));
+}
+}  // namespace
+
+void addBrookConstraints() {
+  for (auto it = predicates.byName.begin(); it != predicates.byName.end(); ++it) {
+    if (skipped(it->first, it->second)) continue;
+    addConsistencyConstraint(it->first, arityOf(predicates, it->second));
+  }
+}
+
+void addConsistencyConstraint(const std::string& name, int32_t arity) {
+  auto vars = variableList(arity);
+  Constraint constraint;
+  addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(name, arity), vars)));
+  addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(complementName(name), arity), vars)));
+  rewrittenConstraints.push_back(constraint);
+  traceAdded("constraint", constraint, toNoList);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// For the brook type, whose "NEG_p" is an ordinary atom: p and its
+// complement may not hold together.
+#include <cstdint>
+#include <string>
+
+void addBrookConstraints();
+void addConsistencyConstraint(const std::string& name, int32_t arity);

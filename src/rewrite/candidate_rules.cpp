@@ -1,0 +1,49 @@
+// For each rejection atom R of a candidate:
+//   -min:     ok :- not R.                   -strict:  ok_PL :- eq_P(L+1)_R0, not R.
+//   then:     mrej...(args) :- is_true.
+// where L is 1 + the level of the rejected rule.
+#include "rewrite/candidate_rules.h"
+
+#include "driver/options.h"
+#include "model/model.h"
+#include "rewrite/generated_names.h"
+#include "rewrite/rewritten_program.h"
+
+void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateRules) {
+  const std::string name = nameOf(predicates, rejection.predicate);
+  if (!isRejectionPredicate(name)) return;
+  if (rejection.arguments) {
+    for (const auto& term : *rejection.arguments) {
+      if (term.kind == TermKind::Variable) return;
+    }
+  }
+  Literal notRejected = negative(rejection);
+
+  Rule first;
+  first.head.emplace();
+  first.body.emplace();
+  if (options.strict) {
+    unsigned level = rejectionLevel(name);
+    int32_t okLevel = enterGeneratedPredicate(okPredicate(level), 0);
+    int32_t equalAbove = enterGeneratedPredicate(equalityPredicate(level + 1, 0), 0);
+    first.head->push_back(makeAtom(okLevel));
+    addLiteral(*first.body, notRejected);
+    addLiteral(*first.body, positive(makeAtom(equalAbove)));
+  } else {
+    first.head->push_back(makeAtom(enterGeneratedPredicate(okAtom(), 0)));
+    addLiteral(*first.body, notRejected);
+  }
+  candidateRules.push_back(first);
+  traceAdded("minimaltiy (strictness) rule", first, toCurrentModelRules);
+
+  auto argumentCount = static_cast<int32_t>(rejection.arguments ? rejection.arguments->size() : 0);
+  std::string minimality = minimalityRejectionPredicate(name, arityOf(predicates, rejection.predicate));
+  int32_t minimalityIndex = enterGeneratedPredicate(minimality, argumentCount);
+  int32_t truth = enterGeneratedPredicate(truthAtom(), 0);
+  Rule second;
+  second.head.emplace();
+  second.head->push_back(makeAtom(minimalityIndex, rejection.arguments));
+  second.body = makeBody(positive(makeAtom(truth)));
+  candidateRules.push_back(second);
+  traceAdded("minimaltiy (strictness) rule", second, toCurrentModelRules);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The current model's rules: what a candidate answer set rejects.
+#include <vector>
+
+#include "model/rule.h"
+
+// Appends the two rules of a ground rejection atom; ignores any other atom.
+void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateRules);

@@ -1,0 +1,150 @@
+#include "rewrite/generated_names.h"
+
+#include <cstdlib>
+#include <unordered_set>
+
+#include "driver/termination.h"
+#include "model/model.h"
+
+PredicateTable updatePredicates;
+PredicateTable minimalityPredicates;
+
+namespace {
+// Every update-registry name cut before its last "_P": answers
+// hasUpdatePredicate without a scan of the registry.
+std::unordered_set<std::string> namesWithUpdatePredicate;
+
+std::string uniqueName(std::string base, const PredicateTable& registry) {
+  if (!contains(predicates, base) || contains(registry, base)) return base;
+  for (unsigned long counter = 0;; ++counter) {
+    std::string candidate = base + "_" + std::to_string(counter);
+    if (!contains(predicates, candidate) || contains(registry, candidate)) return candidate;
+  }
+}
+
+std::string registerName(PredicateTable& registry, std::string base, int32_t arity, std::string_view errorText) {
+  std::string name = uniqueName(std::move(base), registry);
+  bool isNew = !contains(registry, name);
+  if (!insert(registry, name, arity, PredicateKind::IDB).ok) reportInternalError(errorText);
+  if (isNew && &registry == &updatePredicates) {
+    std::size_t cut = name.rfind("_P");
+    if (cut != std::string::npos) namesWithUpdatePredicate.insert(name.substr(0, cut));
+  }
+  return name;
+}
+
+std::string levelName(std::string_view name, unsigned level) {
+  std::string base(name);
+  base += "_P";
+  base += std::to_string(level);
+  return base;
+}
+}  // namespace
+
+void resetGeneratedNames() {
+  updatePredicates = PredicateTable{};
+  minimalityPredicates = PredicateTable{};
+  namesWithUpdatePredicate.clear();
+}
+
+std::string complementName(std::string_view name) {
+  if (!name.empty() && name[0] == '-') return std::string(name.substr(1));
+  return "-" + std::string(name);
+}
+
+std::string updatePredicate(std::string_view name, unsigned level, int32_t arity) {
+  return registerName(updatePredicates, levelName(name, level), arity, "Error storing update predicate.");
+}
+
+std::string complementUpdatePredicate(std::string_view name, unsigned level, int32_t arity) {
+  return registerName(updatePredicates, levelName(complementName(name), level), arity,
+                      "Error storing update predicate.");
+}
+
+std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity) {
+  return registerName(updatePredicates, levelName("rej", level) + "_R" + std::to_string(rule), arity,
+                      "Error storing rejection predicate.");
+}
+
+std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity) {
+  if (!isRejectionPredicate(rejection)) return std::string(rejection);
+  std::string base = rejection[0] == '-' ? "-mrej" + std::string(rejection.substr(4))
+                                         : "mrej" + std::string(rejection.substr(3));
+  return registerName(minimalityPredicates, std::move(base), arity, "Error storing minimality predicate.");
+}
+
+std::string truthAtom() { return registerName(minimalityPredicates, "is_true", 0, "Error storing truth atom."); }
+
+std::string okAtom() { return registerName(minimalityPredicates, "ok", 0, "Error storing ok atom."); }
+
+std::string okPredicate(unsigned level) {
+  return registerName(minimalityPredicates, levelName("ok", level), 0, "Error storing ok predicate.");
+}
+
+std::string equalityPredicate(unsigned a, unsigned b) {
+  return registerName(minimalityPredicates, levelName("eq", a) + "_R" + std::to_string(b), 0,
+                      "Error storing equality predicate.");
+}
+
+int32_t enterGeneratedPredicate(std::string_view name, int32_t arity) {
+  return enterPredicate(name, arity, PredicateKind::IDB);
+}
+
+bool isUserPredicate(std::string_view name) {
+  if (name.starts_with("@") || name.starts_with("^") || name.starts_with("_") || name.starts_with("\"_")) return false;
+  auto index = find(predicates, name);
+  if (index && kindOf(predicates, *index) == PredicateKind::BuiltIn) return false;
+  return !isGeneratedName(name);
+}
+
+bool hasUpdatePredicate(std::string_view name) {
+  return namesWithUpdatePredicate.find(std::string(name)) != namesWithUpdatePredicate.end();
+}
+
+bool isRejectionPredicate(std::string_view name) {
+  if (!contains(updatePredicates, name)) return false;
+  std::string_view rest = name.starts_with("-") ? name.substr(1) : name;
+  return rest.starts_with("rej");
+}
+
+unsigned rejectionLevel(std::string_view name) {
+  if (!isRejectionPredicate(name)) return 0;
+  std::size_t levelMark = name.find("_P");
+  std::size_t ruleMark = name.find("_R");
+  if (levelMark == std::string_view::npos || ruleMark == std::string_view::npos) return 0;
+  std::size_t digits = levelMark + 2;
+  if (digits >= name.size() || digits >= ruleMark) return 0;
+  std::string text(name.substr(digits, ruleMark - digits));
+  long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value == 0 && text != "0") return 0;
+  return static_cast<unsigned>(value) + 1;
+}
+
+bool isGeneratedName(std::string_view name) {
+  return contains(updatePredicates, name) || contains(minimalityPredicates, name);
+}
+
+std::optional<std::vector<Term>> variableList(int32_t count) {
+  if (count <= 0) return std::nullopt;
+  std::vector<Term> list;
+  list.reserve(static_cast<std::size_t>(count));
+  for (int32_t number = 0; number < count; ++number) list.push_back(Term{TermKind::Variable, number});
+  return list;
+}
+
+std::optional<std::vector<Term>> ruleVariables(const Rule& rule) {
+  int32_t highest = 0;
+  auto look = [&highest](const Atom& atom) {
+    if (!atom.arguments) return;
+    for (const auto& term : *atom.arguments) {
+      if (term.kind == TermKind::Variable && term.value + 1 > highest) highest = term.value + 1;
+    }
+  };
+  if (rule.head) {
+    for (const auto& atom : *rule.head) look(atom);
+  }
+  if (rule.body) {
+    for (const auto& literal : rule.body->literals) look(literal.atom);
+  }
+  return variableList(highest);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Names of the predicates the rewriting generates. Each is formed from its
+// pieces, de-clashed against the user's predicates ("_0", "_1", ... appended)
+// and recorded in one of two registries; a name already in its registry is
+// always accepted, so asking twice gives the same name.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/name_table.h"
+#include "model/rule.h"
+
+// Update predicates, their complements' update predicates and rejection
+// predicates.
+extern PredicateTable updatePredicates;
+// Minimality rejection, truth, ok, ok-level and equality predicates.
+extern PredicateTable minimalityPredicates;
+
+void resetGeneratedNames();
+
+std::string complementName(std::string_view name);
+
+std::string updatePredicate(std::string_view name, unsigned level, int32_t arity);
+std::string complementUpdatePredicate(std::string_view name, unsigned level, int32_t arity);
+std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity);
+std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity);
+std::string truthAtom();
+std::string okAtom();
+std::string okPredicate(unsigned level);
+std::string equalityPredicate(unsigned a, unsigned b);
+
+// Enters a generated name into the predicate table as an IDB predicate.
+int32_t enterGeneratedPredicate(std::string_view name, int32_t arity);
+
+bool isUserPredicate(std::string_view name);
+bool hasUpdatePredicate(std::string_view name);
+bool isRejectionPredicate(std::string_view name);
+unsigned rejectionLevel(std::string_view name);
+bool isGeneratedName(std::string_view name);
+
+// X0, ..., X(k-1), or no list for k = 0.
+std::optional<std::vector<Term>> variableList(int32_t count);
+std::optional<std::vector<Term>> ruleVariables(const Rule& rule);

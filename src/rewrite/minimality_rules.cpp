@@ -1,0 +1,57 @@
+// Per level L with -strict:   ok :- ok_PL.   eq_PL_R0 :- eq_P(L+1)_R0, not ok_PL.
+// Once with -min or -strict:  :- not ok.    [eq_P(n+1)_R0 :- is_true.]
+// and the truth fact in the rewritten program:  is_true :- .
+#include "rewrite/minimality_rules.h"
+
+#include "driver/options.h"
+#include "rewrite/generated_names.h"
+#include "rewrite/rewritten_program.h"
+
+namespace {
+Atom generatedAtom(const std::string& name) { return makeAtom(enterGeneratedPredicate(name, 0)); }
+}  // namespace
+
+void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>& body) {
+  if (head.empty()) {
+    Constraint constraint;
+    for (const auto& literal : body) addLiteral(constraint.body, literal);
+    globalMinimalityConstraints.push_back(constraint);
+    traceAdded("minimaltiy (strictness) constraint", constraint, toNoList);
+    return;
+  }
+  Rule rule;
+  rule.head = head;
+  if (!body.empty()) {
+    rule.body.emplace();
+    for (const auto& literal : body) addLiteral(*rule.body, literal);
+  }
+  globalMinimalityRules.push_back(rule);
+  traceAdded("minimaltiy (strictness) rule", rule, toGlobalMinimalityRules);
+}
+
+void addStrictnessRules(unsigned level) {
+  Atom ok = generatedAtom(okAtom());
+  Atom okLevel = generatedAtom(okPredicate(level));
+  addMinimalityRule({ok}, {positive(okLevel)});
+
+  Atom equal = generatedAtom(equalityPredicate(level, 0));
+  Atom equalAbove = generatedAtom(equalityPredicate(level + 1, 0));
+  Atom okLevelAgain = generatedAtom(okPredicate(level));
+  addMinimalityRule({equal}, {positive(equalAbove), negative(okLevelAgain)});
+}
+
+void addMinimalityBase(unsigned programCount) {
+  Atom ok = generatedAtom(okAtom());
+  Atom truth = generatedAtom(truthAtom());
+  addMinimalityRule({}, {negative(ok)});
+  if (options.strict) {
+    Atom top = generatedAtom(equalityPredicate(programCount + 1, 0));
+    addMinimalityRule({top}, {positive(truth)});
+  }
+  Rule fact;
+  fact.head.emplace();
+  fact.head->push_back(truth);
+  fact.body.emplace();
+  rewrittenRules.push_back(fact);
+  traceAdded("truth fact", fact, toRewrittenRules);
+}

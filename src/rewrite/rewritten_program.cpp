@@ -1,0 +1,45 @@
+#include "rewrite/rewritten_program.h"
+
+#include <string>
+
+#include "driver/options.h"
+#include "driver/output.h"
+#include "model/rule_text.h"
+
+std::vector<Rule> rewrittenRules;
+std::vector<Rule> globalMinimalityRules;
+std::vector<Constraint> globalMinimalityConstraints;
+
+void resetRewrittenProgram() {
+  rewrittenRules.clear();
+  globalMinimalityRules.clear();
+  globalMinimalityConstraints.clear();
+}
+
+namespace {
+template <typename Element, typename Writer>
+void trace(std::string_view entry, const Element& element, std::string_view ending, Writer write) {
+  if (!options.debug) return;
+  std::string line = "Added ";
+  line += entry;
+  line += ' ';
+  write(line, element);
+  line += ending;
+  writeErrLine(line);
+}
+}  // namespace
+
+void traceAdded(std::string_view entry, const Rule& rule, std::string_view ending) {
+  trace(entry, rule, ending, printRule);
+}
+
+void traceAdded(std::string_view entry, const Constraint& constraint, std::string_view ending) {
+  trace(entry, constraint, ending, printConstraint);
+}
+
+Atom makeAtom(int32_t predicate, std::optional<std::vector<Term>> arguments) {
+  return Atom{predicate, std::move(arguments)};
+}
+
+Literal positive(Atom atom) { return Literal{std::move(atom), false}; }
+Literal negative(Atom atom) { return Literal{std::move(atom), true}; }

@@ -1,0 +1,29 @@
+#pragma once
+// The lists the rewriting fills, and the one writer of its "-debug" trace
+// lines.
+#include <string_view>
+#include <vector>
+
+#include "model/rule.h"
+
+extern std::vector<Rule> rewrittenRules;
+extern std::vector<Rule> globalMinimalityRules;
+extern std::vector<Constraint> globalMinimalityConstraints;
+
+inline constexpr std::string_view toRewrittenRules = "to the rewritten program rules.";
+inline constexpr std::string_view toGlobalMinimalityRules = "to the global minimaltiy (strictness) rules.";
+inline constexpr std::string_view toGlobalMinimalityConstraints = "to the global minimality (strictness) constraints.";
+inline constexpr std::string_view toCurrentModelRules = "to the current model's rules.";
+// Traces that name no list end in a second period.
+inline constexpr std::string_view toNoList = ".";
+
+void resetRewrittenProgram();
+
+// Under -debug: "Added <entry> <text><ending>" on standard error.
+void traceAdded(std::string_view entry, const Rule& rule, std::string_view ending);
+void traceAdded(std::string_view entry, const Constraint& constraint, std::string_view ending);
+
+// Atom of a predicate index with the given arguments.
+Atom makeAtom(int32_t predicate, std::optional<std::vector<Term>> arguments = std::nullopt);
+Literal positive(Atom atom);
+Literal negative(Atom atom);

@@ -1,0 +1,64 @@
+// Rule j of level i, p(t) :- B, becomes
+//   p_Pi(t) :- B, not rej_Pi_Rj(X).       (i < n - 1)
+//   p_Pi(t) :- B.                         (i = n - 1; a fact gets "is_true"
+//                                          with -min or -strict, else an
+//                                          empty body)
+#include "rewrite/update_rewriting.h"
+
+#include "driver/options.h"
+#include "driver/output.h"
+#include "rewrite/brook_constraints.h"
+#include "rewrite/generated_names.h"
+#include "rewrite/minimality_rules.h"
+#include "rewrite/propagation_rules.h"
+#include "rewrite/rejection_rules.h"
+#include "rewrite/rewritten_program.h"
+
+void resetRewriting() {
+  resetGeneratedNames();
+  resetRewrittenProgram();
+}
+
+void rewriteUpdateSequence(UpdateSequence& sequence) {
+  if (options.debug) writeErrLine("\nUpdate Rewriting.");
+  auto programCount = static_cast<unsigned>(sequence.programs.size());
+  for (unsigned level = 0; level < programCount; ++level) {
+    rewriteUpdateProgram(sequence.programs[level], level, programCount);
+    if (options.strict) addStrictnessRules(level + 1);
+  }
+  addPropagationRules(programCount);
+  if (options.minimal || options.strict) addMinimalityBase(programCount);
+  if (options.evaluatorType == EvaluatorType::Brook) addBrookConstraints();
+  if (options.debug) writeErrLine("Update Rewriting finished.\n");
+}
+
+void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount) {
+  bool isLast = level + 1 == programCount;
+  for (std::size_t number = 0; number < program.rules.size(); ++number) {
+    Rule& rule = program.rules[number];
+    auto vars = ruleVariables(rule);
+    if (!isLast) addRejectionRule(rule, level, static_cast<unsigned>(number), vars);
+    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast);
+  }
+}
+
+void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<std::vector<Term>>& vars,
+                      bool isLast) {
+  Atom& head = rule.head->front();
+  auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
+  std::string update = updatePredicate(nameOf(predicates, head.predicate), level, arity);
+  head.predicate = enterGeneratedPredicate(update, arity);
+  if (!rule.body) {
+    rule.body.emplace();
+    if (isLast && (options.minimal || options.strict)) {
+      addLiteral(*rule.body, positive(makeAtom(enterGeneratedPredicate(truthAtom(), 0))));
+    }
+  }
+  if (!isLast) {
+    auto varCount = static_cast<int32_t>(vars ? vars->size() : 0);
+    int32_t rejection = enterGeneratedPredicate(rejectionPredicate(level, ruleNumber, varCount), varCount);
+    addLiteral(*rule.body, negative(makeAtom(rejection, vars)));
+  }
+  rewrittenRules.push_back(rule);
+  traceAdded("rewritten rule", rule, toRewrittenRules);
+}
