@@ -1,0 +1,30 @@
+@SET FUNCTION
+@LP({
+rej_P0_R0 :- NEG_a_P1.,
+a_P0 :- ~rej_P0_R0.,
+rej_P0_R1 :- NEG_b_P1, ~NEG_c.,
+b_P0 :- ~NEG_c, ~rej_P0_R1.,
+NEG_a_P1 :- b.,
+a_P0 :- a_P1.,
+NEG_a_P0 :- NEG_a_P1.,
+a :- a_P0.,
+NEG_a :- NEG_a_P0.,
+b_P0 :- b_P1.,
+NEG_b_P0 :- NEG_b_P1.,
+b :- b_P0.,
+NEG_b :- NEG_b_P0.,
+
+:- NEG_d.,
+:- NEG_c, c.,
+:- NEG_d, d.,
+:- a, NEG_a.,
+:- a_P0, NEG_a_P0.,
+:- a_P1, NEG_a_P1.,
+:- b, NEG_b.,
+:- b_P0, NEG_b_P0.,
+:- b_P1, NEG_b_P1.,
+:- c, NEG_c.,
+:- d, NEG_d.,
+:- rej_P0_R0, NEG_rej_P0_R0.,
+:- rej_P0_R1, NEG_rej_P0_R1.
+})

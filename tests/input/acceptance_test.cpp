@@ -1,0 +1,79 @@
+#include "input/acceptance.h"
+
+#include <gtest/gtest.h>
+
+#include "input/diagnostics.h"
+#include "model/model.h"
+#include "support/test_support.h"
+
+namespace {
+struct SafetyCase {
+  const char* statement;
+  bool accepted;
+};
+
+class Safety : public testing::TestWithParam<SafetyCase> {};
+
+TEST_P(Safety, DecidesWhatIsStored) {
+  resetProcessState();
+  registerBuiltins();
+  testing::internal::CaptureStderr();
+  parseText(GetParam().statement);
+  std::string messages = testing::internal::GetCapturedStderr();
+  bool stored = !updateSequence.programs[0].rules.empty() || !rewrittenConstraints.empty();
+  EXPECT_EQ(stored, GetParam().accepted) << GetParam().statement;
+  EXPECT_EQ(errorCount, GetParam().accepted ? 0u : 1u);
+  bool constraint = GetParam().statement[0] == ':';
+  std::string expected = GetParam().accepted ? ""
+                         : constraint        ? "test.lp: line 1: Constraint is not safe.\n"
+                                             : "test.lp: line 1: Rule is not safe.\n";
+  EXPECT_EQ(messages, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Safety,
+    testing::Values(SafetyCase{"p(X).", false}, SafetyCase{"p(a).", true}, SafetyCase{"p :- q(X).", true},
+                    SafetyCase{"p(X) :- not q(X).", false}, SafetyCase{"p(X) :- X < 3.", false},
+                    SafetyCase{"p(X) :- #int(X).", true}, SafetyCase{"p(X) :- q(Y), X = Y + 1.", true},
+                    SafetyCase{"p(X,Y) :- #succ(X,Y).", true}, SafetyCase{"p(Z) :- *(X,Y,Z).", true},
+                    SafetyCase{"p :- q, not r(_).", false}, SafetyCase{"p :- q(_), not r.", true},
+                    SafetyCase{"p :- q(X), _ < X.", false}, SafetyCase{"p(X) :- q(X), not r(X), X != 2.", true},
+                    SafetyCase{"p(X) :- q(Y), Y == X.", false}, SafetyCase{":- p(X), not q(X).", true},
+                    SafetyCase{":- not q(X).", false}, SafetyCase{":- X < Y.", false},
+                    SafetyCase{":- 1 < 2.", true}, SafetyCase{":- p(X), X < Y.", false},
+                    SafetyCase{":- #int(X), X > 3.", true}));
+
+TEST(Acceptance, RefusesDisjunctiveRulesFromOtherCallers) {
+  resetProcessState();
+  startUpdateProgram();
+  Rule rule;
+  int32_t a = enterPredicate("a", 0, PredicateKind::Undetermined);
+  rule.head = std::vector<Atom>{Atom{a, std::nullopt}, Atom{a, std::nullopt}};
+  testing::internal::CaptureStderr();
+  currentFileName = "x.lp";
+  currentLine = 4;
+  acceptRule(rule);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "x.lp: line 4: Can't handle disjunctive rules in update programs.\n");
+  EXPECT_EQ(errorCount, 1u);
+  EXPECT_TRUE(updateSequence.programs[0].rules.empty());
+}
+
+TEST(Acceptance, StoresDeepCopiesAndResetsVariables) {
+  resetProcessState();
+  parseText("{ a. } { p(X) :- q(X). }");
+  EXPECT_EQ(updateSequence.programs[0].rules.size(), 1u);
+  EXPECT_EQ(updateSequence.programs[1].rules.size(), 1u);
+  EXPECT_EQ(variables.next, 0);
+  EXPECT_TRUE(variables.numbers.empty());
+}
+
+TEST(Acceptance, AnUnsafeRuleInALaterProgramIsDropped) {
+  resetProcessState();
+  testing::internal::CaptureStderr();
+  parseText("{ a. } { b(X). c. }");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(programText(1), "c.");
+  EXPECT_EQ(errorCount, 1u);
+}
+}  // namespace

@@ -1,0 +1,186 @@
+#include "input/parse_input.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/options.h"
+#include "input/diagnostics.h"
+#include "model/model.h"
+#include "support/test_support.h"
+
+namespace {
+// The whole model after parsing: programs, constraints, constant and
+// predicate names in index order, and the diagnostics written.
+struct Parsed {
+  std::string programs;
+  std::string messages;
+  std::string constantsInOrder;
+  std::string predicatesInOrder;
+};
+
+Parsed parse(const std::string& input, EvaluatorType type = EvaluatorType::Tarn) {
+  resetProcessState();
+  options.evaluatorType = type;
+  if (type == EvaluatorType::Tarn) registerBuiltins();
+  testing::internal::CaptureStderr();
+  parseText(input);
+  Parsed parsed;
+  parsed.messages = testing::internal::GetCapturedStderr();
+  for (std::size_t i = 0; i < updateSequence.programs.size(); ++i) {
+    parsed.programs += "{" + programText(i) + "}";
+  }
+  std::string constraints = constraintText();
+  if (!constraints.empty()) parsed.programs += " " + constraints;
+  for (int32_t i = 0; i < count(constants); ++i) parsed.constantsInOrder += nameOf(constants, i) + " ";
+  for (int32_t i = builtinCount; i < count(predicates); ++i) {
+    parsed.predicatesInOrder += nameOf(predicates, i) + "/" + std::to_string(arityOf(predicates, i)) + " ";
+  }
+  return parsed;
+}
+
+struct ParseCase {
+  std::string input;
+  std::string programs;
+  std::string messages;
+  unsigned errors;
+};
+
+class Statements : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(Statements, BuildTheModel) {
+  Parsed parsed = parse(GetParam().input);
+  EXPECT_EQ(parsed.programs, GetParam().programs);
+  EXPECT_EQ(parsed.messages, GetParam().messages);
+  EXPECT_EQ(errorCount, GetParam().errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, Statements,
+    testing::Values(
+        ParseCase{"", "{}", "", 0}, ParseCase{"{ }", "{}", "", 0}, ParseCase{"{ a. } { b. }", "{a.}{b.}", "", 0},
+        ParseCase{"{ a. } { } { b :- a. }", "{a.}{}{b :- a.}", "", 0},
+        ParseCase{"a. { b. }", "{a.}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"{ a. } b.", "{a.}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"{ { a. } }", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"p :- .", "{p.}", "", 0},
+        ParseCase{"p :- q", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"a. p :- q\n\n", "{a.}", "test.lp: line 3: parse error.\n", 0},
+        ParseCase{"a v b.", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"a | b.", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"v. w(v) :- v.", "{v.\nw(v) :- v.}", "", 0},
+        ParseCase{"p(X) :- q(X, Y), X < Y.", "{p(X0) :- q(X0,X1), <(X0,X1).}", "", 0},
+        ParseCase{"p(Z) :- q(X,Y), Z = X + Y.", "{p(X0) :- q(X1,X2), +(X1,X2,X0).}", "", 0},
+        ParseCase{"p(Z) :- q(X,Y), Z = X * Y, *(X, Y, Z), +(1,2,W), #succ(Z,W).",
+                  "{p(X0) :- q(X1,X2), *(X1,X2,X0), *(X1,X2,X0), +(1,2,X3), #succ(X0,X3).}", "", 0},
+        ParseCase{"p :- q(X), X <> 1, X != 2, ==(X,3), X <= 4, >=(X,5), X > 6.",
+                  "{p :- q(X0), !=(X0,1), !=(X0,2), ==(X0,3), <=(X0,4), >=(X0,5), >(X0,6).}", "", 0},
+        ParseCase{"p :- not X < 3.", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"p :- X = Y.", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"p().", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"p(f(a)).", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"p(-1).", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"Foo(a). \"quoted name\"(b). -Bar.", "{Foo(a).\n\"quoted name\"(b).\n-Bar.}", "", 0},
+        ParseCase{":- p(X), not q(X). :- 1 < 2.", "{} :- p(X0), not q(X0).\n:- <(1,2).", "", 0},
+        ParseCase{"p :- not q, r, not s, t.", "{p :- r, t, not q, not s.}", "", 0},
+        ParseCase{"a.\n\nb :- \nc,\nd(X).", "{a.\nb :- c, d(X0).}", "", 0},
+        ParseCase{"p :- q, r(_, _), not s(_).", "{}", "test.lp: line 1: Rule is not safe.\n", 1},
+        ParseCase{"p(X) :- q(X).\np(Y) :-\n  not r(Y).\nz.", "{p(X0) :- q(X0).\nz.}",
+                  "test.lp: line 3: Rule is not safe.\n", 1},
+        ParseCase{"a :- b$.", "{}", "test.lp: line 1: syntax error ($).\ntest.lp: line 1: parse error.\n", 1},
+        ParseCase{"a.\n:- b", "{a.}", "test.lp: line 2: parse error.\n", 0},
+        ParseCase{"p(\"x\nx\") :- q.\n%c\n.", "{p(\"x\nx\") :- q.}", "test.lp: line 3: parse error.\n", 0},
+        ParseCase{"aaaaaaaaaabbbbbbbbbbccccccccccdddddddddd. x.", "{aaaaaaaaaabbbbbbbbbbccccccccccd.\nx.}",
+                  "test.lp: line 1: identifier too long, truncated to 31 characters.\n", 1},
+        ParseCase{"p(\"0123456789012345678901234567890123456789\").", "{p(\"012345678901234567890123456789).}",
+                  "test.lp: line 1: identifier too long, truncated to 31 characters.\n", 1}));
+
+TEST(Parser, EntersConstantsAndPredicatesAsAtomsComplete) {
+  Parsed parsed = parse("p(a) :- q(b).");
+  EXPECT_EQ(parsed.constantsInOrder, "evo a b ");
+  EXPECT_EQ(parsed.predicatesInOrder, "p/1 q/1 ");
+}
+
+TEST(Parser, PropositionalUntilAnAtomHasArguments) {
+  parse("p :- not q. :- 1 < 2.");
+  EXPECT_TRUE(inputIsPropositional);
+  Parsed parsed = parse("p(1) :- -q(a).");
+  EXPECT_FALSE(inputIsPropositional);
+  EXPECT_EQ(parsed.predicatesInOrder, "p/1 -q/1 ");
+}
+
+// Default reductions run before an error is detected. After "q" the parser
+// reduces by its default, term -> name, so "q" is interned as a constant
+// when "r" shows the statement is wrong; after "q(b)" the atom is complete
+// and "q" is entered as a predicate.
+TEST(Parser, ReductionsBeforeAnErrorStayInTheModel) {
+  Parsed parsed = parse("x.\np(a) :- q r.");
+  EXPECT_EQ(parsed.programs, "{x.}");
+  EXPECT_EQ(parsed.messages, "test.lp: line 2: parse error.\n");
+  EXPECT_EQ(parsed.predicatesInOrder, "x/0 p/1 ");
+  EXPECT_EQ(parsed.constantsInOrder, "evo a q ");
+
+  parsed = parse("p :- q(b) r.");
+  EXPECT_EQ(parsed.predicatesInOrder, "p/0 q/1 ");
+  EXPECT_EQ(parsed.constantsInOrder, "evo b ");
+
+  parsed = parse("p(a, b c).");
+  EXPECT_EQ(parsed.constantsInOrder, "evo a b ");
+  EXPECT_EQ(parsed.predicatesInOrder, "");
+}
+
+TEST(Parser, VariablesOfACutStatementCarryOverToTheNextInput) {
+  resetProcessState();
+  registerBuiltins();
+  testing::internal::CaptureStderr();
+  parseText("p(X) :- q(X");
+  parseText("r(Y) :- s(Y).");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "test.lp: line 1: parse error.\n");
+  ASSERT_EQ(updateSequence.programs.size(), 2u);
+  EXPECT_EQ(programText(1), "r(X1) :- s(X1).");
+}
+
+TEST(Parser, ArityConflictEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        resetProcessState();
+        parseText("p(a). p(a,b).");
+      },
+      testing::ExitedWithCode(1),
+              "^p, first used with arity 1, now seen with arity 2\\.\n$");
+}
+
+TEST(Parser, BuiltinsNeedTheTarnType) {
+  for (EvaluatorType type : {EvaluatorType::Brook, EvaluatorType::Unknown}) {
+    Parsed parsed = parse("a.\np(X) :- q(X),\n X < 3.\n:- #int(Y).\nb.", type);
+    EXPECT_EQ(parsed.programs, "{a.\nb.}");
+    EXPECT_EQ(parsed.messages,
+              "test.lp: line 3: built-in predicate < needs the evaluation program type tarn.\n"
+              "test.lp: line 4: built-in predicate #int needs the evaluation program type tarn.\n");
+    EXPECT_EQ(errorCount, 2u);
+  }
+}
+
+TEST(Diagnostics, NameTheInputAndTheLine) {
+  resetProcessState();
+  currentFileName = "rules.lp";
+  currentLine = 7;
+  testing::internal::CaptureStderr();
+  reportInputError("Rule is not safe");
+  options.verbose = true;
+  options.programName = "./evo";
+  reportInputError("Rule is not safe");
+  currentFileName.clear();
+  reportInputError("parse error");
+  options.verbose = false;
+  currentLine = 2;
+  reportInputError("parse error");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "rules.lp: line 7: Rule is not safe.\n"
+            "./evo (rules.lp: line 7): Rule is not safe.\n"
+            "./evo (line 7): parse error.\n"
+            "line 2: parse error.\n");
+  EXPECT_EQ(errorCount, 0u);
+}
+}  // namespace

@@ -1,0 +1,140 @@
+#include "model/name_table.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/options.h"
+#include "model/model.h"
+#include "support/test_support.h"
+
+namespace {
+using Kind = PredicateKind;
+
+TEST(ConstantTable, InternsInOrderOfFirstEntry) {
+  ConstantTable table;
+  EXPECT_EQ(intern(table, "b"), 0);
+  EXPECT_EQ(intern(table, "a"), 1);
+  EXPECT_EQ(intern(table, "b"), 0);
+  EXPECT_EQ(intern(table, "\"a\""), 2);  // a quoted string is a constant of its own
+  EXPECT_EQ(nameOf(table, 1), "a");
+  EXPECT_EQ(count(table), 3);
+}
+
+TEST(NameOrder, IsByteWiseWithPrefixFirst) {
+  ConstantTable table;
+  for (const char* name : {"b", "\xe9", "ab", "a", "B", "-p"}) intern(table, name);
+  std::vector<std::string> order;
+  for (const auto& entry : table.byName) order.push_back(entry.first);
+  EXPECT_EQ(order, (std::vector<std::string>{"-p", "B", "a", "ab", "b", "\xe9"}));
+}
+
+struct InsertStep {
+  const char* name;
+  int32_t arity;
+  Kind kind;
+  bool ok;
+  Kind recorded;
+};
+
+class InsertRules : public testing::TestWithParam<std::vector<InsertStep>> {};
+
+TEST_P(InsertRules, KeepArityAndChangeKindAtMostOnce) {
+  PredicateTable table;
+  for (const auto& step : GetParam()) {
+    InsertResult result = insert(table, step.name, step.arity, step.kind);
+    EXPECT_EQ(result.ok, step.ok) << step.name;
+    EXPECT_EQ(kindOf(table, result.index), step.recorded) << step.name;
+    EXPECT_EQ(arityOf(table, result.index), GetParam().front().arity);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, InsertRules,
+    testing::Values(
+        std::vector<InsertStep>{{"p", 1, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 1, Kind::Undetermined, true, Kind::Undetermined}},
+        std::vector<InsertStep>{{"p", 1, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 2, Kind::Undetermined, false, Kind::Undetermined}},
+        std::vector<InsertStep>{{"p", 0, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 0, Kind::IDB, true, Kind::IDB},
+                                {"p", 0, Kind::Undetermined, true, Kind::IDB},
+                                {"p", 0, Kind::IDB, true, Kind::IDB},
+                                {"p", 0, Kind::EDB, false, Kind::IDB}},
+        std::vector<InsertStep>{{"==", 2, Kind::BuiltIn, true, Kind::BuiltIn},
+                                {"==", 2, Kind::IDB, false, Kind::BuiltIn}}));
+
+TEST(PredicateTable, KeepsClassicalNegationApart) {
+  PredicateTable table;
+  EXPECT_EQ(insert(table, "p", 1, Kind::Undetermined).index, 0);
+  EXPECT_EQ(insert(table, "-p", 2, Kind::Undetermined).index, 1);
+  EXPECT_EQ(arityOf(table, 0), 1);
+  EXPECT_EQ(arityOf(table, 1), 2);
+  EXPECT_FALSE(find(table, "q").has_value());
+  EXPECT_FALSE(contains(table, "q"));
+}
+
+TEST(PredicateTable, NameOrderWalkMeetsEntriesAddedBehindOnly) {
+  PredicateTable table;
+  for (const char* name : {"b", "d"}) insert(table, name, 0, Kind::Undetermined);
+  std::vector<std::string> visited;
+  for (auto it = table.byName.begin(); it != table.byName.end(); ++it) {
+    visited.push_back(it->first);
+    if (it->first == "b") {
+      insert(table, "a", 0, Kind::Undetermined);  // before the current entry: not met
+      insert(table, "c", 0, Kind::Undetermined);  // behind it: met
+      insert(table, "e", 0, Kind::Undetermined);
+    }
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"b", "c", "d", "e"}));
+}
+
+TEST(Builtins, HoldTheFirstTenIndicesForTarnOnly) {
+  resetProcessState();
+  registerBuiltins();
+  EXPECT_EQ(builtinCount, 10);
+  EXPECT_EQ(*find(predicates, "=="), 0);
+  EXPECT_EQ(*find(predicates, "*"), 9);
+  EXPECT_EQ(kindOf(predicates, 6), Kind::BuiltIn);
+  EXPECT_EQ(enterPredicate("p", 0, Kind::Undetermined), 10);
+
+  resetProcessState();
+  EXPECT_EQ(builtinCount, 0);
+  EXPECT_EQ(enterPredicate("p", 0, Kind::Undetermined), 0);
+}
+
+struct ConflictCase {
+  const char* name;
+  int32_t firstArity;
+  Kind firstKind;
+  int32_t secondArity;
+  Kind secondKind;
+  const char* lines;
+};
+
+class EnterPredicateConflict : public testing::TestWithParam<ConflictCase> {};
+
+TEST_P(EnterPredicateConflict, WritesItsLinesAndEndsWithStatusOne) {
+  const ConflictCase& row = GetParam();
+  EXPECT_EXIT(
+      {
+        resetProcessState();
+        insert(predicates, row.name, row.firstArity, row.firstKind);
+        enterPredicate(row.name, row.secondArity, row.secondKind);
+      },
+      testing::ExitedWithCode(1), std::string("^") + row.lines + "$");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conflicts, EnterPredicateConflict,
+    testing::Values(
+        ConflictCase{"p", 1, Kind::Undetermined, 2, Kind::Undetermined,
+                     "p, first used with arity 1, now seen with arity 2\\.\n"},
+        ConflictCase{"-q", 3, Kind::IDB, 0, Kind::IDB, "-q, first used with arity 3, now seen with arity 0\\.\n"},
+        ConflictCase{"e", 1, Kind::EDB, 1, Kind::IDB, "e, first used as EDB predicate, now seen as IDB predicate\\.\n"},
+        ConflictCase{"e", 1, Kind::EDB, 2, Kind::IDB,
+                     "e, first used with arity 1, now seen with arity 2\\.\n"
+                     "e, first used as EDB predicate, now seen as IDB predicate\\.\n"},
+        ConflictCase{"<", 2, Kind::BuiltIn, 2, Kind::IDB, ""}));
+}  // namespace

@@ -1,0 +1,71 @@
+#include "model/rule.h"
+
+#include <gtest/gtest.h>
+
+#include "model/model.h"
+#include "model/rule_text.h"
+#include "support/test_support.h"
+
+namespace {
+Literal literal(const char* name, bool negated) {
+  return Literal{Atom{enterPredicate(name, 0, PredicateKind::Undetermined), std::nullopt}, negated};
+}
+
+TEST(Body, KeepsPositiveLiteralsFirstInTheirOrder) {
+  resetProcessState();
+  Body body;
+  addLiteral(body, literal("a", true));
+  addLiteral(body, literal("b", false));
+  addLiteral(body, literal("c", true));
+  addLiteral(body, literal("d", false));
+  std::string text;
+  printLiterals(text, body, ", ");
+  EXPECT_EQ(text, "b, d, not a, not c");
+  EXPECT_EQ(body.firstNegative, 2u);
+
+  Body copy = body;
+  EXPECT_EQ(copy.firstNegative, 2u);
+  copy.literals[0].atom.predicate = body.literals[1].atom.predicate;
+  EXPECT_NE(copy.literals[0].atom.predicate, body.literals[0].atom.predicate);
+}
+
+TEST(Body, WithoutNegativesPointsAtTheEnd) {
+  resetProcessState();
+  Body body = makeBody(literal("a", false));
+  addLiteral(body, literal("b", false));
+  EXPECT_EQ(body.firstNegative, body.literals.size());
+}
+
+TEST(Term, EqualityLooksAtKindAndValue) {
+  EXPECT_EQ((Term{TermKind::Variable, 0}), (Term{TermKind::Variable, 0}));
+  EXPECT_FALSE((Term{TermKind::Variable, 0}) == (Term{TermKind::Constant, 0}));
+  EXPECT_FALSE((Term{TermKind::Integer, 1}) == (Term{TermKind::Integer, 2}));
+  EXPECT_EQ((Term{TermKind::Unset, 1}), (Term{TermKind::Unset, 2}));
+  EXPECT_EQ(Term{}.kind, TermKind::Unset);
+}
+
+TEST(Variables, AreNumberedPerStatementInOrderOfFirstAppearance) {
+  resetProcessState();
+  EXPECT_EQ(makeTerm("X").value, 0);
+  EXPECT_EQ(makeTerm("Y").value, 1);
+  EXPECT_EQ(makeTerm("X").value, 0);
+  EXPECT_EQ(freshVariable().value, 2);
+  EXPECT_EQ(freshVariable().value, 3);
+  EXPECT_EQ(makeTerm("Z").value, 4);
+  resetVariables();
+  EXPECT_EQ(makeTerm("Y").value, 0);
+  Term constant = makeTerm("abc");
+  EXPECT_EQ(constant.kind, TermKind::Constant);
+  EXPECT_EQ(nameOf(constants, constant.value), "abc");
+}
+
+TEST(UpdateSequence, ProgramsAreNamedEvo) {
+  resetProcessState();
+  startUpdateProgram();
+  startUpdateProgram();
+  EXPECT_EQ(updateSequence.programs.size(), 2u);
+  EXPECT_EQ(updateSequence.currentProgram, 1u);
+  EXPECT_EQ(nameOf(constants, updateSequence.programs[1].name.value), "evo");
+  EXPECT_EQ(count(constants), 1);
+}
+}  // namespace

@@ -1,0 +1,88 @@
+#include "model/rule_text.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/options.h"
+#include "model/model.h"
+#include "support/test_support.h"
+
+namespace {
+struct TextCase {
+  const char* input;
+  const char* tarn;
+  const char* brook;
+};
+
+class RuleText : public testing::TestWithParam<TextCase> {};
+
+// Statements are read from input text and written in both dialects.
+TEST_P(RuleText, InBothDialects) {
+  resetProcessState();
+  registerBuiltins();
+  parseText(GetParam().input);
+  std::string text = programText(0) + constraintText();
+  EXPECT_EQ(text, GetParam().tarn);
+  options.evaluatorType = EvaluatorType::Brook;
+  EXPECT_EQ(programText(0) + constraintText(), GetParam().brook);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, RuleText,
+    testing::Values(TextCase{"-p(X) :- q(X,a), not -r(X,3).", "-p(X0) :- q(X0,a), not -r(X0,3).",
+                             "NEG_p(X0) :- q(X0,a), ~NEG_r(X0,3)."},
+                    TextCase{"p :- not q, r.", "p :- r, not q.", "p :- r, ~q."},
+                    TextCase{"p(a).", "p(a).", "p(a)."},
+                    TextCase{"p :- .", "p.", "p."},
+                    TextCase{":- p, not q.", ":- p, not q.", ":- p, ~q."},
+                    TextCase{"p(\"a b, c\").", "p(\"a b, c\").", "p(\"a b, c\")."},
+                    TextCase{"p(0, X) :- q(X). q(1).", "p(0,X0) :- q(X0).\nq(1).", "p(0,X0) :- q(X0).\nq(1)."},
+                    TextCase{"p(X) :- q(X,Y), X < Y, Z = X + Y, #int(Z).",
+                             "p(X0) :- q(X0,X1), <(X0,X1), +(X0,X1,X2), #int(X2).",
+                             "p(X0) :- q(X0,X1), <(X0,X1), +(X0,X1,X2), #int(X2)."}));
+
+TEST(RuleText, DisjunctiveHeadsEmptyBodiesAndHeadlessRules) {
+  resetProcessState();
+  int32_t a = enterPredicate("a", 0, PredicateKind::Undetermined);
+  int32_t b = enterPredicate("b", 0, PredicateKind::Undetermined);
+  int32_t c = enterPredicate("c", 0, PredicateKind::Undetermined);
+  Rule disjunctive;
+  disjunctive.head = std::vector<Atom>{Atom{a, std::nullopt}, Atom{b, std::nullopt}};
+  disjunctive.body = makeBody(Literal{Atom{c, std::nullopt}, false});
+  Rule emptyBody;
+  emptyBody.head = std::vector<Atom>{Atom{a, std::nullopt}};
+  emptyBody.body = Body{};
+  Rule headless;
+  headless.body = makeBody(Literal{Atom{c, std::nullopt}, false});
+  std::string text;
+  printRules(text, std::vector<Rule>{disjunctive, emptyBody, headless}, "\n");
+  EXPECT_EQ(text, "a v b :- c.\na :- .\n :- c.");
+}
+
+TEST(RuleText, SeparatorGoesBeforeEveryElementButTheFirst) {
+  resetProcessState();
+  std::string text;
+  printTerms(text, std::vector<Term>{Term{}, Term{TermKind::Integer, 0}, Term{}, Term{TermKind::Variable, 12}}, ";");
+  EXPECT_EQ(text, ";0;;X12");
+  text.clear();
+  printTerms(text, std::vector<Term>{}, ";");
+  EXPECT_EQ(text, "");
+  text.clear();
+  printTerms(text, std::vector<Term>{Term{TermKind::Integer, -7}}, ";");
+  EXPECT_EQ(text, "-7");
+}
+
+TEST(RuleText, NamesInNameOrderPerDialect) {
+  resetProcessState();
+  for (const char* name : {"q", "p", "-p"}) enterPredicate(name, 0, PredicateKind::Undetermined);
+  std::string text;
+  printNames(text, predicates.byName, ", ");
+  EXPECT_EQ(text, "-p, p, q");
+  options.evaluatorType = EvaluatorType::Brook;
+  text.clear();
+  printNames(text, predicates.byName, ", ");
+  EXPECT_EQ(text, "NEG_p, p, q");
+  text.clear();
+  printNames(text, NameMap{}, ", ");
+  EXPECT_EQ(text, "");
+}
+}  // namespace

@@ -1,0 +1,117 @@
+#include "rewrite/generated_names.h"
+
+#include <gtest/gtest.h>
+
+#include "model/model.h"
+#include "support/test_support.h"
+
+namespace {
+TEST(GeneratedNames, FormTheirBaseNames) {
+  resetProcessState();
+  EXPECT_EQ(updatePredicate("p", 2, 0), "p_P2");
+  EXPECT_EQ(updatePredicate("-p", 0, 0), "-p_P0");
+  EXPECT_EQ(complementUpdatePredicate("p", 1, 0), "-p_P1");
+  EXPECT_EQ(complementUpdatePredicate("-p", 1, 0), "p_P1");
+  EXPECT_EQ(rejectionPredicate(1, 3, 2), "rej_P1_R3");
+  EXPECT_EQ(minimalityRejectionPredicate("rej_P1_R3", 2), "mrej_P1_R3");
+  EXPECT_EQ(okPredicate(2), "ok_P2");
+  EXPECT_EQ(equalityPredicate(2, 0), "eq_P2_R0");
+  EXPECT_EQ(truthAtom(), "is_true");
+  EXPECT_EQ(okAtom(), "ok");
+  EXPECT_TRUE(contains(updatePredicates, "p_P1"));
+  EXPECT_TRUE(contains(minimalityPredicates, "mrej_P1_R3"));
+  EXPECT_FALSE(contains(predicates, "p_P1"));  // the caller enters it
+}
+
+TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
+  resetProcessState();
+  for (const char* name : {"p_P0", "p_P0_0", "is_true", "ok"}) enterPredicate(name, 0, PredicateKind::Undetermined);
+  EXPECT_EQ(updatePredicate("p", 0, 0), "p_P0_1");
+  enterGeneratedPredicate("p_P0_1", 0);
+  EXPECT_EQ(updatePredicate("p", 0, 0), "p_P0_1");
+  EXPECT_EQ(truthAtom(), "is_true_0");
+  EXPECT_EQ(okAtom(), "ok_0");
+  EXPECT_EQ(updatePredicate("q", 0, 0), "q_P0");
+}
+
+TEST(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
+  resetProcessState();
+  enterPredicate("rej_P0_R4", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(minimalityRejectionPredicate("rej_P0_R4", 0), "rej_P0_R4");
+  EXPECT_EQ(count(minimalityPredicates), 0);
+  EXPECT_EQ(rejectionPredicate(0, 4, 0), "rej_P0_R4_0");
+  EXPECT_EQ(minimalityRejectionPredicate("rej_P0_R4_0", 0), "mrej_P0_R4_0");
+  EXPECT_EQ(updatePredicate("rejx", 0, 0), "rejx_P0");
+  EXPECT_TRUE(isRejectionPredicate("rejx_P0"));
+  EXPECT_EQ(rejectionLevel("rejx_P0"), 0u);
+  EXPECT_EQ(minimalityRejectionPredicate("rejx_P0", 0), "mrejx_P0");
+  EXPECT_EQ(updatePredicate("-rej", 0, 0), "-rej_P0");
+  EXPECT_EQ(minimalityRejectionPredicate("-rej_P0", 0), "-mrej_P0");
+}
+
+TEST(GeneratedNames, RejectionLevelCountsFromOne) {
+  resetProcessState();
+  rejectionPredicate(0, 0, 0);
+  rejectionPredicate(12, 3, 0);
+  rejectionPredicate(0, 7, 0);
+  enterPredicate("rej_P1_R3", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(rejectionPredicate(1, 3, 0), "rej_P1_R3_0");
+  EXPECT_EQ(rejectionLevel("rej_P0_R0"), 1u);
+  EXPECT_EQ(rejectionLevel("rej_P12_R3"), 13u);
+  EXPECT_EQ(rejectionLevel("rej_P0_R7"), 1u);
+  EXPECT_EQ(rejectionLevel("rej_P1_R3_0"), 2u);
+  EXPECT_EQ(rejectionLevel("rej_P1_R3"), 0u);  // the user's, not generated
+  EXPECT_EQ(rejectionLevel("p"), 0u);
+}
+
+TEST(GeneratedNames, UserPredicateTest) {
+  resetProcessState();
+  registerBuiltins();
+  for (const char* name : {"p", "-p", "_x", "@x", "^x", "\"_x\"", "\"x\""}) {
+    enterPredicate(name, 0, PredicateKind::Undetermined);
+  }
+  enterGeneratedPredicate(updatePredicate("p", 0, 0), 0);
+  EXPECT_TRUE(isUserPredicate("p"));
+  EXPECT_TRUE(isUserPredicate("-p"));
+  EXPECT_TRUE(isUserPredicate("\"x\""));
+  for (const char* name : {"_x", "@x", "^x", "\"_x\"", "<", "#int", "p_P0"}) EXPECT_FALSE(isUserPredicate(name)) << name;
+}
+
+TEST(GeneratedNames, HasUpdatePredicateCutsBeforeTheLastMark) {
+  resetProcessState();
+  EXPECT_FALSE(hasUpdatePredicate("rej"));
+  updatePredicate("a_Pb", 0, 0);
+  enterPredicate("q_P1", 0, PredicateKind::Undetermined);
+  updatePredicate("q", 1, 0);  // q_P1_0
+  EXPECT_TRUE(hasUpdatePredicate("a_Pb"));
+  EXPECT_FALSE(hasUpdatePredicate("a"));
+  EXPECT_TRUE(hasUpdatePredicate("q"));
+  EXPECT_FALSE(hasUpdatePredicate("q_P1"));
+  rejectionPredicate(0, 0, 0);
+  EXPECT_TRUE(hasUpdatePredicate("rej"));
+}
+
+TEST(GeneratedNames, VariableLists) {
+  resetProcessState();
+  EXPECT_FALSE(variableList(0).has_value());
+  EXPECT_EQ(variableList(3)->size(), 3u);
+  EXPECT_EQ((*variableList(3))[2], (Term{TermKind::Variable, 2}));
+  Rule rule;
+  rule.head = std::vector<Atom>{Atom{0, std::vector<Term>{Term{TermKind::Variable, 2}}}};
+  rule.body = makeBody(Literal{Atom{0, std::vector<Term>{Term{TermKind::Variable, 0}}}, false});
+  EXPECT_EQ(ruleVariables(rule)->size(), 3u);
+  Rule fact;
+  fact.head = std::vector<Atom>{Atom{0, std::vector<Term>{Term{TermKind::Constant, 5}}}};
+  EXPECT_FALSE(ruleVariables(fact).has_value());
+}
+
+TEST(GeneratedNames, RegistryArityConflictIsInternal) {
+  EXPECT_EXIT(
+      {
+        resetProcessState();
+        updatePredicate("p", 0, 1);
+        updatePredicate("p", 0, 2);
+      },
+      testing::ExitedWithCode(99), "^\nAn internal error occurred \\(Error storing update predicate\\.\\)\\.\n$");
+}
+}  // namespace

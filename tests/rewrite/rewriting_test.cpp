@@ -1,0 +1,181 @@
+#include "rewrite/update_rewriting.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/options.h"
+#include "model/model.h"
+#include "model/rule_text.h"
+#include "rewrite/candidate_rules.h"
+#include "rewrite/generated_names.h"
+#include "rewrite/rewritten_program.h"
+#include "support/test_support.h"
+
+namespace {
+struct Setting {
+  bool minimal = false;
+  bool strict = false;
+  EvaluatorType type = EvaluatorType::Tarn;
+  RewriteMode mode = RewriteMode::Succinct;
+};
+
+struct RewriteCase {
+  std::string name;
+  std::string input;
+  Setting setting;
+  std::string rules;  // rewritten program rules, one per line
+  std::string constraints = "";
+  std::string minimalityRules = "";
+  std::string minimalityConstraints = "";
+};
+
+std::string rulesText(const std::vector<Rule>& rules) {
+  std::string text;
+  printRules(text, rules, "\n");
+  return text;
+}
+
+std::string constraintsText(const std::vector<Constraint>& constraints) {
+  std::string text;
+  printConstraints(text, constraints, "\n");
+  return text;
+}
+
+void rewrite(const std::string& input, const Setting& setting) {
+  resetProcessState();
+  options.minimal = setting.minimal;
+  options.strict = setting.strict;
+  options.evaluatorType = setting.type;
+  options.rewriteMode = setting.mode;
+  if (setting.type == EvaluatorType::Tarn) registerBuiltins();
+  parseText(input);
+  rewriteUpdateSequence(updateSequence);
+}
+
+class Rewriting : public testing::TestWithParam<RewriteCase> {};
+
+TEST_P(Rewriting, ProducesTheProgram) {
+  const RewriteCase& row = GetParam();
+  rewrite(row.input, row.setting);
+  EXPECT_EQ(rulesText(rewrittenRules), row.rules);
+  EXPECT_EQ(constraintsText(rewrittenConstraints), row.constraints);
+  EXPECT_EQ(rulesText(globalMinimalityRules), row.minimalityRules);
+  EXPECT_EQ(constraintsText(globalMinimalityConstraints), row.minimalityConstraints);
+}
+
+const Setting minimal{true, false};
+const Setting strict{false, true};
+const Setting plain{false, false, EvaluatorType::Tarn, RewriteMode::Plain};
+const Setting brook{false, false, EvaluatorType::Brook};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rewriting,
+    testing::Values(
+        RewriteCase{"OneProgram", "a. b :- a, not c.", {},
+                    "a_P0 :- .\nb_P0 :- a, not c.\na :- a_P0.\n-a :- -a_P0.\nb :- b_P0.\n-b :- -b_P0."},
+        RewriteCase{"FactOverriddenByNegation", "{ a. } { -a. }", {},
+                    "rej_P0_R0 :- -a_P1.\na_P0 :- not rej_P0_R0.\n-a_P1 :- .\n"
+                    "a_P0 :- a_P1.\n-a_P0 :- -a_P1.\na :- a_P0.\n-a :- -a_P0."},
+        RewriteCase{"NegatedFactGetsPositiveComplement", "{ -a. } { b. }", {},
+                    "rej_P0_R0 :- a_P1.\n-a_P0 :- not rej_P0_R0.\nb_P1 :- .\n"
+                    "-a_P0 :- -a_P1.\na_P0 :- a_P1.\n-a :- -a_P0.\na :- a_P0.\n"
+                    "a_P0 :- a_P1.\n-a_P0 :- -a_P1.\na :- a_P0.\n-a :- -a_P0.\n"
+                    "b_P0 :- b_P1.\n-b_P0 :- -b_P1.\nb :- b_P0.\n-b :- -b_P0."},
+        RewriteCase{"RuleVariablesInRejections", "{ x. x. p(X) :- q(X,Y). } { }", {},
+                    "rej_P0_R0 :- -x_P1.\nx_P0 :- not rej_P0_R0.\nrej_P0_R1 :- -x_P1.\nx_P0 :- not rej_P0_R1.\n"
+                    "rej_P0_R2(X0,X1) :- q(X0,X1), -p_P1(X0).\np_P0(X0) :- q(X0,X1), not rej_P0_R2(X0,X1).\n"
+                    "p_P0(X0) :- p_P1(X0).\n-p_P0(X0) :- -p_P1(X0).\np(X0) :- p_P0(X0).\n-p(X0) :- -p_P0(X0).\n"
+                    "x_P0 :- x_P1.\n-x_P0 :- -x_P1.\nx :- x_P0.\n-x :- -x_P0."},
+        RewriteCase{"OnlyVariableOneStillListsZero", "{ p :- q(_, Y), not r(Y). } { }", {},
+                    "rej_P0_R0(X0,X1) :- q(X0,X1), -p_P1, not r(X1).\np_P0 :- q(X0,X1), not r(X1), "
+                    "not rej_P0_R0(X0,X1).\np_P0 :- p_P1.\n-p_P0 :- -p_P1.\np :- p_P0.\n-p :- -p_P0."},
+        RewriteCase{"MinimalAddsTruthAndConstraints", "{ a. } { -a. }", minimal,
+                    "rej_P0_R0 :- -a_P1.\na_P0 :- not rej_P0_R0.\n-a_P1 :- is_true.\n"
+                    "a_P0 :- a_P1.\n-a_P0 :- -a_P1.\na :- a_P0.\n-a :- -a_P0.\nis_true :- .",
+                    "", "", ":- rej_P0_R0, not mrej_P0_R0.\n:- not ok."},
+        RewriteCase{"StrictForThreePrograms", "{ a. } { b. } { c. }", strict,
+                    "rej_P0_R0 :- -a_P1.\na_P0 :- not rej_P0_R0.\nrej_P1_R0 :- -b_P2.\nb_P1 :- not rej_P1_R0.\n"
+                    "c_P2 :- is_true.\n"
+                    "a_P1 :- a_P2.\n-a_P1 :- -a_P2.\na_P0 :- a_P1.\n-a_P0 :- -a_P1.\na :- a_P0.\n-a :- -a_P0.\n"
+                    "b_P1 :- b_P2.\n-b_P1 :- -b_P2.\nb_P0 :- b_P1.\n-b_P0 :- -b_P1.\nb :- b_P0.\n-b :- -b_P0.\n"
+                    "c_P1 :- c_P2.\n-c_P1 :- -c_P2.\nc_P0 :- c_P1.\n-c_P0 :- -c_P1.\nc :- c_P0.\n-c :- -c_P0.\n"
+                    "is_true :- .",
+                    "",
+                    "ok :- ok_P1.\neq_P1_R0 :- eq_P2_R0, not ok_P1.\nok :- ok_P2.\neq_P2_R0 :- eq_P3_R0, not ok_P2.\n"
+                    "ok :- ok_P3.\neq_P3_R0 :- eq_P4_R0, not ok_P3.\neq_P4_R0 :- is_true.",
+                    ":- rej_P0_R0, eq_P2_R0, not mrej_P0_R0.\n:- rej_P1_R0, eq_P3_R0, not mrej_P1_R0.\n:- not ok."},
+        RewriteCase{"PlainPropagatesBodyOnlyPredicates", "p :- q.", plain,
+                    "p_P0 :- q.\np :- p_P0.\n-p :- -p_P0.\nq :- q_P0.\n-q :- -q_P0."},
+        RewriteCase{"SuccinctLeavesBodyOnlyPredicates", "p :- q.", {}, "p_P0 :- q.\np :- p_P0.\n-p :- -p_P0."},
+        RewriteCase{"NegatedOnlyPredicateIsHandledTwice", "-q.", {},
+                    "-q_P0 :- .\n-q :- -q_P0.\nq :- q_P0.\nq :- q_P0.\n-q :- -q_P0."},
+        RewriteCase{"PlainNegatedOnlyPredicateIsHandledTwice", "-q.", plain,
+                    "-q_P0 :- .\n-q :- -q_P0.\nq :- q_P0.\nq :- q_P0.\n-q :- -q_P0."},
+        RewriteCase{"DeclashedAgainstUserNames", "p_P0. p. ok. is_true.", minimal,
+                    "p_P0_P0 :- is_true_0.\np_P0_0 :- is_true_0.\nok_P0 :- is_true_0.\nis_true_P0 :- is_true_0.\n"
+                    "is_true :- is_true_P0.\n-is_true :- -is_true_P0.\nok :- ok_P0.\n-ok :- -ok_P0.\n"
+                    "p :- p_P0_0.\n-p :- -p_P0.\np_P0 :- p_P0_P0.\n-p_P0 :- -p_P0_P0.\nis_true_0 :- .",
+                    "", "", ":- not ok_0."},
+        RewriteCase{"BrookConsistencyConstraints", "{ :- -q. p. } { -p. }", brook,
+                    "rej_P0_R0 :- NEG_p_P1.\np_P0 :- ~rej_P0_R0.\nNEG_p_P1 :- .\n"
+                    "p_P0 :- p_P1.\nNEG_p_P0 :- NEG_p_P1.\np :- p_P0.\nNEG_p :- NEG_p_P0.",
+                    ":- NEG_q.\n:- NEG_q, q.\n:- p, NEG_p.\n:- p_P0, NEG_p_P0.\n:- p_P1, NEG_p_P1.\n:- q, NEG_q.\n"
+                    ":- rej_P0_R0, NEG_rej_P0_R0."}));
+
+TEST(Rewriting, RegistryAndTableAfterwards) {
+  rewrite("{ a. } { -a :- b. b. }", {});
+  std::string names;
+  printNames(names, updatePredicates.byName, ", ");
+  EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
+  EXPECT_EQ(programText(0), "a_P0 :- not rej_P0_R0.");
+  EXPECT_EQ(kindOf(predicates, *find(predicates, "a")), PredicateKind::IDB);
+}
+
+// The user's -p, used only in a body, has arity 0; propagating p(X0) to its
+// complement needs -p(X0).
+TEST(Rewriting, ComplementWithAnotherArityEndsTheRun) {
+  EXPECT_EXIT(rewrite("p(a). x :- -p.", {}), testing::ExitedWithCode(1),
+              "^-p, first used with arity 0, now seen with arity 1\\.\n$");
+}
+
+// The complement's update predicate was registered with another arity.
+TEST(Rewriting, RegistryConflictIsAnInternalError) {
+  EXPECT_EXIT(rewrite("{ p(a). -p. } { }", {}), testing::ExitedWithCode(99),
+              "^\nAn internal error occurred \\(Error storing update predicate\\.\\)\\.\n$");
+}
+
+struct CandidateCase {
+  Setting setting;
+  std::string rules;
+};
+
+class CandidateRules : public testing::TestWithParam<CandidateCase> {};
+
+TEST_P(CandidateRules, TwoPerRejectionAtom) {
+  rewrite("{ p(a). q. } { r. } { s. }", GetParam().setting);
+  std::vector<Rule> candidate;
+  Term a{TermKind::Constant, intern(constants, "a")};
+  addCandidateModelRules(Atom{*find(predicates, "rej_P0_R0"), std::vector<Term>{}}, candidate);
+  addCandidateModelRules(Atom{*find(predicates, "rej_P1_R0"), std::nullopt}, candidate);
+  addCandidateModelRules(Atom{*find(predicates, "p"), std::vector<Term>{a}}, candidate);  // not a rejection
+  EXPECT_EQ(rulesText(candidate), GetParam().rules);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CandidateRules,
+                         testing::Values(CandidateCase{minimal,
+                                                       "ok :- not rej_P0_R0.\nmrej_P0_R0 :- is_true.\n"
+                                                       "ok :- not rej_P1_R0.\nmrej_P1_R0 :- is_true."},
+                                         CandidateCase{strict,
+                                                       "ok_P1 :- eq_P2_R0, not rej_P0_R0.\nmrej_P0_R0 :- is_true.\n"
+                                                       "ok_P2 :- eq_P3_R0, not rej_P1_R0.\nmrej_P1_R0 :- is_true."}));
+
+TEST(CandidateRules, GroundArgumentsAreCopiedAndVariablesIgnored) {
+  rewrite("{ p(X) :- q(X). } { }", minimal);
+  std::vector<Rule> candidate;
+  int32_t rejection = *find(predicates, "rej_P0_R0");
+  Atom ground{rejection, std::vector<Term>{Term{TermKind::Integer, 7}}};
+  addCandidateModelRules(ground, candidate);
+  ground.arguments->front().value = 8;
+  addCandidateModelRules(Atom{rejection, std::vector<Term>{Term{TermKind::Variable, 0}}}, candidate);
+  EXPECT_EQ(rulesText(candidate), "ok :- not rej_P0_R0(7).\nmrej_P0_R0(7) :- is_true.");
+}
+}  // namespace

@@ -1,0 +1,225 @@
+// Runs every end-to-end case folder under tests/cases against the real
+// binaries. A case folder holds:
+//   args             the arguments of evo, one per line ("@BUILD@" stands for
+//                    the build directory)
+//   stdin            optional, fed to standard input (else /dev/null)
+//   expected-stdout  optional, default empty; "@BANNER@" stands for the
+//                    banner line, which changes with every build
+//   expected-stderr  optional, default empty
+//   expected-status  optional, default 0
+//   expected-files/  optional, files the run must leave with this content
+// Every other file is an input, copied with its mode into a fresh working
+// directory. After the run that directory must hold exactly the inputs and
+// the expected files, and /tmp must hold no new temporary program file.
+// In outputs, the working directory reads "@WORK@", the build directory
+// "@BUILD@" and a temporary program file "/tmp/tempXXXXXX" "@TEMP@".
+//
+// EVO_UPDATE_CASES=1 rewrites the expectations from the actual run (review
+// the diff before committing it).
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string casesDir = EVO_CASES_DIR;
+const std::string binaryDir = EVO_BINARY_DIR;
+const std::set<std::string> expectationNames = {"args", "stdin", "expected-stdout", "expected-stderr",
+                                                "expected-status", "expected-files"};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::vector<std::string> caseNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(casesDir)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  std::size_t at = 0;
+  while ((at = text.find(from, at)) != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+std::string normalise(std::string text, const std::string& workDir) {
+  static const std::regex banner("(^|\n)evo \\[build [^\n]*\\]\n");
+  static const std::regex temporary("/tmp/temp[A-Za-z0-9]{6}");
+  text = std::regex_replace(text, banner, "$1@BANNER@\n");
+  text = replaceAll(text, workDir, "@WORK@");
+  text = replaceAll(text, binaryDir, "@BUILD@");
+  return std::regex_replace(text, temporary, "@TEMP@");
+}
+
+std::set<std::string> temporaryProgramFiles() {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator("/tmp")) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with("temp") && name.find(".evo") != std::string::npos) names.insert(name);
+  }
+  return names;
+}
+
+std::set<std::string> filesBelow(const fs::path& dir) {
+  std::set<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_directory()) names.insert(fs::relative(entry.path(), dir).string());
+  }
+  return names;
+}
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status = 0;
+};
+
+RunResult runEvo(const fs::path& caseDir, const fs::path& workDir) {
+  std::vector<std::string> arguments = {binaryDir + "/evo"};
+  if (fs::exists(caseDir / "args")) {
+    std::istringstream lines(readFile(caseDir / "args"));
+    std::string line;
+    while (std::getline(lines, line)) arguments.push_back(replaceAll(line, "@BUILD@", binaryDir));
+  }
+  std::string outPath = (workDir / ".stdout").string();
+  std::string errPath = (workDir / ".stderr").string();
+  std::string inPath = fs::exists(caseDir / "stdin") ? (caseDir / "stdin").string() : "/dev/null";
+
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(workDir.c_str()) != 0) _exit(125);
+    int in = open(inPath.c_str(), O_RDONLY);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) _exit(125);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    alarm(120);  // a hanging case fails instead of stalling the suite
+    execv(argv[0], argv.data());
+    _exit(126);
+  }
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  RunResult result;
+  result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+  result.out = readFile(outPath);
+  result.err = readFile(errPath);
+  fs::remove(outPath);
+  fs::remove(errPath);
+  return result;
+}
+
+class Case : public testing::TestWithParam<std::string> {};
+
+TEST_P(Case, MatchesExpectations) {
+  const fs::path caseDir = fs::path(casesDir) / GetParam();
+  char pattern[] = "/tmp/evo-case-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path workDir = pattern;
+
+  std::set<std::string> inputs;
+  for (const auto& entry : fs::directory_iterator(caseDir)) {
+    std::string name = entry.path().filename().string();
+    if (expectationNames.count(name)) continue;
+    fs::copy(entry.path(), workDir / name, fs::copy_options::recursive);
+    for (const auto& file : entry.is_directory() ? filesBelow(entry.path()) : std::set<std::string>{""}) {
+      inputs.insert(file.empty() ? name : name + "/" + file);
+    }
+  }
+
+  auto temporaryBefore = temporaryProgramFiles();
+  RunResult result = runEvo(caseDir, workDir);
+  auto temporaryAfter = temporaryProgramFiles();
+
+  std::string out = normalise(result.out, workDir.string());
+  std::string err = normalise(result.err, workDir.string());
+  const fs::path expectedFiles = caseDir / "expected-files";
+
+  if (std::getenv("EVO_UPDATE_CASES") != nullptr) {
+    auto update = [&](const char* name, const std::string& text, const std::string& empty) {
+      if (text == empty) {
+        fs::remove(caseDir / name);
+      } else {
+        writeFile(caseDir / name, text);
+      }
+    };
+    update("expected-stdout", out, "");
+    update("expected-stderr", err, "");
+    update("expected-status", std::to_string(result.status) + "\n", "0\n");
+    for (const auto& name : filesBelow(expectedFiles)) {
+      if (fs::exists(workDir / name)) writeFile(expectedFiles / name, readFile(workDir / name));
+    }
+  }
+
+  auto expected = [&](const char* name) {
+    return fs::exists(caseDir / name) ? readFile(caseDir / name) : std::string();
+  };
+  EXPECT_EQ(out, expected("expected-stdout")) << "standard output of " << GetParam();
+  EXPECT_EQ(err, expected("expected-stderr")) << "standard error of " << GetParam();
+  std::string status = fs::exists(caseDir / "expected-status") ? readFile(caseDir / "expected-status") : "0\n";
+  EXPECT_EQ(std::to_string(result.status) + "\n", status) << "exit status of " << GetParam();
+
+  std::set<std::string> allowed = inputs;
+  for (const auto& name : filesBelow(expectedFiles)) {
+    allowed.insert(name);
+    ASSERT_TRUE(fs::exists(workDir / name)) << name << " was not written";
+    EXPECT_EQ(readFile(workDir / name), readFile(expectedFiles / name)) << "content of " << name;
+  }
+  std::set<std::string> left = filesBelow(workDir);
+  for (const auto& name : left) EXPECT_TRUE(allowed.count(name)) << "unexpected file left behind: " << name;
+
+  for (const auto& name : temporaryAfter) {
+    if (!temporaryBefore.count(name)) {
+      ADD_FAILURE() << "temporary file left behind: /tmp/" << name;
+      fs::remove(fs::path("/tmp") / name);
+    }
+  }
+  fs::remove_all(workDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Case, testing::ValuesIn(caseNames()),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param;
+                           for (char& c : name) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+}  // namespace

@@ -1,0 +1,37 @@
+#include "support/test_support.h"
+
+#include "driver/options.h"
+#include "input/diagnostics.h"
+#include "input/lexer.h"
+#include "input/parse_input.h"
+#include "model/model.h"
+#include "model/rule_text.h"
+#include "rewrite/update_rewriting.h"
+
+void resetProcessState() {
+  options = Options{};
+  options.programName = "evo";
+  resetModel();
+  resetDiagnostics();
+  resetRewriting();
+}
+
+void parseText(std::string_view text) {
+  Lexer lexer;
+  currentFileName = "test.lp";
+  currentLine = 1;
+  startLexerOnText(lexer, text);
+  parseInput(lexer);
+}
+
+std::string programText(std::size_t program) {
+  std::string text;
+  printRules(text, updateSequence.programs.at(program).rules, "\n");
+  return text;
+}
+
+std::string constraintText() {
+  std::string text;
+  printConstraints(text, rewrittenConstraints, "\n");
+  return text;
+}
