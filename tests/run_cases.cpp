@@ -1,7 +1,9 @@
 // Runs every end-to-end case folder under tests/cases against the real
 // binaries. A case folder holds:
-//   args             the arguments of evo, one per line ("@BUILD@" stands for
-//                    the build directory)
+//   command          optional, the binary of the build directory to run
+//                    (default evo)
+//   args             its arguments, one per line ("@BUILD@" stands for the
+//                    build directory)
 //   stdin            optional, fed to standard input (else /dev/null)
 //   expected-stdout  optional, default empty; "@BANNER@" stands for the
 //                    banner line, which changes with every build
@@ -40,7 +42,7 @@ namespace fs = std::filesystem;
 namespace {
 const std::string casesDir = EVO_CASES_DIR;
 const std::string binaryDir = EVO_BINARY_DIR;
-const std::set<std::string> expectationNames = {"args", "stdin", "expected-stdout", "expected-stderr",
+const std::set<std::string> expectationNames = {"command", "args", "stdin", "expected-stdout", "expected-stderr",
                                                 "expected-status", "expected-files"};
 
 std::string readFile(const fs::path& path) {
@@ -108,7 +110,12 @@ struct RunResult {
 };
 
 RunResult runEvo(const fs::path& caseDir, const fs::path& workDir) {
-  std::vector<std::string> arguments = {binaryDir + "/evo"};
+  std::string command = "evo";
+  if (fs::exists(caseDir / "command")) {
+    std::istringstream words(readFile(caseDir / "command"));
+    words >> command;
+  }
+  std::vector<std::string> arguments = {binaryDir + "/" + command};
   if (fs::exists(caseDir / "args")) {
     std::istringstream lines(readFile(caseDir / "args"));
     std::string line;

@@ -1,0 +1,69 @@
+#include "solver/answer_text.h"
+
+#include <vector>
+
+namespace {
+// Splits at blanks outside strings and parentheses.
+std::vector<std::string_view> splitTopLevel(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (c == separator && depth == 0) {
+      if (i > start) parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  if (start < text.size()) parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::string originalAtom(std::string_view atom, const SymbolMap& symbols) {
+  std::string text;
+  if (!atom.empty() && atom[0] == '-') {
+    text += '-';
+    atom.remove_prefix(1);
+  }
+  std::size_t open = atom.find('(');
+  text += originalSymbol(symbols, std::string(atom.substr(0, open)));
+  if (open == std::string_view::npos) return text;
+  text += '(';
+  std::string_view arguments = atom.substr(open + 1, atom.size() - open - 2);
+  bool first = true;
+  for (auto argument : splitTopLevel(arguments, ',')) {
+    if (!first) text += ',';
+    first = false;
+    text += originalSymbol(symbols, std::string(argument));
+  }
+  text += ')';
+  return text;
+}
+}  // namespace
+
+std::string answerSetText(std::string_view modelLine, const SymbolMap& symbols) {
+  std::string text = "{";
+  bool first = true;
+  for (auto atom : splitTopLevel(modelLine, ' ')) {
+    if (!first) text += ", ";
+    first = false;
+    text += originalAtom(atom, symbols);
+  }
+  text += "}";
+  return text;
+}

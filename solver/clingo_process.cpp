@@ -1,0 +1,97 @@
+#include "solver/clingo_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+// An owner-only file with no name, so nothing can be left behind.
+int unnamedFile() {
+  int fd = open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  char pattern[] = "/tmp/evo-solver-XXXXXX";
+  fd = mkostemp(pattern, O_CLOEXEC);
+  if (fd >= 0) unlink(pattern);
+  return fd;
+}
+
+void writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t written = write(fd, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // clingo stopped reading; its status tells why
+    done += static_cast<std::size_t>(written);
+  }
+}
+}  // namespace
+
+bool startClingo(ClingoProcess& process, const std::string& clingo, const std::vector<std::string>& arguments,
+                 const std::string& program) {
+  int input[2], output[2], failure[2];
+  if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0 || pipe2(failure, O_CLOEXEC) != 0) return false;
+  process.errors = unnamedFile();
+  if (process.errors < 0) return false;
+
+  std::vector<std::string> words{clingo};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  process.pid = fork();
+  if (process.pid < 0) return false;
+  if (process.pid == 0) {
+    dup2(input[0], 0);
+    dup2(output[1], 1);
+    dup2(process.errors, 2);
+    execvp(argv[0], argv.data());
+    int error = errno;
+    ssize_t ignored = write(failure[1], &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+  }
+  close(input[0]);
+  close(output[1]);
+  close(failure[1]);
+  int error = 0;
+  ssize_t got;
+  do {
+    got = read(failure[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  close(failure[0]);
+  if (got == static_cast<ssize_t>(sizeof error)) {
+    close(input[1]);
+    close(output[0]);
+    waitpid(process.pid, nullptr, 0);
+    errno = error;
+    return false;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  writeAll(input[1], program);
+  close(input[1]);
+  process.output = fdopen(output[0], "r");
+  return process.output != nullptr;
+}
+
+int finishClingo(ClingoProcess& process) {
+  if (process.output) std::fclose(process.output);
+  process.output = nullptr;
+  int status = 0;
+  while (waitpid(process.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+std::string clingoErrors(const ClingoProcess& process) {
+  std::string text;
+  char block[4096];
+  lseek(process.errors, 0, SEEK_SET);
+  ssize_t got;
+  while ((got = read(process.errors, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(got));
+  return text;
+}

@@ -1,0 +1,182 @@
+#include "solver/clingo_text.h"
+
+#include <set>
+
+#include "driver/termination.h"
+#include "input/diagnostics.h"
+
+namespace {
+bool readableAsItStands(const std::string& name) {
+  if (name.empty() || name[0] < 'a' || name[0] > 'z') return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string remember(SymbolMap& symbols, const std::string& original, std::string clingoText) {
+  auto [entry, added] = symbols.toClingo.try_emplace(original, std::move(clingoText));
+  if (added) symbols.fromClingo.emplace(entry->second, original);
+  return entry->second;
+}
+
+std::string symbolFor(SymbolMap& symbols, const std::string& name) {
+  if (readableAsItStands(name)) return name;
+  auto found = symbols.toClingo.find(name);
+  if (found != symbols.toClingo.end()) return found->second;
+  return remember(symbols, name, "_n" + std::to_string(symbols.nextSymbol++));
+}
+
+// A quoted string keeps its order among strings as a clingo string.
+std::string stringFor(SymbolMap& symbols, const std::string& quoted) {
+  std::string text = "\"";
+  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+    char c = quoted[i];
+    if (c == '\\') {
+      text += "\\\\";
+    } else if (c == '\n') {
+      text += "\\n";
+    } else {
+      text += c;
+    }
+  }
+  text += '"';
+  return remember(symbols, quoted, text);
+}
+
+std::string termText(SymbolMap& symbols, const SolverTerm& term) {
+  if (term.kind != SolverTermKind::Name) return term.text;
+  if (!term.text.empty() && term.text[0] == '"') return stringFor(symbols, term.text);
+  return symbolFor(symbols, term.text);
+}
+
+std::string atomText(SymbolMap& symbols, const SolverAtom& atom) {
+  std::string text = atom.classicallyNegated ? "-" : "";
+  text += symbolFor(symbols, atom.name);
+  if (atom.arguments) {
+    text += '(';
+    for (std::size_t i = 0; i < atom.arguments->size(); ++i) {
+      if (i > 0) text += ',';
+      text += termText(symbols, (*atom.arguments)[i]);
+    }
+    text += ')';
+  }
+  return text;
+}
+
+const char* comparisonText(BuiltinKind kind) {
+  switch (kind) {
+    case BuiltinKind::Eq: return " = ";
+    case BuiltinKind::Ne: return " != ";
+    case BuiltinKind::Lt: return " < ";
+    case BuiltinKind::Gt: return " > ";
+    case BuiltinKind::Le: return " <= ";
+    case BuiltinKind::Ge: return " >= ";
+    default: return nullptr;
+  }
+}
+
+const char* builtinName(BuiltinKind kind) {
+  switch (kind) {
+    case BuiltinKind::Int: return "#int";
+    case BuiltinKind::Succ: return "#succ";
+    case BuiltinKind::Plus: return "+";
+    default: return "*";
+  }
+}
+
+bool isBound(const SolverTerm& term, const std::set<std::string>& bound) {
+  return (term.kind != SolverTermKind::Variable && term.kind != SolverTermKind::Anonymous) || bound.count(term.text);
+}
+
+// Variables bound by the positive ordinary literals, and through them by the
+// results of "+" and "*" whose operands are bound.
+std::set<std::string> boundVariables(const SolverStatement& statement) {
+  std::set<std::string> bound;
+  for (const auto& literal : statement.body) {
+    if (literal.builtin != BuiltinKind::None || literal.negated || !literal.atom.arguments) continue;
+    for (const auto& term : *literal.atom.arguments) {
+      if (term.kind == SolverTermKind::Variable) bound.insert(term.text);
+    }
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& literal : statement.body) {
+      bool arithmetic = literal.builtin == BuiltinKind::Plus || literal.builtin == BuiltinKind::Times;
+      if (!arithmetic || !isBound(literal.terms[0], bound) || !isBound(literal.terms[1], bound)) continue;
+      const SolverTerm& result = literal.terms[2];
+      if (result.kind == SolverTermKind::Variable && bound.insert(result.text).second) grew = true;
+    }
+  }
+  return bound;
+}
+
+[[noreturn]] void needsRange(const SolverStatement& statement, BuiltinKind kind) {
+  currentLine = statement.line;
+  reportInputError(std::string(builtinName(kind)) + " needs the largest integer; set it with -N=K");
+  exitProcess(1);
+}
+
+std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const SolverStatement& statement,
+                        const std::set<std::string>& bound, std::optional<long long> maxInteger) {
+  std::vector<std::string> t;
+  for (const auto& term : literal.terms) t.push_back(termText(symbols, term));
+  if (const char* op = comparisonText(literal.builtin)) return t[0] + op + t[1];
+  std::string range = maxInteger ? "0.." + std::to_string(*maxInteger) : "";
+  std::string top = maxInteger ? std::to_string(*maxInteger) : "";
+  switch (literal.builtin) {
+    case BuiltinKind::Int:
+      if (!maxInteger) needsRange(statement, literal.builtin);
+      return t[0] + " = " + range;
+    case BuiltinKind::Succ:
+      if (!maxInteger) needsRange(statement, literal.builtin);
+      return t[0] + " = " + range + ", " + t[1] + " = " + t[0] + "+1, " + t[1] + " <= " + top;
+    default: {
+      const char* op = literal.builtin == BuiltinKind::Plus ? "+" : "*";
+      std::string result = t[2] + " = " + t[0] + op + t[1];
+      if (isBound(literal.terms[0], bound) && isBound(literal.terms[1], bound)) {
+        std::string text = result + ", " + t[0] + " >= 0, " + t[1] + " >= 0";
+        if (maxInteger) text += ", " + t[2] + " <= " + top;
+        return text;
+      }
+      if (!maxInteger) needsRange(statement, literal.builtin);
+      return t[0] + " = " + range + ", " + t[1] + " = " + range + ", " + result + ", " + t[2] + " <= " + top;
+    }
+  }
+}
+}  // namespace
+
+ClingoProgram translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger) {
+  ClingoProgram program;
+  for (const auto& statement : statements) {
+    std::set<std::string> bound = boundVariables(statement);
+    std::string line;
+    for (std::size_t i = 0; i < statement.head.size(); ++i) {
+      if (i > 0) line += " ; ";
+      line += atomText(program.symbols, statement.head[i]);
+    }
+    if (!statement.body.empty()) {
+      line += line.empty() ? ":- " : " :- ";
+      for (std::size_t i = 0; i < statement.body.size(); ++i) {
+        if (i > 0) line += ", ";
+        const SolverLiteral& literal = statement.body[i];
+        if (literal.builtin != BuiltinKind::None) {
+          line += builtinText(program.symbols, literal, statement, bound, maxInteger);
+        } else {
+          if (literal.negated) line += "not ";
+          line += atomText(program.symbols, literal.atom);
+        }
+      }
+    }
+    line += ".\n";
+    program.text += line;
+    program.sourceLines.push_back(statement.line);
+  }
+  return program;
+}
+
+std::string originalSymbol(const SymbolMap& symbols, const std::string& printed) {
+  auto found = symbols.fromClingo.find(printed);
+  return found == symbols.fromClingo.end() ? printed : found->second;
+}

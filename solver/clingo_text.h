@@ -1,0 +1,30 @@
+#pragma once
+// The program in clingo's language. Names clingo could not read as they
+// stand become "_n<k>" (our input language has no name that starts with
+// "_", so these never meet a user's name); quoted strings become clingo
+// strings. The maps turn clingo's output back, byte for byte.
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "solver/solver_program.h"
+
+struct SymbolMap {
+  std::unordered_map<std::string, std::string> toClingo;
+  std::unordered_map<std::string, std::string> fromClingo;
+  unsigned nextSymbol = 0;
+};
+
+struct ClingoProgram {
+  std::string text;                   // one statement per line
+  std::vector<unsigned> sourceLines;  // source line of each line of text
+  SymbolMap symbols;
+};
+
+// Ends the process with status 1 when a built-in needs the largest integer
+// and maxInteger is absent.
+ClingoProgram translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger);
+
+// The original text of a name or argument as clingo prints it.
+std::string originalSymbol(const SymbolMap& symbols, const std::string& printed);

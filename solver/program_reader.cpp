@@ -1,0 +1,250 @@
+#include "solver/program_reader.h"
+
+#include "driver/termination.h"
+#include "input/diagnostics.h"
+#include "input/lexer.h"
+
+namespace {
+struct Reader {
+  Lexer lexer;
+  Token current;
+  Token next;  // one token of look-ahead beyond current
+  unsigned currentTokenLine = 1;
+  unsigned nextTokenLine = 1;
+  SolverDialect dialect = SolverDialect::Tarn;
+};
+
+// The reader in use; messages name the line of its current token.
+Reader* activeReader = nullptr;
+
+[[noreturn]] void fail(const std::string& message) {
+  currentLine = activeReader->currentTokenLine;
+  reportInputError(message);
+  exitProcess(1);
+}
+
+void advance(Reader& reader) {
+  reader.current = std::move(reader.next);
+  reader.currentTokenLine = reader.nextTokenLine;
+  reader.next = nextToken(reader.lexer);
+  reader.nextTokenLine = currentLine;
+  if (reader.next.kind == TokenKind::Error) exitProcess(1);  // the lexer has reported it
+}
+
+bool at(const Reader& reader, TokenKind kind) { return reader.current.kind == kind; }
+
+void expect(Reader& reader, TokenKind kind) {
+  if (!at(reader, kind)) fail("parse error");
+  advance(reader);
+}
+
+bool startsUpperCase(const std::string& text) { return !text.empty() && text[0] >= 'A' && text[0] <= 'Z'; }
+
+SolverTerm readTerm(Reader& reader) {
+  SolverTerm term;
+  switch (reader.current.kind) {
+    case TokenKind::Ident:
+      term.kind = startsUpperCase(reader.current.text) ? SolverTermKind::Variable : SolverTermKind::Name;
+      term.text = reader.current.text;
+      break;
+    case TokenKind::V:
+      term.text = "v";
+      break;
+    case TokenKind::Number:
+      term.kind = SolverTermKind::Integer;
+      term.text = reader.current.text;
+      break;
+    case TokenKind::Anon:
+      term.kind = SolverTermKind::Anonymous;
+      term.text = "_";
+      break;
+    case TokenKind::Minus:
+      if (reader.next.kind != TokenKind::Number) fail("parse error");
+      advance(reader);
+      term.kind = SolverTermKind::Integer;
+      term.text = "-" + reader.current.text;
+      break;
+    default:
+      fail("parse error");
+  }
+  advance(reader);
+  return term;
+}
+
+std::vector<SolverTerm> readArguments(Reader& reader, std::size_t expected) {
+  expect(reader, TokenKind::LParen);
+  std::vector<SolverTerm> terms{readTerm(reader)};
+  while (at(reader, TokenKind::Comma)) {
+    advance(reader);
+    terms.push_back(readTerm(reader));
+  }
+  expect(reader, TokenKind::RParen);
+  if (expected != 0 && terms.size() != expected) fail("wrong number of arguments of a built-in predicate");
+  return terms;
+}
+
+SolverAtom readAtom(Reader& reader) {
+  SolverAtom atom;
+  if (at(reader, TokenKind::Minus)) {
+    if (reader.dialect == SolverDialect::Brook) fail("parse error");
+    atom.classicallyNegated = true;
+    advance(reader);
+  }
+  if (at(reader, TokenKind::Ident)) {
+    atom.name = reader.current.text;
+  } else if (at(reader, TokenKind::V)) {
+    atom.name = "v";
+  } else {
+    fail("parse error");
+  }
+  advance(reader);
+  if (at(reader, TokenKind::LParen)) {
+    if (reader.dialect == SolverDialect::Brook) {
+      fail("brook programs are propositional, but " + atom.name + " has arguments");
+    }
+    atom.arguments = readArguments(reader, 0);
+  }
+  return atom;
+}
+
+BuiltinKind comparison(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Eq: return BuiltinKind::Eq;
+    case TokenKind::Ne: return BuiltinKind::Ne;
+    case TokenKind::Lt: return BuiltinKind::Lt;
+    case TokenKind::Gt: return BuiltinKind::Gt;
+    case TokenKind::Le: return BuiltinKind::Le;
+    case TokenKind::Ge: return BuiltinKind::Ge;
+    default: return BuiltinKind::None;
+  }
+}
+
+BuiltinKind prefixBuiltin(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Int: return BuiltinKind::Int;
+    case TokenKind::Succ: return BuiltinKind::Succ;
+    case TokenKind::Plus: return BuiltinKind::Plus;
+    case TokenKind::Times: return BuiltinKind::Times;
+    default: return comparison(kind);
+  }
+}
+
+std::size_t builtinArity(BuiltinKind kind) {
+  switch (kind) {
+    case BuiltinKind::Int: return 1;
+    case BuiltinKind::Plus:
+    case BuiltinKind::Times: return 3;
+    default: return 2;
+  }
+}
+
+bool startsTerm(const Reader& reader) {
+  switch (reader.current.kind) {
+    case TokenKind::Number:
+    case TokenKind::Anon: return true;
+    case TokenKind::Minus: return reader.next.kind == TokenKind::Number;
+    case TokenKind::Ident:
+    case TokenKind::V:
+      return comparison(reader.next.kind) != BuiltinKind::None || reader.next.kind == TokenKind::Assign;
+    default: return false;
+  }
+}
+
+SolverLiteral readBuiltin(Reader& reader) {
+  if (reader.dialect == SolverDialect::Brook) fail("brook programs have no built-in predicates");
+  SolverLiteral literal;
+  BuiltinKind prefix = prefixBuiltin(reader.current.kind);
+  if (prefix != BuiltinKind::None && reader.next.kind == TokenKind::LParen) {
+    advance(reader);
+    literal.builtin = prefix;
+    literal.terms = readArguments(reader, builtinArity(prefix));
+    return literal;
+  }
+  SolverTerm left = readTerm(reader);
+  BuiltinKind compared = comparison(reader.current.kind);
+  if (compared != BuiltinKind::None) {
+    advance(reader);
+    literal.builtin = compared;
+    literal.terms = {left, readTerm(reader)};
+    return literal;
+  }
+  expect(reader, TokenKind::Assign);
+  SolverTerm first = readTerm(reader);
+  if (at(reader, TokenKind::Plus)) {
+    literal.builtin = BuiltinKind::Plus;
+  } else if (at(reader, TokenKind::Times)) {
+    literal.builtin = BuiltinKind::Times;
+  } else {
+    fail("parse error");
+  }
+  advance(reader);
+  SolverTerm second = readTerm(reader);
+  literal.terms = {first, second, left};  // the assigned term last
+  return literal;
+}
+
+SolverLiteral readLiteral(Reader& reader) {
+  bool builtinStart = prefixBuiltin(reader.current.kind) != BuiltinKind::None && reader.next.kind == TokenKind::LParen;
+  if (builtinStart || startsTerm(reader)) return readBuiltin(reader);
+  SolverLiteral literal;
+  bool defaultNegation = at(reader, TokenKind::Not) || (reader.dialect == SolverDialect::Brook && at(reader, TokenKind::Minus));
+  if (defaultNegation) {
+    literal.negated = true;
+    advance(reader);
+  }
+  literal.atom = readAtom(reader);
+  return literal;
+}
+
+// A body may be empty, as in "a :- .".
+std::vector<SolverLiteral> readBody(Reader& reader) {
+  std::vector<SolverLiteral> body;
+  if (at(reader, TokenKind::Dot)) return body;
+  body.push_back(readLiteral(reader));
+  while (at(reader, TokenKind::Comma)) {
+    advance(reader);
+    body.push_back(readLiteral(reader));
+  }
+  return body;
+}
+
+SolverStatement readStatement(Reader& reader) {
+  SolverStatement statement;
+  if (at(reader, TokenKind::If)) {
+    advance(reader);
+    statement.body = readBody(reader);
+    if (statement.body.empty()) fail("parse error");
+  } else {
+    statement.head.push_back(readAtom(reader));
+    while (at(reader, TokenKind::V) || at(reader, TokenKind::Bar)) {
+      advance(reader);
+      statement.head.push_back(readAtom(reader));
+    }
+    if (at(reader, TokenKind::If)) {
+      advance(reader);
+      statement.body = readBody(reader);
+    }
+  }
+  if (!at(reader, TokenKind::Dot)) fail("parse error");
+  statement.line = reader.currentTokenLine;
+  advance(reader);
+  // Elements of a brook program are separated by commas.
+  if (reader.dialect == SolverDialect::Brook && at(reader, TokenKind::Comma)) advance(reader);
+  return statement;
+}
+}  // namespace
+
+std::vector<SolverStatement> readSolverProgram(const std::string& text, SolverDialect dialect) {
+  Reader reader;
+  reader.dialect = dialect;
+  activeReader = &reader;
+  currentLine = 1;
+  startLexerOnText(reader.lexer, text);
+  reader.next = nextToken(reader.lexer);
+  reader.nextTokenLine = currentLine;
+  if (reader.next.kind == TokenKind::Error) exitProcess(1);
+  advance(reader);
+  std::vector<SolverStatement> statements;
+  while (!at(reader, TokenKind::EndOfInput)) statements.push_back(readStatement(reader));
+  return statements;
+}

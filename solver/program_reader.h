@@ -1,0 +1,11 @@
+#pragma once
+// Reading a program file in the tarn or brook dialect, as evo writes it or
+// by hand, with the tokens of evo's own input language.
+#include <string>
+#include <vector>
+
+#include "solver/solver_program.h"
+
+// Reads the statements of text; a problem is reported as "FILE: line N:
+// message." and ends the process with status 1.
+std::vector<SolverStatement> readSolverProgram(const std::string& text, SolverDialect dialect);

@@ -1,0 +1,199 @@
+#include "solver/solver_main.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "driver/output.h"
+#include "driver/termination.h"
+#include "input/diagnostics.h"
+#include "solver/answer_text.h"
+#include "solver/clingo_process.h"
+#include "solver/clingo_text.h"
+#include "solver/program_reader.h"
+
+namespace {
+struct SolverOptions {
+  std::string name;
+  long long answerLimit = 0;  // 0: all
+  std::optional<long long> maxInteger;
+  bool stats = false;
+  std::string clingo = "clingo";
+  std::string file;
+};
+
+[[noreturn]] void usage(const std::string& name) {
+  writeErr("usage: " + name +
+           " [options] FILE\n"
+           "  -n=K        print at most K answer sets (0, the default, prints all)\n"
+           "  -N=K        integers range over 0 to K (#int, #succ, + and *)\n"
+           "  -stats      print a summary after the answer sets\n"
+           "  -silent     accepted; nothing but answer sets is printed anyway\n"
+           "  -clingo=P   run clingo from P instead of from PATH\n");
+  exitProcess(1);
+}
+
+std::optional<long long> wholeNumber(std::string_view text) {
+  long long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+SolverOptions parseOptions(int argc, char** argv) {
+  SolverOptions options;
+  std::string path = argc > 0 ? argv[0] : "evo-solver";
+  options.name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  int index = 1;
+  for (; index < argc; ++index) {
+    std::string_view argument = argv[index];
+    if (argument.empty() || argument[0] != '-') break;
+    if (argument.starts_with("-n=")) {
+      auto value = wholeNumber(argument.substr(3));
+      if (!value) usage(options.name);
+      options.answerLimit = *value;
+    } else if (argument.starts_with("-N=")) {
+      options.maxInteger = wholeNumber(argument.substr(3));
+      if (!options.maxInteger) usage(options.name);
+    } else if (argument.starts_with("-clingo=") && argument.size() > 8) {
+      options.clingo = argument.substr(8);
+    } else if (argument == "-stats") {
+      options.stats = true;
+    } else if (argument != "-silent") {
+      usage(options.name);
+    }
+  }
+  if (index + 1 != argc) usage(options.name);
+  options.file = argv[index];
+  return options;
+}
+
+std::string readWholeFile(const SolverOptions& options) {
+  int fd = open(options.file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    writeErrLine(options.name + ": cannot open " + options.file + ": " + std::strerror(errno));
+    exitProcess(1);
+  }
+  std::string text;
+  char block[1 << 16];
+  ssize_t got;
+  while ((got = read(fd, block, sizeof block)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      writeErrLine(options.name + ": cannot read " + options.file + ": " + std::strerror(errno));
+      exitProcess(1);
+    }
+    text.append(block, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return text;
+}
+
+// Blanks the header and trailer lines of a brook program, keeping the line
+// numbers of everything between them.
+void stripBrookFrame(std::string& text) {
+  auto lineEnd = [&text](std::size_t from) {
+    std::size_t end = text.find('\n', from);
+    return end == std::string::npos ? text.size() : end;
+  };
+  auto fail = [](unsigned line, const char* what) {
+    currentLine = line;
+    reportInputError(std::string("not a brook program: ") + what);
+    exitProcess(1);
+  };
+  std::size_t first = lineEnd(0);
+  if (text.compare(0, first, "@SET FUNCTION") != 0) fail(1, "it must begin with \"@SET FUNCTION\"");
+  std::size_t secondEnd = first < text.size() ? lineEnd(first + 1) : text.size();
+  if (first >= text.size() || text.compare(first + 1, secondEnd - first - 1, "@LP({") != 0) {
+    fail(2, "its second line must be \"@LP({\"");
+  }
+  std::size_t trailer = text.rfind("})");
+  if (trailer == std::string::npos || text.find_first_not_of(" \t\r\n", trailer + 2) != std::string::npos) {
+    fail(static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')) + 1, "it must end with \"})\"");
+  }
+  for (std::size_t i = 0; i < secondEnd; ++i) {
+    if (text[i] != '\n') text[i] = ' ';
+  }
+  text[trailer] = ' ';
+  text[trailer + 1] = ' ';
+}
+
+// clingo's messages name "-:LINE:COLUMN"; they are shown with the line of
+// the user's file.
+bool reportClingoErrors(const std::string& errors, const ClingoProgram& program, const SolverOptions& options) {
+  static const std::regex located("^-:([0-9]+):[0-9]+(-[0-9]+(:[0-9]+)?)?: (.*)$");
+  std::istringstream lines(errors);
+  std::string line;
+  bool reported = false;
+  while (std::getline(lines, line)) {
+    std::smatch match;
+    if (!std::regex_match(line, match, located)) continue;
+    unsigned long clingoLine = std::stoul(match[1]);
+    unsigned source = clingoLine >= 1 && clingoLine <= program.sourceLines.size() ? program.sourceLines[clingoLine - 1] : 0;
+    writeErrLine(options.file + ": line " + std::to_string(source) + ": " + match[4].str());
+    reported = true;
+  }
+  return reported;
+}
+}  // namespace
+
+int solverMain(int argc, char** argv, SolverDialect dialect) {
+  SolverOptions options = parseOptions(argc, argv);
+  std::string text = readWholeFile(options);
+  currentFileName = options.file;
+  if (dialect == SolverDialect::Brook) stripBrookFrame(text);
+  auto statements = readSolverProgram(text, dialect);
+  ClingoProgram program = translateToClingo(statements, options.maxInteger);
+  text.clear();
+  text.shrink_to_fit();
+
+  ClingoProcess process;
+  std::vector<std::string> arguments = {"--warn=none", "-n", std::to_string(options.answerLimit)};
+  if (!startClingo(process, options.clingo, arguments, program.text)) {
+    writeErrLine(options.name + ": cannot run " + options.clingo + ": " + std::strerror(errno));
+    exitProcess(1);
+  }
+  program.text.clear();
+  program.text.shrink_to_fit();
+
+  unsigned long answerSets = 0;
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  bool modelFollows = false;
+  ssize_t length;
+  while ((length = getline(&line, &capacity, process.output)) >= 0) {
+    std::string_view text_(line, static_cast<std::size_t>(length));
+    if (!text_.empty() && text_.back() == '\n') text_.remove_suffix(1);
+    if (modelFollows) {
+      writeOutLine(answerSetText(text_, program.symbols));
+      ++answerSets;
+      modelFollows = false;
+    } else if (text_.starts_with("Answer: ")) {
+      modelFollows = true;
+    }
+  }
+  free(line);
+  int status = finishClingo(process);
+
+  bool solved = WIFEXITED(status) && (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 20 ||
+                                      WEXITSTATUS(status) == 30);
+  if (!solved) {
+    bool reported = reportClingoErrors(clingoErrors(process), program, options);
+    if (WIFSIGNALED(status)) {
+      writeErrLine(options.name + ": clingo was ended by signal " + std::to_string(WTERMSIG(status)));
+    } else if (!reported) {
+      writeErrLine(options.name + ": clingo failed with status " + std::to_string(WEXITSTATUS(status)));
+    }
+    exitProcess(1);
+  }
+  if (options.stats) writeOutLine("Models: " + std::to_string(answerSets));
+  exitProcess(0);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A program as the bundled solvers read it: statements in the tarn or brook
+// dialect, each with the line it ends on.
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class SolverTermKind { Variable, Anonymous, Name, Integer };
+
+struct SolverTerm {
+  SolverTermKind kind = SolverTermKind::Name;
+  std::string text;  // a Name keeps its quotes when it is a quoted string
+};
+
+struct SolverAtom {
+  bool classicallyNegated = false;
+  std::string name;
+  std::optional<std::vector<SolverTerm>> arguments;
+};
+
+enum class BuiltinKind { None, Eq, Ne, Lt, Gt, Le, Ge, Int, Succ, Plus, Times };
+
+struct SolverLiteral {
+  bool negated = false;  // default negation
+  SolverAtom atom;       // when builtin is None
+  BuiltinKind builtin = BuiltinKind::None;
+  std::vector<SolverTerm> terms;  // the built-in's arguments
+};
+
+struct SolverStatement {
+  std::vector<SolverAtom> head;  // empty for a constraint
+  std::vector<SolverLiteral> body;
+  unsigned line = 0;
+};
+
+enum class SolverDialect { Tarn, Brook };

@@ -1,0 +1,4 @@
+@SET FUNCTION
+@LP({
+p(a).
+})

@@ -1,0 +1,4 @@
+a :- not b.
+b :- not a.
+-c :- a.
+d :- -c.

@@ -1,0 +1,11 @@
+Foo(a).
+"quoted pred"(x).
+v(v).
+NEG_p.
+p("a, b").
+p("back\\slash % c").
+p("two
+lines").
+p("tab	here").
+-Bar("x").
+q(X) :- p(X), X < "b".
