@@ -19,6 +19,7 @@ void outOfMemory() {
 
 int main(int argc, char** argv) {
   std::set_new_handler(outOfMemory);
+  installSignalCleanup();
   int firstFile = parseCommandLine(argc, argv);
   if (!options.silent) printBanner(stdout);
   checkReasoningOptions();

@@ -14,6 +14,7 @@
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 #include "rewrite/update_rewriting.h"
+#include "backend/evaluator.h"
 #include "backend/program_file.h"
 
 void readInputs(int argc, char** argv, int firstFile) {
@@ -120,7 +121,13 @@ void evaluateAndFinish() {
   int status = 0;
   bool result = !options.brave;
   std::string witness;
-  if (!options.keepProgramFile) removeTemporaryFile(options.programFile);
+  if (!options.evaluatorPath.empty()) {
+    bool answerSeen = false;
+    status = runEvaluator(options.evaluatorPath, options.evaluatorOptions, options.programFile, answerSeen, result,
+                          witness);
+  } else if (!options.keepProgramFile) {
+    removeTemporaryFile(options.programFile);
+  }
   if (options.brave || options.cautious) {
     writeOutLine(result ? "true." : "false.");
     if ((options.brave && result) || (options.cautious && !result)) writeOutLine(witness);

@@ -1,33 +1,86 @@
 #include "driver/termination.h"
 
+#include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
 
 #include "driver/options.h"
 #include "driver/output.h"
 
 namespace {
-std::vector<std::string> temporaryFiles;
+// Fixed slots, so that the signal handler reads them without allocating.
+// A run has at most a program file and one candidate file at a time.
+constexpr int slotCount = 16;
+struct TemporarySlot {
+  volatile sig_atomic_t used = 0;
+  char path[PATH_MAX] = {};
+};
+TemporarySlot temporaryFiles[slotCount];
+volatile sig_atomic_t childProcesses[slotCount] = {};
 
 void removeTemporaryFiles() {
-  for (const auto& path : temporaryFiles) unlink(path.c_str());
-  temporaryFiles.clear();
+  for (auto& slot : temporaryFiles) {
+    if (slot.used) unlink(slot.path);
+    slot.used = 0;
+  }
+}
+
+void endChildren() {
+  for (auto& pid : childProcesses) {
+    if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
+  }
+}
+
+extern "C" void onSignal(int number) {
+  removeTemporaryFiles();
+  endChildren();
+  signal(number, SIG_DFL);
+  _exit(128 + number);
 }
 }  // namespace
 
-void registerTemporaryFile(const std::string& path) { temporaryFiles.push_back(path); }
+void registerTemporaryFile(const std::string& path) {
+  for (auto& slot : temporaryFiles) {
+    if (slot.used || path.size() >= sizeof slot.path) continue;
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.used = 1;
+    return;
+  }
+  reportInternalError("Too many temporary files.");
+}
 
 void removeTemporaryFile(const std::string& path) {
   unlink(path.c_str());
-  for (auto it = temporaryFiles.begin(); it != temporaryFiles.end(); ++it) {
-    if (*it == path) {
-      temporaryFiles.erase(it);
-      break;
+  for (auto& slot : temporaryFiles) {
+    if (slot.used && path == slot.path) slot.used = 0;
+  }
+}
+
+void registerChildProcess(int pid) {
+  for (auto& slot : childProcesses) {
+    if (slot == 0) {
+      slot = pid;
+      return;
     }
   }
+}
+
+void forgetChildProcess(int pid) {
+  for (auto& slot : childProcesses) {
+    if (slot == pid) slot = 0;
+  }
+}
+
+void installSignalCleanup() {
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigfillset(&action.sa_mask);
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
 void exitProcess(int status) {

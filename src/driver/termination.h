@@ -1,6 +1,7 @@
 #pragma once
-// The ways the process ends. Files registered as temporary are removed on
-// every one of them.
+// The ways the process ends. Temporary files registered here are removed
+// and running evaluation programs ended on every one of them, also when an
+// interrupt or termination signal ends the run.
 #include <string>
 #include <string_view>
 
@@ -13,4 +14,13 @@
 
 // Temporary files that this run created and must not leave behind.
 void registerTemporaryFile(const std::string& path);
+// Removes the file (with the system call) and forgets it.
 void removeTemporaryFile(const std::string& path);
+
+// Child processes to end when the run is interrupted.
+void registerChildProcess(int pid);
+void forgetChildProcess(int pid);
+
+// On SIGINT, SIGTERM and SIGHUP: remove the temporary files, end the
+// children, and end with 128 plus the signal number.
+void installSignalCleanup();

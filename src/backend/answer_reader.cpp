@@ -1,0 +1,129 @@
+#include "backend/answer_reader.h"
+
+#include "backend/candidate_test.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "rewrite/candidate_rules.h"
+#include "rewrite/generated_names.h"
+
+AnswerReader answerReader;
+
+void resetAnswerReader() { answerReader = AnswerReader{}; }
+
+namespace {
+bool isSeparator(char c) {
+  return c == ' ' || c == ',' || c == '{' || c == '}' || c == '\t' || c == '\v' || c == '\r' || c == '\n';
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+std::vector<std::string> scanAtoms(std::string_view line) {
+  std::vector<std::string> atoms;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    if (isSeparator(line[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t nameEnd = at;
+    while (nameEnd < line.size() && !isSeparator(line[nameEnd]) && line[nameEnd] != '(') ++nameEnd;
+    std::string atom(line.substr(at, nameEnd - at));
+    at = nameEnd;
+    if (at < line.size() && line[at] == '(') {
+      ++at;
+      atom += '(';
+      bool firstArgument = true;
+      while (at < line.size() && line[at] != ')') {
+        if (line[at] == ',' || isBlank(line[at])) {
+          ++at;
+          continue;
+        }
+        std::size_t start = at;
+        if (line[at] == '"') {
+          std::size_t closing = line.find('"', at + 1);
+          at = closing == std::string_view::npos ? line.size() : closing + 1;
+        } else {
+          while (at < line.size() && line[at] != ',' && !isBlank(line[at]) && line[at] != ')') ++at;
+        }
+        if (!firstArgument) atom += ',';
+        firstArgument = false;
+        atom += line.substr(start, at - start);
+      }
+      if (at < line.size()) ++at;  // the closing parenthesis
+      atom += ')';
+    }
+    atoms.push_back(std::move(atom));
+  }
+  return atoms;
+}
+
+void applyGoalTest(const std::string& answerText, bool& result, std::string& witness) {
+  const std::string& goal = options.goal;
+  bool occurs = answerText.find(" " + goal + ", ") != std::string::npos ||
+                answerText.find(", " + goal + "}") != std::string::npos ||
+                answerText.find("{" + goal + ", ") != std::string::npos ||
+                answerText.find("{" + goal + "}") != std::string::npos;
+  if (options.cautious) {
+    if (!occurs) {
+      witness = answerText;
+      result = false;
+    } else if (witness.empty()) {
+      witness = answerText;
+    }
+  }
+  if (options.brave && occurs) {
+    witness = answerText;
+    result = true;
+  }
+}
+
+void readAnswerLine(std::string_view line, const std::string& path, const std::string& evaluatorOptions,
+                    const std::string& file, bool& result, std::string& witness) {
+  AnswerReader& reader = answerReader;
+  if (!reader.started) {
+    reader.started = true;
+    reader.candidateMode = (options.minimal || options.strict) && !options.integral;
+  }
+  if (!reader.insideAnswerSet) {
+    if (!line.starts_with("{")) {
+      writeOut(line);
+      return;
+    }
+    reader.insideAnswerSet = true;
+    reader.answerText = "{";
+    reader.anyAtomKept = false;
+    ++reader.answerSetCount;
+    if (reader.candidateMode) reader.candidateRules.clear();
+  }
+  const bool endsWithNewline = line.ends_with("\n");
+  std::size_t first = line.find_first_not_of(" \t\v\r\n");
+  line.remove_prefix(first == std::string_view::npos ? line.size() : first);
+  const bool closes = line.find('}') != std::string_view::npos;
+
+  for (std::string& atom : scanAtoms(line)) {
+    if (brookDialect() && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
+    std::string_view name = std::string_view(atom).substr(0, atom.find('('));
+    if (isGeneratedName(name)) {
+      if (reader.candidateMode && isRejectionPredicate(name)) {
+        addCandidateModelRules(makeRejectionAtom(atom), reader.candidateRules);
+      }
+      continue;
+    }
+    if (reader.anyAtomKept) reader.answerText += ", ";
+    reader.answerText += atom;
+    reader.anyAtomKept = true;
+  }
+  if (!closes) return;
+  reader.insideAnswerSet = false;
+  reader.answerText += "}";
+  if (reader.candidateMode &&
+      !testCandidate(reader.answerSetCount, reader.candidateRules, path, evaluatorOptions, file)) {
+    return;
+  }
+  if (!options.brave && !options.cautious) {
+    writeOut(endsWithNewline ? reader.answerText + "\n" : reader.answerText);
+  } else {
+    applyGoalTest(reader.answerText, result, witness);
+  }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Reading the evaluation program's output: lines outside answer sets pass
+// through; each answer set is rebuilt without the generated atoms (and with
+// brook's "NEG_" read back as "-"), then printed or given to the goal test.
+// With -min or -strict (without -integral) every answer set is a candidate,
+// reported only when its test shows it minimal.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/rule.h"
+
+struct AnswerReader {
+  bool insideAnswerSet = false;
+  unsigned long answerSetCount = 0;
+  std::string answerText;
+  bool anyAtomKept = false;
+  bool candidateMode = false;
+  bool started = false;  // candidateMode is computed at the first call
+  std::vector<Rule> candidateRules;
+};
+
+extern AnswerReader answerReader;
+
+void resetAnswerReader();
+
+void readAnswerLine(std::string_view line, const std::string& path, const std::string& evaluatorOptions,
+                    const std::string& file, bool& result, std::string& witness);
+
+// The brave and cautious goal test on a finished answer set.
+void applyGoalTest(const std::string& answerText, bool& result, std::string& witness);
+
+// Splits the atoms of one line, each rebuilt as name(arg,arg,...).
+std::vector<std::string> scanAtoms(std::string_view line);

@@ -1,0 +1,101 @@
+#include "backend/candidate_test.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "backend/evaluator.h"
+#include "backend/program_file.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "driver/termination.h"
+#include "model/model.h"
+#include "model/rule_text.h"
+
+namespace {
+std::vector<std::string> splitArguments(std::string_view text) {
+  std::vector<std::string> arguments;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ',' || text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    std::size_t start = at;
+    if (text[at] == '"') {
+      std::size_t closing = text.find('"', at + 1);
+      at = closing == std::string_view::npos ? text.size() : closing + 1;
+    } else {
+      while (at < text.size() && text[at] != ',' && text[at] != ' ') ++at;
+    }
+    arguments.emplace_back(text.substr(start, at - start));
+  }
+  return arguments;
+}
+
+Term argumentTerm(const std::string& text) {
+  if (text == "0") return Term{TermKind::Integer, 0};
+  errno = 0;
+  long value = std::strtol(text.c_str(), nullptr, 10);
+  // A number beyond the model's integers is kept as the constant it reads as.
+  if (value != 0 && errno == 0 && value >= INT32_MIN && value <= INT32_MAX) {
+    return Term{TermKind::Integer, static_cast<int32_t>(value)};
+  }
+  return Term{TermKind::Constant, intern(constants, text)};
+}
+}  // namespace
+
+Atom makeRejectionAtom(std::string_view text) {
+  std::size_t open = text.find('(');
+  std::string name(text.substr(0, open));
+  Atom atom;
+  if (open != std::string_view::npos) {
+    std::string_view inside = text.substr(open + 1);
+    if (!inside.empty()) inside.remove_suffix(1);
+    atom.arguments.emplace();
+    for (const auto& argument : splitArguments(inside)) atom.arguments->push_back(argumentTerm(argument));
+    if (atom.arguments->empty()) atom.arguments.reset();
+  }
+  auto arity = static_cast<int32_t>(atom.arguments ? atom.arguments->size() : 0);
+  atom.predicate = enterPredicate(name, arity, PredicateKind::IDB);
+  return atom;
+}
+
+std::string candidateFileName(const std::string& file, unsigned long number) {
+  std::string mark = "_MM" + std::to_string(number);
+  std::size_t componentStart = file.rfind('/');
+  componentStart = componentStart == std::string::npos ? 0 : componentStart + 1;
+  std::size_t dot = file.rfind('.');
+  if (dot == std::string::npos || dot < componentStart) return file + mark;
+  return file.substr(0, dot) + mark + file.substr(dot);
+}
+
+bool testCandidate(unsigned long number, const std::vector<Rule>& candidateRules, const std::string& path,
+                   const std::string& evaluatorOptions, const std::string& file) {
+  const char* strictWord = options.strict ? "strict " : "";
+  if (options.verbose) {
+    writeOutLine("Testing candidate " + std::to_string(number) + " for " + strictWord + "minimality using " +
+                 std::to_string(candidateRules.size()) + " additional minimality rules ...");
+  }
+  if (options.debug) {
+    std::string listing = "\nThe following additional candidate minimality rules have been introduced: \n";
+    printRules(listing, candidateRules, "\n");
+    listing += "\n\n";
+    writeErr(listing);
+  }
+  std::string candidateFile = candidateFileName(file, number);
+  writeProgram(candidateFile, true, &candidateRules);
+  bool answerSeen = true;
+  bool unusedResult = false;
+  std::string unusedWitness;
+  int status = runEvaluator(path, evaluatorOptions, candidateFile, answerSeen, unusedResult, unusedWitness);
+  if (status != 0) {
+    writeErrLine("Candidate evaluation failed. Aborting ...");
+    terminateRun(status);
+  }
+  bool minimal = !answerSeen;
+  if (options.verbose) {
+    writeOutLine("Candidate " + std::to_string(number) + " is " + (minimal ? "" : "not ") + strictWord + "minimal.");
+  }
+  return minimal;
+}

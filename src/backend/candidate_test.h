@@ -1,0 +1,19 @@
+#pragma once
+// Testing a candidate answer set for minimality (strict minimality with
+// -strict): a test program made of the rewritten program, the global
+// minimality rules, the candidate's rules and the global minimality
+// constraints has no answer set exactly when the candidate is minimal.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/rule.h"
+
+bool testCandidate(unsigned long number, const std::vector<Rule>& candidateRules, const std::string& path,
+                   const std::string& evaluatorOptions, const std::string& file);
+
+// The atom of a rejection atom's text as read from an answer set.
+Atom makeRejectionAtom(std::string_view text);
+
+// "out.lp" -> "out_MM3.lp", "results/run" -> "results/run_MM3".
+std::string candidateFileName(const std::string& file, unsigned long number);

@@ -1,0 +1,114 @@
+#include "backend/evaluator.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "backend/answer_reader.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "driver/termination.h"
+#include "model/model.h"
+
+namespace {
+struct ShellPipe {
+  pid_t pid = -1;
+  std::FILE* output = nullptr;
+};
+
+// popen with mode "r", keeping the child's pid so an interrupted run can
+// end it. Streams of outer calls are not inherited: every fd is close-on-exec.
+bool openShellPipe(ShellPipe& shell, const std::string& command) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  shell.pid = fork();
+  if (shell.pid < 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return false;
+  }
+  if (shell.pid == 0) {
+    dup2(ends[1], STDOUT_FILENO);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  registerChildProcess(shell.pid);
+  close(ends[1]);
+  shell.output = fdopen(ends[0], "r");
+  return shell.output != nullptr;
+}
+
+int closeShellPipe(ShellPipe& shell) {
+  std::fclose(shell.output);
+  int status = 0;
+  while (waitpid(shell.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  forgetChildProcess(shell.pid);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return status;
+}
+
+std::string withOptions(const std::string& path, const std::string& evaluatorOptions) {
+  return evaluatorOptions.empty() ? path : path + " " + evaluatorOptions;
+}
+}  // namespace
+
+std::string shellQuotedFileName(const std::string& file) {
+  std::string name = !file.empty() && file[0] == '-' ? "./" + file : file;
+  std::string quoted = "'";
+  for (char c : name) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+int runEvaluator(const std::string& path, const std::string& evaluatorOptions, const std::string& file,
+                 bool& answerSeen, bool& result, std::string& witness) {
+  if (options.evaluatorType == EvaluatorType::Brook && !inputIsPropositional) {
+    writeErrLine("Sorry, BROOK cannot process first order programs! Aborting.");
+    terminateRun(1);
+  }
+  if (options.verbose) {
+    std::string line = "Executing " + withOptions(path, evaluatorOptions);
+    if (options.keepProgramFile) line += " " + file;
+    writeOutLine(line + " ...");
+  }
+  const bool testMode = answerSeen;
+  answerSeen = false;
+
+  std::string command = path + " " + evaluatorOptions + " " + shellQuotedFileName(file);
+  ShellPipe shell;
+  if (!openShellPipe(shell, command)) {
+    writeErrLine("Could not execute " + withOptions(path, evaluatorOptions) + " " + file + ". Aborting.");
+    if (!options.keepProgramFile) removeTemporaryFile(file);
+    terminateRun(1);
+  }
+
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  ssize_t length;
+  while ((length = getline(&buffer, &capacity, shell.output)) >= 0) {
+    std::string_view line(buffer, static_cast<std::size_t>(length));
+    if (options.evaluatorType == EvaluatorType::Unknown) {
+      writeOut(line);
+    } else if (testMode) {
+      if (line.starts_with("{")) answerSeen = true;
+    } else {
+      readAnswerLine(line, path, evaluatorOptions, file, result, witness);
+    }
+  }
+  free(buffer);
+  if (!options.keepProgramFile) removeTemporaryFile(file);
+  return closeShellPipe(shell);
+}

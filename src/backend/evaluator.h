@@ -1,0 +1,16 @@
+#pragma once
+// Running the evaluation program on a program file through the shell and
+// reading its standard output line by line.
+#include <string>
+
+// Runs "path options file" (the file name quoted for the shell). In test
+// mode (answerSeen true on entry) it only notes whether a line began with
+// "{"; otherwise every line goes to the answer-set reader, or straight to
+// standard output for the Unknown type. A temporary file is removed after
+// the output is read. Returns the program's exit code, or 128 plus the
+// number of the signal that ended it.
+int runEvaluator(const std::string& path, const std::string& evaluatorOptions, const std::string& file,
+                 bool& answerSeen, bool& result, std::string& witness);
+
+// The file name as one shell word that cannot be read as an option.
+std::string shellQuotedFileName(const std::string& file);
