@@ -7,6 +7,7 @@
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/update_rewriting.h"
+#include "backend/answer_reader.h"
 
 void resetProcessState() {
   options = Options{};
@@ -14,6 +15,7 @@ void resetProcessState() {
   resetModel();
   resetDiagnostics();
   resetRewriting();
+  resetAnswerReader();
 }
 
 void parseText(std::string_view text) {

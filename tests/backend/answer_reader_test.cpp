@@ -1,0 +1,170 @@
+#include "backend/answer_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "backend/candidate_test.h"
+#include "driver/options.h"
+#include "model/model.h"
+#include "model/rule_text.h"
+#include "rewrite/generated_names.h"
+#include "support/test_support.h"
+
+namespace {
+struct ScanCase {
+  std::string line;
+  std::vector<std::string> atoms;
+};
+
+class AtomScanner : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(AtomScanner, RebuildsEachAtom) { EXPECT_EQ(scanAtoms(GetParam().line), GetParam().atoms); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AtomScanner,
+    testing::Values(ScanCase{"{a, -b, p(1,x)}\n", {"a", "-b", "p(1,x)"}},
+                    ScanCase{"{p(a, b)}", {"p(a,b)"}},
+                    ScanCase{"{}", {}},
+                    ScanCase{"\t{ a\tb\v,c\r\n", {"a", "b", "c"}},
+                    ScanCase{"{p(\"x, y) z\", 2 ,  3), q}", {"p(\"x, y) z\",2,3)", "q"}},
+                    ScanCase{"p(a,,b) q(", {"p(a,b)", "q()"}},
+                    ScanCase{"p(\"unclosed", {"p(\"unclosed)"}},
+                    ScanCase{std::string("{a\0b, c}", 8), {std::string("a\0b", 3), "c"}}));
+
+// Runs the reader over lines and returns what it printed.
+std::string readLines(const std::vector<std::string>& lines, bool& result, std::string& witness) {
+  testing::internal::CaptureStdout();
+  for (const auto& line : lines) readAnswerLine(line, "solver", "", "file.lp", result, witness);
+  return testing::internal::GetCapturedStdout();
+}
+
+void withGeneratedNames() {
+  resetProcessState();
+  resetAnswerReader();
+  updatePredicate("a", 0, 0);
+  rejectionPredicate(0, 0, 0);
+  truthAtom();
+}
+
+struct ReaderCase {
+  std::vector<std::string> lines;
+  std::string printed;
+  EvaluatorType type = EvaluatorType::Tarn;
+};
+
+class Reader : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(Reader, PrintsAnswerSetsWithoutGeneratedAtoms) {
+  withGeneratedNames();
+  options.evaluatorType = GetParam().type;
+  bool result = false;
+  std::string witness;
+  EXPECT_EQ(readLines(GetParam().lines, result, witness), GetParam().printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, Reader,
+    testing::Values(ReaderCase{{"{a, -b, p(1,x)}\n"}, "{a, -b, p(1,x)}\n"},
+                    ReaderCase{{"{p(a, b)}\n"}, "{p(a,b)}\n"},
+                    ReaderCase{{"{}\n"}, "{}\n"},
+                    ReaderCase{{"{a_P0, rej_P0_R0, is_true}\n"}, "{}\n"},
+                    ReaderCase{{"{a_P0, x, is_true, y}"}, "{x, y}"},
+                    ReaderCase{{"{NEG_a, b}\n"}, "{-a, b}\n", EvaluatorType::Brook},
+                    ReaderCase{{"{NEG_a, b}\n"}, "{NEG_a, b}\n", EvaluatorType::Tarn},
+                    ReaderCase{{"solver 1.0\n", "{a,\n", "  b,\n", " c}\n", "Best model: {a}\n"},
+                               "solver 1.0\n{a, b, c}\nBest model: {a}\n"},
+                    ReaderCase{{" {a}\n", "{b\n"}, " {a}\n"}));
+
+TEST(Reader, LongLinesAreReadWhole) {
+  withGeneratedNames();
+  std::string line = "{";
+  std::string expected = "{";
+  for (int i = 0; i < 2000; ++i) {
+    line += (i ? ", " : "") + std::string("edge(n") + std::to_string(i) + ", n" + std::to_string(i + 1) + ")";
+    expected += (i ? ", " : "") + std::string("edge(n") + std::to_string(i) + ",n" + std::to_string(i + 1) + ")";
+  }
+  bool result = false;
+  std::string witness;
+  EXPECT_EQ(readLines({line + "}\n"}, result, witness), expected + "}\n");
+  EXPECT_EQ(answerReader.answerSetCount, 1u);
+}
+
+struct GoalCase {
+  bool brave;
+  std::string goal;
+  std::vector<std::string> answerSets;
+  bool result;
+  std::string witness;
+};
+
+class GoalTest : public testing::TestWithParam<GoalCase> {};
+
+TEST_P(GoalTest, DecidesAndKeepsTheWitness) {
+  withGeneratedNames();
+  options.brave = GetParam().brave;
+  options.cautious = !GetParam().brave;
+  options.goal = GetParam().goal;
+  bool result = !options.brave;
+  std::string witness;
+  EXPECT_EQ(readLines(GetParam().answerSets, result, witness), "");
+  EXPECT_EQ(result, GetParam().result);
+  EXPECT_EQ(witness, GetParam().witness);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goals, GoalTest,
+    testing::Values(GoalCase{true, "p", {"{p, q}\n", "{q}\n"}, true, "{p, q}"},
+                    GoalCase{false, "p", {"{p, q}\n", "{q}\n"}, false, "{q}"},
+                    GoalCase{false, "p", {"{p}\n", "{q, p}\n"}, true, "{p}"},
+                    GoalCase{true, "p", {}, false, ""},
+                    GoalCase{false, "p", {}, true, ""},
+                    GoalCase{true, "p(a,b)", {"{q, p(a, b)}\n"}, true, "{q, p(a,b)}"},
+                    GoalCase{true, "p", {"{pp, xp, p(a)}\n"}, false, ""},
+                    GoalCase{true, "q", {"{p, q, r}\n", "{q}\n", "{r}\n"}, true, "{q}"},
+                    GoalCase{false, "q", {"{q}\n", "{p}\n", "{r}\n"}, false, "{r}"}));
+
+struct FileNameCase {
+  std::string file;
+  unsigned long number;
+  std::string candidate;
+};
+
+class CandidateFileName : public testing::TestWithParam<FileNameCase> {};
+
+TEST_P(CandidateFileName, MarksBeforeTheLastDotOfTheLastComponent) {
+  EXPECT_EQ(candidateFileName(GetParam().file, GetParam().number), GetParam().candidate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CandidateFileName,
+                         testing::Values(FileNameCase{"out.lp", 3, "out_MM3.lp"},
+                                         FileNameCase{"results/run", 3, "results/run_MM3"},
+                                         FileNameCase{"a.b/run", 12, "a.b/run_MM12"},
+                                         FileNameCase{"x.tar.lp", 1, "x.tar_MM1.lp"},
+                                         FileNameCase{"/tmp/tempAb12Cd.evo", 2, "/tmp/tempAb12Cd_MM2.evo"},
+                                         FileNameCase{".hidden", 1, "_MM1.hidden"}));
+
+TEST(RejectionAtoms, ArgumentsBecomeIntegersOrConstants) {
+  resetProcessState();
+  Atom atom = makeRejectionAtom("rej_P0_R1(a,7,\"x, y\",0,-3,007,99999999999)");
+  std::string text;
+  printAtom(text, atom);
+  EXPECT_EQ(text, "rej_P0_R1(a,7,\"x, y\",0,-3,7,99999999999)");
+  const auto& arguments = *atom.arguments;
+  EXPECT_EQ(arguments[1], (Term{TermKind::Integer, 7}));
+  EXPECT_EQ(arguments[2].kind, TermKind::Constant);
+  EXPECT_EQ(nameOf(constants, arguments[2].value), "\"x, y\"");
+  EXPECT_EQ(arguments[3], (Term{TermKind::Integer, 0}));
+  EXPECT_EQ(arguments[6].kind, TermKind::Constant);
+  EXPECT_EQ(kindOf(predicates, atom.predicate), PredicateKind::IDB);
+  EXPECT_FALSE(makeRejectionAtom("rej_P1_R0").arguments.has_value());
+}
+
+TEST(RejectionAtoms, ArityConflictEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        resetProcessState();
+        enterPredicate("rej_P0_R0", 2, PredicateKind::IDB);
+        makeRejectionAtom("rej_P0_R0(a)");
+      },
+      testing::ExitedWithCode(1), "^rej_P0_R0, first used with arity 2, now seen with arity 1\\.\n$");
+}
+}  // namespace

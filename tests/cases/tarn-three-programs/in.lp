@@ -1,0 +1,3 @@
+{ likes(X) :- good(X). good(tea). good(beer). }
+{ -good(beer) :- expensive(beer). expensive(beer). }
+{ -likes(tea) :- not thirsty. }
