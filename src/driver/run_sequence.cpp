@@ -64,9 +64,9 @@ void writeStatistics() {
   }
 }
 
-void listNames(std::string& text, std::string_view heading, const NameMap& names) {
+void listNames(std::string& text, std::string_view heading, const std::vector<const std::string*>& names) {
   text += heading;
-  printNames(text, names, ", ");
+  printNames(text, namesInOrder(names), ", ");
   text += "\n\n";
 }
 
@@ -88,11 +88,11 @@ void listConstraints(std::string& text, std::string_view heading, const std::vec
 void writeListings() {
   const bool minimality = options.minimal || options.strict;
   std::string text = "\n";
-  listNames(text, "The following constants have been introduced: ", constants.byName);
-  listNames(text, "The following predicates have been introduced: ", predicates.byName);
-  listNames(text, "The following update predicates have been introduced: ", updatePredicates.byName);
+  listNames(text, "The following constants have been introduced: ", constants.names);
+  listNames(text, "The following predicates have been introduced: ", predicates.names);
+  listNames(text, "The following update predicates have been introduced: ", updatePredicates.names);
   if (minimality) {
-    listNames(text, "The following minimality predicates have been introduced: ", minimalityPredicates.byName);
+    listNames(text, "The following minimality predicates have been introduced: ", minimalityPredicates.names);
   }
   listRules(text, "The following rules have been introduced: ", rewrittenRules);
   listConstraints(text, "The following constraints have been introduced: ", rewrittenConstraints, "\n\n\n");

@@ -3,11 +3,11 @@
 #include "driver/output.h"
 #include "driver/termination.h"
 
-ConstantTable constants;
-PredicateTable predicates;
-UpdateSequence updateSequence;
+ConstantTable& constants = *new ConstantTable;
+PredicateTable& predicates = *new PredicateTable;
+UpdateSequence& updateSequence = *new UpdateSequence;
 VariableTable variables;
-std::vector<Constraint> rewrittenConstraints;
+std::vector<Constraint>& rewrittenConstraints = *new std::vector<Constraint>;
 int builtinCount = 0;
 bool inputIsPropositional = true;
 

@@ -39,11 +39,13 @@ inline constexpr BuiltinPredicate builtinPredicates[builtinTotal] = {
 // Positions below this one are the comparisons, which bind no variable.
 inline constexpr int32_t firstGeneratorBuiltin = 6;
 
-extern ConstantTable constants;
-extern PredicateTable predicates;
-extern UpdateSequence updateSequence;
+// Allocated once and never destroyed: ending the process does not spend time
+// taking large tables apart.
+extern ConstantTable& constants;
+extern PredicateTable& predicates;
+extern UpdateSequence& updateSequence;
 extern VariableTable variables;
-extern std::vector<Constraint> rewrittenConstraints;
+extern std::vector<Constraint>& rewrittenConstraints;
 extern int builtinCount;
 extern bool inputIsPropositional;
 

@@ -1,22 +1,28 @@
 #pragma once
 // The constant and predicate tables: names with dense indices given in order
-// of first entry, looked up by name through a byte-wise ordered map.
+// of first entry, looked up through a hash index, and put in byte-wise name
+// order (unsigned bytes, a proper prefix first) when a walk or a listing
+// asks for it.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-// Ordered by byte-wise comparison (unsigned bytes, a proper prefix first).
-// Its iterators survive insertions, so a name-order walk over a live table
-// meets an entry added behind the current one and skips one added before it.
-using NameMap = std::map<std::string, int32_t, std::less<>>;
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// Owns the names; its nodes never move, so the index -> name list can point
+// into it.
+using NameIndex = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
 
 struct ConstantTable {
-  NameMap byName;
-  std::vector<const std::string*> names;  // index -> name (owned by byName)
+  NameIndex byName;
+  std::vector<const std::string*> names;  // index -> name
 };
 
 int32_t intern(ConstantTable& table, std::string_view name);
@@ -26,10 +32,12 @@ int32_t count(const ConstantTable& table);
 enum class PredicateKind : int32_t { Undetermined = 0, EDB = 1, IDB = 2, BuiltIn = 3 };
 
 struct PredicateTable {
-  NameMap byName;
+  NameIndex byName;
   std::vector<const std::string*> names;
   std::vector<int32_t> arities;
   std::vector<PredicateKind> kinds;
+  // While a name-order walk runs, the indices of the entries added to it.
+  std::vector<int32_t>* addedDuringWalk = nullptr;
 };
 
 struct InsertResult {
@@ -44,3 +52,11 @@ const std::string& nameOf(const PredicateTable& table, int32_t index);
 int32_t arityOf(const PredicateTable& table, int32_t index);
 PredicateKind kindOf(const PredicateTable& table, int32_t index);
 int32_t count(const PredicateTable& table);
+
+// The names of either table in ascending name order.
+std::vector<const std::string*> namesInOrder(const std::vector<const std::string*>& names);
+
+// Visits the entries in ascending name order over the live table: an entry
+// that visit adds is met later in the same walk when its name sorts after
+// the entry being visited, and never when it sorts before it.
+void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit);

@@ -100,13 +100,12 @@ void printConstraints(std::string& out, std::span<const Constraint> constraints,
   printEach(out, constraints, sep, printConstraint);
 }
 
-void printNames(std::string& out, NameMap::const_iterator first, NameMap::const_iterator last, std::string_view sep) {
-  for (auto it = first; it != last; ++it) {
-    if (it != first) out += sep;
-    printPredicateName(out, it->first);
-  }
-}
 
-void printNames(std::string& out, const NameMap& names, std::string_view sep) {
-  printNames(out, names.begin(), names.end(), sep);
+void printNames(std::string& out, const std::vector<const std::string*>& names, std::string_view sep) {
+  bool first = true;
+  for (const std::string* name : names) {
+    if (!first) out += sep;
+    first = false;
+    printPredicateName(out, *name);
+  }
 }

@@ -18,8 +18,8 @@ void printLiterals(std::string& out, std::span<const Literal> literals, std::str
 void printLiterals(std::string& out, const Body& body, std::string_view sep);
 void printRules(std::string& out, std::span<const Rule> rules, std::string_view sep);
 void printConstraints(std::string& out, std::span<const Constraint> constraints, std::string_view sep);
-void printNames(std::string& out, NameMap::const_iterator first, NameMap::const_iterator last, std::string_view sep);
-void printNames(std::string& out, const NameMap& names, std::string_view sep);
+// Names as listed, for example those of namesInOrder.
+void printNames(std::string& out, const std::vector<const std::string*>& names, std::string_view sep);
 
 // One element each, for trace lines.
 void printAtom(std::string& out, const Atom& atom);

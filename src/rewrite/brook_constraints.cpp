@@ -7,7 +7,8 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-bool skipped(const std::string& name, int32_t index) {
+bool skipped(int32_t index) {
+  const std::string& name = nameOf(predicates, index);
   if (name.starts_with("@") || name.starts_with("^") || name.starts_with("_") || name.starts_with("\"_")) return true;
   if (kindOf(predicates, index) == PredicateKind::BuiltIn) return true;
   return name.starts_with("-") && contains(predicates, std::string_view(name).substr(1));
@@ -15,10 +16,9 @@ bool skipped(const std::string& name, int32_t index) {
 }  // namespace
 
 void addBrookConstraints() {
-  for (auto it = predicates.byName.begin(); it != predicates.byName.end(); ++it) {
-    if (skipped(it->first, it->second)) continue;
-    addConsistencyConstraint(it->first, arityOf(predicates, it->second));
-  }
+  walkInNameOrder(predicates, [](int32_t index) {
+    if (!skipped(index)) addConsistencyConstraint(nameOf(predicates, index), arityOf(predicates, index));
+  });
 }
 
 void addConsistencyConstraint(const std::string& name, int32_t arity) {

@@ -6,27 +6,32 @@
 #include "driver/termination.h"
 #include "model/model.h"
 
-PredicateTable updatePredicates;
-PredicateTable minimalityPredicates;
+PredicateTable& updatePredicates = *new PredicateTable;
+PredicateTable& minimalityPredicates = *new PredicateTable;
 
 namespace {
 // Every update-registry name cut before its last "_P": answers
 // hasUpdatePredicate without a scan of the registry.
-std::unordered_set<std::string> namesWithUpdatePredicate;
+std::unordered_set<std::string, NameHash, std::equal_to<>>& namesWithUpdatePredicate =
+    *new std::unordered_set<std::string, NameHash, std::equal_to<>>;
 
-std::string uniqueName(std::string base, const PredicateTable& registry) {
-  if (!contains(predicates, base) || contains(registry, base)) return base;
-  for (unsigned long counter = 0;; ++counter) {
-    std::string candidate = base + "_" + std::to_string(counter);
-    if (!contains(predicates, candidate) || contains(registry, candidate)) return candidate;
-  }
-}
-
+// De-clashes base against the predicate table within the family of
+// registry, and records the result there. A name already in its registry is
+// always accepted, so most requests take a single look-up.
 std::string registerName(PredicateTable& registry, std::string base, int32_t arity, std::string_view errorText) {
-  std::string name = uniqueName(std::move(base), registry);
-  bool isNew = !contains(registry, name);
-  if (!insert(registry, name, arity, PredicateKind::IDB).ok) reportInternalError(errorText);
-  if (isNew && &registry == &updatePredicates) {
+  std::string name = std::move(base);
+  for (unsigned long counter = 0;; ++counter) {
+    auto known = find(registry, name);
+    if (known) {
+      if (arityOf(registry, *known) != arity) reportInternalError(errorText);
+      return name;
+    }
+    if (!contains(predicates, name)) break;
+    if (counter == 0) base = name;
+    name = base + "_" + std::to_string(counter);
+  }
+  insert(registry, name, arity, PredicateKind::IDB);
+  if (&registry == &updatePredicates) {
     std::size_t cut = name.rfind("_P");
     if (cut != std::string::npos) namesWithUpdatePredicate.insert(name.substr(0, cut));
   }
@@ -98,7 +103,7 @@ bool isUserPredicate(std::string_view name) {
 }
 
 bool hasUpdatePredicate(std::string_view name) {
-  return namesWithUpdatePredicate.find(std::string(name)) != namesWithUpdatePredicate.end();
+  return namesWithUpdatePredicate.find(name) != namesWithUpdatePredicate.end();
 }
 
 bool isRejectionPredicate(std::string_view name) {

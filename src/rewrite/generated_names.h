@@ -14,9 +14,9 @@
 
 // Update predicates, their complements' update predicates and rejection
 // predicates.
-extern PredicateTable updatePredicates;
+extern PredicateTable& updatePredicates;
 // Minimality rejection, truth, ok, ok-level and equality predicates.
-extern PredicateTable minimalityPredicates;
+extern PredicateTable& minimalityPredicates;
 
 void resetGeneratedNames();
 

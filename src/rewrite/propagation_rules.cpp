@@ -29,12 +29,12 @@ Atom enteredAtom(const std::string& name, const std::optional<std::vector<Term>>
 void addPropagationRules(unsigned programCount) {
   // The walk is over the live table: names entered behind the current one
   // are met later in the same walk.
-  for (auto it = predicates.byName.begin(); it != predicates.byName.end(); ++it) {
-    const std::string& name = it->first;
-    if (!qualifies(name) || leftToPositive(name)) continue;
-    int32_t arity = arityOf(predicates, it->second);
+  walkInNameOrder(predicates, [programCount](int32_t index) {
+    const std::string& name = nameOf(predicates, index);
+    if (!qualifies(name) || leftToPositive(name)) return;
+    int32_t arity = arityOf(predicates, index);
     for (unsigned level = programCount; level-- > 0;) addLevelPropagation(name, level, arity);
-  }
+  });
 }
 
 void addLevelPropagation(const std::string& name, unsigned level, int32_t arity) {

@@ -6,9 +6,9 @@
 #include "driver/output.h"
 #include "model/rule_text.h"
 
-std::vector<Rule> rewrittenRules;
-std::vector<Rule> globalMinimalityRules;
-std::vector<Constraint> globalMinimalityConstraints;
+std::vector<Rule>& rewrittenRules = *new std::vector<Rule>;
+std::vector<Rule>& globalMinimalityRules = *new std::vector<Rule>;
+std::vector<Constraint>& globalMinimalityConstraints = *new std::vector<Constraint>;
 
 void resetRewrittenProgram() {
   rewrittenRules.clear();

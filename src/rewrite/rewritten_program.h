@@ -6,9 +6,10 @@
 
 #include "model/rule.h"
 
-extern std::vector<Rule> rewrittenRules;
-extern std::vector<Rule> globalMinimalityRules;
-extern std::vector<Constraint> globalMinimalityConstraints;
+// Allocated once and never destroyed, like the model's tables.
+extern std::vector<Rule>& rewrittenRules;
+extern std::vector<Rule>& globalMinimalityRules;
+extern std::vector<Constraint>& globalMinimalityConstraints;
 
 inline constexpr std::string_view toRewrittenRules = "to the rewritten program rules.";
 inline constexpr std::string_view toGlobalMinimalityRules = "to the global minimaltiy (strictness) rules.";

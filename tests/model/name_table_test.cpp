@@ -26,7 +26,7 @@ TEST(NameOrder, IsByteWiseWithPrefixFirst) {
   ConstantTable table;
   for (const char* name : {"b", "\xe9", "ab", "a", "B", "-p"}) intern(table, name);
   std::vector<std::string> order;
-  for (const auto& entry : table.byName) order.push_back(entry.first);
+  for (const std::string* name : namesInOrder(table.names)) order.push_back(*name);
   EXPECT_EQ(order, (std::vector<std::string>{"-p", "B", "a", "ab", "b", "\xe9"}));
 }
 
@@ -79,15 +79,19 @@ TEST(PredicateTable, NameOrderWalkMeetsEntriesAddedBehindOnly) {
   PredicateTable table;
   for (const char* name : {"b", "d"}) insert(table, name, 0, Kind::Undetermined);
   std::vector<std::string> visited;
-  for (auto it = table.byName.begin(); it != table.byName.end(); ++it) {
-    visited.push_back(it->first);
-    if (it->first == "b") {
+  walkInNameOrder(table, [&](int32_t index) {
+    const std::string& name = nameOf(table, index);
+    visited.push_back(name);
+    if (name == "b") {
       insert(table, "a", 0, Kind::Undetermined);  // before the current entry: not met
-      insert(table, "c", 0, Kind::Undetermined);  // behind it: met
-      insert(table, "e", 0, Kind::Undetermined);
+      insert(table, "e", 0, Kind::Undetermined);  // behind it: met, after d
+      insert(table, "c", 0, Kind::Undetermined);  // behind it: met, before d
     }
-  }
-  EXPECT_EQ(visited, (std::vector<std::string>{"b", "c", "d", "e"}));
+    if (name == "c") insert(table, "ca", 0, Kind::Undetermined);  // added by an added entry
+    if (name == "e") insert(table, "bb", 0, Kind::Undetermined);  // behind b but before e: not met
+  });
+  EXPECT_EQ(visited, (std::vector<std::string>{"b", "c", "ca", "d", "e"}));
+  EXPECT_EQ(count(table), 7);
 }
 
 TEST(Builtins, HoldTheFirstTenIndicesForTarnOnly) {

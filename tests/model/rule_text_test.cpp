@@ -75,14 +75,14 @@ TEST(RuleText, NamesInNameOrderPerDialect) {
   resetProcessState();
   for (const char* name : {"q", "p", "-p"}) enterPredicate(name, 0, PredicateKind::Undetermined);
   std::string text;
-  printNames(text, predicates.byName, ", ");
+  printNames(text, namesInOrder(predicates.names), ", ");
   EXPECT_EQ(text, "-p, p, q");
   options.evaluatorType = EvaluatorType::Brook;
   text.clear();
-  printNames(text, predicates.byName, ", ");
+  printNames(text, namesInOrder(predicates.names), ", ");
   EXPECT_EQ(text, "NEG_p, p, q");
   text.clear();
-  printNames(text, NameMap{}, ", ");
+  printNames(text, std::vector<const std::string*>{}, ", ");
   EXPECT_EQ(text, "");
 }
 }  // namespace

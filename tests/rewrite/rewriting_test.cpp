@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Rewriting, RegistryAndTableAfterwards) {
   rewrite("{ a. } { -a :- b. b. }", {});
   std::string names;
-  printNames(names, updatePredicates.byName, ", ");
+  printNames(names, namesInOrder(updatePredicates.names), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
   EXPECT_EQ(programText(0), "a_P0 :- not rej_P0_R0.");
   EXPECT_EQ(kindOf(predicates, *find(predicates, "a")), PredicateKind::IDB);
