@@ -34,6 +34,7 @@ void generate(const std::string& path, double megabytes) {
 }  // namespace
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // show each size as it finishes
   std::printf("%-10s %10s %10s %12s %14s\n", "input", "MB", "seconds", "MB/s", "peak MB");
   for (double megabytes : {10.0, 100.0}) {
     std::string path = "/tmp/evo-read-bench.lp";

@@ -45,6 +45,7 @@ void generate(const std::string& path, int scale) {
 }  // namespace
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // show each size as it finishes
   std::printf("%-6s %10s %10s %10s %12s\n", "scale", "input MB", "output MB", "seconds", "peak MB");
   for (int scale : {1, 2, 4}) {
     std::string input = "/tmp/evo-rewrite-bench.lp";

@@ -1,0 +1,63 @@
+// The bundled solver against clingo run directly on the translated program:
+// on a program of 10^5 ground rules the translation may add at most 20% of
+// clingo's own time, and on a tiny program the whole call must stay within
+// 2x of a bare clingo call.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "input/diagnostics.h"
+#include "measure.h"
+#include "solver/clingo_text.h"
+#include "solver/program_reader.h"
+
+namespace {
+std::string groundProgram(int rules) {
+  std::string text;
+  for (int i = 0; i < rules / 4; ++i) {
+    std::string n = std::to_string(i), m = std::to_string(i + 1);
+    text += "node(n" + n + ").\n";
+    text += "edge(n" + n + ",n" + m + ") :- node(n" + n + ").\n";
+    text += "-blocked(n" + n + ") :- node(n" + n + "), not blocked(n" + n + ").\n";
+    text += "reach(n" + m + ") :- edge(n" + n + ",n" + m + "), -blocked(n" + n + ").\n";
+  }
+  return text;
+}
+
+// What evo-tarn hands to clingo for the program in path.
+void writeTranslation(const std::string& path, const std::string& translated) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  currentFileName = path;
+  ClingoProgram program = translateToClingo(readSolverProgram(text.str(), SolverDialect::Tarn), std::nullopt);
+  writeText(translated, program.text);
+}
+
+double best(const std::vector<std::string>& argv, int runs) {
+  double fastest = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    Measurement m = measure(argv);
+    if (m.seconds < fastest) fastest = m.seconds;
+  }
+  return fastest;
+}
+
+void compare(const char* label, const std::string& program, int runs) {
+  std::string path = "/tmp/evo-solver-bench.lp", translated = "/tmp/evo-solver-bench.clingo.lp";
+  writeText(path, program);
+  writeTranslation(path, translated);
+  double ours = best({binaryDir() + "/evo-tarn", path}, runs);
+  double bare = best({"clingo", "--warn=none", "-n", "0", translated}, runs);
+  std::printf("%-24s evo-tarn %8.4f s   clingo %8.4f s   extra %6.1f%%   ratio %5.2f\n", label, ours, bare,
+              100.0 * (ours - bare) / bare, ours / bare);
+  std::remove(path.c_str());
+  std::remove(translated.c_str());
+}
+}  // namespace
+
+int main() {
+  compare("100000 ground rules", groundProgram(100000), 5);
+  compare("tiny program", "a.\nb :- a, not c.\n", 30);
+}
