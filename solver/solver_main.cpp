@@ -97,35 +97,6 @@ std::string readWholeFile(const SolverOptions& options) {
   return text;
 }
 
-// Blanks the header and trailer lines of a brook program, keeping the line
-// numbers of everything between them.
-void stripBrookFrame(std::string& text) {
-  auto lineEnd = [&text](std::size_t from) {
-    std::size_t end = text.find('\n', from);
-    return end == std::string::npos ? text.size() : end;
-  };
-  auto fail = [](unsigned line, const char* what) {
-    currentLine = line;
-    reportInputError(std::string("not a brook program: ") + what);
-    exitProcess(1);
-  };
-  std::size_t first = lineEnd(0);
-  if (text.compare(0, first, "@SET FUNCTION") != 0) fail(1, "it must begin with \"@SET FUNCTION\"");
-  std::size_t secondEnd = first < text.size() ? lineEnd(first + 1) : text.size();
-  if (first >= text.size() || text.compare(first + 1, secondEnd - first - 1, "@LP({") != 0) {
-    fail(2, "its second line must be \"@LP({\"");
-  }
-  std::size_t trailer = text.rfind("})");
-  if (trailer == std::string::npos || text.find_first_not_of(" \t\r\n", trailer + 2) != std::string::npos) {
-    fail(static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')) + 1, "it must end with \"})\"");
-  }
-  for (std::size_t i = 0; i < secondEnd; ++i) {
-    if (text[i] != '\n') text[i] = ' ';
-  }
-  text[trailer] = ' ';
-  text[trailer + 1] = ' ';
-}
-
 // clingo's messages name "-:LINE:COLUMN"; they are shown with the line of
 // the user's file.
 bool reportClingoErrors(const std::string& errors, const ClingoProgram& program, const SolverOptions& options) {

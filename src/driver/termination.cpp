@@ -83,10 +83,13 @@ void installSignalCleanup() {
   for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
+ExitHandler exitHandler = nullptr;
+
 void exitProcess(int status) {
   removeTemporaryFiles();
   std::fflush(stdout);
   std::fflush(stderr);
+  if (exitHandler != nullptr) exitHandler(status);
   std::exit(status);
 }
 

@@ -21,6 +21,12 @@ void removeTemporaryFile(const std::string& path);
 void registerChildProcess(int pid);
 void forgetChildProcess(int pid);
 
+// Fuzz targets end a run without ending the process: when set, exitProcess
+// calls it (after the clean-up) instead of ending the process; it must not
+// return.
+using ExitHandler = void (*)(int status);
+extern ExitHandler exitHandler;
+
 // On SIGINT, SIGTERM and SIGHUP: remove the temporary files, end the
 // children, and end with 128 plus the signal number.
 void installSignalCleanup();

@@ -1,0 +1,38 @@
+// The answer-set reader fed arbitrary evaluation-program output, line by
+// line, in normal mode: plain, brave and cautious, tarn and brook.
+#include <string>
+#include <string_view>
+
+#include "backend/answer_reader.h"
+#include "driver/options.h"
+#include "fuzz_support.h"
+#include "model/model.h"
+#include "rewrite/update_rewriting.h"
+#include "support/test_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  prepareFuzzing();
+  resetProcessState();
+  unsigned mode = size > 0 ? data[0] : 0;
+  options.evaluatorType = mode & 1 ? EvaluatorType::Brook : EvaluatorType::Tarn;
+  options.brave = (mode & 2) != 0;
+  options.cautious = !options.brave && (mode & 4) != 0;
+  options.goal = "p(a,\"b c\")";
+  runToEnd([] {
+    parseText("{ p(a, \"b c\"). q. } { -q :- not r. }");
+    rewriteUpdateSequence(updateSequence);
+  });
+  std::string_view output(reinterpret_cast<const char*>(data), size);
+  if (!output.empty()) output.remove_prefix(1);
+  bool result = !options.brave;
+  std::string witness;
+  runToEnd([&] {
+    while (!output.empty()) {
+      std::size_t end = output.find('\n');
+      std::size_t length = end == std::string_view::npos ? output.size() : end + 1;
+      readAnswerLine(output.substr(0, length), "solver", "", "file.lp", result, witness);
+      output.remove_prefix(length);
+    }
+  });
+  return 0;
+}

@@ -1,0 +1,33 @@
+// The bundled solvers' reading and translation of a program, in the tarn or
+// brook dialect (first byte), and the mapping of a clingo model line (the
+// text after the first NUL byte) back into the program's names.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "input/diagnostics.h"
+#include "solver/answer_text.h"
+#include "solver/clingo_text.h"
+#include "solver/program_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  prepareFuzzing();
+  resetDiagnostics();
+  currentFileName = "fuzz.lp";
+  unsigned mode = size > 0 ? data[0] : 0;
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  if (!input.empty()) input.remove_prefix(1);
+  std::size_t split = input.find('\0');
+  std::string program(input.substr(0, split));
+  std::string_view model = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+  SolverDialect dialect = mode & 1 ? SolverDialect::Brook : SolverDialect::Tarn;
+  std::optional<long long> range;
+  if (mode & 2) range = mode >> 2;
+  runToEnd([&] {
+    if (dialect == SolverDialect::Brook) stripBrookFrame(program);
+    ClingoProgram translated = translateToClingo(readSolverProgram(program, dialect), range);
+    std::string answer = answerSetText(model, translated.symbols);
+  });
+  return 0;
+}
