@@ -110,5 +110,11 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
   }
   free(buffer);
   if (!options.keepProgramFile) removeTemporaryFile(file);
-  return closeShellPipe(shell);
+  int status = closeShellPipe(shell);
+  // Output cut short inside an answer set is a failure, not an answer.
+  if (!testMode && options.evaluatorType != EvaluatorType::Unknown && answerReader.insideAnswerSet) {
+    writeErrLine("The output of " + path + " ended inside an answer set. Aborting.");
+    if (status == 0) status = 1;
+  }
+  return status;
 }
