@@ -34,10 +34,13 @@ bool openShellPipe(ShellPipe& shell, const std::string& command) {
     return false;
   }
   if (shell.pid == 0) {
+    // A group of its own, so that ending the run ends the whole program.
+    setpgid(0, 0);
     dup2(ends[1], STDOUT_FILENO);
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  setpgid(shell.pid, shell.pid);
   registerChildProcess(shell.pid);
   close(ends[1]);
   shell.output = fdopen(ends[0], "r");

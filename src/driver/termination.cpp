@@ -32,7 +32,7 @@ void removeTemporaryFiles() {
 
 void endChildren() {
   for (auto& pid : childProcesses) {
-    if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
+    if (pid > 0) kill(-static_cast<pid_t>(pid), SIGTERM);
   }
 }
 

@@ -17,7 +17,8 @@ void registerTemporaryFile(const std::string& path);
 // Removes the file (with the system call) and forgets it.
 void removeTemporaryFile(const std::string& path);
 
-// Child processes to end when the run is interrupted.
+// Child processes to end when the run is interrupted; each leads a process
+// group of its own, and the whole group is ended.
 void registerChildProcess(int pid);
 void forgetChildProcess(int pid);
 

@@ -1,0 +1,86 @@
+// An interrupt or termination signal during a -min run removes the
+// temporary program and candidate files, ends the running solver and ends
+// evo with 128 plus the signal number.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::set<std::string> temporaryProgramFiles() {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator("/tmp")) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with("temp") && name.find(".evo") != std::string::npos) names.insert(name);
+  }
+  return names;
+}
+
+bool gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return true;
+  std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+class Interrupt : public testing::TestWithParam<int> {};
+
+TEST_P(Interrupt, CleansUpAndEndsTheSolver) {
+  char pattern[] = "/tmp/evo-signal-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  std::ofstream(dir / "in.lp") << "{ a. } { -a :- not b. }\n";
+  std::ofstream(dir / "solver") << "#!/bin/sh\n"
+                                   "case \"$1\" in *_MM*) echo $$ > sleeper.pid; exec sleep 60;; esac\n"
+                                   "echo '{-a, rej_P0_R0}'\n";
+  fs::permissions(dir / "solver", fs::perms::owner_all);
+  auto before = temporaryProgramFiles();
+
+  pid_t evo = fork();
+  if (evo == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(125);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "r", stdin);
+    std::string binary = std::string(EVO_BINARY_DIR) + "/evo";
+    execl(binary.c_str(), binary.c_str(), "-silent", "-min", "-p=./solver", "in.lp", static_cast<char*>(nullptr));
+    _exit(126);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  pid_t sleeper = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream pidFile(dir / "sleeper.pid");
+    if (pidFile >> sleeper && sleeper > 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_GT(sleeper, 0) << "the candidate test never started";
+  auto during = temporaryProgramFiles();
+  EXPECT_GE(during.size(), before.size() + 2) << "program and candidate file exist during the test";
+
+  kill(evo, GetParam());
+  int status = 0;
+  waitpid(evo, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam());
+
+  for (int i = 0; i < 100 && !gone(sleeper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(gone(sleeper)) << "the candidate's solver is still running";
+  if (!gone(sleeper)) kill(sleeper, SIGKILL);
+  for (const auto& name : temporaryProgramFiles()) {
+    EXPECT_TRUE(before.count(name)) << "left behind: /tmp/" << name;
+  }
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, testing::Values(SIGINT, SIGTERM));
+}  // namespace
