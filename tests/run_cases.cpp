@@ -13,7 +13,8 @@
 // Every other file is an input, copied with its mode into a fresh working
 // directory. After the run that directory must hold exactly the inputs and
 // the expected files, and /tmp must hold no new temporary program file.
-// In outputs, the working directory reads "@WORK@", the build directory
+// In args and in the names of input and expected files, "@NL@" stands for a
+// line end. In outputs, the working directory reads "@WORK@", the build directory
 // "@BUILD@" and a temporary program file "/tmp/tempXXXXXX" "@TEMP@".
 //
 // EVO_UPDATE_CASES=1 rewrites the expectations from the actual run (review
@@ -94,6 +95,8 @@ std::set<std::string> temporaryProgramFiles() {
   return names;
 }
 
+std::string withLineEnds(const std::string& name) { return replaceAll(name, "@NL@", "\n"); }
+
 std::set<std::string> filesBelow(const fs::path& dir) {
   std::set<std::string> names;
   if (!fs::exists(dir)) return names;
@@ -119,7 +122,9 @@ RunResult runEvo(const fs::path& caseDir, const fs::path& workDir) {
   if (fs::exists(caseDir / "args")) {
     std::istringstream lines(readFile(caseDir / "args"));
     std::string line;
-    while (std::getline(lines, line)) arguments.push_back(replaceAll(line, "@BUILD@", binaryDir));
+    while (std::getline(lines, line)) {
+      arguments.push_back(replaceAll(replaceAll(line, "@BUILD@", binaryDir), "@NL@", "\n"));
+    }
   }
   std::string outPath = (workDir / ".stdout").string();
   std::string errPath = (workDir / ".stderr").string();
@@ -165,9 +170,9 @@ TEST_P(Case, MatchesExpectations) {
   for (const auto& entry : fs::directory_iterator(caseDir)) {
     std::string name = entry.path().filename().string();
     if (expectationNames.count(name)) continue;
-    fs::copy(entry.path(), workDir / name, fs::copy_options::recursive);
+    fs::copy(entry.path(), workDir / withLineEnds(name), fs::copy_options::recursive);
     for (const auto& file : entry.is_directory() ? filesBelow(entry.path()) : std::set<std::string>{""}) {
-      inputs.insert(file.empty() ? name : name + "/" + file);
+      inputs.insert(withLineEnds(file.empty() ? name : name + "/" + file));
     }
   }
 
@@ -191,7 +196,7 @@ TEST_P(Case, MatchesExpectations) {
     update("expected-stderr", err, "");
     update("expected-status", std::to_string(result.status) + "\n", "0\n");
     for (const auto& name : filesBelow(expectedFiles)) {
-      if (fs::exists(workDir / name)) writeFile(expectedFiles / name, readFile(workDir / name));
+      if (fs::exists(workDir / withLineEnds(name))) writeFile(expectedFiles / name, readFile(workDir / withLineEnds(name)));
     }
   }
 
@@ -205,9 +210,10 @@ TEST_P(Case, MatchesExpectations) {
 
   std::set<std::string> allowed = inputs;
   for (const auto& name : filesBelow(expectedFiles)) {
-    allowed.insert(name);
-    ASSERT_TRUE(fs::exists(workDir / name)) << name << " was not written";
-    EXPECT_EQ(readFile(workDir / name), readFile(expectedFiles / name)) << "content of " << name;
+    const std::string actual = withLineEnds(name);
+    allowed.insert(actual);
+    ASSERT_TRUE(fs::exists(workDir / actual)) << name << " was not written";
+    EXPECT_EQ(readFile(workDir / actual), readFile(expectedFiles / name)) << "content of " << name;
   }
   std::set<std::string> left = filesBelow(workDir);
   for (const auto& name : left) EXPECT_TRUE(allowed.count(name)) << "unexpected file left behind: " << name;

@@ -1,0 +1,11 @@
+rej_P0_R0 :- -a_P1.
+a_P0 :- not rej_P0_R0.
+b_P1 :- a.
+a_P0 :- a_P1.
+-a_P0 :- -a_P1.
+a :- a_P0.
+-a :- -a_P0.
+b_P0 :- b_P1.
+-b_P0 :- -b_P1.
+b :- b_P0.
+-b :- -b_P0.
