@@ -101,7 +101,7 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
   char* buffer = nullptr;
   std::size_t capacity = 0;
   ssize_t length;
-  while ((length = getline(&buffer, &capacity, shell.output)) >= 0) {
+  while ((errno = 0, length = getline(&buffer, &capacity, shell.output)) >= 0) {
     std::string_view line(buffer, static_cast<std::size_t>(length));
     if (options.evaluatorType == EvaluatorType::Unknown) {
       writeOut(line);
@@ -111,6 +111,7 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
       readAnswerLine(line, path, evaluatorOptions, file, result, witness);
     }
   }
+  if (errno == ENOMEM) reportOutOfMemory();
   free(buffer);
   if (!options.keepProgramFile) removeTemporaryFile(file);
   int status = closeShellPipe(shell);

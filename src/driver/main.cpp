@@ -5,20 +5,12 @@
 
 #include "driver/command_line.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "driver/run_sequence.h"
 #include "driver/termination.h"
 #include "model/model.h"
 
-namespace {
-void outOfMemory() {
-  writeErrLine("Out of memory. Aborting.");
-  exitProcess(2);
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-  std::set_new_handler(outOfMemory);
+  std::set_new_handler(reportOutOfMemory);
   installSignalCleanup();
   int firstFile = parseCommandLine(argc, argv);
   if (!options.silent) printBanner(stdout);

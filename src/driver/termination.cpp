@@ -93,6 +93,11 @@ void exitProcess(int status) {
   std::exit(status);
 }
 
+void reportOutOfMemory() {
+  writeErrLine("Out of memory. Aborting.");
+  exitProcess(2);
+}
+
 void terminateRun(int status) {
   if (options.waitForReturn) {
     writeOut("\n");

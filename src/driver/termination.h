@@ -11,6 +11,8 @@
 [[noreturn]] void reportInternalError(std::string_view text);
 // Ends at once with status, without -wait.
 [[noreturn]] void exitProcess(int status);
+// "Out of memory. Aborting." and status 2; allocates nothing.
+[[noreturn]] void reportOutOfMemory();
 
 // Temporary files that this run created and must not leave behind.
 void registerTemporaryFile(const std::string& path);

@@ -1,7 +1,9 @@
-// An interrupt or termination signal during a -min run removes the
-// temporary program and candidate files, ends the running solver and ends
-// evo with 128 plus the signal number.
+// The ways the machine can end a run: an interrupt or termination signal
+// during a -min run removes the temporary program and candidate files, ends
+// the running solver and ends evo with 128 plus the signal number; running
+// out of memory ends it with a message and status 2.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,4 +85,39 @@ TEST_P(Interrupt, CleansUpAndEndsTheSolver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, testing::Values(SIGINT, SIGTERM));
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Running out of memory ends the run with a message and status 2. (Not in
+// the sanitizer build, whose runtime needs far more address space than the
+// limit leaves.)
+TEST(OutOfMemory, EndsWithAMessageAndStatusTwo) {
+  char pattern[] = "/tmp/evo-memory-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  {
+    std::ofstream input(dir / "big.lp");
+    for (int i = 0; i < 400000; ++i) input << "p" << i << "(X, c" << i << ") :- q" << i << "(X), not r(X).\n";
+  }
+  pid_t evo = fork();
+  if (evo == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(125);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("err.txt", "w", stderr);
+    struct rlimit limit {256L << 20, 256L << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    std::string binary = std::string(EVO_BINARY_DIR) + "/evo";
+    execl(binary.c_str(), binary.c_str(), "-silent", "big.lp", static_cast<char*>(nullptr));
+    _exit(126);
+  }
+  int status = 0;
+  waitpid(evo, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream err(dir / "err.txt");
+  std::string message;
+  std::getline(err, message);
+  EXPECT_EQ(message, "Out of memory. Aborting.");
+  fs::remove_all(dir);
+}
+#endif
 }  // namespace
