@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temporary_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -84,15 +86,6 @@ std::string normalise(std::string text, const std::string& workDir) {
   text = replaceAll(text, workDir, "@WORK@");
   text = replaceAll(text, binaryDir, "@BUILD@");
   return std::regex_replace(text, temporary, "@TEMP@");
-}
-
-std::set<std::string> temporaryProgramFiles() {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator("/tmp")) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with("temp") && name.find(".evo") != std::string::npos) names.insert(name);
-  }
-  return names;
 }
 
 std::string withLineEnds(const std::string& name) { return replaceAll(name, "@NL@", "\n"); }

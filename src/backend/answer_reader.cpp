@@ -16,7 +16,41 @@ bool isSeparator(char c) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the argument list starting at `at` ends: its first ")" outside a
+// string, or the end of the line.
+std::size_t argumentListEnd(std::string_view line, std::size_t at) {
+  while (at < line.size() && line[at] != ')') {
+    if (line[at] == '"') {
+      std::size_t closing = line.find('"', at + 1);
+      at = closing == std::string_view::npos ? line.size() : closing + 1;
+    } else {
+      ++at;
+    }
+  }
+  return at;
+}
 }  // namespace
+
+std::vector<std::string_view> splitArguments(std::string_view inside) {
+  std::vector<std::string_view> arguments;
+  std::size_t at = 0;
+  while (at < inside.size()) {
+    if (inside[at] == ',' || isBlank(inside[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t start = at;
+    if (inside[at] == '"') {
+      std::size_t closing = inside.find('"', at + 1);
+      at = closing == std::string_view::npos ? inside.size() : closing + 1;
+    } else {
+      while (at < inside.size() && inside[at] != ',' && !isBlank(inside[at])) ++at;
+    }
+    arguments.push_back(inside.substr(start, at - start));
+  }
+  return arguments;
+}
 
 std::vector<std::string> scanAtoms(std::string_view line) {
   std::vector<std::string> atoms;
@@ -31,27 +65,16 @@ std::vector<std::string> scanAtoms(std::string_view line) {
     std::string atom(line.substr(at, nameEnd - at));
     at = nameEnd;
     if (at < line.size() && line[at] == '(') {
-      ++at;
+      std::size_t end = argumentListEnd(line, at + 1);
       atom += '(';
       bool firstArgument = true;
-      while (at < line.size() && line[at] != ')') {
-        if (line[at] == ',' || isBlank(line[at])) {
-          ++at;
-          continue;
-        }
-        std::size_t start = at;
-        if (line[at] == '"') {
-          std::size_t closing = line.find('"', at + 1);
-          at = closing == std::string_view::npos ? line.size() : closing + 1;
-        } else {
-          while (at < line.size() && line[at] != ',' && !isBlank(line[at]) && line[at] != ')') ++at;
-        }
+      for (std::string_view argument : splitArguments(line.substr(at + 1, end - at - 1))) {
         if (!firstArgument) atom += ',';
         firstArgument = false;
-        atom += line.substr(start, at - start);
+        atom += argument;
       }
-      if (at < line.size()) ++at;  // the closing parenthesis
       atom += ')';
+      at = end < line.size() ? end + 1 : end;
     }
     atoms.push_back(std::move(atom));
   }

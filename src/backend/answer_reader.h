@@ -32,3 +32,8 @@ void applyGoalTest(const std::string& answerText, bool& result, std::string& wit
 
 // Splits the atoms of one line, each rebuilt as name(arg,arg,...).
 std::vector<std::string> scanAtoms(std::string_view line);
+
+// The arguments of an argument list's inside, separated by commas and
+// blanks; a double-quoted argument runs to its closing quote whatever it
+// holds.
+std::vector<std::string_view> splitArguments(std::string_view inside);

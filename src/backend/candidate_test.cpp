@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "backend/answer_reader.h"
 #include "backend/evaluator.h"
 #include "backend/program_file.h"
 #include "driver/options.h"
@@ -13,26 +14,6 @@
 #include "model/rule_text.h"
 
 namespace {
-std::vector<std::string> splitArguments(std::string_view text) {
-  std::vector<std::string> arguments;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (text[at] == ',' || text[at] == ' ') {
-      ++at;
-      continue;
-    }
-    std::size_t start = at;
-    if (text[at] == '"') {
-      std::size_t closing = text.find('"', at + 1);
-      at = closing == std::string_view::npos ? text.size() : closing + 1;
-    } else {
-      while (at < text.size() && text[at] != ',' && text[at] != ' ') ++at;
-    }
-    arguments.emplace_back(text.substr(start, at - start));
-  }
-  return arguments;
-}
-
 Term argumentTerm(const std::string& text) {
   if (text == "0") return Term{TermKind::Integer, 0};
   errno = 0;
@@ -53,7 +34,7 @@ Atom makeRejectionAtom(std::string_view text) {
     std::string_view inside = text.substr(open + 1);
     if (!inside.empty()) inside.remove_suffix(1);
     atom.arguments.emplace();
-    for (const auto& argument : splitArguments(inside)) atom.arguments->push_back(argumentTerm(argument));
+    for (std::string_view argument : splitArguments(inside)) atom.arguments->push_back(argumentTerm(std::string(argument)));
     if (atom.arguments->empty()) atom.arguments.reset();
   }
   auto arity = static_cast<int32_t>(atom.arguments ? atom.arguments->size() : 0);

@@ -16,18 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temporary_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-std::set<std::string> temporaryProgramFiles() {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator("/tmp")) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with("temp") && name.find(".evo") != std::string::npos) names.insert(name);
-  }
-  return names;
-}
-
 bool gone(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text;

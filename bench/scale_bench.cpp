@@ -1,0 +1,55 @@
+// Scale: reading an input of 1 GB (the run stops after reading, as in
+// read_bench), and reading an answer set of 10^7 atoms from a stand-in
+// solver; prints time and peak memory of evo for each.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "measure.h"
+
+namespace {
+void generateInput(const std::string& path, double megabytes) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  const auto target = static_cast<std::size_t>(megabytes * 1e6);
+  std::size_t written = 0;
+  for (int block = 0; written < target; ++block) {
+    std::string text = "{\n";
+    for (int i = 0; i < 10000; ++i) {
+      std::string n = std::to_string(block * 10000 + i);
+      text += "p" + std::to_string(i % 5000) + "(X, Y) :- q" + std::to_string(i % 7000) + "(X, c" + n +
+              "), not r(Y, X), s(Y).\n";
+    }
+    text += "}\n";
+    std::fwrite(text.data(), 1, text.size(), file);
+    written += text.size();
+  }
+  std::fputs("{ stop(X). }\n", file);  // unsafe: the run ends after reading
+  std::fclose(file);
+}
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const std::string input = "/tmp/evo-scale-bench.lp";
+  for (double megabytes : {250.0, 1000.0}) {
+    generateInput(input, megabytes);
+    Measurement m = measure({binaryDir() + "/evo", "-silent", input});
+    std::printf("input %7.1f MB: %6.1f s, peak %8.1f MB, status %d\n", fileMegabytes(input), m.seconds,
+                static_cast<double>(m.peakKilobytes) / 1024.0, m.status);
+  }
+  std::remove(input.c_str());
+
+  const std::string program = "/tmp/evo-scale-bench-answer.lp";
+  const std::string solver = "/tmp/evo-scale-bench-solver";
+  writeText(program, "p(a, 1).\n");
+  for (long atoms : {1000000L, 10000000L}) {
+    writeText(solver, "#!/bin/sh\nawk 'BEGIN { printf \"{\"; for (i = 0; i < " + std::to_string(atoms) +
+                          "; i++) printf \"p(x%d, %d), \", i, i; print \"q}\" }'\n");
+    std::string chmod = "chmod +x " + solver;
+    if (std::system(chmod.c_str()) != 0) return 1;
+    Measurement m = measure({binaryDir() + "/evo", "-silent", "-p=" + solver, program}, "/tmp/evo-scale-bench.out");
+    std::printf("answer set of %ld atoms: %6.1f s, peak %8.1f MB, %.1f MB printed, status %d\n", atoms, m.seconds,
+                static_cast<double>(m.peakKilobytes) / 1024.0, fileMegabytes("/tmp/evo-scale-bench.out"), m.status);
+  }
+  for (const auto& file : {program, solver, std::string("/tmp/evo-scale-bench.out")}) std::remove(file.c_str());
+}
