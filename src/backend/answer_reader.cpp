@@ -52,8 +52,7 @@ std::vector<std::string_view> splitArguments(std::string_view inside) {
   return arguments;
 }
 
-std::vector<std::string> scanAtoms(std::string_view line) {
-  std::vector<std::string> atoms;
+void forEachAtom(std::string_view line, const std::function<void(std::string& atom)>& visit) {
   std::size_t at = 0;
   while (at < line.size()) {
     if (isSeparator(line[at])) {
@@ -76,8 +75,13 @@ std::vector<std::string> scanAtoms(std::string_view line) {
       atom += ')';
       at = end < line.size() ? end + 1 : end;
     }
-    atoms.push_back(std::move(atom));
+    visit(atom);
   }
+}
+
+std::vector<std::string> scanAtoms(std::string_view line) {
+  std::vector<std::string> atoms;
+  forEachAtom(line, [&atoms](std::string& atom) { atoms.push_back(std::move(atom)); });
   return atoms;
 }
 
@@ -124,19 +128,19 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
   line.remove_prefix(first == std::string_view::npos ? line.size() : first);
   const bool closes = line.find('}') != std::string_view::npos;
 
-  for (std::string& atom : scanAtoms(line)) {
+  forEachAtom(line, [&reader](std::string& atom) {
     if (brookDialect() && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
     if (isGeneratedName(name)) {
       if (reader.candidateMode && isRejectionPredicate(name)) {
         addCandidateModelRules(makeRejectionAtom(atom), reader.candidateRules);
       }
-      continue;
+      return;
     }
     if (reader.anyAtomKept) reader.answerText += ", ";
     reader.answerText += atom;
     reader.anyAtomKept = true;
-  }
+  });
   if (!closes) return;
   reader.insideAnswerSet = false;
   reader.answerText += "}";

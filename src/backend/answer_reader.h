@@ -4,6 +4,7 @@
 // brook's "NEG_" read back as "-"), then printed or given to the goal test.
 // With -min or -strict (without -integral) every answer set is a candidate,
 // reported only when its test shows it minimal.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,10 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
 // The brave and cautious goal test on a finished answer set.
 void applyGoalTest(const std::string& answerText, bool& result, std::string& witness);
 
-// Splits the atoms of one line, each rebuilt as name(arg,arg,...).
+// Hands each atom of one line, rebuilt as name(arg,arg,...), to visit as it is
+// scanned, so a line of millions of atoms is never held twice.
+void forEachAtom(std::string_view line, const std::function<void(std::string& atom)>& visit);
+// The same atoms as a list.
 std::vector<std::string> scanAtoms(std::string_view line);
 
 // The arguments of an argument list's inside, separated by commas and
