@@ -1,49 +1,12 @@
-#include "driver/run_sequence.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
+// Rewriting the update sequence, and the -v statistics and -debug listings.
 #include "driver/options.h"
 #include "driver/output.h"
-#include "driver/termination.h"
-#include "input/diagnostics.h"
-#include "input/lexer.h"
-#include "input/parse_input.h"
+#include "driver/run_sequence.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 #include "rewrite/update_rewriting.h"
-#include "backend/evaluator.h"
-#include "backend/program_file.h"
-
-void readInputs(int argc, char** argv, int firstFile) {
-  Lexer lexer;
-  for (int index = firstFile; index < argc; ++index) {
-    currentFileName = argv[index];
-    currentLine = 0;
-    int fd = open(argv[index], O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      reportInputError("can't open input");
-      continue;
-    }
-    if (options.verbose) writeOutLine("Reading \"" + currentFileName + "\"");
-    currentLine = 1;
-    startLexer(lexer, fd, "\"" + currentFileName + "\"");
-    parseInput(lexer);
-    close(fd);
-  }
-  if (errorCount != 0) {
-    writeErrLine("Aborting due to parser errors.");
-    terminateRun(1);
-  }
-  if (options.readStdin) {
-    currentFileName.clear();
-    currentLine = 1;
-    startLexer(lexer, STDIN_FILENO, "standard input");
-    parseInput(lexer);
-  }
-}
 
 namespace {
 void writeStatistics() {
@@ -113,25 +76,4 @@ void rewriteAndReport() {
   }
   if (options.verbose) writeStatistics();
   if (options.debug) writeListings();
-}
-
-void evaluateAndFinish() {
-  if (!options.keepProgramFile) chooseProgramFile();
-  writeProgram(options.programFile, options.integral, nullptr);
-  int status = 0;
-  bool result = !options.brave;
-  std::string witness;
-  if (!options.evaluatorPath.empty()) {
-    bool answerSeen = false;
-    status = runEvaluator(options.evaluatorPath, options.evaluatorOptions, options.programFile, answerSeen, result,
-                          witness);
-  } else if (!options.keepProgramFile) {
-    removeTemporaryFile(options.programFile);
-  }
-  if (options.brave || options.cautious) {
-    writeOutLine(result ? "true." : "false.");
-    if ((options.brave && result) || (options.cautious && !result)) writeOutLine(witness);
-  }
-  if (options.verbose) writeOutLine("");
-  terminateRun(status);
 }
