@@ -128,7 +128,8 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
   line.remove_prefix(first == std::string_view::npos ? line.size() : first);
   const bool closes = line.find('}') != std::string_view::npos;
 
-  forEachAtom(line, [&reader](std::string& atom) {
+  forEachAtom(line, [](std::string& atom) {
+    AnswerReader& reader = answerReader;
     if (brookDialect() && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
     if (isGeneratedName(name)) {
