@@ -129,18 +129,17 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
   const bool closes = line.find('}') != std::string_view::npos;
 
   forEachAtom(line, [](std::string& atom) {
-    AnswerReader& reader = answerReader;
     if (brookDialect() && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
     if (isGeneratedName(name)) {
-      if (reader.candidateMode && isRejectionPredicate(name)) {
-        addCandidateModelRules(makeRejectionAtom(atom), reader.candidateRules);
+      if (answerReader.candidateMode && isRejectionPredicate(name)) {
+        addCandidateModelRules(makeRejectionAtom(atom), answerReader.candidateRules);
       }
       return;
     }
-    if (reader.anyAtomKept) reader.answerText += ", ";
-    reader.answerText += atom;
-    reader.anyAtomKept = true;
+    if (answerReader.anyAtomKept) answerReader.answerText += ", ";
+    answerReader.answerText += atom;
+    answerReader.anyAtomKept = true;
   });
   if (!closes) return;
   reader.insideAnswerSet = false;
