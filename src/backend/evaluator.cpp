@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "backend/answer_reader.h"
+#include "driver/memory_limit.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/termination.h"
@@ -36,6 +37,7 @@ bool openShellPipe(ShellPipe& shell, const std::string& command) {
   if (shell.pid == 0) {
     // A group of its own, so that ending the run ends the whole program.
     setpgid(0, 0);
+    restoreAddressSpaceLimit();
     dup2(ends[1], STDOUT_FILENO);
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);

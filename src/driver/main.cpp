@@ -4,6 +4,7 @@
 #include <new>
 
 #include "driver/command_line.h"
+#include "driver/memory_limit.h"
 #include "driver/options.h"
 #include "driver/run_sequence.h"
 #include "driver/termination.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
   std::set_new_handler(reportOutOfMemory);
+  limitAddressSpaceToMemory();
   installSignalCleanup();
   int firstFile = parseCommandLine(argc, argv);
   if (!options.silent) printBanner(stdout);
