@@ -3,9 +3,29 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace {
 struct rlimit original {RLIM_INFINITY, RLIM_INFINITY};
 bool limited = false;
+
+// The memory the kernel says is available now (free and reclaimable), or
+// the machine's memory when it does not say.
+rlim_t availableMemory() {
+  if (std::FILE* info = std::fopen("/proc/meminfo", "r")) {
+    char line[256];
+    unsigned long long kilobytes = 0;
+    while (std::fgets(line, sizeof line, info) != nullptr) {
+      if (std::sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1) break;
+    }
+    std::fclose(info);
+    if (kilobytes > 0) return static_cast<rlim_t>(kilobytes) * 1024;
+  }
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return RLIM_INFINITY;
+  return static_cast<rlim_t>(pages) * static_cast<rlim_t>(pageSize);
+}
 }  // namespace
 
 void limitAddressSpaceToMemory() {
@@ -14,10 +34,8 @@ void limitAddressSpaceToMemory() {
   return;
 #else
   if (getrlimit(RLIMIT_AS, &original) != 0) return;
-  long pages = sysconf(_SC_PHYS_PAGES);
-  long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return;
-  rlim_t memory = static_cast<rlim_t>(pages) * static_cast<rlim_t>(pageSize);
+  rlim_t memory = availableMemory();
+  if (memory == RLIM_INFINITY) return;
   if (original.rlim_cur != RLIM_INFINITY && original.rlim_cur <= memory) return;
   struct rlimit capped = original;
   capped.rlim_cur = original.rlim_max == RLIM_INFINITY || memory < original.rlim_max ? memory : original.rlim_max;
