@@ -6,6 +6,19 @@
 #include <cstdio>
 
 namespace {
+// The sanitizers' shadow memory needs far more address space than the cap.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitizedBuild = true;
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+
 struct rlimit original {RLIM_INFINITY, RLIM_INFINITY};
 bool limited = false;
 
@@ -29,18 +42,13 @@ rlim_t availableMemory() {
 }  // namespace
 
 void limitAddressSpaceToMemory() {
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizer's shadow memory needs far more address space than that.
-  return;
-#else
-  if (getrlimit(RLIMIT_AS, &original) != 0) return;
+  if (sanitizedBuild || getrlimit(RLIMIT_AS, &original) != 0) return;
   rlim_t memory = availableMemory();
   if (memory == RLIM_INFINITY) return;
   if (original.rlim_cur != RLIM_INFINITY && original.rlim_cur <= memory) return;
   struct rlimit capped = original;
   capped.rlim_cur = original.rlim_max == RLIM_INFINITY || memory < original.rlim_max ? memory : original.rlim_max;
   limited = setrlimit(RLIMIT_AS, &capped) == 0;
-#endif
 }
 
 void restoreAddressSpaceLimit() {

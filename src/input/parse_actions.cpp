@@ -14,7 +14,7 @@ constexpr std::size_t identifierLimit = 31;
 struct StatementArena {
   std::vector<std::string> texts;
   std::vector<Term> terms;
-  std::vector<std::vector<Term>> termLists;
+  std::vector<TermList> termLists;
   std::vector<Atom> atoms;
   std::vector<Literal> literals;
   std::vector<Body> bodies;
@@ -111,7 +111,7 @@ int actionAtom(int name, bool classicallyNegated, int terms) {
   return keep(arena.atoms, std::move(atom));
 }
 
-int actionTerms(int term) { return keep(arena.termLists, std::vector<Term>{arena.terms[term]}); }
+int actionTerms(int term) { return keep(arena.termLists, TermList{arena.terms[term]}); }
 
 int actionAddTerm(int terms, int term) {
   arena.termLists[terms].push_back(arena.terms[term]);

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "model/term.h"
+#include "model/term_list.h"
 
 struct Atom {
   int32_t predicate = 0;
   // Absent for an atom of arity 0; otherwise as many terms as the arity.
-  std::optional<std::vector<Term>> arguments;
+  std::optional<TermList> arguments;
 };
 
 struct Literal {

@@ -129,15 +129,14 @@ bool isGeneratedName(std::string_view name) {
   return contains(updatePredicates, name) || contains(minimalityPredicates, name);
 }
 
-std::optional<std::vector<Term>> variableList(int32_t count) {
+std::optional<TermList> variableList(int32_t count) {
   if (count <= 0) return std::nullopt;
-  std::vector<Term> list;
-  list.reserve(static_cast<std::size_t>(count));
+  TermList list;
   for (int32_t number = 0; number < count; ++number) list.push_back(Term{TermKind::Variable, number});
   return list;
 }
 
-std::optional<std::vector<Term>> ruleVariables(const Rule& rule) {
+std::optional<TermList> ruleVariables(const Rule& rule) {
   int32_t highest = 0;
   auto look = [&highest](const Atom& atom) {
     if (!atom.arguments) return;

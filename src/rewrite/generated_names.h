@@ -41,5 +41,5 @@ unsigned rejectionLevel(std::string_view name);
 bool isGeneratedName(std::string_view name);
 
 // X0, ..., X(k-1), or no list for k = 0.
-std::optional<std::vector<Term>> variableList(int32_t count);
-std::optional<std::vector<Term>> ruleVariables(const Rule& rule);
+std::optional<TermList> variableList(int32_t count);
+std::optional<TermList> ruleVariables(const Rule& rule);

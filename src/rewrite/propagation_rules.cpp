@@ -21,7 +21,7 @@ bool leftToPositive(const std::string& name) {
   return options.rewriteMode == RewriteMode::Plain || hasUpdatePredicate(positiveName);
 }
 
-Atom enteredAtom(const std::string& name, const std::optional<std::vector<Term>>& vars, int32_t arity) {
+Atom enteredAtom(const std::string& name, const std::optional<TermList>& vars, int32_t arity) {
   return makeAtom(enterGeneratedPredicate(name, arity), vars);
 }
 }  // namespace

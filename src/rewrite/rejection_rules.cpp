@@ -12,7 +12,7 @@
 #include "rewrite/rewritten_program.h"
 
 void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<std::vector<Term>>& vars) {
+                      const std::optional<TermList>& vars) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   std::string rejection = rejectionPredicate(level, ruleNumber, arity);
   int32_t rejectionIndex = enterGeneratedPredicate(rejection, arity);

@@ -7,5 +7,5 @@
 #include "model/rule.h"
 
 void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<std::vector<Term>>& vars);
+                      const std::optional<TermList>& vars);
 void addRejectionConstraint(const std::string& rejection, unsigned level, int32_t arity);

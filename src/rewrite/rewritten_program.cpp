@@ -37,7 +37,7 @@ void traceAdded(std::string_view entry, const Constraint& constraint, std::strin
   trace(entry, constraint, ending, printConstraint);
 }
 
-Atom makeAtom(int32_t predicate, std::optional<std::vector<Term>> arguments) {
+Atom makeAtom(int32_t predicate, std::optional<TermList> arguments) {
   return Atom{predicate, std::move(arguments)};
 }
 

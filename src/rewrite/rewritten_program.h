@@ -25,6 +25,6 @@ void traceAdded(std::string_view entry, const Rule& rule, std::string_view endin
 void traceAdded(std::string_view entry, const Constraint& constraint, std::string_view ending);
 
 // Atom of a predicate index with the given arguments.
-Atom makeAtom(int32_t predicate, std::optional<std::vector<Term>> arguments = std::nullopt);
+Atom makeAtom(int32_t predicate, std::optional<TermList> arguments = std::nullopt);
 Literal positive(Atom atom);
 Literal negative(Atom atom);

@@ -42,7 +42,7 @@ void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned progr
   }
 }
 
-void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<std::vector<Term>>& vars,
+void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
                       bool isLast) {
   Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);

@@ -7,7 +7,7 @@
 
 void rewriteUpdateSequence(UpdateSequence& sequence);
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount);
-void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<std::vector<Term>>& vars,
+void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
                       bool isLast);
 
 // Empties the rewriting's lists and registries, as at start-up.
