@@ -5,16 +5,14 @@
 #include <cstdint>
 #include <string>
 
-// Runs body; a run ended through exitProcess returns here.
-template <typename Body>
-void runToEnd(Body body);
-
+// Makes exitProcess end the current input instead of the process.
 void prepareFuzzing();
 
 struct RunEnded {
   int status;
 };
 
+// Runs body; a run ended through exitProcess returns here.
 template <typename Body>
 void runToEnd(Body body) {
   try {
