@@ -23,10 +23,14 @@ struct ProgramWriter {
   std::string buffer;
 };
 
+[[noreturn]] void couldNotWrite(const std::string& fileName) {
+  writeErrLine("Could not write file " + fileName + ". Aborting.");
+  terminateRun(1);
+}
+
 [[noreturn]] void writeFailed(const ProgramWriter& writer) {
   close(writer.fd);
-  writeErrLine("Could not write file " + writer.fileName + ". Aborting.");
-  terminateRun(1);
+  couldNotWrite(writer.fileName);
 }
 
 void flush(ProgramWriter& writer) {
@@ -120,8 +124,5 @@ void writeProgram(const std::string& fileName, bool withMinimality, const std::v
   }
   if (brook) writer.buffer += "})\n";
   flush(writer);
-  if (close(writer.fd) != 0) {
-    writeErrLine("Could not write file " + fileName + ". Aborting.");
-    terminateRun(1);
-  }
+  if (close(writer.fd) != 0) couldNotWrite(fileName);
 }

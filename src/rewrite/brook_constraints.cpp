@@ -9,7 +9,7 @@
 namespace {
 bool skipped(int32_t index) {
   const std::string& name = nameOf(predicates, index);
-  if (name.starts_with("@") || name.starts_with("^") || name.starts_with("_") || name.starts_with("\"_")) return true;
+  if (hasReservedPrefix(name)) return true;
   if (kindOf(predicates, index) == PredicateKind::BuiltIn) return true;
   return name.starts_with("-") && contains(predicates, std::string_view(name).substr(1));
 }

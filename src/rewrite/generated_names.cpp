@@ -95,8 +95,12 @@ int32_t enterGeneratedPredicate(std::string_view name, int32_t arity) {
   return enterPredicate(name, arity, PredicateKind::IDB);
 }
 
+bool hasReservedPrefix(std::string_view name) {
+  return name.starts_with("@") || name.starts_with("^") || name.starts_with("_") || name.starts_with("\"_");
+}
+
 bool isUserPredicate(std::string_view name) {
-  if (name.starts_with("@") || name.starts_with("^") || name.starts_with("_") || name.starts_with("\"_")) return false;
+  if (hasReservedPrefix(name)) return false;
   auto index = find(predicates, name);
   if (index && kindOf(predicates, *index) == PredicateKind::BuiltIn) return false;
   return !isGeneratedName(name);

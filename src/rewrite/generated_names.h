@@ -34,6 +34,9 @@ std::string equalityPredicate(unsigned a, unsigned b);
 // Enters a generated name into the predicate table as an IDB predicate.
 int32_t enterGeneratedPredicate(std::string_view name, int32_t arity);
 
+// Names beginning with "@", "^", "_" or a double quote and "_" are never
+// the user's, neither for propagation nor for brook's constraints.
+bool hasReservedPrefix(std::string_view name);
 bool isUserPredicate(std::string_view name);
 bool hasUpdatePredicate(std::string_view name);
 bool isRejectionPredicate(std::string_view name);
