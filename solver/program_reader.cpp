@@ -16,11 +16,9 @@ struct Reader {
   SolverDialect dialect = SolverDialect::Tarn;
 };
 
-// The reader in use; messages name the line of its current token.
-Reader* activeReader = nullptr;
-
-[[noreturn]] void fail(const std::string& message) {
-  currentLine = activeReader->currentTokenLine;
+// Messages name the line of the reader's current token.
+[[noreturn]] void fail(const Reader& reader, const std::string& message) {
+  currentLine = reader.currentTokenLine;
   reportInputError(message);
   exitProcess(1);
 }
@@ -36,7 +34,7 @@ void advance(Reader& reader) {
 bool at(const Reader& reader, TokenKind kind) { return reader.current.kind == kind; }
 
 void expect(Reader& reader, TokenKind kind) {
-  if (!at(reader, kind)) fail("parse error");
+  if (!at(reader, kind)) fail(reader, "parse error");
   advance(reader);
 }
 
@@ -61,13 +59,13 @@ SolverTerm readTerm(Reader& reader) {
       term.text = "_";
       break;
     case TokenKind::Minus:
-      if (reader.next.kind != TokenKind::Number) fail("parse error");
+      if (reader.next.kind != TokenKind::Number) fail(reader, "parse error");
       advance(reader);
       term.kind = SolverTermKind::Integer;
       term.text = "-" + reader.current.text;
       break;
     default:
-      fail("parse error");
+      fail(reader, "parse error");
   }
   advance(reader);
   return term;
@@ -81,14 +79,14 @@ std::vector<SolverTerm> readArguments(Reader& reader, std::size_t expected) {
     terms.push_back(readTerm(reader));
   }
   expect(reader, TokenKind::RParen);
-  if (expected != 0 && terms.size() != expected) fail("wrong number of arguments of a built-in predicate");
+  if (expected != 0 && terms.size() != expected) fail(reader, "wrong number of arguments of a built-in predicate");
   return terms;
 }
 
 SolverAtom readAtom(Reader& reader) {
   SolverAtom atom;
   if (at(reader, TokenKind::Minus)) {
-    if (reader.dialect == SolverDialect::Brook) fail("parse error");
+    if (reader.dialect == SolverDialect::Brook) fail(reader, "parse error");
     atom.classicallyNegated = true;
     advance(reader);
   }
@@ -97,12 +95,12 @@ SolverAtom readAtom(Reader& reader) {
   } else if (at(reader, TokenKind::V)) {
     atom.name = "v";
   } else {
-    fail("parse error");
+    fail(reader, "parse error");
   }
   advance(reader);
   if (at(reader, TokenKind::LParen)) {
     if (reader.dialect == SolverDialect::Brook) {
-      fail("brook programs are propositional, but " + atom.name + " has arguments");
+      fail(reader, "brook programs are propositional, but " + atom.name + " has arguments");
     }
     atom.arguments = readArguments(reader, 0);
   }
@@ -153,7 +151,7 @@ bool startsTerm(const Reader& reader) {
 }
 
 SolverLiteral readBuiltin(Reader& reader) {
-  if (reader.dialect == SolverDialect::Brook) fail("brook programs have no built-in predicates");
+  if (reader.dialect == SolverDialect::Brook) fail(reader, "brook programs have no built-in predicates");
   SolverLiteral literal;
   BuiltinKind prefix = prefixBuiltin(reader.current.kind);
   if (prefix != BuiltinKind::None && reader.next.kind == TokenKind::LParen) {
@@ -177,7 +175,7 @@ SolverLiteral readBuiltin(Reader& reader) {
   } else if (at(reader, TokenKind::Times)) {
     literal.builtin = BuiltinKind::Times;
   } else {
-    fail("parse error");
+    fail(reader, "parse error");
   }
   advance(reader);
   SolverTerm second = readTerm(reader);
@@ -215,7 +213,7 @@ SolverStatement readStatement(Reader& reader) {
   if (at(reader, TokenKind::If)) {
     advance(reader);
     statement.body = readBody(reader);
-    if (statement.body.empty()) fail("parse error");
+    if (statement.body.empty()) fail(reader, "parse error");
   } else {
     statement.head.push_back(readAtom(reader));
     while (at(reader, TokenKind::V) || at(reader, TokenKind::Bar)) {
@@ -227,7 +225,7 @@ SolverStatement readStatement(Reader& reader) {
       statement.body = readBody(reader);
     }
   }
-  if (!at(reader, TokenKind::Dot)) fail("parse error");
+  if (!at(reader, TokenKind::Dot)) fail(reader, "parse error");
   statement.line = reader.currentTokenLine;
   advance(reader);
   // Elements of a brook program are separated by commas.
@@ -268,7 +266,6 @@ void stripBrookFrame(std::string& text) {
 std::vector<SolverStatement> readSolverProgram(const std::string& text, SolverDialect dialect) {
   Reader reader;
   reader.dialect = dialect;
-  activeReader = &reader;
   currentLine = 1;
   startLexerOnText(reader.lexer, text);
   reader.next = nextToken(reader.lexer);

@@ -141,13 +141,13 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
   bool modelFollows = false;
   ssize_t length;
   while ((length = getline(&line, &capacity, process.output)) >= 0) {
-    std::string_view text_(line, static_cast<std::size_t>(length));
-    if (!text_.empty() && text_.back() == '\n') text_.remove_suffix(1);
+    std::string_view outputLine(line, static_cast<std::size_t>(length));
+    if (!outputLine.empty() && outputLine.back() == '\n') outputLine.remove_suffix(1);
     if (modelFollows) {
-      writeOutLine(answerSetText(text_, program.symbols));
+      writeOutLine(answerSetText(outputLine, program.symbols));
       ++answerSets;
       modelFollows = false;
-    } else if (text_.starts_with("Answer: ")) {
+    } else if (outputLine.starts_with("Answer: ")) {
       modelFollows = true;
     }
   }

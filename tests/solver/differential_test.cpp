@@ -129,10 +129,10 @@ std::set<AnswerSet> solve(const std::string& solver, const std::string& text, bo
   std::set<AnswerSet> answers;
   char line[4096];
   while (std::fgets(line, sizeof line, output) != nullptr) {
-    std::string text_(line);
-    EXPECT_TRUE(text_.starts_with("{") && text_.ends_with("}\n")) << text_;
+    std::string printed(line);
+    EXPECT_TRUE(printed.starts_with("{") && printed.ends_with("}\n")) << printed;
     AnswerSet answer;
-    std::string atoms = text_.substr(1, text_.size() - 3);
+    std::string atoms = printed.substr(1, printed.size() - 3);
     std::size_t start = 0;
     while (start < atoms.size()) {
       std::size_t end = atoms.find(", ", start);
