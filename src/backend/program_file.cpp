@@ -74,6 +74,17 @@ void chooseProgramFile() {
   options.programFile = path;
 }
 
+std::string createTemporaryFile(std::string_view extension) {
+  std::string name = "tempXXXXXX" + std::string(extension.substr(0, 4));
+  std::string path = createTemporary("/tmp/" + name);
+  if (path.empty()) path = createTemporary(name);
+  if (path.empty()) couldNotOpen(name);
+  registerTemporaryFile(path);
+  return path;
+}
+
+void reportWriteFailure(const std::string& fileName) { couldNotWrite(fileName); }
+
 void writeProgram(const std::string& fileName, bool withMinimality, const std::vector<Rule>* candidateRules) {
   if (options.keepProgramFile && options.verbose) writeOutLine("Storing file " + fileName + " ...");
   ProgramWriter writer;
