@@ -8,14 +8,17 @@
 
 #include <cerrno>
 
+#include "driver/temporary_files.h"
+
 namespace {
 // An owner-only file with no name, so nothing can be left behind.
 int unnamedFile() {
-  int fd = open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  const std::string directory = temporaryDirectory();
+  int fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0) return fd;
-  char pattern[] = "/tmp/evo-solver-XXXXXX";
-  fd = mkostemp(pattern, O_CLOEXEC);
-  if (fd >= 0) unlink(pattern);
+  std::string pattern = directory + "/evo-solver-XXXXXX";
+  fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) unlink(pattern.c_str());
   return fd;
 }
 

@@ -176,6 +176,8 @@ ClingoProgram translateToClingo(const std::vector<SolverStatement>& statements, 
   return program;
 }
 
+std::string clingoName(SymbolMap& symbols, const std::string& name) { return symbolFor(symbols, name); }
+
 std::string originalSymbol(const SymbolMap& symbols, const std::string& printed) {
   auto found = symbols.fromClingo.find(printed);
   return found == symbols.fromClingo.end() ? printed : found->second;

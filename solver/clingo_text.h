@@ -26,5 +26,8 @@ struct ClingoProgram {
 // and maxInteger is absent.
 ClingoProgram translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger);
 
+// The name clingo reads for a predicate name of the program.
+std::string clingoName(SymbolMap& symbols, const std::string& name);
+
 // The original text of a name or argument as clingo prints it.
 std::string originalSymbol(const SymbolMap& symbols, const std::string& printed);

@@ -18,11 +18,17 @@
 #include "solver/answer_text.h"
 #include "solver/clingo_process.h"
 #include "solver/clingo_text.h"
+#include "solver/minimal_script.h"
 #include "solver/program_reader.h"
+#include "solver/rejection_file.h"
 
 namespace {
+enum class Minimality { None, Minimal, Strict };
+
 struct SolverOptions {
   std::string name;
+  Minimality minimality = Minimality::None;
+  std::string rejectionFile;  // with -min= or -strict=
   long long answerLimit = 0;  // 0: all
   std::optional<long long> maxInteger;
   bool stats = false;
@@ -37,7 +43,12 @@ struct SolverOptions {
            "  -N=K        integers range over 0 to K (#int, #succ, + and *)\n"
            "  -stats      print a summary after the answer sets\n"
            "  -silent     accepted; nothing but answer sets is printed anyway\n"
-           "  -clingo=P   run clingo from P instead of from PATH\n");
+           "  -clingo=P   run clingo from P instead of from PATH\n"
+           "  -min=REJ    print only the minimal answer sets; REJ names the rejection\n"
+           "              predicates, one line each: LEVEL ARITY NAME (LEVEL 0 is the\n"
+           "              oldest update program; every atom of NAME/ARITY is a rejection)\n"
+           "  -strict=REJ print only the strictly minimal answer sets, comparing the\n"
+           "              rejections level by level from the newest (wins over -min=)\n");
   exitProcess(1);
 }
 
@@ -65,6 +76,13 @@ SolverOptions parseOptions(int argc, char** argv) {
       if (!options.maxInteger) usage(options.name);
     } else if (argument.starts_with("-clingo=") && argument.size() > 8) {
       options.clingo = argument.substr(8);
+    } else if ((argument.starts_with("-min=") && argument.size() > 5) ||
+               (argument.starts_with("-strict=") && argument.size() > 8)) {
+      bool strict = argument[1] == 's';
+      if (strict || options.minimality != Minimality::Strict) {
+        options.minimality = strict ? Minimality::Strict : Minimality::Minimal;
+        options.rejectionFile = argument.substr(strict ? 8 : 5);
+      }
     } else if (argument == "-stats") {
       options.stats = true;
     } else if (argument != "-silent") {
@@ -76,10 +94,10 @@ SolverOptions parseOptions(int argc, char** argv) {
   return options;
 }
 
-std::string readWholeFile(const SolverOptions& options) {
-  int fd = open(options.file.c_str(), O_RDONLY | O_CLOEXEC);
+std::string readWholeFile(const SolverOptions& options, const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    writeErrLine(options.name + ": cannot open " + options.file + ": " + std::strerror(errno));
+    writeErrLine(options.name + ": cannot open " + path + ": " + std::strerror(errno));
     exitProcess(1);
   }
   std::string text;
@@ -88,7 +106,7 @@ std::string readWholeFile(const SolverOptions& options) {
   while ((got = read(fd, block, sizeof block)) != 0) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      writeErrLine(options.name + ": cannot read " + options.file + ": " + std::strerror(errno));
+      writeErrLine(options.name + ": cannot read " + path + ": " + std::strerror(errno));
       exitProcess(1);
     }
     text.append(block, static_cast<std::size_t>(got));
@@ -114,20 +132,40 @@ bool reportClingoErrors(const std::string& errors, const ClingoProgram& program,
   }
   return reported;
 }
+
+// The rejection predicates named in clingo's terms; a malformed file ends
+// the process with status 1.
+std::vector<RejectionPredicate> readRejections(const SolverOptions& options, SymbolMap& symbols) {
+  std::vector<RejectionPredicate> predicates;
+  RejectionFileError error;
+  if (!parseRejectionFile(readWholeFile(options, options.rejectionFile), predicates, error)) {
+    currentFileName = options.rejectionFile;
+    currentLine = error.line;
+    reportInputError(error.message);
+    exitProcess(1);
+  }
+  for (auto& predicate : predicates) predicate.name = clingoName(symbols, predicate.name);
+  return predicates;
+}
 }  // namespace
 
 int solverMain(int argc, char** argv, SolverDialect dialect) {
   SolverOptions options = parseOptions(argc, argv);
-  std::string text = readWholeFile(options);
+  std::string text = readWholeFile(options, options.file);
   currentFileName = options.file;
   if (dialect == SolverDialect::Brook) stripBrookFrame(text);
   auto statements = readSolverProgram(text, dialect);
   ClingoProgram program = translateToClingo(statements, options.maxInteger);
   text.clear();
   text.shrink_to_fit();
+  std::vector<std::string> arguments = {"--warn=none", "-n", std::to_string(options.answerLimit)};
+  if (options.minimality != Minimality::None) {
+    auto predicates = readRejections(options, program.symbols);
+    program.text += minimalityScript(predicates, options.minimality == Minimality::Strict, options.answerLimit);
+    arguments = {"--warn=none", "--heuristic=Domain"};
+  }
 
   ClingoProcess process;
-  std::vector<std::string> arguments = {"--warn=none", "-n", std::to_string(options.answerLimit)};
   if (!startClingo(process, options.clingo, arguments, program.text)) {
     writeErrLine(options.name + ": cannot run " + options.clingo + ": " + std::strerror(errno));
     exitProcess(1);
@@ -139,16 +177,21 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
   char* line = nullptr;
   std::size_t capacity = 0;
   bool modelFollows = false;
+  bool reporting = options.minimality == Minimality::None;  // else only between the script's markers
   ssize_t length;
   while ((length = getline(&line, &capacity, process.output)) >= 0) {
     std::string_view outputLine(line, static_cast<std::size_t>(length));
     if (!outputLine.empty() && outputLine.back() == '\n') outputLine.remove_suffix(1);
     if (modelFollows) {
-      writeOutLine(answerSetText(outputLine, program.symbols));
-      ++answerSets;
+      if (reporting) {
+        writeOutLine(answerSetText(outputLine, program.symbols));
+        ++answerSets;
+      }
       modelFollows = false;
     } else if (outputLine.starts_with("Answer: ")) {
       modelFollows = true;
+    } else if (options.minimality != Minimality::None && (outputLine == reportMarker || outputLine == searchMarker)) {
+      reporting = outputLine == reportMarker;
     }
   }
   free(line);

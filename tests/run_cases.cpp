@@ -11,11 +11,13 @@
 //   expected-status  optional, default 0
 //   expected-files/  optional, files the run must leave with this content
 // Every other file is an input, copied with its mode into a fresh working
-// directory. After the run that directory must hold exactly the inputs and
-// the expected files, and /tmp must hold no new temporary program file.
+// directory; the run gets a fresh, empty directory of its own as TMPDIR.
+// After the run the working directory must hold exactly the inputs and the
+// expected files, and the temporary directory nothing.
 // In args and in the names of input and expected files, "@NL@" stands for a
-// line end. In outputs, the working directory reads "@WORK@", the build directory
-// "@BUILD@" and a temporary program file "/tmp/tempXXXXXX" "@TEMP@".
+// line end. In outputs, the working directory reads "@WORK@", the build
+// directory "@BUILD@", a temporary file "TMPDIR/tempXXXXXX" "@TEMP@" and the
+// temporary directory otherwise "@TMPDIR@".
 //
 // EVO_UPDATE_CASES=1 rewrites the expectations from the actual run (review
 // the diff before committing it).
@@ -38,7 +40,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temporary_files.h"
+#include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -79,25 +81,17 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
-std::string normalise(std::string text, const std::string& workDir) {
+std::string normalise(std::string text, const ScratchDirectory& scratch) {
   static const std::regex banner("(^|\n)evo \\[build [^\n]*\\]\n");
-  static const std::regex temporary("/tmp/temp[A-Za-z0-9]{6}");
+  static const std::regex temporary("@TMPDIR@/temp[A-Za-z0-9]{6}");
   text = std::regex_replace(text, banner, "$1@BANNER@\n");
-  text = replaceAll(text, workDir, "@WORK@");
-  text = replaceAll(text, binaryDir, "@BUILD@");
-  return std::regex_replace(text, temporary, "@TEMP@");
+  text = replaceAll(text, scratch.temporary.string(), "@TMPDIR@");
+  text = std::regex_replace(text, temporary, "@TEMP@");
+  text = replaceAll(text, scratch.work.string(), "@WORK@");
+  return replaceAll(text, binaryDir, "@BUILD@");
 }
 
 std::string withLineEnds(const std::string& name) { return replaceAll(name, "@NL@", "\n"); }
-
-std::set<std::string> filesBelow(const fs::path& dir) {
-  std::set<std::string> names;
-  if (!fs::exists(dir)) return names;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_directory()) names.insert(fs::relative(entry.path(), dir).string());
-  }
-  return names;
-}
 
 struct RunResult {
   std::string out;
@@ -105,7 +99,8 @@ struct RunResult {
   int status = 0;
 };
 
-RunResult runEvo(const fs::path& caseDir, const fs::path& workDir) {
+RunResult runEvo(const fs::path& caseDir, const ScratchDirectory& scratch) {
+  const fs::path& workDir = scratch.work;
   std::string command = "evo";
   if (fs::exists(caseDir / "command")) {
     std::istringstream words(readFile(caseDir / "command"));
@@ -119,13 +114,14 @@ RunResult runEvo(const fs::path& caseDir, const fs::path& workDir) {
       arguments.push_back(replaceAll(replaceAll(line, "@BUILD@", binaryDir), "@NL@", "\n"));
     }
   }
-  std::string outPath = (workDir / ".stdout").string();
-  std::string errPath = (workDir / ".stderr").string();
+  std::string outPath = (scratch.root / "stdout").string();
+  std::string errPath = (scratch.root / "stderr").string();
   std::string inPath = fs::exists(caseDir / "stdin") ? (caseDir / "stdin").string() : "/dev/null";
 
   pid_t child = fork();
   if (child == 0) {
     if (chdir(workDir.c_str()) != 0) _exit(125);
+    if (setenv("TMPDIR", scratch.temporary.c_str(), 1) != 0) _exit(125);
     int in = open(inPath.c_str(), O_RDONLY);
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -155,9 +151,9 @@ class Case : public testing::TestWithParam<std::string> {};
 
 TEST_P(Case, MatchesExpectations) {
   const fs::path caseDir = fs::path(casesDir) / GetParam();
-  char pattern[] = "/tmp/evo-case-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path workDir = pattern;
+  const ScratchDirectory scratch = makeScratchDirectory("case");
+  ASSERT_FALSE(scratch.root.empty()) << "no scratch directory";
+  const fs::path& workDir = scratch.work;
 
   std::set<std::string> inputs;
   for (const auto& entry : fs::directory_iterator(caseDir)) {
@@ -169,12 +165,10 @@ TEST_P(Case, MatchesExpectations) {
     }
   }
 
-  auto temporaryBefore = temporaryProgramFiles();
-  RunResult result = runEvo(caseDir, workDir);
-  auto temporaryAfter = temporaryProgramFiles();
+  RunResult result = runEvo(caseDir, scratch);
 
-  std::string out = normalise(result.out, workDir.string());
-  std::string err = normalise(result.err, workDir.string());
+  std::string out = normalise(result.out, scratch);
+  std::string err = normalise(result.err, scratch);
   const fs::path expectedFiles = caseDir / "expected-files";
 
   if (std::getenv("EVO_UPDATE_CASES") != nullptr) {
@@ -211,13 +205,8 @@ TEST_P(Case, MatchesExpectations) {
   std::set<std::string> left = filesBelow(workDir);
   for (const auto& name : left) EXPECT_TRUE(allowed.count(name)) << "unexpected file left behind: " << name;
 
-  for (const auto& name : temporaryAfter) {
-    if (!temporaryBefore.count(name)) {
-      ADD_FAILURE() << "temporary file left behind: /tmp/" << name;
-      fs::remove(fs::path("/tmp") / name);
-    }
-  }
-  fs::remove_all(workDir);
+  for (const auto& name : filesBelow(scratch.temporary)) ADD_FAILURE() << "temporary file left behind: " << name;
+  fs::remove_all(scratch.root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Case, testing::ValuesIn(caseNames()),

@@ -1,7 +1,6 @@
 #include "backend/program_file.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 
 #include "driver/options.h"
 #include "driver/output.h"
+#include "driver/temporary_files.h"
 #include "driver/termination.h"
 #include "model/model.h"
 #include "model/rule_text.h"
@@ -49,15 +49,6 @@ void flush(ProgramWriter& writer) {
   terminateRun(1);
 }
 
-// Creates a file from template exclusively and owner-only; the path on
-// success, empty on failure.
-std::string createTemporary(std::string pattern) {
-  int fd = mkstemps(pattern.data(), 4);
-  if (fd < 0) return {};
-  close(fd);
-  return pattern;
-}
-
 struct Group {
   bool isRules;
   std::span<const Rule> rules;
@@ -67,21 +58,12 @@ struct Group {
 }  // namespace
 
 void chooseProgramFile() {
-  std::string path = createTemporary("/tmp/tempXXXXXX.evo");
-  if (path.empty()) path = createTemporary("tempXXXXXX.evo");
+  std::string path = createTemporaryFile("temp", ".evo");
   if (path.empty()) couldNotOpen("tempXXXXXX.evo");
-  registerTemporaryFile(path);
   options.programFile = path;
 }
 
-std::string createTemporaryFile(std::string_view extension) {
-  std::string name = "tempXXXXXX" + std::string(extension.substr(0, 4));
-  std::string path = createTemporary("/tmp/" + name);
-  if (path.empty()) path = createTemporary(name);
-  if (path.empty()) couldNotOpen(name);
-  registerTemporaryFile(path);
-  return path;
-}
+void reportOpenFailure(const std::string& fileName) { couldNotOpen(fileName); }
 
 void reportWriteFailure(const std::string& fileName) { couldNotWrite(fileName); }
 
@@ -91,8 +73,7 @@ void writeProgram(const std::string& fileName, bool withMinimality, const std::v
   writer.fileName = fileName;
   bool temporaryCandidate = !options.keepProgramFile && fileName != options.programFile;
   if (temporaryCandidate) {
-    writer.fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (writer.fd >= 0) registerTemporaryFile(fileName);
+    writer.fd = createNamedTemporaryFile(fileName);
   } else {
     writer.fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
   }

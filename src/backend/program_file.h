@@ -2,7 +2,6 @@
 // Writing the rewritten program (and candidate test programs) to a file in
 // the dialect of the evaluation program type.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "model/rule.h"
@@ -10,10 +9,8 @@
 // Creates an empty, owner-only temporary program file and names it in
 // options.programFile.
 void chooseProgramFile();
-// Creates an empty, owner-only temporary file the same way, with a
-// four-character extension such as ".rej", registered for removal on every
-// way out; ends the run when none can be made.
-std::string createTemporaryFile(std::string_view extension);
+// "Could not open file NAME. Aborting." and the end of the run.
+[[noreturn]] void reportOpenFailure(const std::string& fileName);
 // "Could not write file NAME. Aborting." and the end of the run.
 [[noreturn]] void reportWriteFailure(const std::string& fileName);
 // Writes the rewritten program; withMinimality adds the global minimality

@@ -6,11 +6,13 @@
 #include <cerrno>
 
 #include "backend/program_file.h"
+#include "driver/temporary_files.h"
 #include "model/rule_text.h"
 #include "rewrite/rewritten_program.h"
 
 std::string writeRejectionFile() {
-  std::string fileName = createTemporaryFile(".rej");
+  std::string fileName = createTemporaryFile("temp", ".rej");
+  if (fileName.empty()) reportOpenFailure("tempXXXXXX.rej");
   std::string text;
   for (const RejectionPredicate& rejection : rejectionPredicates) {
     text += std::to_string(rejection.level);

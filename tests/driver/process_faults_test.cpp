@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temporary_files.h"
+#include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -32,19 +32,17 @@ bool gone(pid_t pid) {
 class Interrupt : public testing::TestWithParam<int> {};
 
 TEST_P(Interrupt, CleansUpAndEndsTheSolver) {
-  char pattern[] = "/tmp/evo-signal-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path dir = pattern;
+  const ScratchDirectory scratch = makeScratchDirectory("signal");
+  ASSERT_FALSE(scratch.root.empty());
+  const fs::path& dir = scratch.work;
   std::ofstream(dir / "in.lp") << "{ a. } { -a :- not b. }\n";
   std::ofstream(dir / "solver") << "#!/bin/sh\n"
                                    "case \"$1\" in *_MM*) echo $$ > sleeper.pid; exec sleep 60;; esac\n"
                                    "echo '{-a, rej_P0_R0}'\n";
   fs::permissions(dir / "solver", fs::perms::owner_all);
-  auto before = temporaryProgramFiles();
-
   pid_t evo = fork();
   if (evo == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(125);
+    if (chdir(dir.c_str()) != 0 || setenv("TMPDIR", scratch.temporary.c_str(), 1) != 0) _exit(125);
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "r", stdin);
     std::string binary = std::string(EVO_BINARY_DIR) + "/evo";
@@ -59,8 +57,7 @@ TEST_P(Interrupt, CleansUpAndEndsTheSolver) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ASSERT_GT(sleeper, 0) << "the candidate test never started";
-  auto during = temporaryProgramFiles();
-  EXPECT_GE(during.size(), before.size() + 2) << "program and candidate file exist during the test";
+  EXPECT_EQ(filesBelow(scratch.temporary).size(), 2u) << "program and candidate file exist during the test";
 
   kill(evo, GetParam());
   int status = 0;
@@ -71,10 +68,8 @@ TEST_P(Interrupt, CleansUpAndEndsTheSolver) {
   for (int i = 0; i < 100 && !gone(sleeper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(gone(sleeper)) << "the candidate's solver is still running";
   if (!gone(sleeper)) kill(sleeper, SIGKILL);
-  for (const auto& name : temporaryProgramFiles()) {
-    EXPECT_TRUE(before.count(name)) << "left behind: /tmp/" << name;
-  }
-  fs::remove_all(dir);
+  for (const auto& name : filesBelow(scratch.temporary)) ADD_FAILURE() << "left behind: " << name;
+  fs::remove_all(scratch.root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, testing::Values(SIGINT, SIGTERM));
@@ -84,16 +79,16 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, testing::Values(SIGINT, SIGTERM));
 // the sanitizer build, whose runtime needs far more address space than the
 // limit leaves.)
 TEST(OutOfMemory, EndsWithAMessageAndStatusTwo) {
-  char pattern[] = "/tmp/evo-memory-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path dir = pattern;
+  const ScratchDirectory scratch = makeScratchDirectory("memory");
+  ASSERT_FALSE(scratch.root.empty());
+  const fs::path& dir = scratch.work;
   {
     std::ofstream input(dir / "big.lp");
     for (int i = 0; i < 400000; ++i) input << "p" << i << "(X, c" << i << ") :- q" << i << "(X), not r(X).\n";
   }
   pid_t evo = fork();
   if (evo == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(125);
+    if (chdir(dir.c_str()) != 0 || setenv("TMPDIR", scratch.temporary.c_str(), 1) != 0) _exit(125);
     std::freopen("/dev/null", "w", stdout);
     std::freopen("err.txt", "w", stderr);
     struct rlimit limit {256L << 20, 256L << 20};
@@ -110,7 +105,7 @@ TEST(OutOfMemory, EndsWithAMessageAndStatusTwo) {
   std::string message;
   std::getline(err, message);
   EXPECT_EQ(message, "Out of memory. Aborting.");
-  fs::remove_all(dir);
+  fs::remove_all(scratch.root);
 }
 #endif
 }  // namespace

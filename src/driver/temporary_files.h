@@ -1,0 +1,17 @@
+#pragma once
+// Creating temporary files: every one is made exclusively and owner-only in
+// the temporary directory and registered for removal on every way out.
+#include <string>
+#include <string_view>
+
+// $TMPDIR when it is set and not empty, else /tmp; without a final "/".
+std::string temporaryDirectory();
+
+// Creates a new, empty file named prefix, six letters or digits and suffix
+// in the temporary directory, or in the working directory when that fails.
+// Returns its path, or empty when neither place takes it.
+std::string createTemporaryFile(std::string_view prefix, std::string_view suffix);
+
+// Creates the file at path (which must not exist) for writing; returns the
+// open descriptor (close-on-exec), or -1.
+int createNamedTemporaryFile(const std::string& path);

@@ -1,0 +1,88 @@
+// The case suite beside another evo run on the same machine: while a -min
+// run that keeps creating candidate files in the shared temporary directory
+// is active, the whole case suite passes and the other run ends as it would
+// alone.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/scratch_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs argv in dir with standard output and error to the given files.
+pid_t start(const fs::path& dir, const std::vector<std::string>& arguments, const fs::path& out,
+            const fs::path& err) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(125);
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen(out.c_str(), "w", stdout);
+    std::freopen(err.c_str(), "w", stderr);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(126);
+  }
+  return child;
+}
+
+int statusOf(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(ConcurrentRuns, CaseSuitePassesBesideAMinimalRunAndLeavesItUnharmed) {
+  const ScratchDirectory scratch = makeScratchDirectory("concurrent");
+  ASSERT_FALSE(scratch.root.empty());
+  const fs::path& dir = scratch.work;
+  std::ofstream(dir / "in.lp") << "{ a. } { -a :- not b. }\n";
+  // The main run prints the same candidate until told to stop; each
+  // candidate test takes a while and then reads its file, so a candidate
+  // file removed by somebody else ends the run with a failure.
+  std::ofstream(dir / "solver") << "#!/bin/sh\n"
+                                   "case \"$1\" in *_MM*) sleep 0.1; cat \"$1\" >/dev/null || exit 3; exit 0;; esac\n"
+                                   "while [ ! -e stop ]; do echo '{-a, rej_P0_R0}'; sleep 0.1; done\n";
+  fs::permissions(dir / "solver", fs::perms::owner_all);
+
+  const std::string build = EVO_BINARY_DIR;
+  // The other run uses the machine's temporary directory, as any user's run does.
+  pid_t other = start(dir, {build + "/evo", "-silent", "-min", "-p=./solver", "in.lp"}, scratch.root / "other.out",
+                      scratch.root / "other.err");
+  pid_t suite = start(scratch.root, {build + "/evo_case_tests"}, scratch.root / "suite.out", scratch.root / "suite.err");
+  int suiteStatus = statusOf(suite);
+  std::ofstream(dir / "stop") << "";
+  int otherStatus = statusOf(other);
+
+  EXPECT_EQ(suiteStatus, 0) << readFile(scratch.root / "suite.out");
+  EXPECT_EQ(otherStatus, 0);
+  EXPECT_EQ(readFile(scratch.root / "other.err"), "");
+  std::istringstream lines(readFile(scratch.root / "other.out"));
+  std::string line;
+  int answers = 0;
+  while (std::getline(lines, line)) {
+    EXPECT_EQ(line, "{-a}");
+    ++answers;
+  }
+  EXPECT_GT(answers, 5) << "the other run tested candidates all through the suite";
+  fs::remove_all(scratch.root);
+}
+}  // namespace
