@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scratch_directory.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -64,15 +66,15 @@ struct Outcome {
 
 class SingleRun : public testing::Test {
  protected:
+  ScratchDirectory scratch;
   fs::path dir;
   fs::path tmp;
 
   void SetUp() override {
-    char pattern[] = "/tmp/evo-single-run-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    tmp = dir / "tmp";
-    fs::create_directory(tmp);
+    scratch = makeScratchDirectory("single-run");
+    ASSERT_FALSE(scratch.root.empty());
+    dir = scratch.work;
+    tmp = scratch.temporary;
     fs::copy_file(std::string(EVO_BINARY_DIR) + "/evo", dir / "evo");
     std::ofstream(dir / "evo-tarn") << standIn;
     fs::permissions(dir / "evo-tarn", fs::perms::owner_all);
@@ -81,7 +83,7 @@ class SingleRun : public testing::Test {
     answers("{-a, rej_P0_R0}\n");
   }
 
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { fs::remove_all(scratch.root); }
 
   void answers(const std::string& text) { std::ofstream(dir / "answers.txt") << text; }
 
@@ -121,6 +123,7 @@ class SingleRun : public testing::Test {
 
   // The temporary files evo handed the solver are gone again.
   void expectTemporaryFilesRemoved() {
+    EXPECT_EQ(filesBelow(tmp), std::set<std::string>{});
     for (const char* record : {"rej.path", "file.path"}) {
       if (!fs::exists(dir / record)) continue;
       std::string name = firstLine(dir / record);
@@ -258,6 +261,6 @@ TEST_F(SingleRun, InterruptRemovesTheSideFileAndEndsTheSolver) {
   EXPECT_TRUE(gone(sleeper)) << "the solver is still running";
   if (!gone(sleeper)) kill(sleeper, SIGKILL);
   expectTemporaryFilesRemoved();
-  EXPECT_TRUE(fs::is_empty(tmp) || !fs::exists(tmp));
+  EXPECT_EQ(filesBelow(tmp), std::set<std::string>{});
 }
 }  // namespace
