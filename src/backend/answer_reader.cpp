@@ -3,12 +3,18 @@
 #include "backend/candidate_test.h"
 #include "driver/options.h"
 #include "driver/output.h"
+#include "driver/progress.h"
 #include "rewrite/candidate_rules.h"
 #include "rewrite/generated_names.h"
 
 AnswerReader answerReader;
 
 void resetAnswerReader() { answerReader = AnswerReader{}; }
+
+void startAnswerReader(bool candidateMode) {
+  answerReader.started = true;
+  answerReader.candidateMode = candidateMode;
+}
 
 namespace {
 bool isSeparator(char c) {
@@ -121,7 +127,10 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
     reader.answerText = "{";
     reader.anyAtomKept = false;
     ++reader.answerSetCount;
-    if (reader.candidateMode) reader.candidateRules.clear();
+    if (reader.candidateMode) {
+      reader.candidateRules.clear();
+      reader.candidateRejections.clear();
+    }
   }
   const bool endsWithNewline = line.ends_with("\n");
   std::size_t first = line.find_first_not_of(" \t\v\r\n");
@@ -134,6 +143,7 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
     if (isGeneratedName(name)) {
       if (answerReader.candidateMode && isRejectionPredicate(name)) {
         addCandidateModelRules(makeRejectionAtom(atom), answerReader.candidateRules);
+        answerReader.candidateRejections.push_back(rejectionId(answerReader.settling, atom, name));
       }
       return;
     }
@@ -144,13 +154,21 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
   if (!closes) return;
   reader.insideAnswerSet = false;
   reader.answerText += "}";
-  if (reader.candidateMode &&
-      !testCandidate(reader.answerSetCount, reader.candidateRules, path, evaluatorOptions, file)) {
-    return;
+  if (reader.candidateMode) {
+    bool minimal = testCandidate(reader.settling, reader.candidateRejections, reader.answerSetCount,
+                                 reader.candidateRules, path, evaluatorOptions, file);
+    ++reader.settledCount;
+    if (!minimal) {
+      showProgress(reader.settledCount, reader.reportedCount);
+      return;
+    }
   }
   if (!options.brave && !options.cautious) {
     writeOut(endsWithNewline ? reader.answerText + "\n" : reader.answerText);
   } else {
     applyGoalTest(reader.answerText, result, witness);
   }
+  ++reader.reportedCount;
+  reader.limitReached = options.answerLimit != 0 && reader.reportedCount >= options.answerLimit;
+  showProgress(reader.settledCount, reader.reportedCount);
 }

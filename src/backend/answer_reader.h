@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/candidate_settling.h"
 #include "model/rule.h"
 
 struct AnswerReader {
@@ -19,11 +20,18 @@ struct AnswerReader {
   bool candidateMode = false;
   bool started = false;  // candidateMode is computed at the first call
   std::vector<Rule> candidateRules;
+  std::vector<RejectionId> candidateRejections;
+  CandidateSettling settling;
+  unsigned long settledCount = 0;   // candidates decided so far
+  unsigned long reportedCount = 0;  // answer sets printed or given to the goal test
+  bool limitReached = false;        // -n= answer sets have been reported
 };
 
 extern AnswerReader answerReader;
 
 void resetAnswerReader();
+// Starts the reader for a run: candidateMode when the run tests candidates.
+void startAnswerReader(bool candidateMode);
 
 void readAnswerLine(std::string_view line, const std::string& path, const std::string& evaluatorOptions,
                     const std::string& file, bool& result, std::string& witness);

@@ -51,7 +51,33 @@ std::string candidateFileName(const std::string& file, unsigned long number) {
   return file.substr(0, dot) + mark + file.substr(dot);
 }
 
-bool testCandidate(unsigned long number, const std::vector<Rule>& candidateRules, const std::string& path,
+namespace {
+// Writes the candidate's test program and runs the evaluation program on it;
+// true when the test program has no answer set.
+bool runCandidateTest(unsigned long number, const std::vector<Rule>& candidateRules, const std::string& path,
+                      const std::string& evaluatorOptions, const std::string& file) {
+  std::string candidateFile = candidateFileName(file, number);
+  writeProgram(candidateFile, true, &candidateRules);
+  bool answerSeen = true;
+  bool unusedResult = false;
+  std::string unusedWitness;
+  int status = runEvaluator(path, evaluatorOptions, candidateFile, answerSeen, unusedResult, unusedWitness);
+  if (status != 0) {
+    writeErrLine("Candidate evaluation failed. Aborting ...");
+    terminateRun(status);
+  }
+  return !answerSeen;
+}
+
+std::string settledLine(const Settlement& settlement) {
+  std::string line = "Settled by candidate " + std::to_string(settlement.candidate) + ", whose rejections are ";
+  if (settlement.by == SettledBy::SameSet) return line + "the same.";
+  return line + (options.strict ? "smaller, newest level first." : "a proper subset.");
+}
+}  // namespace
+
+bool testCandidate(CandidateSettling& settling, std::vector<RejectionId>& rejections, unsigned long number,
+                   const std::vector<Rule>& candidateRules, const std::string& path,
                    const std::string& evaluatorOptions, const std::string& file) {
   const char* strictWord = options.strict ? "strict " : "";
   if (options.verbose) {
@@ -64,17 +90,14 @@ bool testCandidate(unsigned long number, const std::vector<Rule>& candidateRules
     listing += "\n\n";
     writeErr(listing);
   }
-  std::string candidateFile = candidateFileName(file, number);
-  writeProgram(candidateFile, true, &candidateRules);
-  bool answerSeen = true;
-  bool unusedResult = false;
-  std::string unusedWitness;
-  int status = runEvaluator(path, evaluatorOptions, candidateFile, answerSeen, unusedResult, unusedWitness);
-  if (status != 0) {
-    writeErrLine("Candidate evaluation failed. Aborting ...");
-    terminateRun(status);
+  Settlement settlement = settleFromEarlier(settling, rejections);
+  bool minimal = settlement.minimal;
+  if (settlement.by != SettledBy::NotSettled) {
+    if (options.verbose) writeOutLine(settledLine(settlement));
+  } else {
+    minimal = runCandidateTest(number, candidateRules, path, evaluatorOptions, file);
   }
-  bool minimal = !answerSeen;
+  recordVerdict(settling, rejections, number, minimal);
   if (options.verbose) {
     writeOutLine("Candidate " + std::to_string(number) + " is " + (minimal ? "" : "not ") + strictWord + "minimal.");
   }

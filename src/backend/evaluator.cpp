@@ -1,6 +1,7 @@
 #include "backend/evaluator.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,16 +10,18 @@
 #include <cstdio>
 
 #include "backend/answer_reader.h"
+#include "backend/line_source.h"
 #include "driver/memory_limit.h"
 #include "driver/options.h"
 #include "driver/output.h"
+#include "driver/progress.h"
 #include "driver/termination.h"
 #include "model/model.h"
 
 namespace {
 struct ShellPipe {
   pid_t pid = -1;
-  std::FILE* output = nullptr;
+  int output = -1;
 };
 
 // popen with mode "r", keeping the child's pid so an interrupted run can
@@ -45,12 +48,12 @@ bool openShellPipe(ShellPipe& shell, const std::string& command) {
   setpgid(shell.pid, shell.pid);
   registerChildProcess(shell.pid);
   close(ends[1]);
-  shell.output = fdopen(ends[0], "r");
-  return shell.output != nullptr;
+  shell.output = ends[0];
+  return true;
 }
 
 int closeShellPipe(ShellPipe& shell) {
-  std::fclose(shell.output);
+  close(shell.output);
   int status = 0;
   while (waitpid(shell.pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -66,9 +69,12 @@ std::string withOptions(const std::string& path, const std::string& evaluatorOpt
 }  // namespace
 
 std::string shellQuotedFileName(const std::string& file) {
-  std::string name = !file.empty() && file[0] == '-' ? "./" + file : file;
+  return shellQuoted(!file.empty() && file[0] == '-' ? "./" + file : file);
+}
+
+std::string shellQuoted(const std::string& text) {
   std::string quoted = "'";
-  for (char c : name) {
+  for (char c : text) {
     if (c == '\'') {
       quoted += "'\\''";
     } else {
@@ -79,7 +85,7 @@ std::string shellQuotedFileName(const std::string& file) {
 }
 
 int runEvaluator(const std::string& path, const std::string& evaluatorOptions, const std::string& file,
-                 bool& answerSeen, bool& result, std::string& witness) {
+                 bool& answerSeen, bool& result, std::string& witness, const std::string& minimalityArgument) {
   if (options.evaluatorType == EvaluatorType::Brook && !inputIsPropositional) {
     writeErrLine("Sorry, BROOK cannot process first order programs! Aborting.");
     terminateRun(1);
@@ -92,7 +98,9 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
   const bool testMode = answerSeen;
   answerSeen = false;
 
-  std::string command = path + " " + evaluatorOptions + " " + shellQuotedFileName(file);
+  std::string command = path + " " + evaluatorOptions + " ";
+  if (!minimalityArgument.empty()) command += minimalityArgument + " ";
+  command += shellQuotedFileName(file);
   ShellPipe shell;
   if (!openShellPipe(shell, command)) {
     writeErrLine("Could not execute " + withOptions(path, evaluatorOptions) + " " + file + ". Aborting.");
@@ -100,23 +108,30 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
     terminateRun(1);
   }
 
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
-  ssize_t length;
-  while ((errno = 0, length = getline(&buffer, &capacity, shell.output)) >= 0) {
-    std::string_view line(buffer, static_cast<std::size_t>(length));
+  LineSource source;
+  source.fd = shell.output;
+  std::string_view line;
+  bool stopped = false;
+  while (nextLine(source, line, progressShown() ? tickProgress : nullptr)) {
     if (options.evaluatorType == EvaluatorType::Unknown) {
       writeOut(line);
     } else if (testMode) {
       if (line.starts_with("{")) answerSeen = true;
     } else {
       readAnswerLine(line, path, evaluatorOptions, file, result, witness);
+      if (answerReader.limitReached) {
+        stopped = true;
+        break;
+      }
     }
   }
-  if (errno == ENOMEM) reportOutOfMemory();
-  free(buffer);
+  source = LineSource{};
+  // Enough answer sets were reported: the solver's whole group is ended,
+  // and the run ends as if the solver had finished.
+  if (stopped) kill(-shell.pid, SIGTERM);
   if (!options.keepProgramFile) removeTemporaryFile(file);
   int status = closeShellPipe(shell);
+  if (stopped) return 0;
   // Output cut short inside an answer set is a failure, not an answer.
   if (!testMode && options.evaluatorType != EvaluatorType::Unknown && answerReader.insideAnswerSet) {
     writeErrLine("The output of " + path + " ended inside an answer set. Aborting.");

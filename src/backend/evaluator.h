@@ -3,14 +3,20 @@
 // reading its standard output line by line.
 #include <string>
 
-// Runs "path options file" (the file name quoted for the shell). In test
+// Runs "path options file" (the file name quoted for the shell), or "path
+// options minimalityArgument file" when that argument is given (it is shell
+// text: quote what it holds). In test
 // mode (answerSeen true on entry) it only notes whether a line began with
 // "{"; otherwise every line goes to the answer-set reader, or straight to
 // standard output for the Unknown type. A temporary file is removed after
 // the output is read. Returns the program's exit code, or 128 plus the
 // number of the signal that ended it.
+// Stops early, with status 0 and the solver's process group ended, when the
+// reader has reported as many answer sets as -n= allows.
 int runEvaluator(const std::string& path, const std::string& evaluatorOptions, const std::string& file,
-                 bool& answerSeen, bool& result, std::string& witness);
+                 bool& answerSeen, bool& result, std::string& witness, const std::string& minimalityArgument = {});
 
 // The file name as one shell word that cannot be read as an option.
 std::string shellQuotedFileName(const std::string& file);
+// Any text as one shell word.
+std::string shellQuoted(const std::string& text);

@@ -63,6 +63,10 @@ void chooseProgramFile() {
   options.programFile = path;
 }
 
+void reportOpenFailure(const std::string& fileName) { couldNotOpen(fileName); }
+
+void reportWriteFailure(const std::string& fileName) { couldNotWrite(fileName); }
+
 void writeProgram(const std::string& fileName, bool withMinimality, const std::vector<Rule>* candidateRules) {
   if (options.keepProgramFile && options.verbose) writeOutLine("Storing file " + fileName + " ...");
   ProgramWriter writer;

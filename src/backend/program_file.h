@@ -9,6 +9,10 @@
 // Creates an empty, owner-only temporary program file and names it in
 // options.programFile.
 void chooseProgramFile();
+// "Could not open file NAME. Aborting." and the end of the run.
+[[noreturn]] void reportOpenFailure(const std::string& fileName);
+// "Could not write file NAME. Aborting." and the end of the run.
+[[noreturn]] void reportWriteFailure(const std::string& fileName);
 // Writes the rewritten program; withMinimality adds the global minimality
 // rules and constraints and the candidate's rules. Ends the run when the
 // file cannot be opened or written.

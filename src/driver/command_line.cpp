@@ -1,5 +1,6 @@
 #include "driver/command_line.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,6 +21,20 @@ struct OptionRow {
 
 void setIfGiven(std::string& field, std::string_view value) {
   if (!value.empty()) field = value;
+}
+
+[[noreturn]] void rejectOption() {
+  printBanner(stdout);
+  printUsage(stderr);
+  exitProcess(255);
+}
+
+// A limit that is not a whole number is refused like an unknown option.
+void applyAnswerLimit(std::string_view value) {
+  unsigned long limit = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), limit);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size()) rejectOption();
+  options.answerLimit = limit;
 }
 
 // Compared in this order; the first row that matches applies.
@@ -59,6 +74,8 @@ const OptionRow optionTable[] = {
     {"-stdin", OptionKind::Exact, [](std::string_view) { options.readStdin = true; }},
     {"-strict", OptionKind::Exact, [](std::string_view) { options.strict = true; }},
     {"-wait", OptionKind::Exact, [](std::string_view) { options.waitForReturn = true; }},
+    {"-n=", OptionKind::Prefix, applyAnswerLimit},
+    {"-candidates", OptionKind::Exact, [](std::string_view) { options.forceCandidates = true; }},
 };
 
 bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }

@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
   int firstFile = parseCommandLine(argc, argv);
   if (!options.silent) printBanner(stdout);
   checkReasoningOptions();
+  MinimalityPath path = chooseMinimalityPath();
   if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins();
   readInputs(argc, argv, firstFile);
   rewriteAndReport();
-  evaluateAndFinish();
+  evaluateAndFinish(path);
 }

@@ -24,6 +24,8 @@ struct Options {
   std::string evaluatorOptions;
   EvaluatorType evaluatorType = EvaluatorType::Tarn;
   RewriteMode rewriteMode = RewriteMode::Succinct;
+  unsigned long answerLimit = 0;  // -n=K: stop after K reported answer sets; 0 = all
+  bool forceCandidates = false;   // -candidates: test candidates even with a bundled solver
 };
 
 extern Options options;

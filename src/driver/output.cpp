@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "driver/progress.h"
+
 namespace {
 void writeTo(std::FILE* stream, std::string_view text, bool newline) {
+  clearProgressBefore(stream == stderr);
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
   if (newline) std::fputc('\n', stream);
   std::fflush(stream);

@@ -1,4 +1,6 @@
 #pragma once
+#include "driver/minimality_path.h"
+
 // The run sequence after the start: reading the inputs, rewriting and
 // reporting, then writing, evaluating and ending the run.
 
@@ -6,4 +8,4 @@
 // -stdin; stops the run after counted input errors in the files.
 void readInputs(int argc, char** argv, int firstFile);
 void rewriteAndReport();
-[[noreturn]] void evaluateAndFinish();
+[[noreturn]] void evaluateAndFinish(MinimalityPath path);

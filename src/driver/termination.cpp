@@ -11,6 +11,7 @@
 
 #include "driver/options.h"
 #include "driver/output.h"
+#include "driver/progress.h"
 
 namespace {
 // Fixed slots, so that the signal handler reads them without allocating.
@@ -37,6 +38,7 @@ void endChildren() {
 }
 
 extern "C" void onSignal(int number) {
+  eraseProgressFromSignal();
   removeTemporaryFiles();
   endChildren();
   signal(number, SIG_DFL);
@@ -86,6 +88,7 @@ void installSignalCleanup() {
 ExitHandler exitHandler = nullptr;
 
 void exitProcess(int status) {
+  endProgress();
   removeTemporaryFiles();
   std::fflush(stdout);
   std::fflush(stderr);

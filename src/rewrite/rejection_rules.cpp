@@ -16,6 +16,7 @@ void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   std::string rejection = rejectionPredicate(level, ruleNumber, arity);
   int32_t rejectionIndex = enterGeneratedPredicate(rejection, arity);
+  rejectionPredicates.push_back(RejectionPredicate{rejection, level, arity});
 
   const Atom& head = rule.head->front();
   const std::string& headName = nameOf(predicates, head.predicate);

@@ -9,11 +9,13 @@
 std::vector<Rule>& rewrittenRules = *new std::vector<Rule>;
 std::vector<Rule>& globalMinimalityRules = *new std::vector<Rule>;
 std::vector<Constraint>& globalMinimalityConstraints = *new std::vector<Constraint>;
+std::vector<RejectionPredicate>& rejectionPredicates = *new std::vector<RejectionPredicate>;
 
 void resetRewrittenProgram() {
   rewrittenRules.clear();
   globalMinimalityRules.clear();
   globalMinimalityConstraints.clear();
+  rejectionPredicates.clear();
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 // The lists the rewriting fills, and the one writer of its "-debug" trace
 // lines.
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +12,16 @@
 extern std::vector<Rule>& rewrittenRules;
 extern std::vector<Rule>& globalMinimalityRules;
 extern std::vector<Constraint>& globalMinimalityConstraints;
+
+// Each rejection predicate as it was made: the level of the update program
+// whose rule it rejects (0 = oldest) and its arity, so nothing later has to
+// read them back out of the name.
+struct RejectionPredicate {
+  std::string name;
+  unsigned level = 0;
+  int32_t arity = 0;
+};
+extern std::vector<RejectionPredicate>& rejectionPredicates;
 
 inline constexpr std::string_view toRewrittenRules = "to the rewritten program rules.";
 inline constexpr std::string_view toGlobalMinimalityRules = "to the global minimaltiy (strictness) rules.";

@@ -15,8 +15,5 @@ is_true :- .,
 :- is_true, NEG_is_true.,
 :- mrej_P0_R0, NEG_mrej_P0_R0.,
 :- ok, NEG_ok.,
-:- rej_P0_R0, NEG_rej_P0_R0.,
-
-:- rej_P0_R0, ~mrej_P0_R0.,
-:- ~ok.
+:- rej_P0_R0, NEG_rej_P0_R0.
 })

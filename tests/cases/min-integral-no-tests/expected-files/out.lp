@@ -24,6 +24,3 @@ y_P0 :- y_P1.
 y :- y_P0.
 -y :- -y_P0.
 is_true :- .
-:- rej_P0_R0, not mrej_P0_R0.
-:- rej_P0_R1, not mrej_P0_R1.
-:- not ok.

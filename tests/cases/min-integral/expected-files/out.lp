@@ -6,5 +6,3 @@ a_P0 :- a_P1.
 a :- a_P0.
 -a :- -a_P0.
 is_true :- .
-:- rej_P0_R0, not mrej_P0_R0.
-:- not ok.

@@ -1,0 +1,11 @@
+#pragma once
+// The side file that tells a bundled solver which predicates are rejection
+// predicates, for deciding minimality in one run: one line per rejection
+// predicate, "LEVEL ARITY NAME", with the level of the update program whose
+// rule it rejects (0 = oldest) and the name as the program file writes it.
+#include <string>
+
+// Writes the file as a new temporary file and returns its name; it is
+// removed on every way out of the run. Ends the run when it cannot be
+// written.
+std::string writeRejectionFile();

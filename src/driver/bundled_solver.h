@@ -1,0 +1,10 @@
+#pragma once
+// Whether -p= names one of the solvers that come with evo, which decide
+// minimality in one run. Nothing is run to find out.
+#include <string_view>
+
+// True when the value is a plain word (no blanks or shell characters) that
+// resolves, as the shell would resolve it, to the same file (device and
+// inode) as evo-tarn or evo-brook beside evo's own executable, or, where evo
+// has none beside it, as the one found on PATH under that name.
+bool namesBundledSolver(std::string_view evaluatorPath);

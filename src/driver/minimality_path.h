@@ -1,0 +1,10 @@
+#pragma once
+// How -min and -strict are decided: inside one run of a bundled solver, or
+// by testing every candidate answer set with a run of its own.
+
+enum class MinimalityPath { None, SingleRun, Candidates };
+
+// The path of this run. Ends the run (status 1) when -integral asks for the
+// single run and the evaluation program cannot give it, or when -integral
+// and -candidates are both given.
+MinimalityPath chooseMinimalityPath();

@@ -1,0 +1,109 @@
+// The progress display of -min runs: drawn and erased on a terminal (a
+// pseudo-terminal here), never a byte of it when standard error is a file.
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/scratch_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Progress : public testing::Test {
+ protected:
+  ScratchDirectory scratch;
+
+  void SetUp() override {
+    scratch = makeScratchDirectory("progress");
+    ASSERT_FALSE(scratch.root.empty());
+    // The main run prints three candidates slowly; every test finds none
+    // smaller, so all three are minimal.
+    std::ofstream(scratch.work / "solver") << "#!/bin/sh\n"
+                                              "case \"$1\" in *_MM*) exit 0;; esac\n"
+                                              "for i in 1 2 3; do echo \"{x$i, rej_P0_R0}\"; sleep 0.3; done\n";
+    fs::permissions(scratch.work / "solver", fs::perms::owner_all);
+    std::ofstream(scratch.work / "in.lp") << "{ a. } { -a :- not b. }\n";
+  }
+
+  void TearDown() override { fs::remove_all(scratch.root); }
+
+  // Runs evo -min with standard output to out.txt and standard error to
+  // errorFd (a file when it is -1); returns the exit status.
+  int run(int errorFd) {
+    pid_t child = fork();
+    if (child == 0) {
+      if (chdir(scratch.work.c_str()) != 0) _exit(125);
+      std::freopen("/dev/null", "r", stdin);
+      std::freopen("out.txt", "w", stdout);
+      if (errorFd >= 0) {
+        dup2(errorFd, STDERR_FILENO);
+      } else {
+        std::freopen("err.txt", "w", stderr);
+      }
+      setenv("TMPDIR", scratch.temporary.c_str(), 1);
+      std::string binary = std::string(EVO_BINARY_DIR) + "/evo";
+      execl(binary.c_str(), binary.c_str(), "-silent", "-min", "-p=./solver", "in.lp", static_cast<char*>(nullptr));
+      _exit(126);
+    }
+    return child;
+  }
+
+  static int statusOf(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+};
+
+const char* const answerSets = "{x1}\n{x2}\n{x3}\n";
+
+TEST_F(Progress, IsDrawnAndErasedOnATerminal) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  pid_t child = run(slave);
+  close(slave);
+  std::string shown;
+  char block[4096];
+  while (true) {
+    struct pollfd wait {master, POLLIN, 0};
+    if (poll(&wait, 1, 20000) <= 0) break;
+    ssize_t got = read(master, block, sizeof block);
+    if (got <= 0) break;  // EIO once the last writer is gone
+    shown.append(block, static_cast<std::size_t>(got));
+  }
+  close(master);
+  EXPECT_EQ(statusOf(child), 0);
+  EXPECT_EQ(readFile(scratch.work / "out.txt"), answerSets);
+  ASSERT_NE(shown.find("\revo: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" candidates settled, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" minimal found, "), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\033'), std::string::npos) << "no escape codes";
+  // Erased at the end: blanks over the last drawing, then back to column 0.
+  std::size_t lastDrawing = shown.rfind("\revo: ");
+  std::size_t erase = shown.find("\r ", lastDrawing + 1);
+  ASSERT_NE(erase, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(erase + 1).find_first_not_of(' '), shown.size() - erase - 2);
+  EXPECT_EQ(shown.back(), '\r');
+}
+
+TEST_F(Progress, NothingReachesAStandardErrorThatIsNoTerminal) {
+  EXPECT_EQ(statusOf(run(-1)), 0);
+  EXPECT_EQ(readFile(scratch.work / "out.txt"), answerSets);
+  EXPECT_EQ(readFile(scratch.work / "err.txt"), "");
+}
+}  // namespace
