@@ -122,5 +122,27 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
     writeErrLine("The output of " + path + " ended inside an answer set. Aborting.");
     if (status == 0) status = 1;
   }
+  // The program's messages name a file that is gone and whose lines are
+  // those of the rewritten program, not of the input.
+  if (status != 0 && !options.keepProgramFile) {
+    writeErrLine(file + (testMode ? " was the test program of a candidate" : " was the rewritten program") +
+                 ", removed now; -f=FILE keeps it.");
+  }
   return status;
+}
+
+std::string firstOutputLine(const std::string& command) {
+  ShellPipe shell;
+  if (!openShellPipe(shell, command)) return {};
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  ssize_t length = getline(&buffer, &capacity, shell.output);
+  std::string line = length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+  free(buffer);
+  // Read to the end, so the command is not ended by a broken pipe.
+  while (std::fgetc(shell.output) != EOF) {
+  }
+  int status = closeShellPipe(shell);
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return status == 0 ? line : std::string();
 }

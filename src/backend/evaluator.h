@@ -14,3 +14,7 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
 
 // The file name as one shell word that cannot be read as an option.
 std::string shellQuotedFileName(const std::string& file);
+
+// The first line that the shell command writes to standard output, without
+// its line end; empty when the command fails.
+std::string firstOutputLine(const std::string& command);

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   if (!options.silent) printBanner(stdout);
   checkReasoningOptions();
   if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins();
-  readInputs(argc, argv, firstFile);
+  InputFiles inputs;
+  readInputs(argc, argv, firstFile, inputs);
   rewriteAndReport();
-  evaluateAndFinish();
+  evaluateAndFinish(inputs);
 }
