@@ -2,7 +2,10 @@
 // and cautious reasoning, and the end of the run.
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "backend/answer_reader.h"
+#include "backend/candidate_test.h"
 #include "backend/evaluator.h"
 #include "backend/program_file.h"
 #include "backend/rejection_file.h"
@@ -22,13 +25,49 @@ void sayWhichPath(MinimalityPath path) {
   }
 }
 
+struct PathParts {
+  std::string directory;
+  std::string name;
+};
+
+PathParts splitPath(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+bool sameDirectory(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// The number of the candidate whose test program, kept beside the program
+// file of -f=, would be the input; 0 when there is none.
+unsigned long candidateNumberOf(const std::string& input) {
+  PathParts in = splitPath(input);
+  PathParts program = splitPath(options.programFile);
+  std::size_t mark = in.name.rfind("_MM");
+  if (mark == std::string::npos) return 0;
+  unsigned long number = std::strtoul(in.name.c_str() + mark + 3, nullptr, 10);
+  if (number == 0 || candidateFileName(program.name, number) != in.name) return 0;
+  return sameDirectory(in.directory, program.directory) ? number : 0;
+}
+
 void refuseInputAsProgramFile(const InputFiles& inputs) {
   struct stat status {};
-  if (stat(options.programFile.c_str(), &status) != 0) return;
+  bool exists = stat(options.programFile.c_str(), &status) == 0;
+  const bool candidates = (options.minimal || options.strict) && !options.integral && !options.evaluatorPath.empty();
   for (const auto& input : inputs.files) {
-    if (input.device == status.st_dev && input.inode == status.st_ino) {
+    if (exists && input.device == status.st_dev && input.inode == status.st_ino) {
       writeErrLine("-f=" + options.programFile + " names the input file " + input.name +
                    ", which the rewritten program would overwrite. Aborting.");
+      terminateRun(1);
+    }
+    unsigned long number = candidates ? candidateNumberOf(input.name) : 0;
+    if (number != 0) {
+      writeErrLine("-f=" + options.programFile + " would keep the test program of candidate " +
+                   std::to_string(number) + " in the input file " + input.name + ". Aborting.");
       terminateRun(1);
     }
   }

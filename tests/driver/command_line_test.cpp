@@ -98,4 +98,11 @@ INSTANTIATE_TEST_SUITE_P(Goals, GoalSyntax,
                                          GoalCase{"p( a)", false}, GoalCase{"-grant(bob,payroll)", true},
                                          GoalCase{"--p", false}, GoalCase{"-", false}, GoalCase{"- p", false},
                                          GoalCase{"Grant(bob)", true}));
+// A file that cannot be opened and would be read as an option gets a hint.
+TEST(OptionNames, AreRecognisedAsTheScanWouldTakeThem) {
+  for (const char* name : {"-min", "-f=out.lp", "-FB=p", "-O=", "-stats", "-h", "-help", "--help", "--version", "--"}) {
+    EXPECT_TRUE(isOptionName(name)) << name;
+  }
+  for (const char* name : {"-mni", "-min2", "-", "x.lp", "min", "-F=p", "---help"}) EXPECT_FALSE(isOptionName(name)) << name;
+}
 }  // namespace
