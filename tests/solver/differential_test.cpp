@@ -1,9 +1,12 @@
 // Both bundled solvers against a brute-force enumerator of answer sets, on
 // seeded random propositional programs with default and classical negation,
-// constraints and disjunction; and the two dialects against each other.
+// constraints and disjunction; and the two dialects against each other. The
+// same programs, with some atoms named rejection atoms at random levels,
+// check -min= and -strict= against a brute-force filter of those answer sets.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -25,8 +28,16 @@ struct RandomRule {
 
 using AnswerSet = std::set<std::string>;
 
-std::string literalName(int literal, bool brook) {
-  std::string atom = "a" + std::to_string(literal / 2);
+// Atoms named here are written r(k) or s(k) (first-order rejection atoms).
+struct AtomNames {
+  std::vector<std::string> predicate;  // per atom: "" for a<k>, else r or s
+};
+
+std::string literalName(int literal, bool brook, const AtomNames& names = {}) {
+  auto index = static_cast<std::size_t>(literal / 2);
+  std::string atom = index < names.predicate.size() && !names.predicate[index].empty()
+                         ? names.predicate[index] + "(" + std::to_string(literal / 2) + ")"
+                         : "a" + std::to_string(literal / 2);
   if (literal % 2 == 0) return atom;
   return (brook ? "NEG_" : "-") + atom;
 }
@@ -46,13 +57,15 @@ std::vector<RandomRule> randomProgram(std::mt19937& random, int atoms) {
   return rules;
 }
 
-std::string tarnText(const std::vector<RandomRule>& rules) {
+std::string tarnText(const std::vector<RandomRule>& rules, const AtomNames& names = {}) {
   std::string text;
   for (const auto& rule : rules) {
     std::string body;
-    for (int l : rule.positive) body += (body.empty() ? "" : ", ") + literalName(l, false);
-    for (int l : rule.negative) body += (body.empty() ? "not " : ", not ") + literalName(l, false);
-    for (std::size_t i = 0; i < rule.head.size(); ++i) text += (i ? " v " : "") + literalName(rule.head[i], false);
+    for (int l : rule.positive) body += (body.empty() ? "" : ", ") + literalName(l, false, names);
+    for (int l : rule.negative) body += (body.empty() ? "not " : ", not ") + literalName(l, false, names);
+    for (std::size_t i = 0; i < rule.head.size(); ++i) {
+      text += (i ? " v " : "") + literalName(rule.head[i], false, names);
+    }
     text += rule.head.empty() ? ":- " + body : " :- " + body;
     text += ".\n";
   }
@@ -90,8 +103,8 @@ bool isModel(const std::vector<RandomRule>& reduct, unsigned set) {
 }
 
 // S is an answer set when it is consistent and a minimal model of the reduct.
-std::set<AnswerSet> bruteForce(const std::vector<RandomRule>& rules, int atoms) {
-  std::set<AnswerSet> answers;
+std::vector<unsigned> bruteForceSets(const std::vector<RandomRule>& rules, int atoms) {
+  std::vector<unsigned> answers;
   for (unsigned set = 0; set < (1u << (2 * atoms)); ++set) {
     bool consistent = true;
     for (int a = 0; a < atoms; ++a) consistent &= ((set >> (2 * a)) & 3u) != 3u;
@@ -108,23 +121,38 @@ std::set<AnswerSet> bruteForce(const std::vector<RandomRule>& rules, int atoms) 
       if (isModel(reduct, subset)) minimal = false;
       if (subset == 0) break;
     }
-    if (!minimal) continue;
-    AnswerSet answer;
-    for (int l = 0; l < 2 * atoms; ++l) {
-      if (set >> l & 1u) answer.insert(literalName(l, false));
-    }
-    answers.insert(answer);
+    if (minimal) answers.push_back(set);
   }
   return answers;
 }
 
-std::set<AnswerSet> solve(const std::string& solver, const std::string& text, bool brook) {
+AnswerSet answerSet(unsigned set, int atoms, const AtomNames& names = {}) {
+  AnswerSet answer;
+  for (int l = 0; l < 2 * atoms; ++l) {
+    if (set >> l & 1u) answer.insert(literalName(l, false, names));
+  }
+  return answer;
+}
+
+std::set<AnswerSet> bruteForce(const std::vector<RandomRule>& rules, int atoms) {
+  std::set<AnswerSet> answers;
+  for (unsigned set : bruteForceSets(rules, atoms)) answers.insert(answerSet(set, atoms));
+  return answers;
+}
+
+std::string writeScratch(const std::string& text) {
   char path[] = "/tmp/evo-differential-XXXXXX";
   int fd = mkstemp(path);
   EXPECT_GE(fd, 0);
   EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   close(fd);
-  std::string command = binaryDir + "/" + solver + " " + path;
+  return path;
+}
+
+std::set<AnswerSet> solve(const std::string& solver, const std::string& text, bool brook,
+                          const std::string& options = "") {
+  std::string path = writeScratch(text);
+  std::string command = binaryDir + "/" + solver + " " + options + path;
   std::FILE* output = popen(command.c_str(), "r");
   std::set<AnswerSet> answers;
   char line[4096];
@@ -142,10 +170,10 @@ std::set<AnswerSet> solve(const std::string& solver, const std::string& text, bo
       answer.insert(atom);
       start = end + 2;
     }
-    answers.insert(answer);
+    EXPECT_TRUE(answers.insert(answer).second) << "printed twice: " << printed;
   }
   EXPECT_EQ(pclose(output), 0) << command;
-  unlink(path);
+  unlink(path.c_str());
   return answers;
 }
 
@@ -171,6 +199,90 @@ TEST(Differential, BothSolversAgreeWithBruteForce) {
     auto fromBrook = solve("evo-brook", brookText(rules, atoms), true);
     ASSERT_EQ(show(fromTarn), show(expected)) << "program:\n" << tarn;
     ASSERT_EQ(show(fromBrook), show(fromTarn)) << "program:\n" << tarn;
+  }
+}
+
+// Levels of the positive atoms chosen as rejection atoms; -1 for the others.
+using Levels = std::vector<int>;
+
+// S is filtered out when some answer set T rejects a proper subset of S's
+// rejections: for -min over all levels together; for -strict at some level
+// L while agreeing with S on every level above L.
+std::vector<unsigned> brutelyMinimal(const std::vector<unsigned>& sets, const Levels& levels, bool strict) {
+  int top = *std::max_element(levels.begin(), levels.end());
+  auto rejected = [&](unsigned set, int level) {
+    unsigned mask = 0;
+    for (std::size_t a = 0; a < levels.size(); ++a) {
+      bool counts = strict ? levels[a] == level : levels[a] >= 0;
+      if (counts && (set >> (2 * a) & 1u)) mask |= 1u << a;
+    }
+    return mask;
+  };
+  auto dominates = [&](unsigned t, unsigned s) {
+    for (int level = strict ? top : 0; level >= 0; --level) {
+      unsigned rt = rejected(t, level), rs = rejected(s, level);
+      if (rt != rs) return (rt & rs) == rt;  // a proper subset at the first level that differs
+    }
+    return false;
+  };
+  std::vector<unsigned> kept;
+  for (unsigned s : sets) {
+    if (std::none_of(sets.begin(), sets.end(), [&](unsigned t) { return dominates(t, s); })) kept.push_back(s);
+  }
+  return kept;
+}
+
+TEST(Differential, MinimalRunsAgreeWithBruteForce) {
+  std::mt19937 random(171171);
+  std::uniform_int_distribution<int> atomCount(2, 5);
+  std::uniform_int_distribution<int> level(-1, 2);
+  for (int round = 0; round < 300; ++round) {
+    int atoms = atomCount(random);
+    auto rules = randomProgram(random, atoms);
+    // Even loops give programs many answer sets to choose from.
+    std::uniform_int_distribution<int> atom(0, atoms - 1);
+    for (int loop = 0; loop < 2; ++loop) {
+      int p = atom(random), q = atom(random);
+      if (p == q) continue;
+      rules.push_back(RandomRule{{2 * p}, {}, {2 * q}});
+      rules.push_back(RandomRule{{2 * q}, {}, {2 * p}});
+    }
+    auto sets = bruteForceSets(rules, atoms);
+    bool brook = round % 2 == 1;
+    Levels levels;
+    for (int a = 0; a < atoms; ++a) levels.push_back(level(random));
+    // tarn: the rejection atoms are r(k) or s(k), each predicate at one level.
+    AtomNames names;
+    std::string rej;
+    if (brook) {
+      for (int a = 0; a < atoms; ++a) {
+        if (levels[static_cast<std::size_t>(a)] >= 0) {
+          rej += std::to_string(levels[static_cast<std::size_t>(a)]) + " 0 a" + std::to_string(a) + "\n";
+        }
+      }
+    } else {
+      int levelOf[2] = {level(random) & 1, 2};
+      for (int a = 0; a < atoms; ++a) {
+        auto& l = levels[static_cast<std::size_t>(a)];
+        if (l < 0) {
+          names.predicate.push_back("");
+          continue;
+        }
+        names.predicate.push_back(l % 2 ? "r" : "s");
+        l = levelOf[l % 2];
+      }
+      rej = std::to_string(levelOf[1]) + " 1 r\n" + std::to_string(levelOf[0]) + " 1 s\n";
+    }
+    std::string program = brook ? brookText(rules, atoms) : tarnText(rules, names);
+    std::string rejPath = writeScratch(rej);
+    for (bool strict : {false, true}) {
+      std::set<AnswerSet> expected;
+      for (unsigned set : brutelyMinimal(sets, levels, strict)) expected.insert(answerSet(set, atoms, names));
+      std::string option = (strict ? "-strict=" : "-min=") + rejPath + " ";
+      auto found = solve(brook ? "evo-brook" : "evo-tarn", program, brook, option);
+      ASSERT_EQ(show(found), show(expected)) << option << "\nREJ:\n" << rej << "program:\n" << program;
+    }
+    unlink(rejPath.c_str());
   }
 }
 }  // namespace
