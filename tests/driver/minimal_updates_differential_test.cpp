@@ -14,7 +14,8 @@
 // strictly minimal when none rejects the same rules at every level above
 // some level L and a proper subset at L.
 //
-// EVO_DIFFERENTIAL_SEEDS sets the seeds per mode (default 300).
+// EVO_DIFFERENTIAL_SEEDS sets the seeds per mode (default 300, 100 in sanitizer
+// builds).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -415,10 +416,17 @@ std::string checkRun(const Outcome& outcome, const std::set<std::set<std::string
   return {};
 }
 
+// Fewer by default in sanitizer builds, whose evo runs are many times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr unsigned defaultSeeds = 100;
+#else
+constexpr unsigned defaultSeeds = 300;
+#endif
+
 unsigned seedsPerMode() {
   const char* text = std::getenv("EVO_DIFFERENTIAL_SEEDS");
   unsigned long seeds = text != nullptr ? std::strtoul(text, nullptr, 10) : 0;
-  return seeds > 0 ? static_cast<unsigned>(seeds) : 300;
+  return seeds > 0 ? static_cast<unsigned>(seeds) : defaultSeeds;
 }
 
 class MinimalUpdates : public testing::TestWithParam<Mode> {};
