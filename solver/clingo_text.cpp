@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "base/termination.h"
 #include "input/diagnostics.h"
 #include "solver/rule_quote.h"
 
@@ -113,15 +112,16 @@ std::set<std::string> boundVariables(const SolverStatement& statement) {
   return bound;
 }
 
-[[noreturn]] void needsRange(const SolverStatement& statement, BuiltinKind kind) {
+Failure needsRange(const SolverStatement& statement, BuiltinKind kind) {
   currentLine = statement.line;
   reportInputError(std::string(builtinName(kind)) + " needs the largest integer; set it with -N=K" +
                    quotedRule(currentFileName, currentLine));
-  exitProcess(1);
+  return Failure{1, ""};
 }
 
+// Sets failure when the built-in needs the largest integer and none is set.
 std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const SolverStatement& statement,
-                        const std::set<std::string>& bound, std::optional<long long> maxInteger) {
+                        const std::set<std::string>& bound, std::optional<long long> maxInteger, Outcome& failure) {
   std::vector<std::string> t;
   for (const auto& term : literal.terms) t.push_back(termText(symbols, term));
   if (const char* op = comparisonText(literal.builtin)) return t[0] + op + t[1];
@@ -129,10 +129,10 @@ std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const 
   std::string top = maxInteger ? std::to_string(*maxInteger) : "";
   switch (literal.builtin) {
     case BuiltinKind::Int:
-      if (!maxInteger) needsRange(statement, literal.builtin);
+      if (!maxInteger) failure = needsRange(statement, literal.builtin);
       return t[0] + " = " + range;
     case BuiltinKind::Succ:
-      if (!maxInteger) needsRange(statement, literal.builtin);
+      if (!maxInteger) failure = needsRange(statement, literal.builtin);
       return t[0] + " = " + range + ", " + t[1] + " = " + t[0] + "+1, " + t[1] + " <= " + top;
     default: {
       const char* op = literal.builtin == BuiltinKind::Plus ? "+" : "*";
@@ -142,15 +142,16 @@ std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const 
         if (maxInteger) text += ", " + t[2] + " <= " + top;
         return text;
       }
-      if (!maxInteger) needsRange(statement, literal.builtin);
+      if (!maxInteger) failure = needsRange(statement, literal.builtin);
       return t[0] + " = " + range + ", " + t[1] + " = " + range + ", " + result + ", " + t[2] + " <= " + top;
     }
   }
 }
 }  // namespace
 
-ClingoProgram translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger) {
-  ClingoProgram program;
+Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger,
+                          ClingoProgram& program) {
+  Outcome failure;
   for (const auto& statement : statements) {
     std::set<std::string> bound = boundVariables(statement);
     std::string line;
@@ -164,7 +165,8 @@ ClingoProgram translateToClingo(const std::vector<SolverStatement>& statements, 
         if (i > 0) line += ", ";
         const SolverLiteral& literal = statement.body[i];
         if (literal.builtin != BuiltinKind::None) {
-          line += builtinText(program.symbols, literal, statement, bound, maxInteger);
+          line += builtinText(program.symbols, literal, statement, bound, maxInteger, failure);
+          if (failure) return failure;
         } else {
           if (literal.negated) line += "not ";
           line += atomText(program.symbols, literal.atom);
@@ -175,7 +177,7 @@ ClingoProgram translateToClingo(const std::vector<SolverStatement>& statements, 
     program.text += line;
     program.sourceLines.push_back(statement.line);
   }
-  return program;
+  return std::nullopt;
 }
 
 std::string clingoName(SymbolMap& symbols, const std::string& name) { return symbolFor(symbols, name); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/termination.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
 #include "solver/rule_quote.h"
@@ -15,21 +14,36 @@ struct Reader {
   unsigned currentTokenLine = 1;
   unsigned nextTokenLine = 1;
   SolverDialect dialect = SolverDialect::Tarn;
+  // After the first error the reader sees only the end of the input, so
+  // every rule being read ends at once and nothing more is reported.
+  bool failed = false;
 };
 
+void stop(Reader& reader) {
+  reader.failed = true;
+  reader.current = Token{TokenKind::EndOfInput, {}};
+  reader.next = Token{TokenKind::EndOfInput, {}};
+}
+
 // Messages name the line of the reader's current token.
-[[noreturn]] void fail(const Reader& reader, const std::string& message) {
+void fail(Reader& reader, const std::string& message) {
+  if (reader.failed) return;
   currentLine = reader.currentTokenLine;
   reportInputError(message + quotedRule(currentFileName, currentLine));
-  exitProcess(1);
+  stop(reader);
+}
+
+void lookAhead(Reader& reader) {
+  reader.next = nextToken(reader.lexer);
+  reader.nextTokenLine = currentLine;
+  if (reader.next.kind == TokenKind::Error) stop(reader);  // the lexer has reported it
 }
 
 void advance(Reader& reader) {
+  if (reader.failed) return;
   reader.current = std::move(reader.next);
   reader.currentTokenLine = reader.nextTokenLine;
-  reader.next = nextToken(reader.lexer);
-  reader.nextTokenLine = currentLine;
-  if (reader.next.kind == TokenKind::Error) exitProcess(1);  // the lexer has reported it
+  lookAhead(reader);
 }
 
 bool at(const Reader& reader, TokenKind kind) { return reader.current.kind == kind; }
@@ -237,43 +251,45 @@ SolverStatement readStatement(Reader& reader) {
 
 // Blanks the header and trailer lines of a brook program, keeping the line
 // numbers of everything between them.
-void stripBrookFrame(std::string& text) {
+Outcome stripBrookFrame(std::string& text) {
   auto lineEnd = [&text](std::size_t from) {
     std::size_t end = text.find('\n', from);
     return end == std::string::npos ? text.size() : end;
   };
-  auto fail = [](unsigned line, const char* what) {
+  auto fail = [](unsigned line, const char* what) -> Outcome {
     currentLine = line;
     reportInputError(std::string("not a brook program: ") + what);
-    exitProcess(1);
+    return Failure{1, ""};
   };
   std::size_t first = lineEnd(0);
-  if (text.compare(0, first, "@SET FUNCTION") != 0) fail(1, "it must begin with \"@SET FUNCTION\"");
+  if (text.compare(0, first, "@SET FUNCTION") != 0) return fail(1, "it must begin with \"@SET FUNCTION\"");
   std::size_t secondEnd = first < text.size() ? lineEnd(first + 1) : text.size();
   if (first >= text.size() || text.compare(first + 1, secondEnd - first - 1, "@LP({") != 0) {
-    fail(2, "its second line must be \"@LP({\"");
+    return fail(2, "its second line must be \"@LP({\"");
   }
   std::size_t trailer = text.rfind("})");
   if (trailer == std::string::npos || text.find_first_not_of(" \t\r\n", trailer + 2) != std::string::npos) {
-    fail(static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')) + 1, "it must end with \"})\"");
+    return fail(static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')) + 1, "it must end with \"})\"");
   }
   for (std::size_t i = 0; i < secondEnd; ++i) {
     if (text[i] != '\n') text[i] = ' ';
   }
   text[trailer] = ' ';
   text[trailer + 1] = ' ';
+  return std::nullopt;
 }
 
-std::vector<SolverStatement> readSolverProgram(const std::string& text, SolverDialect dialect) {
+Outcome readSolverProgram(const std::string& text, SolverDialect dialect, std::vector<SolverStatement>& statements) {
   Reader reader;
   reader.dialect = dialect;
   currentLine = 1;
   startLexerOnText(reader.lexer, text);
-  reader.next = nextToken(reader.lexer);
-  reader.nextTokenLine = currentLine;
-  if (reader.next.kind == TokenKind::Error) exitProcess(1);
+  lookAhead(reader);
   advance(reader);
-  std::vector<SolverStatement> statements;
-  while (!at(reader, TokenKind::EndOfInput)) statements.push_back(readStatement(reader));
-  return statements;
+  while (!at(reader, TokenKind::EndOfInput)) {
+    SolverStatement statement = readStatement(reader);
+    if (!reader.failed) statements.push_back(std::move(statement));
+  }
+  if (reader.failed) return Failure{1, ""};
+  return std::nullopt;
 }

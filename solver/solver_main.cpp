@@ -181,9 +181,11 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
   SolverOptions options = parseOptions(argc, argv);
   std::string text = readWholeFile(options, options.file);
   currentFileName = options.file;
-  if (dialect == SolverDialect::Brook) stripBrookFrame(text);
-  auto statements = readSolverProgram(text, dialect);
-  ClingoProgram program = translateToClingo(statements, options.maxInteger);
+  if (dialect == SolverDialect::Brook && stripBrookFrame(text)) exitProcess(1);
+  std::vector<SolverStatement> statements;
+  if (readSolverProgram(text, dialect, statements)) exitProcess(1);
+  ClingoProgram program;
+  if (translateToClingo(statements, options.maxInteger, program)) exitProcess(1);
   text.clear();
   text.shrink_to_fit();
   std::vector<std::string> arguments = {"--warn=none", "-n", std::to_string(options.answerLimit)};

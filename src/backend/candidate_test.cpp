@@ -8,7 +8,6 @@
 #include "backend/evaluator.h"
 #include "backend/program_file.h"
 #include "base/output.h"
-#include "base/termination.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 
@@ -25,7 +24,7 @@ Term argumentTerm(const std::string& text) {
 }
 }  // namespace
 
-Atom makeRejectionAtom(std::string_view text) {
+std::optional<Atom> makeRejectionAtom(std::string_view text) {
   std::size_t open = text.find('(');
   std::string name(text.substr(0, open));
   Atom atom;
@@ -39,6 +38,7 @@ Atom makeRejectionAtom(std::string_view text) {
   }
   auto arity = static_cast<int32_t>(atom.arguments ? atom.arguments->size() : 0);
   atom.predicate = enterPredicate(name, arity, PredicateKind::IDB);
+  if (atom.predicate == noPredicate) return std::nullopt;
   return atom;
 }
 
@@ -53,20 +53,23 @@ std::string candidateFileName(const std::string& file, unsigned long number) {
 
 namespace {
 // Writes the candidate's test program and runs the evaluation program on it;
-// true when the test program has no answer set.
-bool runCandidateTest(const EvaluationSettings& settings, unsigned long number, const std::vector<Rule>& candidateRules,
-                      const std::string& path, const std::string& evaluatorOptions, const std::string& file) {
+// minimal when the test program has no answer set.
+Outcome runCandidateTest(const EvaluationSettings& settings, unsigned long number,
+                         const std::vector<Rule>& candidateRules, const std::string& path,
+                         const std::string& evaluatorOptions, const std::string& file, bool& minimal) {
   std::string candidateFile = candidateFileName(file, number);
-  writeProgram(settings, candidateFile, true, &candidateRules);
+  if (Outcome failure = writeProgram(settings, candidateFile, true, &candidateRules)) return failure;
   bool answerSeen = true;
   bool unusedResult = false;
   std::string unusedWitness;
-  int status = runEvaluator(settings, path, evaluatorOptions, candidateFile, answerSeen, unusedResult, unusedWitness);
-  if (status != 0) {
-    writeErrLine("Candidate evaluation failed. Aborting ...");
-    terminateRun(status);
+  int status = 0;
+  if (Outcome failure = runEvaluator(settings, path, evaluatorOptions, candidateFile, answerSeen, unusedResult,
+                                     unusedWitness, status)) {
+    return failure;
   }
-  return !answerSeen;
+  if (status != 0) return Failure{status, "Candidate evaluation failed. Aborting ..."};
+  minimal = !answerSeen;
+  return std::nullopt;
 }
 
 std::string settledLine(const Settlement& settlement, bool strict) {
@@ -76,9 +79,10 @@ std::string settledLine(const Settlement& settlement, bool strict) {
 }
 }  // namespace
 
-bool testCandidate(const EvaluationSettings& settings, CandidateSettling& settling,
-                   std::vector<RejectionId>& rejections, unsigned long number, const std::vector<Rule>& candidateRules,
-                   const std::string& path, const std::string& evaluatorOptions, const std::string& file) {
+Outcome testCandidate(const EvaluationSettings& settings, CandidateSettling& settling,
+                      std::vector<RejectionId>& rejections, unsigned long number,
+                      const std::vector<Rule>& candidateRules, const std::string& path,
+                      const std::string& evaluatorOptions, const std::string& file, bool& minimal) {
   const bool strict = settings.rewrite.strict;
   const char* strictWord = strict ? "strict " : "";
   if (settings.verbose) {
@@ -92,15 +96,16 @@ bool testCandidate(const EvaluationSettings& settings, CandidateSettling& settli
     writeErr(listing);
   }
   Settlement settlement = settleFromEarlier(settling, rejections);
-  bool minimal = settlement.minimal;
+  minimal = settlement.minimal;
   if (settlement.by != SettledBy::NotSettled) {
     if (settings.verbose) writeOutLine(settledLine(settlement, strict));
-  } else {
-    minimal = runCandidateTest(settings, number, candidateRules, path, evaluatorOptions, file);
+  } else if (Outcome failure =
+                 runCandidateTest(settings, number, candidateRules, path, evaluatorOptions, file, minimal)) {
+    return failure;
   }
   recordVerdict(settling, rejections, number, minimal);
   if (settings.verbose) {
     writeOutLine("Candidate " + std::to_string(number) + " is " + (minimal ? "" : "not ") + strictWord + "minimal.");
   }
-  return minimal;
+  return std::nullopt;
 }

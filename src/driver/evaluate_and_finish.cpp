@@ -13,6 +13,7 @@
 #include "base/progress.h"
 #include "base/termination.h"
 #include "driver/options.h"
+#include "driver/run_end.h"
 #include "driver/run_sequence.h"
 
 namespace {
@@ -84,11 +85,13 @@ std::string bundledSolver() {
 
 void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
   if (options.keepProgramFile) refuseInputAsProgramFile(inputs);
-  if (!options.keepProgramFile) options.programFile = chooseProgramFile();
+  if (!options.keepProgramFile) {
+    if (Outcome failure = chooseProgramFile(options.programFile)) endRunWith(*failure);
+  }
   const EvaluationSettings settings = evaluationSettings();
   // On the single run the solver itself decides minimality: the program
   // file holds no test pieces, and the side file names the rejections.
-  writeProgram(settings, options.programFile, false, nullptr);
+  if (Outcome failure = writeProgram(settings, options.programFile, false, nullptr)) endRunWith(*failure);
   int status = 0;
   bool result = !options.brave;
   std::string witness;
@@ -96,7 +99,9 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
     std::string rejectionFile;
     std::string minimalityArgument;
     if (path == MinimalityPath::SingleRun) {
-      rejectionFile = writeRejectionFile(dialectOf(options.evaluatorType));
+      if (Outcome failure = writeRejectionFile(dialectOf(options.evaluatorType), rejectionFile)) {
+        endRunWith(*failure);
+      }
       minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
     if (path != MinimalityPath::None) {
@@ -105,10 +110,11 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
     }
     startAnswerReader(path == MinimalityPath::Candidates);
     bool answerSeen = false;
-    status = runEvaluator(settings, options.evaluatorPath, options.evaluatorOptions, options.programFile, answerSeen,
-                          result, witness, minimalityArgument);
+    Outcome failure = runEvaluator(settings, options.evaluatorPath, options.evaluatorOptions, options.programFile,
+                                   answerSeen, result, witness, status, minimalityArgument);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
+    if (failure) endRunWith(*failure);
   } else if (!options.keepProgramFile) {
     removeTemporaryFile(options.programFile);
     writeErrLine("Nothing was evaluated: name an evaluation program with -p=" + bundledSolver() +

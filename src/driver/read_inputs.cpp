@@ -7,6 +7,7 @@
 #include "base/termination.h"
 #include "driver/command_line.h"
 #include "driver/options.h"
+#include "driver/run_end.h"
 #include "driver/run_sequence.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
@@ -48,15 +49,16 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
     if (options.verbose) writeOutLine("Reading \"" + currentFileName + "\"");
     currentLine = 1;
     startLexer(lexer, fd, "\"" + currentFileName + "\"");
-    parseInput(lexer, settings);
+    Outcome failure = parseInput(lexer, settings);
     close(fd);
+    if (failure) endRunWith(*failure);
   }
   stopAfterInputProblems(unopened);
   if (options.readStdin) {
     currentFileName.clear();
     currentLine = 1;
     startLexer(lexer, STDIN_FILENO, "standard input");
-    parseInput(lexer, settings);
+    if (Outcome failure = parseInput(lexer, settings)) endRunWith(*failure);
     stopAfterInputProblems(0);
   }
 }

@@ -1,6 +1,7 @@
 // Rewriting the update sequence, and the -v statistics and -debug listings.
 #include "base/output.h"
 #include "driver/options.h"
+#include "driver/run_end.h"
 #include "driver/run_sequence.h"
 #include "model/model.h"
 #include "model/rule_text.h"
@@ -72,7 +73,7 @@ void writeListings() {
 void rewriteAndReport() {
   if (!updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
-    rewriteUpdateSequence(updateSequence, rewriteSettings());
+    if (Outcome failure = rewriteUpdateSequence(updateSequence, rewriteSettings())) endRunWith(*failure);
   }
   if (options.verbose) writeStatistics();
   if (options.debug) writeListings();

@@ -113,15 +113,18 @@ static const int tokenCodes[] = {
 };
 
 int yylex(int* value, Lexer& lexer) {
+  // Whatever follows a failure is not read.
+  if (actionInputStopped()) return YYEOF;
   Token token = nextToken(lexer);
+  if (lexer.failure) actionStopInput(*lexer.failure);
   if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) *value = actionTokenText(std::move(token.text));
   return tokenCodes[static_cast<int>(token.kind)];
 }
 
 void yyerror(Lexer& lexer, const char* message) { actionParseError(message, lastTokenDescription(lexer)); }
 
-void parseInput(Lexer& lexer, const InputSettings& settings) {
+Outcome parseInput(Lexer& lexer, const InputSettings& settings) {
   actionStartInput(settings);
   yyparse(lexer);
-  actionFinishInput();
+  return actionFinishInput();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
+
 inline constexpr int noBody = -1;
 inline constexpr int noTerms = -1;
 
@@ -25,7 +27,12 @@ inline constexpr int builtinTimes = 9;
 struct InputSettings;
 
 void actionStartInput(const InputSettings& settings);
-void actionFinishInput();
+// The failure that stopped the input, if any.
+Outcome actionFinishInput();
+// Stops the input: the actions still reduced change nothing and report
+// nothing.
+void actionStopInput(const Failure& failure);
+bool actionInputStopped();
 int actionTokenText(std::string text);
 void actionParseError(const char* message, std::string_view found);
 

@@ -52,8 +52,12 @@ extern bool inputIsPropositional;
 // Empties every table of the model, as at start-up.
 void resetModel();
 
-// Enters or checks a predicate; a conflict writes its lines and ends the
-// process with status 1.
+// No predicate has this index: what enterPredicate returns after a conflict.
+inline constexpr int32_t noPredicate = -1;
+
+// Enters or checks a predicate; a conflict (another arity, or an EDB
+// predicate seen as IDB) writes its lines and gives noPredicate: the run
+// must end with status 1.
 int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind);
 void registerBuiltins();
 

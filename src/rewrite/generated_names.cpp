@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "base/termination.h"
+#include "base/failure.h"
 #include "model/model.h"
+#include "rewrite/rewritten_program.h"
 
 PredicateTable& updatePredicates = *new PredicateTable;
 PredicateTable& minimalityPredicates = *new PredicateTable;
@@ -33,7 +34,7 @@ std::string registerName(PredicateTable& registry, std::string base, int32_t ari
   for (unsigned long counter = 0;; ++counter) {
     auto known = find(registry, name);
     if (known) {
-      if (arityOf(registry, *known) != arity) reportInternalError(errorText);
+      if (arityOf(registry, *known) != arity) failRewriting(internalError(errorText));
       return name;
     }
     if (!takenOutside(registry, name) && !takenOutside(registry, complementName(name))) break;
@@ -102,7 +103,10 @@ std::string equalityPredicate(unsigned a, unsigned b) {
 }
 
 int32_t enterGeneratedPredicate(std::string_view name, int32_t arity) {
-  return enterPredicate(name, arity, PredicateKind::IDB);
+  int32_t index = enterPredicate(name, arity, PredicateKind::IDB);
+  if (index != noPredicate) return index;
+  failRewriting(Failure{1, "", Ending::AtOnce});
+  return 0;
 }
 
 bool hasReservedPrefix(std::string_view name) {

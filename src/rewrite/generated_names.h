@@ -31,7 +31,8 @@ std::string okAtom();
 std::string okPredicate(unsigned level);
 std::string equalityPredicate(unsigned a, unsigned b);
 
-// Enters a generated name into the predicate table as an IDB predicate.
+// Enters a generated name into the predicate table as an IDB predicate; a
+// conflict fails the rewriting.
 int32_t enterGeneratedPredicate(std::string_view name, int32_t arity);
 
 // Names beginning with "@", "^", "_" or a double quote and "_" are never

@@ -18,23 +18,26 @@ void resetRewriting() {
   resetRewrittenProgram();
 }
 
-void rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
+Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
   for (unsigned level = 0; level < programCount; ++level) {
     rewriteUpdateProgram(sequence.programs[level], level, programCount, settings);
     if (settings.strict) addStrictnessRules(level + 1, settings);
+    if (rewriteFailure) return rewriteFailure;
   }
   addPropagationRules(programCount, settings);
   if (testsMinimality(settings)) addMinimalityBase(programCount, settings);
   if (settings.brookConstraints) addBrookConstraints(settings);
+  if (rewriteFailure) return rewriteFailure;
   if (settings.trace) writeErrLine("Update Rewriting finished.\n");
+  return std::nullopt;
 }
 
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
                           const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
-  for (std::size_t number = 0; number < program.rules.size(); ++number) {
+  for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
     if (!isLast) addRejectionRule(rule, level, static_cast<unsigned>(number), vars, settings);

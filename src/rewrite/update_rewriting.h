@@ -3,10 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/failure.h"
 #include "model/model.h"
 #include "rewrite/rewrite_settings.h"
 
-void rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings);
+// Stops at the first failure and returns it.
+Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings);
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
                           const RewriteSettings& settings);
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,

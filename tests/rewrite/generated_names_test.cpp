@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model.h"
+#include "rewrite/rewritten_program.h"
 #include "support/test_support.h"
 
 namespace {
@@ -148,12 +149,14 @@ TEST(GeneratedNames, VariableLists) {
 }
 
 TEST(GeneratedNames, RegistryArityConflictIsInternal) {
-  EXPECT_EXIT(
-      {
-        resetProcessState();
-        updatePredicate("p", 0, 1);
-        updatePredicate("p", 0, 2);
-      },
-      testing::ExitedWithCode(99), "^\nAn internal error occurred \\(Error storing update predicate\\.\\)\\.\n$");
+  resetProcessState();
+  updatePredicate("p", 0, 1);
+  testing::internal::CaptureStderr();
+  updatePredicate("p", 0, 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\nAn internal error occurred (Error storing update predicate.).\n");
+  ASSERT_TRUE(rewriteFailure.has_value());
+  EXPECT_EQ(rewriteFailure->status, 99);
+  EXPECT_EQ(rewriteFailure->ending, Ending::AtOnce);
 }
 }  // namespace
