@@ -65,24 +65,15 @@ std::string atomText(SymbolMap& symbols, const SolverAtom& atom) {
   return text;
 }
 
-const char* comparisonText(BuiltinKind kind) {
+const char* comparisonText(Builtin kind) {
   switch (kind) {
-    case BuiltinKind::Eq: return " = ";
-    case BuiltinKind::Ne: return " != ";
-    case BuiltinKind::Lt: return " < ";
-    case BuiltinKind::Gt: return " > ";
-    case BuiltinKind::Le: return " <= ";
-    case BuiltinKind::Ge: return " >= ";
+    case Builtin::Eq: return " = ";
+    case Builtin::Ne: return " != ";
+    case Builtin::Lt: return " < ";
+    case Builtin::Gt: return " > ";
+    case Builtin::Le: return " <= ";
+    case Builtin::Ge: return " >= ";
     default: return nullptr;
-  }
-}
-
-const char* builtinName(BuiltinKind kind) {
-  switch (kind) {
-    case BuiltinKind::Int: return "#int";
-    case BuiltinKind::Succ: return "#succ";
-    case BuiltinKind::Plus: return "+";
-    default: return "*";
   }
 }
 
@@ -95,7 +86,7 @@ bool isBound(const SolverTerm& term, const std::set<std::string>& bound) {
 std::set<std::string> boundVariables(const SolverStatement& statement) {
   std::set<std::string> bound;
   for (const auto& literal : statement.body) {
-    if (literal.builtin != BuiltinKind::None || literal.negated || !literal.atom.arguments) continue;
+    if (literal.builtin || literal.negated || !literal.atom.arguments) continue;
     for (const auto& term : *literal.atom.arguments) {
       if (term.kind == SolverTermKind::Variable) bound.insert(term.text);
     }
@@ -103,7 +94,7 @@ std::set<std::string> boundVariables(const SolverStatement& statement) {
   for (bool grew = true; grew;) {
     grew = false;
     for (const auto& literal : statement.body) {
-      bool arithmetic = literal.builtin == BuiltinKind::Plus || literal.builtin == BuiltinKind::Times;
+      bool arithmetic = literal.builtin == Builtin::Plus || literal.builtin == Builtin::Times;
       if (!arithmetic || !isBound(literal.terms[0], bound) || !isBound(literal.terms[1], bound)) continue;
       const SolverTerm& result = literal.terms[2];
       if (result.kind == SolverTermKind::Variable && bound.insert(result.text).second) grew = true;
@@ -112,9 +103,9 @@ std::set<std::string> boundVariables(const SolverStatement& statement) {
   return bound;
 }
 
-Failure needsRange(const SolverStatement& statement, BuiltinKind kind) {
+Failure needsRange(const SolverStatement& statement, Builtin kind) {
   currentLine = statement.line;
-  reportInputError(std::string(builtinName(kind)) + " needs the largest integer; set it with -N=K" +
+  reportInputError(std::string(builtinPredicate(kind).name) + " needs the largest integer; set it with -N=K" +
                    quotedRule(currentFileName, currentLine));
   return Failure{1, ""};
 }
@@ -124,25 +115,25 @@ std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const 
                         const std::set<std::string>& bound, std::optional<long long> maxInteger, Outcome& failure) {
   std::vector<std::string> t;
   for (const auto& term : literal.terms) t.push_back(termText(symbols, term));
-  if (const char* op = comparisonText(literal.builtin)) return t[0] + op + t[1];
+  if (const char* op = comparisonText(*literal.builtin)) return t[0] + op + t[1];
   std::string range = maxInteger ? "0.." + std::to_string(*maxInteger) : "";
   std::string top = maxInteger ? std::to_string(*maxInteger) : "";
-  switch (literal.builtin) {
-    case BuiltinKind::Int:
-      if (!maxInteger) failure = needsRange(statement, literal.builtin);
+  switch (*literal.builtin) {
+    case Builtin::Int:
+      if (!maxInteger) failure = needsRange(statement, *literal.builtin);
       return t[0] + " = " + range;
-    case BuiltinKind::Succ:
-      if (!maxInteger) failure = needsRange(statement, literal.builtin);
+    case Builtin::Succ:
+      if (!maxInteger) failure = needsRange(statement, *literal.builtin);
       return t[0] + " = " + range + ", " + t[1] + " = " + t[0] + "+1, " + t[1] + " <= " + top;
     default: {
-      const char* op = literal.builtin == BuiltinKind::Plus ? "+" : "*";
+      const char* op = literal.builtin == Builtin::Plus ? "+" : "*";
       std::string result = t[2] + " = " + t[0] + op + t[1];
       if (isBound(literal.terms[0], bound) && isBound(literal.terms[1], bound)) {
         std::string text = result + ", " + t[0] + " >= 0, " + t[1] + " >= 0";
         if (maxInteger) text += ", " + t[2] + " <= " + top;
         return text;
       }
-      if (!maxInteger) failure = needsRange(statement, literal.builtin);
+      if (!maxInteger) failure = needsRange(statement, *literal.builtin);
       return t[0] + " = " + range + ", " + t[1] + " = " + range + ", " + result + ", " + t[2] + " <= " + top;
     }
   }
@@ -164,7 +155,7 @@ Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::o
       for (std::size_t i = 0; i < statement.body.size(); ++i) {
         if (i > 0) line += ", ";
         const SolverLiteral& literal = statement.body[i];
-        if (literal.builtin != BuiltinKind::None) {
+        if (literal.builtin) {
           line += builtinText(program.symbols, literal, statement, bound, maxInteger, failure);
           if (failure) return failure;
         } else {

@@ -122,34 +122,25 @@ SolverAtom readAtom(Reader& reader) {
   return atom;
 }
 
-BuiltinKind comparison(TokenKind kind) {
+std::optional<Builtin> comparison(TokenKind kind) {
   switch (kind) {
-    case TokenKind::Eq: return BuiltinKind::Eq;
-    case TokenKind::Ne: return BuiltinKind::Ne;
-    case TokenKind::Lt: return BuiltinKind::Lt;
-    case TokenKind::Gt: return BuiltinKind::Gt;
-    case TokenKind::Le: return BuiltinKind::Le;
-    case TokenKind::Ge: return BuiltinKind::Ge;
-    default: return BuiltinKind::None;
+    case TokenKind::Eq: return Builtin::Eq;
+    case TokenKind::Ne: return Builtin::Ne;
+    case TokenKind::Lt: return Builtin::Lt;
+    case TokenKind::Gt: return Builtin::Gt;
+    case TokenKind::Le: return Builtin::Le;
+    case TokenKind::Ge: return Builtin::Ge;
+    default: return std::nullopt;
   }
 }
 
-BuiltinKind prefixBuiltin(TokenKind kind) {
+std::optional<Builtin> prefixBuiltin(TokenKind kind) {
   switch (kind) {
-    case TokenKind::Int: return BuiltinKind::Int;
-    case TokenKind::Succ: return BuiltinKind::Succ;
-    case TokenKind::Plus: return BuiltinKind::Plus;
-    case TokenKind::Times: return BuiltinKind::Times;
+    case TokenKind::Int: return Builtin::Int;
+    case TokenKind::Succ: return Builtin::Succ;
+    case TokenKind::Plus: return Builtin::Plus;
+    case TokenKind::Times: return Builtin::Times;
     default: return comparison(kind);
-  }
-}
-
-std::size_t builtinArity(BuiltinKind kind) {
-  switch (kind) {
-    case BuiltinKind::Int: return 1;
-    case BuiltinKind::Plus:
-    case BuiltinKind::Times: return 3;
-    default: return 2;
   }
 }
 
@@ -160,7 +151,7 @@ bool startsTerm(const Reader& reader) {
     case TokenKind::Minus: return reader.next.kind == TokenKind::Number;
     case TokenKind::Ident:
     case TokenKind::V:
-      return comparison(reader.next.kind) != BuiltinKind::None || reader.next.kind == TokenKind::Assign;
+      return comparison(reader.next.kind).has_value() || reader.next.kind == TokenKind::Assign;
     default: return false;
   }
 }
@@ -168,16 +159,16 @@ bool startsTerm(const Reader& reader) {
 SolverLiteral readBuiltin(Reader& reader) {
   if (reader.dialect == SolverDialect::Brook) fail(reader, "brook programs have no built-in predicates");
   SolverLiteral literal;
-  BuiltinKind prefix = prefixBuiltin(reader.current.kind);
-  if (prefix != BuiltinKind::None && reader.next.kind == TokenKind::LParen) {
+  std::optional<Builtin> prefix = prefixBuiltin(reader.current.kind);
+  if (prefix && reader.next.kind == TokenKind::LParen) {
     advance(reader);
     literal.builtin = prefix;
-    literal.terms = readArguments(reader, builtinArity(prefix));
+    literal.terms = readArguments(reader, static_cast<std::size_t>(builtinPredicate(*prefix).arity));
     return literal;
   }
   SolverTerm left = readTerm(reader);
-  BuiltinKind compared = comparison(reader.current.kind);
-  if (compared != BuiltinKind::None) {
+  std::optional<Builtin> compared = comparison(reader.current.kind);
+  if (compared) {
     advance(reader);
     literal.builtin = compared;
     literal.terms = {left, readTerm(reader)};
@@ -186,9 +177,9 @@ SolverLiteral readBuiltin(Reader& reader) {
   expect(reader, TokenKind::Assign);
   SolverTerm first = readTerm(reader);
   if (at(reader, TokenKind::Plus)) {
-    literal.builtin = BuiltinKind::Plus;
+    literal.builtin = Builtin::Plus;
   } else if (at(reader, TokenKind::Times)) {
-    literal.builtin = BuiltinKind::Times;
+    literal.builtin = Builtin::Times;
   } else {
     fail(reader, "parse error");
   }
@@ -199,7 +190,7 @@ SolverLiteral readBuiltin(Reader& reader) {
 }
 
 SolverLiteral readLiteral(Reader& reader) {
-  bool builtinStart = prefixBuiltin(reader.current.kind) != BuiltinKind::None && reader.next.kind == TokenKind::LParen;
+  bool builtinStart = prefixBuiltin(reader.current.kind).has_value() && reader.next.kind == TokenKind::LParen;
   if (builtinStart || startsTerm(reader)) return readBuiltin(reader);
   SolverLiteral literal;
   bool defaultNegation = at(reader, TokenKind::Not) || (reader.dialect == SolverDialect::Brook && at(reader, TokenKind::Minus));

@@ -182,14 +182,16 @@ int actionIdentName(int text) {
 
 int actionVName() { return keep(arena.texts, std::string("v")); }
 
-int actionBuiltin(int position, std::initializer_list<int> terms) {
+int actionOperator(Builtin builtin) { return static_cast<int>(builtin); }
+
+int actionBuiltin(int builtin, std::initializer_list<int> terms) {
   if (!arena.builtinsAllowed && !stopped) {
-    reportCountedError(std::string("built-in predicate ") + builtinPredicates[position].name +
+    reportCountedError(std::string("built-in predicate ") + builtinPredicate(static_cast<Builtin>(builtin)).name +
                        " needs the evaluation program type tarn");
     arena.builtinRefused = true;
   }
   Atom atom;
-  atom.predicate = position;
+  atom.predicate = builtin;  // the built-ins hold the first indices
   atom.arguments.emplace();
   for (int term : terms) atom.arguments->push_back(arena.terms[term]);
   return keep(arena.atoms, std::move(atom));

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/builtin.h"
 #include "model/name_table.h"
 #include "model/rule.h"
 
@@ -25,19 +26,6 @@ struct VariableTable {
   std::unordered_map<std::string, int32_t> numbers;
   int32_t next = 0;
 };
-
-struct BuiltinPredicate {
-  const char* name;
-  int32_t arity;
-};
-
-inline constexpr int builtinTotal = 10;
-inline constexpr BuiltinPredicate builtinPredicates[builtinTotal] = {
-    {"==", 2}, {"!=", 2}, {"<", 2},    {">", 2}, {"<=", 2},
-    {">=", 2}, {"#int", 1}, {"#succ", 2}, {"+", 3}, {"*", 3},
-};
-// Positions below this one are the comparisons, which bind no variable.
-inline constexpr int32_t firstGeneratorBuiltin = 6;
 
 // Allocated once and never destroyed: ending the process does not spend time
 // taking large tables apart.
