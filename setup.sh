@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake ninja-build bison libgtest-dev gringo clang libclang-rt-14-dev)
+packages=(g++ cmake ninja-build bison libgtest-dev gringo clang libclang-rt-14-dev nlohmann-json3-dev python3)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

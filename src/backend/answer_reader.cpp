@@ -1,5 +1,6 @@
 #include "backend/answer_reader.h"
 
+#include "backend/answer_atoms.h"
 #include "backend/candidate_test.h"
 #include "driver/options.h"
 #include "driver/output.h"
@@ -91,8 +92,9 @@ std::vector<std::string> scanAtoms(std::string_view line) {
   return atoms;
 }
 
-void applyGoalTest(const std::string& answerText, bool& result, std::string& witness) {
+bool applyGoalTest(const std::string& answerText, bool& result, std::string& witness) {
   const std::string& goal = options.goal;
+  bool taken = false;
   bool occurs = answerText.find(" " + goal + ", ") != std::string::npos ||
                 answerText.find(", " + goal + "}") != std::string::npos ||
                 answerText.find("{" + goal + ", ") != std::string::npos ||
@@ -101,14 +103,18 @@ void applyGoalTest(const std::string& answerText, bool& result, std::string& wit
     if (!occurs) {
       witness = answerText;
       result = false;
+      taken = true;
     } else if (witness.empty()) {
       witness = answerText;
+      taken = true;
     }
   }
   if (options.brave && occurs) {
     witness = answerText;
     result = true;
+    taken = true;
   }
+  return taken;
 }
 
 void readAnswerLine(std::string_view line, const std::string& path, const std::string& evaluatorOptions,
@@ -127,6 +133,7 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
     reader.answerText = "{";
     reader.anyAtomKept = false;
     ++reader.answerSetCount;
+    startAnswerAtoms();
     if (reader.candidateMode) {
       reader.candidateRules.clear();
       reader.candidateRejections.clear();
@@ -140,6 +147,7 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
   forEachAtom(line, [](std::string& atom) {
     if (brookDialect() && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
+    noteAnswerAtom(atom, name);
     if (isGeneratedName(name)) {
       if (answerReader.candidateMode && isRejectionPredicate(name)) {
         addCandidateModelRules(makeRejectionAtom(atom), answerReader.candidateRules);
@@ -163,11 +171,13 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
       return;
     }
   }
+  bool witnessTaken = false;
   if (!options.brave && !options.cautious) {
-    writeOut(endsWithNewline ? reader.answerText + "\n" : reader.answerText);
+    if (!options.json) writeOut(endsWithNewline ? reader.answerText + "\n" : reader.answerText);
   } else {
-    applyGoalTest(reader.answerText, result, witness);
+    witnessTaken = applyGoalTest(reader.answerText, result, witness);
   }
+  noteReportedAnswerSet(reader.answerText, witnessTaken);
   ++reader.reportedCount;
   reader.limitReached = options.answerLimit != 0 && reader.reportedCount >= options.answerLimit;
   showProgress(reader.settledCount, reader.reportedCount);

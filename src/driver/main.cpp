@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <new>
 
+#include "driver/answer_report.h"
 #include "driver/command_line.h"
+#include "driver/json_report.h"
 #include "driver/memory_limit.h"
 #include "driver/options.h"
 #include "driver/run_sequence.h"
@@ -15,9 +17,12 @@ int main(int argc, char** argv) {
   limitAddressSpaceToMemory();
   installSignalCleanup();
   int firstFile = parseCommandLine(argc, argv);
-  if (!options.silent) printBanner(stdout);
+  if (options.json) openJsonDocument(argc, argv, firstFile);
+  if (!options.silent) printBanner(options.json ? stderr : stdout);
   checkReasoningOptions();
   MinimalityPath path = chooseMinimalityPath();
+  if (options.json) noteJsonMinimality(path);
+  startAnswerReport();
   if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins();
   InputFiles inputs;
   readInputs(argc, argv, firstFile, inputs);
