@@ -2,10 +2,11 @@
 # The man pages render without warnings, pass the linters that are
 # installed, are installed as written, and have an entry for every option
 # that the programs' own help lists.
-#   man_pages_test.sh BUILD_DIR MAN_SOURCE_DIR
+#   man_pages_test.sh BUILD_DIR MAN_SOURCE_DIR VERSION
 source "$(dirname "$0")/scratch.sh"
 build=$1
 pages=$2
+version=$3
 
 # The options a help text lists: the words at the start of its lines that
 # begin with "-" ("-f=<file>" gives "-f=", "-h, --help" both), one a line.
@@ -39,6 +40,7 @@ for program in evo evo-tarn evo-brook; do
   if command -v lexgrog >/dev/null; then
     lexgrog "$page" >/dev/null || fail "$program.1: lexgrog finds no NAME section"
   fi
+  grep -q "^\.TH .* \"evo $version\" " "$page" || fail "$program.1: its title line does not name evo $version"
   gzip -dc "$build/dist/man/$program.1.gz" | cmp -s - "$page" ||
     fail "$program.1: the page built for installing differs from the source"
 

@@ -61,6 +61,8 @@ for needed in gringo libc6 libstdc++6; do
 done
 dpkg-deb -x "$deb" "$scratch/root"
 checkInstallation "$scratch/root/usr" package
+gzip -dc "$scratch/root/usr/share/doc/evo/changelog.gz" | head -1 | grep -qF "evo ($version) " ||
+  fail "the changelog's latest entry is not version $version"
 
 if command -v lintian >/dev/null; then
   lintian --fail-on error,warning "$deb" >"$scratch/lintian" 2>&1 ||
