@@ -6,6 +6,10 @@ source "$(dirname "$0")/scratch.sh"
 script=$(realpath "$1")
 cd "$scratch"
 touch in.lp rej.txt
+mkdir bin
+printf '#!/bin/sh\n' >bin/evo-tarn
+chmod +x bin/evo-tarn
+export PATH=$scratch/bin:$PATH
 
 # line typed | expected replies (sorted, blank-separated)
 cases=(
@@ -15,6 +19,8 @@ cases=(
   "evo -P=b|brook"
   "evo -O=succ|succinct succint"
   "evo -f=i|in.lp"
+  "evo -p=evo-ta|evo-tarn"
+  "evo -p=./bi|./bin"
   "evo i|in.lp"
   "evo in.lp -m|"
   "evo -- -m|"
