@@ -42,6 +42,13 @@ checkInstallation() {
     [ "$output" = "{b, -a}" ] || fail "$what: evo $run printed \"$output\""
   done
   [ "$(PATH="$prefix/bin:$PATH" command -v evo)" = "$prefix/bin/evo" ] || fail "$what: evo on PATH is another one"
+  # Where evo says how it finds minimal updates, the installed solver beside
+  # it must count as its bundled one.
+  output=$(cd "$scratch/elsewhere" && PATH="$prefix/bin:$PATH" evo -silent -v -min -p=evo-tarn "$example" 2>&1) || true
+  if grep -q "^Computing minimal updates" <<<"$output"; then
+    grep -q "^Computing minimal updates in one run" <<<"$output" ||
+      fail "$what: evo does not take the installed evo-tarn for its bundled solver: $output"
+  fi
 }
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1 || {
