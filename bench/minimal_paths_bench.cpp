@@ -27,8 +27,6 @@
 #include "measure.h"
 
 namespace {
-const std::string work = "/tmp/evo-minimal-paths-bench";
-
 std::string family(int k, const std::string& extra) {
   std::string text = "{\n";
   for (int i = 0; i < k; ++i) text += "a" + std::to_string(i) + ". b" + std::to_string(i) + ".\n";
@@ -47,13 +45,6 @@ std::string readText(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-long lineCount(const std::string& path) {
-  std::ifstream in(path);
-  long lines = 0;
-  for (std::string line; std::getline(in, line);) lines += !line.empty() && line[0] == '{';
-  return lines;
 }
 
 // The rewritten program as clingo reads it: "h :- ." is a fact, #int a
@@ -103,19 +94,12 @@ void printRow(const Row& row) {
               target > 0 ? row.single / target : 0, candidates);
 }
 
-long clingoModels(const std::string& output) {
-  std::ifstream in(output);
-  long models = 0;
-  for (std::string line; std::getline(in, line);) models += line.starts_with("Answer: ");
-  return models;
-}
 }  // namespace
 
 int main() {
-  std::string mkdir = "mkdir -p " + work;
-  if (std::system(mkdir.c_str()) != 0) return 1;
+  ScratchFiles scratch;
   // Temporary program files of this benchmark's own, apart from other runs.
-  setenv("TMPDIR", work.c_str(), 1);
+  setenv("TMPDIR", scratch.directory.c_str(), 1);
   const std::string evo = binaryDir() + "/evo", tarn = binaryDir() + "/evo-tarn";
   const char* upTo = std::getenv("EVO_BENCH_CANDIDATES_UP_TO");
   const int candidatesUpTo = upTo != nullptr ? std::atoi(upTo) : 6;
@@ -123,21 +107,33 @@ int main() {
   std::printf("| input | minimal answer sets | evo -min (single run) | clingo domRec | clingo -n N | target 2x(domRec + -n N) "
               "| single / target | evo -min -candidates |\n|---|---|---|---|---|---|---|---|\n");
   for (int k : {4, 6, 8, 12}) {
-    std::string input = work + "/family.lp", rewritten = work + "/family.rw", out = work + "/out.txt";
+    std::string input = scratch.path("family.lp"), rewritten = scratch.path("family.rw"), out = scratch.path("out");
     writeText(input, family(k, ""));
-    measure({evo, "-silent", "-min", "-f=" + rewritten, input});
-    clingoProgram(rewritten, work + "/heuristic.lp", 0, true);
-    clingoProgram(rewritten, work + "/plain.lp", 0, false);
+    measureRun({evo, "-silent", "-min", "-f=" + rewritten, input}, {0});
+    clingoProgram(rewritten, scratch.path("heuristic.lp"), 0, true);
+    clingoProgram(rewritten, scratch.path("plain.lp"), 0, false);
     Row row;
     row.name = "k = " + std::to_string(k) + " (" + std::to_string(1L << (2 * k)) + " candidates)";
-    row.single = measure({evo, "-silent", "-min", "-p=" + tarn, input}, out).seconds;
-    row.minimal = lineCount(out);
-    row.domRec = measure({"clingo", "--warn=none", "--heuristic=Domain", "--enum-mode=domRec", "-n", "0", work + "/heuristic.lp"},
-                         out).seconds;
-    row.domRecModels = clingoModels(out);
-    row.clingoN = measure({"clingo", "--warn=none", "-n", std::to_string(row.minimal), work + "/plain.lp"}, out).seconds;
+    row.single = measureRun({evo, "-silent", "-min", "-p=" + tarn, input}, {0}, out).seconds;
+    row.minimal = countLinesStartingWith(out, "{");
+    // clingo ends with 10, 20 or 30 when solving finished.
+    row.domRec = measureRun({"clingo", "--warn=none", "--heuristic=Domain", "--enum-mode=domRec", "-n", "0",
+                             scratch.path("heuristic.lp")},
+                            {10, 20, 30}, out).seconds;
+    row.domRecModels = countLinesStartingWith(out, "Answer: ");
+    row.clingoN = measureRun({"clingo", "--warn=none", "-n", std::to_string(row.minimal), scratch.path("plain.lp")},
+                             {10, 20, 30}, out).seconds;
+    if (countLinesStartingWith(out, "Answer: ") != row.minimal) {
+      std::fprintf(stderr, "clingo -n %ld printed another number of answer sets\n", row.minimal);
+      return 1;
+    }
     if (k <= candidatesUpTo) {
-      Measurement m = measure({"timeout", "600", evo, "-silent", "-min", "-candidates", "-p=" + tarn, input}, out);
+      Measurement m = measureRun({"timeout", "600", evo, "-silent", "-min", "-candidates", "-p=" + tarn, input},
+                                 {0, 124}, out);
+      if (m.status == 0 && countLinesStartingWith(out, "{") != row.minimal) {
+        std::fprintf(stderr, "candidate testing printed another number of answer sets\n");
+        return 1;
+      }
       row.candidates = m.seconds;
       row.candidatesStatus = m.status;
     }
@@ -147,19 +143,17 @@ int main() {
   // The large program: the family for k = 4 and, in the newest program, a
   // rule whose grounding alone takes over ten seconds.
   const int range = 800;
-  std::string input = work + "/large.lp", rewritten = work + "/large.rw", out = work + "/out.txt";
+  std::string input = scratch.path("large.lp"), rewritten = scratch.path("large.rw"), out = scratch.path("out");
   writeText(input, family(4, "big(X) :- #int(X), #int(Y), #int(Z), X < Y, Y < Z.\n"));
   const std::string integers = "-o=-N=" + std::to_string(range);
-  double single = measure({evo, "-silent", "-min", integers, "-p=" + tarn, input}, out).seconds;
-  long minimal = lineCount(out);
-  double plain = measure({evo, "-silent", integers + " -n=1", "-p=" + tarn, input}, out).seconds;
-  measure({evo, "-silent", "-f=" + rewritten, input});
-  clingoProgram(rewritten, work + "/plain.lp", range, false);
-  double clingoOne = measure({"clingo", "--warn=none", "-n", "1", work + "/plain.lp"}, out).seconds;
+  double single = measureRun({evo, "-silent", "-min", integers, "-p=" + tarn, input}, {0}, out).seconds;
+  long minimal = countLinesStartingWith(out, "{");
+  double plain = measureRun({evo, "-silent", integers + " -n=1", "-p=" + tarn, input}, {0}, out).seconds;
+  measureRun({evo, "-silent", "-f=" + rewritten, input}, {0});
+  clingoProgram(rewritten, scratch.path("plain.lp"), range, false);
+  double clingoOne = measureRun({"clingo", "--warn=none", "-n", "1", scratch.path("plain.lp")}, {10, 20, 30}, out).seconds;
   std::printf("\n| large program | minimal answer sets | evo -min (single run) | evo, one plain solve (evo-tarn -n=1) | clingo -n 1 "
               "| single / plain evo |\n|---|---|---|---|---|---|\n");
   std::printf("| family k = 4 and a %d^3 join | %ld | %.2f s | %.2f s | %.2f s | %.2f |\n", range, minimal, single, plain,
               clingoOne, single / plain);
-  std::string clean = "rm -rf " + work;
-  return std::system(clean.c_str()) == 0 ? 0 : 1;
 }

@@ -137,5 +137,28 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
     writeErrLine("The output of " + path + " ended inside an answer set. Aborting.");
     if (status == 0) status = 1;
   }
+  // The program's messages name a file that is gone and whose lines are
+  // those of the rewritten program, not of the input.
+  if (status != 0 && !options.keepProgramFile) {
+    writeErrLine(file + (testMode ? " was the test program of a candidate" : " was the rewritten program") +
+                 ", removed now; -f=FILE keeps it.");
+  }
   return status;
+}
+
+std::string firstOutputLine(const std::string& command) {
+  ShellPipe shell;
+  if (!openShellPipe(shell, command)) return {};
+  // Read to the end, so the command is not ended by a broken pipe.
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = read(shell.output, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    if (text.find('\n') == std::string::npos) text.append(buffer, static_cast<std::size_t>(got));
+  }
+  int status = closeShellPipe(shell);
+  std::string line = text.substr(0, text.find('\n'));
+  return status == 0 ? line : std::string();
 }

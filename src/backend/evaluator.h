@@ -20,3 +20,7 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
 std::string shellQuotedFileName(const std::string& file);
 // Any text as one shell word.
 std::string shellQuoted(const std::string& text);
+
+// The first line that the shell command writes to standard output, without
+// its line end; empty when the command fails.
+std::string firstOutputLine(const std::string& command);

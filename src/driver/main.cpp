@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   checkReasoningOptions();
   MinimalityPath path = chooseMinimalityPath();
   if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins();
-  readInputs(argc, argv, firstFile);
+  InputFiles inputs;
+  readInputs(argc, argv, firstFile, inputs);
   rewriteAndReport();
-  evaluateAndFinish(path);
+  evaluateAndFinish(path, inputs);
 }

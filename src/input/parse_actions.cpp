@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver/options.h"
+#include "driver/termination.h"
 #include "input/acceptance.h"
 #include "input/diagnostics.h"
 #include "model/model.h"
@@ -49,14 +50,16 @@ void actionFinishInput() { clearArena(); }
 
 int actionTokenText(std::string text) { return keep(arena.texts, std::move(text)); }
 
-void actionParseError(const char* message) {
+// Counted: the rest of the input is not read, so the run must not go on
+// with what happened to come before.
+void actionParseError(const char* message, std::string_view found) {
   std::string_view text = message;
   if (text == "syntax error") {
-    reportInputError("parse error");
+    reportCountedError("parse error at " + std::string(found));
   } else if (text == "memory exhausted") {
-    reportInputError("parser stack overflow");
+    reportCountedError("parser stack overflow");
   } else {
-    reportInputError(text);
+    reportCountedError(text);
   }
 }
 
@@ -99,6 +102,19 @@ int actionLiteral(int atom, bool negated) {
   return keep(arena.literals, Literal{std::move(arena.atoms[atom]), negated});
 }
 
+namespace {
+// A predicate and its complement share one arity: the rewriting carries
+// each to the other's update predicates.
+void checkComplementArity(const std::string& name, int32_t arity) {
+  std::string complement = name.starts_with("-") ? name.substr(1) : "-" + name;
+  auto other = find(predicates, complement);
+  if (!other || arityOf(predicates, *other) == arity) return;
+  reportInputError(name + ", first used with arity " + std::to_string(arityOf(predicates, *other)) + " (as " +
+                   complement + "), now seen with arity " + std::to_string(arity));
+  exitProcess(1);
+}
+}  // namespace
+
 int actionAtom(int name, bool classicallyNegated, int terms) {
   std::string predicateName = classicallyNegated ? "-" + arena.texts[name] : arena.texts[name];
   Atom atom;
@@ -107,7 +123,9 @@ int actionAtom(int name, bool classicallyNegated, int terms) {
     atom.arguments = std::move(arena.termLists[terms]);
   }
   int32_t arity = atom.arguments ? static_cast<int32_t>(atom.arguments->size()) : 0;
+  const int32_t known = count(predicates);
   atom.predicate = enterPredicate(predicateName, arity, PredicateKind::Undetermined);
+  if (atom.predicate >= known) checkComplementArity(predicateName, arity);
   return keep(arena.atoms, std::move(atom));
 }
 

@@ -61,14 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ParseCase{"", "{}", "", 0}, ParseCase{"{ }", "{}", "", 0}, ParseCase{"{ a. } { b. }", "{a.}{b.}", "", 0},
         ParseCase{"{ a. } { } { b :- a. }", "{a.}{}{b :- a.}", "", 0},
-        ParseCase{"a. { b. }", "{a.}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"{ a. } b.", "{a.}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"{ { a. } }", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"a. { b. }", "{a.}", "test.lp: line 1: parse error at \"{\".\n", 1},
+        ParseCase{"{ a. } b.", "{a.}", "test.lp: line 1: parse error at \"b\".\n", 1},
+        ParseCase{"{ { a. } }", "{}", "test.lp: line 1: parse error at \"{\".\n", 1},
         ParseCase{"p :- .", "{p.}", "", 0},
-        ParseCase{"p :- q", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"a. p :- q\n\n", "{a.}", "test.lp: line 3: parse error.\n", 0},
-        ParseCase{"a v b.", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"a | b.", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"p :- q", "{}", "test.lp: line 1: parse error at end of input.\n", 1},
+        ParseCase{"a. p :- q\n\n", "{a.}", "test.lp: line 3: parse error at end of input.\n", 1},
+        ParseCase{"a v b.", "{}", "test.lp: line 1: parse error at \"v\".\n", 1},
+        ParseCase{"a | b.", "{}", "test.lp: line 1: parse error at \"|\".\n", 1},
         ParseCase{"v. w(v) :- v.", "{v.\nw(v) :- v.}", "", 0},
         ParseCase{"p(X) :- q(X, Y), X < Y.", "{p(X0) :- q(X0,X1), <(X0,X1).}", "", 0},
         ParseCase{"p(Z) :- q(X,Y), Z = X + Y.", "{p(X0) :- q(X1,X2), +(X1,X2,X0).}", "", 0},
@@ -76,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "{p(X0) :- q(X1,X2), *(X1,X2,X0), *(X1,X2,X0), +(1,2,X3), #succ(X0,X3).}", "", 0},
         ParseCase{"p :- q(X), X <> 1, X != 2, ==(X,3), X <= 4, >=(X,5), X > 6.",
                   "{p :- q(X0), !=(X0,1), !=(X0,2), ==(X0,3), <=(X0,4), >=(X0,5), >(X0,6).}", "", 0},
-        ParseCase{"p :- not X < 3.", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"p :- X = Y.", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"p().", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"p(f(a)).", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"p(-1).", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"p :- not X < 3.", "{}", "test.lp: line 1: parse error at \"<\".\n", 1},
+        ParseCase{"p :- X = Y.", "{}", "test.lp: line 1: parse error at \".\".\n", 1},
+        ParseCase{"p().", "{}", "test.lp: line 1: parse error at \")\".\n", 1},
+        ParseCase{"p(f(a)).", "{}", "test.lp: line 1: parse error at \"(\".\n", 1},
+        ParseCase{"p(-1).", "{}", "test.lp: line 1: parse error at \"-\".\n", 1},
         ParseCase{"Foo(a). \"quoted name\"(b). -Bar.", "{Foo(a).\n\"quoted name\"(b).\n-Bar.}", "", 0},
         ParseCase{":- p(X), not q(X). :- 1 < 2.", "{} :- p(X0), not q(X0).\n:- <(1,2).", "", 0},
         ParseCase{"p :- not q, r, not s, t.", "{p :- r, t, not q, not s.}", "", 0},
@@ -88,9 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"p :- q, r(_, _), not s(_).", "{}", "test.lp: line 1: Rule is not safe.\n", 1},
         ParseCase{"p(X) :- q(X).\np(Y) :-\n  not r(Y).\nz.", "{p(X0) :- q(X0).\nz.}",
                   "test.lp: line 3: Rule is not safe.\n", 1},
-        ParseCase{"a :- b$.", "{}", "test.lp: line 1: syntax error ($).\ntest.lp: line 1: parse error.\n", 1},
-        ParseCase{"a.\n:- b", "{a.}", "test.lp: line 2: parse error.\n", 0},
-        ParseCase{"p(\"x\nx\") :- q.\n%c\n.", "{p(\"x\nx\") :- q.}", "test.lp: line 3: parse error.\n", 0},
+        ParseCase{"a :- b$.", "{}", "test.lp: line 1: syntax error ($).\ntest.lp: line 1: parse error at \"$\".\n", 2},
+        ParseCase{"a.\n:- b", "{a.}", "test.lp: line 2: parse error at end of input.\n", 1},
+        ParseCase{"p(\"x\nx\") :- q.\n%c\n.", "{p(\"x\nx\") :- q.}", "test.lp: line 3: parse error at \".\".\n", 1},
+        ParseCase{"a. 0123456789 x.", "{a.}", "test.lp: line 1: numeric constant 0123456789 is too long.\n"
+                  "test.lp: line 1: parse error at \"0123456789\".\n", 2},
+        ParseCase{"p :- q \"a long quoted name of more than...ty-two bytes\".", "{}",
+                  "test.lp: line 1: parse error at \"\"a long quoted name of more than...\".\n", 1},
         ParseCase{"aaaaaaaaaabbbbbbbbbbccccccccccdddddddddd. x.", "{aaaaaaaaaabbbbbbbbbbccccccccccd.\nx.}",
                   "test.lp: line 1: identifier too long, truncated to 31 characters.\n", 1},
         ParseCase{"p(\"0123456789012345678901234567890123456789\").", "{p(\"012345678901234567890123456789).}",
@@ -117,7 +121,7 @@ TEST(Parser, PropositionalUntilAnAtomHasArguments) {
 TEST(Parser, ReductionsBeforeAnErrorStayInTheModel) {
   Parsed parsed = parse("x.\np(a) :- q r.");
   EXPECT_EQ(parsed.programs, "{x.}");
-  EXPECT_EQ(parsed.messages, "test.lp: line 2: parse error.\n");
+  EXPECT_EQ(parsed.messages, "test.lp: line 2: parse error at \"r\".\n");
   EXPECT_EQ(parsed.predicatesInOrder, "x/0 p/1 ");
   EXPECT_EQ(parsed.constantsInOrder, "evo a q ");
 
@@ -136,7 +140,7 @@ TEST(Parser, VariablesOfACutStatementCarryOverToTheNextInput) {
   testing::internal::CaptureStderr();
   parseText("p(X) :- q(X");
   parseText("r(Y) :- s(Y).");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "test.lp: line 1: parse error.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "test.lp: line 1: parse error at end of input.\n");
   ASSERT_EQ(updateSequence.programs.size(), 2u);
   EXPECT_EQ(programText(1), "r(X1) :- s(X1).");
 }

@@ -113,8 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"DeclashedAgainstUserNames", "p_P0. p. ok. is_true.", minimal,
                     "p_P0_P0 :- is_true_0.\np_P0_0 :- is_true_0.\nok_P0 :- is_true_0.\nis_true_P0 :- is_true_0.\n"
                     "is_true :- is_true_P0.\n-is_true :- -is_true_P0.\nok :- ok_P0.\n-ok :- -ok_P0.\n"
-                    "p :- p_P0_0.\n-p :- -p_P0.\np_P0 :- p_P0_P0.\n-p_P0 :- -p_P0_P0.\nis_true_0 :- .",
+                    "p :- p_P0_0.\n-p :- -p_P0_0.\np_P0 :- p_P0_P0.\n-p_P0 :- -p_P0_P0.\nis_true_0 :- .",
                     "", "", ":- not ok_0."},
+        // The user's x_P0 is the complement of -x's update predicate -x_P0.
+        RewriteCase{"DeclashedAgainstTheOtherPolarity", "x_P0. -x.", {},
+                    "x_P0_P0 :- .\n-x_P0_0 :- .\n-x :- -x_P0_0.\nx :- x_P0_0.\nx :- x_P0_0.\n-x :- -x_P0_0.\n"
+                    "x_P0 :- x_P0_P0.\n-x_P0 :- -x_P0_P0."},
         RewriteCase{"BrookConsistencyConstraints", "{ :- -q. p. } { -p. }", brook,
                     "rej_P0_R0 :- NEG_p_P1.\np_P0 :- ~rej_P0_R0.\nNEG_p_P1 :- .\n"
                     "p_P0 :- p_P1.\nNEG_p_P0 :- NEG_p_P1.\np :- p_P0.\nNEG_p :- NEG_p_P0.",
@@ -130,17 +134,17 @@ TEST(Rewriting, RegistryAndTableAfterwards) {
   EXPECT_EQ(kindOf(predicates, *find(predicates, "a")), PredicateKind::IDB);
 }
 
-// The user's -p, used only in a body, has arity 0; propagating p(X0) to its
-// complement needs -p(X0).
-TEST(Rewriting, ComplementWithAnotherArityEndsTheRun) {
+// A predicate and its complement with two arities are refused where the
+// second is read, before anything is rewritten: the user's -p, used only in
+// a body, and p(X0) propagated to its complement; a registry conflict of
+// the complement's update predicate.
+TEST(Rewriting, ComplementWithAnotherArityIsAnInputError) {
   EXPECT_EXIT(rewrite("p(a). x :- -p.", {}), testing::ExitedWithCode(1),
-              "^-p, first used with arity 0, now seen with arity 1\\.\n$");
-}
-
-// The complement's update predicate was registered with another arity.
-TEST(Rewriting, RegistryConflictIsAnInternalError) {
-  EXPECT_EXIT(rewrite("{ p(a). -p. } { }", {}), testing::ExitedWithCode(99),
-              "^\nAn internal error occurred \\(Error storing update predicate\\.\\)\\.\n$");
+              "^test\\.lp: line 1: -p, first used with arity 1 \\(as p\\), now seen with arity 0\\.\n$");
+  EXPECT_EXIT(rewrite("{ p(a). -p. } { }", {}), testing::ExitedWithCode(1),
+              "^test\\.lp: line 1: -p, first used with arity 1 \\(as p\\), now seen with arity 0\\.\n$");
+  EXPECT_EXIT(rewrite("q(a).\n-q(a,b).", {}), testing::ExitedWithCode(1),
+              "^test\\.lp: line 2: -q, first used with arity 1 \\(as q\\), now seen with arity 2\\.\n$");
 }
 
 struct CandidateCase {
