@@ -4,7 +4,7 @@
 #include "backend/explanation.h"
 #include "driver/json_report.h"
 #include "driver/options.h"
-#include "driver/output.h"
+#include "base/output.h"
 
 namespace {
 // The atoms of the goal's witness, explained after the verdict.

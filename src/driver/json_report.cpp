@@ -11,8 +11,8 @@
 #include "backend/answer_reader.h"
 #include "driver/build_info.h"
 #include "driver/options.h"
-#include "driver/output.h"
-#include "driver/termination.h"
+#include "base/output.h"
+#include "base/termination.h"
 
 namespace {
 using Json = nlohmann::ordered_json;

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <new>
 
+#include "base/memory_limit.h"
+#include "base/termination.h"
 #include "driver/answer_report.h"
 #include "driver/command_line.h"
 #include "driver/json_report.h"
-#include "driver/memory_limit.h"
 #include "driver/options.h"
 #include "driver/run_sequence.h"
-#include "driver/termination.h"
 #include "model/model.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   limitAddressSpaceToMemory();
   installSignalCleanup();
   int firstFile = parseCommandLine(argc, argv);
+  setWaitBeforeEnd(options.waitForReturn);
   if (options.json) openJsonDocument(argc, argv, firstFile);
   if (!options.silent) printBanner(options.json ? stderr : stdout);
   checkReasoningOptions();
