@@ -12,6 +12,7 @@
 #include "input/diagnostics.h"
 #include "input/lexer.h"
 #include "input/parse_input.h"
+#include "model/source_files.h"
 
 namespace {
 // Ends the run when an input could not be opened or had counted errors:
@@ -47,6 +48,7 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
     struct stat status {};
     if (fstat(fd, &status) == 0) inputs.files.push_back({currentFileName, status.st_dev, status.st_ino});
     if (options.verbose) writeOutLine("Reading \"" + currentFileName + "\"");
+    startSourceFile(currentFileName);
     currentLine = 1;
     startLexer(lexer, fd, "\"" + currentFileName + "\"");
     Outcome failure = parseInput(lexer, settings);
@@ -57,6 +59,7 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
   if (options.readStdin) {
     currentFileName.clear();
     currentLine = 1;
+    startSourceFile("stdin");
     startLexer(lexer, STDIN_FILENO, "standard input");
     if (Outcome failure = parseInput(lexer, settings)) endRunWith(*failure);
     stopAfterInputProblems(0);
