@@ -31,9 +31,10 @@ std::string atom(int predicate, const char* const* variables) {
 // About megabytes of input: 10 programs, each of rules lines.
 void generate(const std::string& path, double megabytes) {
   std::FILE* file = std::fopen(path.c_str(), "w");
-  // The 1x input of rewrite_bench: 10 x 100,000 rules in about 30 MB.
-  const int rules = static_cast<int>(100000 * megabytes / 30.0);
-  const int predicates = rules / 2 > 4 ? rules / 2 : 4;
+  // The 1x input of rewrite_bench: 10 x 100,000 rules in about 33.5 MB.
+  const int rules = static_cast<int>(100000 * megabytes / 33.5);
+  // A multiple of four, so that every body atom of arity 3 stays one.
+  const int predicates = rules / 8 * 4 > 4 ? rules / 8 * 4 : 4;
   std::mt19937 random(2);
   std::uniform_int_distribution<int> pick(0, predicates - 1);
   static const char* const xyz[] = {"X", "Y", "Z"};

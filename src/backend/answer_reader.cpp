@@ -1,7 +1,7 @@
 #include "backend/answer_reader.h"
 
 #include "backend/answer_atoms.h"
-#include "backend/candidate_test.h"
+#include "backend/candidate_check.h"
 #include "base/output.h"
 #include "base/progress.h"
 #include "rewrite/candidate_rules.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "backend/answer_reader.h"
-#include "backend/candidate_test.h"
+#include "backend/candidate_check.h"
 #include "backend/evaluator.h"
 #include "backend/program_file.h"
 #include "backend/rejection_file.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/candidate_test.h"
+#include "backend/candidate_check.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/generated_names.h"

@@ -160,7 +160,8 @@ void checkDocument(const fs::path& folder) {
 
 TEST(JsonDocuments, EveryJsonCaseWritesOneCheckedDocument) {
   unsigned checked = 0;
-  for (const auto& entry : fs::directory_iterator(EVO_CASES_DIR)) {
+  // -json is an option of evo, whose cases are in their own folder.
+  for (const auto& entry : fs::directory_iterator(fs::path(EVO_CASES_DIR) / "evo")) {
     if (!entry.is_directory() || !fs::exists(entry.path() / "args")) continue;
     if (!has(lines(readText(entry.path() / "args")), "-json")) continue;
     SCOPED_TRACE(entry.path().filename().string());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backend/answer_reader.h"
-#include "backend/candidate_test.h"
+#include "backend/candidate_check.h"
 #include "fuzz_support.h"
 #include "model/model.h"
 #include "model/rule_text.h"
