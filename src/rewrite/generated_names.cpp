@@ -1,7 +1,6 @@
 #include "rewrite/generated_names.h"
 
 #include <cstdlib>
-#include <unordered_set>
 
 #include "base/failure.h"
 #include "model/model.h"
@@ -13,8 +12,7 @@ PredicateTable& minimalityPredicates = *new PredicateTable;
 namespace {
 // Every update-registry name cut before its last "_P": answers
 // hasUpdatePredicate without a scan of the registry.
-std::unordered_set<std::string, NameHash, std::equal_to<>>& namesWithUpdatePredicate =
-    *new std::unordered_set<std::string, NameHash, std::equal_to<>>;
+ConstantTable& namesWithUpdatePredicate = *new ConstantTable;
 
 // Whether name belongs to somebody else than the registry: to the user or
 // to the other family.
@@ -44,7 +42,7 @@ std::string registerName(PredicateTable& registry, std::string base, int32_t ari
   insert(registry, name, arity, PredicateKind::IDB);
   if (&registry == &updatePredicates) {
     std::size_t cut = name.rfind("_P");
-    if (cut != std::string::npos) namesWithUpdatePredicate.insert(name.substr(0, cut));
+    if (cut != std::string::npos) intern(namesWithUpdatePredicate, std::string_view(name).substr(0, cut));
   }
   return name;
 }
@@ -60,7 +58,7 @@ std::string levelName(std::string_view name, unsigned level) {
 void resetGeneratedNames() {
   updatePredicates = PredicateTable{};
   minimalityPredicates = PredicateTable{};
-  namesWithUpdatePredicate.clear();
+  namesWithUpdatePredicate = ConstantTable{};
 }
 
 std::string complementName(std::string_view name) {
@@ -121,7 +119,7 @@ bool isUserPredicate(std::string_view name) {
 }
 
 bool hasUpdatePredicate(std::string_view name) {
-  return namesWithUpdatePredicate.find(name) != namesWithUpdatePredicate.end();
+  return find(namesWithUpdatePredicate, name).has_value();
 }
 
 bool isRejectionPredicate(std::string_view name) {
