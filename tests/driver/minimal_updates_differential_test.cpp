@@ -16,10 +16,6 @@
 //
 // EVO_DIFFERENTIAL_SEEDS sets the seeds per mode (default 300, 100 in sanitizer
 // builds).
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -36,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -321,38 +318,19 @@ struct Outcome {
   int status = -1;
 };
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
+// Runs evo in dir with only TMPDIR and PATH in its environment.
 Outcome runEvo(const fs::path& dir, const fs::path& temporary, std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), binaryDir + "/evo");
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::string tmpdir = "TMPDIR=" + temporary.string();
-  std::string path = std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-  char* envp[] = {tmpdir.data(), path.data(), nullptr};
-  std::string outPath = (dir / "out.txt").string(), errPath = (dir / "err.txt").string();
-  pid_t child = fork();
-  if (child == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(125);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execve(argv[0], argv.data(), envp);
-    _exit(126);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  const char* path = std::getenv("PATH");
+  const fs::path outPath = dir / "out.txt", errPath = dir / "err.txt";
+  pid_t child = startChild({.arguments = arguments,
+                            .directory = dir,
+                            .inheritEnvironment = false,
+                            .environment = {{"TMPDIR", temporary.string()}, {"PATH", path ? path : "/usr/bin:/bin"}},
+                            .standardOutput = {outPath},
+                            .standardError = {errPath}});
   Outcome outcome;
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.status = waitForChild(child).status;
   outcome.out = readFile(outPath);
   outcome.err = readFile(errPath);
   return outcome;
