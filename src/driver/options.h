@@ -3,7 +3,7 @@
 #include <string>
 
 enum class EvaluatorType : int { Unknown = 0, Tarn = 1, Brook = 2 };
-enum class RewriteMode : int { Plain = 1, Succinct = 2 };
+enum class RewriteMode : int { Plain = 1, Succinct = 2, Lean = 3 };
 
 struct Options {
   std::string programName;

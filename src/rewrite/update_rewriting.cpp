@@ -3,12 +3,17 @@
 //   p_Pi(t) :- B.                         (i = n - 1; a fact gets "is_true"
 //                                          with -min or -strict, else an
 //                                          empty body)
+// In the lean mode a rule that cannot be rejected has no rejection literal
+// (a fact stays a fact), and one that can moreover reject nothing derives
+// the user's predicate directly:
+//   p_Pi(t) :- B.          p(t) :- B.
 #include "rewrite/update_rewriting.h"
 
 #include "driver/options.h"
 #include "driver/output.h"
 #include "rewrite/brook_constraints.h"
 #include "rewrite/generated_names.h"
+#include "rewrite/lean_propagation.h"
 #include "rewrite/minimality_rules.h"
 #include "rewrite/propagation_rules.h"
 #include "rewrite/rejection_rules.h"
@@ -22,32 +27,52 @@ void resetRewriting() {
 void rewriteUpdateSequence(UpdateSequence& sequence) {
   if (options.debug) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
+  std::optional<Rejectability> lean;
+  if (options.rewriteMode == RewriteMode::Lean) lean = analyseRejectability(sequence);
   for (unsigned level = 0; level < programCount; ++level) {
-    rewriteUpdateProgram(sequence.programs[level], level, programCount);
+    rewriteUpdateProgram(sequence.programs[level], level, programCount, lean ? &*lean : nullptr);
     if (options.strict) addStrictnessRules(level + 1);
   }
-  addPropagationRules(programCount);
+  if (lean) {
+    addLeanPropagationRules(*lean);
+  } else {
+    addPropagationRules(programCount);
+  }
   if (options.minimal || options.strict) addMinimalityBase(programCount);
   if (options.evaluatorType == EvaluatorType::Brook) addBrookConstraints();
   if (options.debug) writeErrLine("Update Rewriting finished.\n");
 }
 
-void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount) {
+void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
+                          const Rejectability* lean) {
   bool isLast = level + 1 == programCount;
   for (std::size_t number = 0; number < program.rules.size(); ++number) {
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
-    if (!isLast) addRejectionRule(rule, level, static_cast<unsigned>(number), vars);
-    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast);
+    RewrittenForm form = RewrittenForm::Full;
+    if (lean && derivesDirectly(*lean, level, number)) {
+      form = RewrittenForm::Direct;
+    } else if (lean && (isLast || !canBeRejected(*lean, level, number))) {
+      form = RewrittenForm::WithoutRejection;
+    }
+    if (!isLast && form == RewrittenForm::Full) addRejectionRule(rule, level, static_cast<unsigned>(number), vars);
+    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, form);
   }
 }
 
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast) {
+                      bool isLast, RewrittenForm form) {
   Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
-  std::string update = updatePredicate(nameOf(predicates, head.predicate), level, arity);
-  head.predicate = enterGeneratedPredicate(update, arity);
+  if (form != RewrittenForm::Direct) {
+    std::string update = updatePredicate(nameOf(predicates, head.predicate), level, arity);
+    head.predicate = enterGeneratedPredicate(update, arity);
+  }
+  if (form != RewrittenForm::Full) {
+    rewrittenRules.push_back(rule);
+    traceAdded("rewritten rule", rule, toRewrittenRules);
+    return;
+  }
   if (!rule.body) {
     rule.body.emplace();
     if (isLast && (options.minimal || options.strict)) {

@@ -4,11 +4,18 @@
 #include <vector>
 
 #include "model/model.h"
+#include "rewrite/rejectability.h"
+
+// How a rule is rewritten: as specified, or (lean mode) without its
+// rejection literal, or for the user's predicate directly.
+enum class RewrittenForm { Full, WithoutRejection, Direct };
 
 void rewriteUpdateSequence(UpdateSequence& sequence);
-void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount);
+// lean: the analysis of the lean mode, or null for the specified rewriting.
+void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
+                          const Rejectability* lean = nullptr);
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast);
+                      bool isLast, RewrittenForm form = RewrittenForm::Full);
 
 // Empties the rewriting's lists and registries, as at start-up.
 void resetRewriting();
