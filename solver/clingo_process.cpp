@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "driver/temporary_files.h"
+#include "base/temporary_files.h"
 
 namespace {
 // An owner-only file with no name, so nothing can be left behind.

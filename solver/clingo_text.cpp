@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "driver/termination.h"
+#include "base/termination.h"
 #include "input/diagnostics.h"
 #include "solver/rule_quote.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/termination.h"
+#include "base/termination.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
 #include "solver/rule_quote.h"

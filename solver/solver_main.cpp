@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "driver/output.h"
-#include "driver/termination.h"
+#include "base/output.h"
+#include "base/termination.h"
 #include "input/diagnostics.h"
 #include "solver/answer_text.h"
 #include "solver/clingo_process.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "backend/evaluator.h"
+#include "base/output.h"
+#include "base/termination.h"
 #include "driver/build_info.h"
 #include "driver/options.h"
-#include "driver/output.h"
-#include "driver/termination.h"
 
 namespace {
 enum class OptionKind { Exact, Prefix };

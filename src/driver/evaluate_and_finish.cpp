@@ -9,11 +9,11 @@
 #include "backend/evaluator.h"
 #include "backend/program_file.h"
 #include "backend/rejection_file.h"
+#include "base/output.h"
+#include "base/progress.h"
+#include "base/termination.h"
 #include "driver/options.h"
-#include "driver/output.h"
-#include "driver/progress.h"
 #include "driver/run_sequence.h"
-#include "driver/termination.h"
 
 namespace {
 void sayWhichPath(MinimalityPath path) {
@@ -84,10 +84,11 @@ std::string bundledSolver() {
 
 void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
   if (options.keepProgramFile) refuseInputAsProgramFile(inputs);
-  if (!options.keepProgramFile) chooseProgramFile();
+  if (!options.keepProgramFile) options.programFile = chooseProgramFile();
+  const EvaluationSettings settings = evaluationSettings();
   // On the single run the solver itself decides minimality: the program
   // file holds no test pieces, and the side file names the rejections.
-  writeProgram(options.programFile, false, nullptr);
+  writeProgram(settings, options.programFile, false, nullptr);
   int status = 0;
   bool result = !options.brave;
   std::string witness;
@@ -95,7 +96,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
     std::string rejectionFile;
     std::string minimalityArgument;
     if (path == MinimalityPath::SingleRun) {
-      rejectionFile = writeRejectionFile();
+      rejectionFile = writeRejectionFile(dialectOf(options.evaluatorType));
       minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
     if (path != MinimalityPath::None) {
@@ -104,8 +105,8 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
     }
     startAnswerReader(path == MinimalityPath::Candidates);
     bool answerSeen = false;
-    status = runEvaluator(options.evaluatorPath, options.evaluatorOptions, options.programFile, answerSeen, result,
-                          witness, minimalityArgument);
+    status = runEvaluator(settings, options.evaluatorPath, options.evaluatorOptions, options.programFile, answerSeen,
+                          result, witness, minimalityArgument);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
   } else if (!options.keepProgramFile) {

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <new>
 
+#include "base/memory_limit.h"
+#include "base/termination.h"
 #include "driver/command_line.h"
-#include "driver/memory_limit.h"
 #include "driver/options.h"
 #include "driver/run_sequence.h"
-#include "driver/termination.h"
 #include "model/model.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   limitAddressSpaceToMemory();
   installSignalCleanup();
   int firstFile = parseCommandLine(argc, argv);
+  setWaitBeforeEnd(options.waitForReturn);
   if (!options.silent) printBanner(stdout);
   checkReasoningOptions();
   MinimalityPath path = chooseMinimalityPath();

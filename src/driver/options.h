@@ -2,8 +2,9 @@
 // The run's options, filled once by the command-line scan and read-only after.
 #include <string>
 
-enum class EvaluatorType : int { Unknown = 0, Tarn = 1, Brook = 2 };
-enum class RewriteMode : int { Plain = 1, Succinct = 2, Lean = 3 };
+#include "backend/evaluation_settings.h"
+#include "input/parse_input.h"
+#include "rewrite/rewrite_settings.h"
 
 struct Options {
   std::string programName;
@@ -31,3 +32,8 @@ struct Options {
 extern Options options;
 
 inline bool brookDialect() { return options.evaluatorType == EvaluatorType::Brook; }
+
+// The settings each layer is handed, as the options make them.
+InputSettings inputSettings();
+RewriteSettings rewriteSettings();
+EvaluationSettings evaluationSettings();

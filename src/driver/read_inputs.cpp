@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/output.h"
+#include "base/termination.h"
 #include "driver/command_line.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "driver/run_sequence.h"
-#include "driver/termination.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
 #include "input/parse_input.h"
@@ -29,6 +29,8 @@ void stopAfterInputProblems(unsigned unopened) {
 
 void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
   Lexer lexer;
+  const InputSettings settings = inputSettings();
+  if (options.verbose) reportingProgram = options.programName;
   unsigned unopened = 0;
   for (int index = firstFile; index < argc; ++index) {
     currentFileName = argv[index];
@@ -46,7 +48,7 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
     if (options.verbose) writeOutLine("Reading \"" + currentFileName + "\"");
     currentLine = 1;
     startLexer(lexer, fd, "\"" + currentFileName + "\"");
-    parseInput(lexer);
+    parseInput(lexer, settings);
     close(fd);
   }
   stopAfterInputProblems(unopened);
@@ -54,7 +56,7 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
     currentFileName.clear();
     currentLine = 1;
     startLexer(lexer, STDIN_FILENO, "standard input");
-    parseInput(lexer);
+    parseInput(lexer, settings);
     stopAfterInputProblems(0);
   }
 }

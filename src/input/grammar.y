@@ -120,8 +120,8 @@ int yylex(int* value, Lexer& lexer) {
 
 void yyerror(Lexer& lexer, const char* message) { actionParseError(message, lastTokenDescription(lexer)); }
 
-void parseInput(Lexer& lexer) {
-  actionStartInput();
+void parseInput(Lexer& lexer, const InputSettings& settings) {
+  actionStartInput(settings);
   yyparse(lexer);
   actionFinishInput();
 }

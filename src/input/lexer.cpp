@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "driver/output.h"
-#include "driver/termination.h"
+#include "base/output.h"
+#include "base/termination.h"
 #include "input/diagnostics.h"
 
 namespace {

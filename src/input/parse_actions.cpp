@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/options.h"
-#include "driver/termination.h"
+#include "base/termination.h"
 #include "input/acceptance.h"
 #include "input/diagnostics.h"
+#include "input/parse_input.h"
 #include "model/model.h"
 
 namespace {
@@ -23,6 +23,7 @@ struct StatementArena {
   // A built-in literal was read for a type without built-ins; the statement
   // is dropped so it can never refer to an ordinary predicate.
   bool builtinRefused = false;
+  bool builtinsAllowed = true;
 };
 
 StatementArena arena;
@@ -45,7 +46,10 @@ void clearArena() {
 }
 }  // namespace
 
-void actionStartInput() { clearArena(); }
+void actionStartInput(const InputSettings& settings) {
+  clearArena();
+  arena.builtinsAllowed = settings.builtinsAllowed;
+}
 void actionFinishInput() { clearArena(); }
 
 int actionTokenText(std::string text) { return keep(arena.texts, std::move(text)); }
@@ -158,7 +162,7 @@ int actionIdentName(int text) {
 int actionVName() { return keep(arena.texts, std::string("v")); }
 
 int actionBuiltin(int position, std::initializer_list<int> terms) {
-  if (options.evaluatorType != EvaluatorType::Tarn) {
+  if (!arena.builtinsAllowed) {
     reportCountedError(std::string("built-in predicate ") + builtinPredicates[position].name +
                        " needs the evaluation program type tarn");
     arena.builtinRefused = true;

@@ -22,7 +22,9 @@ inline constexpr int builtinSucc = 7;
 inline constexpr int builtinPlus = 8;
 inline constexpr int builtinTimes = 9;
 
-void actionStartInput();
+struct InputSettings;
+
+void actionStartInput(const InputSettings& settings);
 void actionFinishInput();
 int actionTokenText(std::string text);
 void actionParseError(const char* message, std::string_view found);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "driver/termination.h"
+#include "base/termination.h"
 #include "model/model.h"
 
 PredicateTable& updatePredicates = *new PredicateTable;

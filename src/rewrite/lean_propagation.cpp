@@ -10,8 +10,8 @@
 #include "rewrite/propagation_rules.h"
 #include "rewrite/rewritten_program.h"
 
-void addLeanPropagationRules(const Rejectability& analysis) {
-  walkInNameOrder(predicates, [&analysis](int32_t index) {
+void addLeanPropagationRules(const Rejectability& analysis, const RewriteSettings& settings) {
+  walkInNameOrder(predicates, [&analysis, &settings](int32_t index) {
     auto position = static_cast<std::size_t>(index);
     if (position >= analysis.updateLevelsAbove.size() || analysis.updateLevelsAbove[position] == 0) return;
     const std::string name = nameOf(predicates, index);
@@ -22,9 +22,9 @@ void addLeanPropagationRules(const Rejectability& analysis) {
     };
     for (unsigned level = analysis.updateLevelsAbove[position] - 1; level >= 1; --level) {
       Atom body = atomOf(updatePredicate(name, level, arity));
-      addPropagationRule(atomOf(updatePredicate(name, level - 1, arity)), body);
+      addPropagationRule(atomOf(updatePredicate(name, level - 1, arity)), body, settings);
     }
     Atom body = atomOf(updatePredicate(name, 0, arity));
-    addPropagationRule(atomOf(name), body);
+    addPropagationRule(atomOf(name), body, settings);
   });
 }

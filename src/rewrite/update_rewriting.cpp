@@ -9,8 +9,7 @@
 //   p_Pi(t) :- B.          p(t) :- B.
 #include "rewrite/update_rewriting.h"
 
-#include "driver/options.h"
-#include "driver/output.h"
+#include "base/output.h"
 #include "rewrite/brook_constraints.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/lean_propagation.h"
@@ -24,27 +23,27 @@ void resetRewriting() {
   resetRewrittenProgram();
 }
 
-void rewriteUpdateSequence(UpdateSequence& sequence) {
-  if (options.debug) writeErrLine("\nUpdate Rewriting.");
+void rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
+  if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
   std::optional<Rejectability> lean;
-  if (options.rewriteMode == RewriteMode::Lean) lean = analyseRejectability(sequence);
+  if (settings.mode == RewriteMode::Lean) lean = analyseRejectability(sequence);
   for (unsigned level = 0; level < programCount; ++level) {
-    rewriteUpdateProgram(sequence.programs[level], level, programCount, lean ? &*lean : nullptr);
-    if (options.strict) addStrictnessRules(level + 1);
+    rewriteUpdateProgram(sequence.programs[level], level, programCount, settings, lean ? &*lean : nullptr);
+    if (settings.strict) addStrictnessRules(level + 1, settings);
   }
   if (lean) {
-    addLeanPropagationRules(*lean);
+    addLeanPropagationRules(*lean, settings);
   } else {
-    addPropagationRules(programCount);
+    addPropagationRules(programCount, settings);
   }
-  if (options.minimal || options.strict) addMinimalityBase(programCount);
-  if (options.evaluatorType == EvaluatorType::Brook) addBrookConstraints();
-  if (options.debug) writeErrLine("Update Rewriting finished.\n");
+  if (testsMinimality(settings)) addMinimalityBase(programCount, settings);
+  if (settings.brookConstraints) addBrookConstraints(settings);
+  if (settings.trace) writeErrLine("Update Rewriting finished.\n");
 }
 
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
-                          const Rejectability* lean) {
+                          const RewriteSettings& settings, const Rejectability* lean) {
   bool isLast = level + 1 == programCount;
   for (std::size_t number = 0; number < program.rules.size(); ++number) {
     Rule& rule = program.rules[number];
@@ -55,13 +54,15 @@ void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned progr
     } else if (lean && (isLast || !canBeRejected(*lean, level, number))) {
       form = RewrittenForm::WithoutRejection;
     }
-    if (!isLast && form == RewrittenForm::Full) addRejectionRule(rule, level, static_cast<unsigned>(number), vars);
-    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, form);
+    if (!isLast && form == RewrittenForm::Full) {
+      addRejectionRule(rule, level, static_cast<unsigned>(number), vars, settings);
+    }
+    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, settings, form);
   }
 }
 
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast, RewrittenForm form) {
+                      bool isLast, const RewriteSettings& settings, RewrittenForm form) {
   Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
   if (form != RewrittenForm::Direct) {
@@ -70,12 +71,12 @@ void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std
   }
   if (form != RewrittenForm::Full) {
     rewrittenRules.push_back(rule);
-    traceAdded("rewritten rule", rule, toRewrittenRules);
+    traceAdded(settings, "rewritten rule", rule, toRewrittenRules);
     return;
   }
   if (!rule.body) {
     rule.body.emplace();
-    if (isLast && (options.minimal || options.strict)) {
+    if (isLast && testsMinimality(settings)) {
       addLiteral(*rule.body, positive(makeAtom(enterGeneratedPredicate(truthAtom(), 0))));
     }
   }
@@ -85,5 +86,5 @@ void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std
     addLiteral(*rule.body, negative(makeAtom(rejection, vars)));
   }
   rewrittenRules.push_back(rule);
-  traceAdded("rewritten rule", rule, toRewrittenRules);
+  traceAdded(settings, "rewritten rule", rule, toRewrittenRules);
 }

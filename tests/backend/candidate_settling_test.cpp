@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
 #include "rewrite/rewritten_program.h"
 #include "support/test_support.h"
 
@@ -29,11 +28,10 @@ class Settling : public testing::TestWithParam<SettleCase> {};
 
 TEST_P(Settling, DecidesFromTheEarlierAnswerSet) {
   resetProcessState();
-  options.strict = GetParam().strict;
-  options.minimal = !GetParam().strict;
   rejectionPredicates.push_back(RejectionPredicate{"r", 0, 0});
   rejectionPredicates.push_back(RejectionPredicate{"s", 1, 0});
   CandidateSettling settling;
+  settling.strict = GetParam().strict;
   auto earlier = setOf(settling, GetParam().earlier);
   EXPECT_EQ(settleFromEarlier(settling, earlier).by, SettledBy::NotSettled);
   recordVerdict(settling, earlier, 1, true);
@@ -70,7 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
 // them.
 TEST(SettlingRecord, KeepsTheLowestSetsRead) {
   resetProcessState();
-  options.minimal = true;
   rejectionPredicates.push_back(RejectionPredicate{"r", 0, 0});
   CandidateSettling settling;
   auto both = setOf(settling, {"r0", "r1"});

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
+#include "backend/evaluation_settings.h"
 #include "input/diagnostics.h"
 #include "model/model.h"
 #include "support/test_support.h"
@@ -22,16 +22,15 @@ struct Parsed {
 
 Parsed parse(const std::string& input, EvaluatorType type = EvaluatorType::Tarn) {
   resetProcessState();
-  options.evaluatorType = type;
   if (type == EvaluatorType::Tarn) registerBuiltins();
   testing::internal::CaptureStderr();
-  parseText(input);
+  parseText(input, InputSettings{type == EvaluatorType::Tarn});
   Parsed parsed;
   parsed.messages = testing::internal::GetCapturedStderr();
   for (std::size_t i = 0; i < updateSequence.programs.size(); ++i) {
-    parsed.programs += "{" + programText(i) + "}";
+    parsed.programs += "{" + programText(i, dialectOf(type)) + "}";
   }
-  std::string constraints = constraintText();
+  std::string constraints = constraintText(dialectOf(type));
   if (!constraints.empty()) parsed.programs += " " + constraints;
   for (int32_t i = 0; i < count(constants); ++i) parsed.constantsInOrder += nameOf(constants, i) + " ";
   for (int32_t i = builtinCount; i < count(predicates); ++i) {
@@ -172,12 +171,11 @@ TEST(Diagnostics, NameTheInputAndTheLine) {
   currentLine = 7;
   testing::internal::CaptureStderr();
   reportInputError("Rule is not safe");
-  options.verbose = true;
-  options.programName = "./evo";
+  reportingProgram = "./evo";
   reportInputError("Rule is not safe");
   currentFileName.clear();
   reportInputError("parse error");
-  options.verbose = false;
+  reportingProgram.reset();
   currentLine = 2;
   reportInputError("parse error");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

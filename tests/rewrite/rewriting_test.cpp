@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
+#include "backend/evaluation_settings.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/candidate_rules.h"
@@ -28,27 +28,33 @@ struct RewriteCase {
   std::string minimalityConstraints = "";
 };
 
-std::string rulesText(const std::vector<Rule>& rules) {
+std::string rulesText(const std::vector<Rule>& rules, Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printRules(text, rules, "\n");
+  printRules(text, dialect, rules, "\n");
   return text;
 }
 
-std::string constraintsText(const std::vector<Constraint>& constraints) {
+std::string constraintsText(const std::vector<Constraint>& constraints, Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printConstraints(text, constraints, "\n");
+  printConstraints(text, dialect, constraints, "\n");
   return text;
+}
+
+RewriteSettings settingsOf(const Setting& setting) {
+  RewriteSettings settings;
+  settings.mode = setting.mode;
+  settings.minimal = setting.minimal;
+  settings.strict = setting.strict;
+  settings.brookConstraints = setting.type == EvaluatorType::Brook;
+  settings.dialect = dialectOf(setting.type);
+  return settings;
 }
 
 void rewrite(const std::string& input, const Setting& setting) {
   resetProcessState();
-  options.minimal = setting.minimal;
-  options.strict = setting.strict;
-  options.evaluatorType = setting.type;
-  options.rewriteMode = setting.mode;
   if (setting.type == EvaluatorType::Tarn) registerBuiltins();
-  parseText(input);
-  rewriteUpdateSequence(updateSequence);
+  parseText(input, InputSettings{setting.type == EvaluatorType::Tarn});
+  rewriteUpdateSequence(updateSequence, settingsOf(setting));
 }
 
 class Rewriting : public testing::TestWithParam<RewriteCase> {};
@@ -56,10 +62,11 @@ class Rewriting : public testing::TestWithParam<RewriteCase> {};
 TEST_P(Rewriting, ProducesTheProgram) {
   const RewriteCase& row = GetParam();
   rewrite(row.input, row.setting);
-  EXPECT_EQ(rulesText(rewrittenRules), row.rules);
-  EXPECT_EQ(constraintsText(rewrittenConstraints), row.constraints);
-  EXPECT_EQ(rulesText(globalMinimalityRules), row.minimalityRules);
-  EXPECT_EQ(constraintsText(globalMinimalityConstraints), row.minimalityConstraints);
+  const Dialect dialect = dialectOf(row.setting.type);
+  EXPECT_EQ(rulesText(rewrittenRules, dialect), row.rules);
+  EXPECT_EQ(constraintsText(rewrittenConstraints, dialect), row.constraints);
+  EXPECT_EQ(rulesText(globalMinimalityRules, dialect), row.minimalityRules);
+  EXPECT_EQ(constraintsText(globalMinimalityConstraints, dialect), row.minimalityConstraints);
 }
 
 const Setting minimal{true, false};
@@ -156,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Rewriting, RegistryAndTableAfterwards) {
   rewrite("{ a. } { -a :- b. b. }", {});
   std::string names;
-  printNames(names, namesInOrder(updatePredicates.names), ", ");
+  printNames(names, Dialect::Tarn, namesInOrder(updatePredicates.names), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
   EXPECT_EQ(programText(0), "a_P0 :- not rej_P0_R0.");
   EXPECT_EQ(kindOf(predicates, *find(predicates, "a")), PredicateKind::IDB);
@@ -184,11 +191,12 @@ class CandidateRules : public testing::TestWithParam<CandidateCase> {};
 
 TEST_P(CandidateRules, TwoPerRejectionAtom) {
   rewrite("{ p(a). q. } { r. } { s. }", GetParam().setting);
+  const RewriteSettings settings = settingsOf(GetParam().setting);
   std::vector<Rule> candidate;
   Term a{TermKind::Constant, intern(constants, "a")};
-  addCandidateModelRules(Atom{*find(predicates, "rej_P0_R0"), std::vector<Term>{}}, candidate);
-  addCandidateModelRules(Atom{*find(predicates, "rej_P1_R0"), std::nullopt}, candidate);
-  addCandidateModelRules(Atom{*find(predicates, "p"), std::vector<Term>{a}}, candidate);  // not a rejection
+  addCandidateModelRules(Atom{*find(predicates, "rej_P0_R0"), std::vector<Term>{}}, candidate, settings);
+  addCandidateModelRules(Atom{*find(predicates, "rej_P1_R0"), std::nullopt}, candidate, settings);
+  addCandidateModelRules(Atom{*find(predicates, "p"), std::vector<Term>{a}}, candidate, settings);  // not a rejection
   EXPECT_EQ(rulesText(candidate), GetParam().rules);
 }
 
@@ -202,12 +210,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, CandidateRules,
 
 TEST(CandidateRules, GroundArgumentsAreCopiedAndVariablesIgnored) {
   rewrite("{ p(X) :- q(X). } { }", minimal);
+  const RewriteSettings settings = settingsOf(minimal);
   std::vector<Rule> candidate;
   int32_t rejection = *find(predicates, "rej_P0_R0");
   Atom ground{rejection, std::vector<Term>{Term{TermKind::Integer, 7}}};
-  addCandidateModelRules(ground, candidate);
+  addCandidateModelRules(ground, candidate, settings);
   ground.arguments->front().value = 8;
-  addCandidateModelRules(Atom{rejection, std::vector<Term>{Term{TermKind::Variable, 0}}}, candidate);
+  addCandidateModelRules(Atom{rejection, std::vector<Term>{Term{TermKind::Variable, 0}}}, candidate, settings);
   EXPECT_EQ(rulesText(candidate), "ok :- not rej_P0_R0(7).\nmrej_P0_R0(7) :- is_true.");
 }
 }  // namespace

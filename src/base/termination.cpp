@@ -1,4 +1,4 @@
-#include "driver/termination.h"
+#include "base/termination.h"
 
 #include <limits.h>
 #include <signal.h>
@@ -9,9 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/options.h"
-#include "driver/output.h"
-#include "driver/progress.h"
+#include "base/output.h"
+#include "base/progress.h"
 
 namespace {
 // Fixed slots, so that the signal handler reads them without allocating.
@@ -22,6 +21,7 @@ struct TemporarySlot {
   char path[PATH_MAX] = {};
 };
 TemporarySlot temporaryFiles[slotCount];
+bool waitBeforeEnd = false;
 volatile sig_atomic_t childProcesses[slotCount] = {};
 
 void removeTemporaryFiles() {
@@ -101,8 +101,10 @@ void reportOutOfMemory() {
   exitProcess(2);
 }
 
+void setWaitBeforeEnd(bool wait) { waitBeforeEnd = wait; }
+
 void terminateRun(int status) {
-  if (options.waitForReturn) {
+  if (waitBeforeEnd) {
     writeOut("\n");
     char line[1024];
     if (std::fgets(line, sizeof line, stdin) == nullptr) line[0] = '\0';

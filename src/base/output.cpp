@@ -1,8 +1,8 @@
-#include "driver/output.h"
+#include "base/output.h"
 
 #include <cstdio>
 
-#include "driver/progress.h"
+#include "base/progress.h"
 
 namespace {
 void writeTo(std::FILE* stream, std::string_view text, bool newline) {

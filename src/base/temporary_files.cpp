@@ -1,4 +1,4 @@
-#include "driver/temporary_files.h"
+#include "base/temporary_files.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "driver/termination.h"
+#include "base/termination.h"
 
 std::string temporaryDirectory() {
   const char* fromEnvironment = std::getenv("TMPDIR");

@@ -1,4 +1,4 @@
-#include "driver/progress.h"
+#include "base/progress.h"
 
 #include <signal.h>
 #include <unistd.h>

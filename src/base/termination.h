@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Honours -wait, then ends the process with status.
+// With -wait the run ends only after the user pressed Return.
+void setWaitBeforeEnd(bool wait);
+// Honours the wait, then ends the process with status.
 [[noreturn]] void terminateRun(int status);
 // Writes the internal-error message and ends with status 99, without -wait.
 [[noreturn]] void reportInternalError(std::string_view text);
