@@ -53,9 +53,13 @@ local function solve(assumptions, models, onModel)
     ctl.configuration.solve.models = models
     configured = models
   end
-  local result = ctl:solve{assumptions = assumptions, on_model = onModel}
-  -- A time limit or a signal ends the whole search.
-  if result.interrupted then
+  -- A time limit or a signal ends the whole search; clingo reports it as an
+  -- interrupted result or as an error of the solve call.
+  local ok, result = pcall(function()
+    return ctl:solve{assumptions = assumptions, on_model = onModel}
+  end)
+  if not ok and not string.find(tostring(result), "stopped by signal", 1, true) then error(result, 0) end
+  if not ok or result.interrupted then
     interrupted = true
     stopped = true
   end

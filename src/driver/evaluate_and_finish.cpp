@@ -4,6 +4,7 @@
 #include "backend/evaluator.h"
 #include "backend/program_file.h"
 #include "backend/rejection_file.h"
+#include "driver/bundled_solver.h"
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/progress.h"
@@ -50,8 +51,14 @@ void evaluateAndFinish(MinimalityPath path) {
     removeTemporaryFile(options.programFile);
   }
   if (options.brave || options.cautious) {
-    writeOutLine(result ? "true." : "false.");
-    if ((options.brave && result) || (options.cautious && !result)) writeOutLine(witness);
+    bool witnessed = (options.brave && result) || (options.cautious && !result);
+    // Only a witness proves a verdict when a bundled solver's search was cut short.
+    if (!witnessed && status == incompleteSearchStatus && namesBundledSolver(options.evaluatorPath)) {
+      writeOutLine("unknown: the search was not complete.");
+    } else {
+      writeOutLine(result ? "true." : "false.");
+      if (witnessed) writeOutLine(witness);
+    }
   }
   if (options.verbose) writeOutLine("");
   terminateRun(status);

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+// The bundled solvers' exit status when clingo's search was not complete (a
+// time limit or an interrupt); the answer sets printed stay valid.
+inline constexpr int incompleteSearchStatus = 3;
+
 // Honours -wait, then ends the process with status.
 [[noreturn]] void terminateRun(int status);
 // Writes the internal-error message and ends with status 99, without -wait.
