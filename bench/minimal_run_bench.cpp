@@ -4,7 +4,7 @@
 // same rewritten program: one domRec call (one model per minimal rejection
 // set only) and `clingo -n N` with N the number of minimal answer sets.
 // Target: within 2x of their sum. Candidate testing is timed where it ends
-// within ten minutes (k <= 6). On a program whose grounding takes over ten
+// within ten minutes (k <= 8). On a program whose grounding takes over ten
 // seconds the single run is timed next to one plain solve; target 1.5x.
 // Every timed run's exit status and answer count are checked and shown.
 #include <stdlib.h>
@@ -106,7 +106,7 @@ void familyRow(int k) {
                      "Answer:", runs);
   Run firstN = timed({"clingo", "--warn=none", "-n", std::to_string(minimal), program}, "Answer:", runs);
   std::string candidates = "not run";
-  if (k <= 6) candidates = cell(timed({evo, "-silent", "-min", "-candidates", "-p=" + tarn, input}, "{", 1));
+  if (k <= 8) candidates = cell(timed({evo, "-silent", "-min", "-candidates", "-p=" + tarn, input}, "{", 1));
   std::printf("| %d | %ld | %s | %s | %s | %.2f | %s |\n", k, minimal, cell(single).c_str(), cell(domRec).c_str(),
               cell(firstN).c_str(), single.seconds / (domRec.seconds + firstN.seconds), candidates.c_str());
   std::fflush(stdout);
@@ -136,6 +136,8 @@ int main() {
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/evo-minimal-run-bench-XXXXXX";
   if (!mkdtemp(pattern.data())) return 1;
   scratch = pattern;
+  // The runs' temporary files stay in the scratch directory too.
+  setenv("TMPDIR", scratch.c_str(), 1);
   std::printf("seconds (answer sets counted, exit status); best of 3 for k <= 8\n\n");
   std::printf("| k | minimal answer sets | evo -min, one run | clingo domRec | clingo -n N | ratio to domRec + -n N "
               "(target <= 2) | evo -min -candidates |\n|---|---|---|---|---|---|---|\n");

@@ -69,10 +69,11 @@ Run best(const std::vector<std::string>& argv, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int variables = argc > 1 ? std::atoi(argv[1]) : 280;
+  int variables = argc > 1 ? std::atoi(argv[1]) : 260;
   const char* tmp = getenv("TMPDIR");
   std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/evo-thread-bench-XXXXXX";
   if (!mkdtemp(scratch.data())) return 1;
+  setenv("TMPDIR", scratch.c_str(), 1);
   std::string input = scratch + "/sat.lp", program = scratch + "/sat.prog", translated = scratch + "/sat.clingo";
   writeText(input, instance(variables, variables * 9 / 2 + 20, 20, 7));
   std::string evo = binaryDir() + "/evo", tarn = binaryDir() + "/evo-tarn";
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
   currentFileName = program;
   writeText(translated, translateToClingo(readSolverProgram(readText(program), SolverDialect::Tarn), std::nullopt).text);
 
-  std::printf("random 3-SAT, %d variables, %d clauses (20 switched off by the newer program); best of 2 runs;"
+  std::printf("random 3-SAT, %d variables, %d clauses (20 switched off by the newer program); best of 3 runs;"
               " exit status in parentheses (evo 0, clingo 20: no answer set)\n\n",
               variables, variables * 9 / 2 + 20);
   std::printf("| threads | evo | clingo | evo speed-up | clingo speed-up | evo's / clingo's (target 0.9 to 1.1) |\n"
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
   double evoOne = 0, clingoOne = 0;
   for (int threads : {1, 2, 4, 8}) {
     std::string t = std::to_string(threads);
-    Run throughEvo = best({evo, "-silent", "-p=" + tarn, "-o=-t " + t, input}, 2);
-    Run bare = best({"clingo", "--warn=none", "-q", "-t", t, translated}, 2);
+    Run throughEvo = best({evo, "-silent", "-p=" + tarn, "-o=-t " + t, input}, 3);
+    Run bare = best({"clingo", "--warn=none", "-q", "-t", t, translated}, 3);
     if (threads == 1) {
       evoOne = throughEvo.seconds;
       clingoOne = bare.seconds;
