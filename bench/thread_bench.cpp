@@ -3,7 +3,8 @@
 // a fact; the newer one chooses the variables and switches a few clauses
 // off), solved through `evo -p=evo-tarn -o="-t N"` and by clingo with the
 // same threads on the same rewritten program, for N = 1, 2, 4, 8. Target:
-// evo's speed-up over one thread equals clingo's within 10 %.
+// evo's speed-up over one thread equals clingo's within 10 %. `evo -min` (the
+// single-run path, whose first solve is this search) is shown beside them.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -84,20 +85,23 @@ int main(int argc, char** argv) {
   std::printf("random 3-SAT, %d variables, %d clauses (20 switched off by the newer program); best of 3 runs;"
               " exit status in parentheses (evo 0, clingo 20: no answer set)\n\n",
               variables, variables * 9 / 2 + 20);
-  std::printf("| threads | evo | clingo | evo speed-up | clingo speed-up | evo's / clingo's (target 0.9 to 1.1) |\n"
-              "|---|---|---|---|---|---|\n");
-  double evoOne = 0, clingoOne = 0;
+  std::printf("| threads | evo | clingo | evo speed-up | clingo speed-up | evo's / clingo's (target 0.9 to 1.1) | evo -min "
+              "| evo -min speed-up |\n|---|---|---|---|---|---|---|---|\n");
+  double evoOne = 0, clingoOne = 0, minimalOne = 0;
   for (int threads : {1, 2, 4, 8}) {
     std::string t = std::to_string(threads);
     Run throughEvo = best({evo, "-silent", "-p=" + tarn, "-o=-t " + t, input}, 3);
     Run bare = best({"clingo", "--warn=none", "-q", "-t", t, translated}, 3);
+    Run minimal = best({evo, "-silent", "-min", "-p=" + tarn, "-o=-t " + t, input}, 3);
     if (threads == 1) {
       evoOne = throughEvo.seconds;
       clingoOne = bare.seconds;
+      minimalOne = minimal.seconds;
     }
     double evoSpeedUp = evoOne / throughEvo.seconds, clingoSpeedUp = clingoOne / bare.seconds;
-    std::printf("| %d | %.2f s (%d) | %.2f s (%d) | %.2f | %.2f | %.2f |\n", threads, throughEvo.seconds,
-                throughEvo.status, bare.seconds, bare.status, evoSpeedUp, clingoSpeedUp, evoSpeedUp / clingoSpeedUp);
+    std::printf("| %d | %.2f s (%d) | %.2f s (%d) | %.2f | %.2f | %.2f | %.2f s (%d) | %.2f |\n", threads,
+                throughEvo.seconds, throughEvo.status, bare.seconds, bare.status, evoSpeedUp, clingoSpeedUp,
+                evoSpeedUp / clingoSpeedUp, minimal.seconds, minimal.status, minimalOne / minimal.seconds);
     std::fflush(stdout);
   }
   for (const auto& file : {input, program, translated}) unlink(file.c_str());
