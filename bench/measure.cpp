@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,6 +36,59 @@ Measurement measure(const std::vector<std::string>& argv, const std::string& out
   result.peakKilobytes = usage.ru_maxrss;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+Measurement measureRun(const std::vector<std::string>& argv, std::initializer_list<int> accepted,
+                       const std::string& outputPath) {
+  Measurement result = measure(argv, outputPath);
+  for (int status : accepted) {
+    if (result.status == status) return result;
+  }
+  std::string command;
+  for (const auto& word : argv) command += (command.empty() ? "" : " ") + word;
+  std::fprintf(stderr, "benchmark run failed with status %d: %s\n", result.status, command.c_str());
+  std::exit(1);
+}
+
+namespace {
+// Scratch directories still in use, removed also when a failed run ends the
+// benchmark early.
+std::vector<std::string>& liveScratch() {
+  static std::vector<std::string> directories;
+  return directories;
+}
+
+void removeLiveScratch() {
+  for (const auto& directory : liveScratch()) std::filesystem::remove_all(directory);
+  liveScratch().clear();
+}
+}  // namespace
+
+ScratchFiles::ScratchFiles() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/evo-bench-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("benchmark scratch directory");
+    std::exit(1);
+  }
+  directory = pattern;
+  liveScratch().push_back(directory);  // constructed before the handler is registered, so it outlives it
+  static const bool registered = std::atexit(removeLiveScratch) == 0;
+  (void)registered;
+}
+
+ScratchFiles::~ScratchFiles() {
+  std::filesystem::remove_all(directory);
+  std::erase(liveScratch(), directory);
+}
+
+long countLinesStartingWith(const std::string& path, const std::string& prefix) {
+  std::ifstream in(path);
+  long count = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(prefix)) ++count;
+  }
+  return count;
 }
 
 std::string binaryDir() { return EVO_BINARY_DIR; }

@@ -1,6 +1,7 @@
 #pragma once
 // Running a command for the benchmarks: wall time, CPU time and peak memory
 // of the process itself (not of its children).
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,24 @@ struct Measurement {
 
 // Runs argv with standard output sent to outputPath ("/dev/null" to drop it).
 Measurement measure(const std::vector<std::string>& argv, const std::string& outputPath = "/dev/null");
+// The same, and ends the benchmark with a message unless the run ended with
+// one of the accepted statuses: a run that fails fast must not look fast.
+Measurement measureRun(const std::vector<std::string>& argv, std::initializer_list<int> accepted,
+                       const std::string& outputPath = "/dev/null");
+
+// A directory of this benchmark's own under $TMPDIR (default /tmp) for its
+// inputs and outputs, removed with everything in it when the value goes.
+struct ScratchFiles {
+  std::string directory;
+  ScratchFiles();
+  ~ScratchFiles();
+  ScratchFiles(const ScratchFiles&) = delete;
+  ScratchFiles& operator=(const ScratchFiles&) = delete;
+  std::string path(const std::string& name) const { return directory + "/" + name; }
+};
+
+// How many lines of the file begin with prefix.
+long countLinesStartingWith(const std::string& path, const std::string& prefix);
 
 std::string binaryDir();
 void writeText(const std::string& path, const std::string& text);

@@ -1,6 +1,7 @@
-// Minimal updates: `evo -min` on a sequence with 2^8 = 256 candidates (each
+// Minimal updates: `evo -min` on a sequence with 2^8 = 256 answer sets (each
 // choice rejects its own set of facts; only the one rejecting nothing is
-// minimal). Prints the total time, the number of solver runs and the time per
+// minimal). Prints the candidates tested and the minimal answer sets printed
+// (both counted), the total time, the number of solver runs and the time per
 // candidate spent outside the solver processes (the total less the time when
 // at least one solver ran; the main run overlaps the candidate runs).
 #include <algorithm>
@@ -20,22 +21,31 @@ int main() {
     text += "x" + n + " :- not y" + n + ".\ny" + n + " :- not x" + n + ".\n-a" + n + " :- x" + n + ".\n";
   }
   text += "}\n";
-  std::string path = "/tmp/evo-minimal-bench.lp";
-  std::string log = "/tmp/evo-minimal-bench.runs";
-  std::string wrapper = "/tmp/evo-minimal-bench-solver";
-  // A wrapper logs when each solver run starts and ends, in nanoseconds.
+  ScratchFiles scratch;
+  std::string path = scratch.path("minimal.lp");
+  std::string log = scratch.path("runs");
+  std::string wrapper = scratch.path("solver");
+  std::string output = scratch.path("out");
+  // A wrapper logs when each solver run starts and ends, in nanoseconds, and
+  // whether it tested a candidate (its program file is a candidate file).
   writeText(wrapper, "#!/bin/sh\nstart=$(date +%s%N)\n" + binaryDir() +
-                         "/evo-tarn \"$@\"\nstatus=$?\necho $start $(date +%s%N) >> " + log + "\nexit $status\n");
-  std::remove(log.c_str());
+                         "/evo-tarn \"$@\"\nstatus=$?\ncase \"$*\" in *_MM*) kind=candidate;; *) kind=main;; esac\n"
+                         "echo $start $(date +%s%N) $kind >> " + log + "\nexit $status\n");
   writeText(path, text);
   std::string chmod = "chmod +x " + wrapper;
   if (std::system(chmod.c_str()) != 0) return 1;
 
-  Measurement m = measure({binaryDir() + "/evo", "-silent", "-min", "-p=" + wrapper, path}, "/tmp/evo-minimal-bench.out");
+  Measurement m = measureRun({binaryDir() + "/evo", "-silent", "-min", "-p=" + wrapper, path}, {0}, output);
   std::FILE* runs = std::fopen(log.c_str(), "r");
   std::vector<std::pair<long long, long long>> intervals;
-  for (long long start, end; std::fscanf(runs, "%lld %lld", &start, &end) == 2;) intervals.emplace_back(start, end);
+  int candidates = 0;
+  char kind[16];
+  for (long long start, end; std::fscanf(runs, "%lld %lld %15s", &start, &end, kind) == 3;) {
+    intervals.emplace_back(start, end);
+    if (std::string(kind) == "candidate") ++candidates;
+  }
   std::fclose(runs);
+  const long minimal = countLinesStartingWith(output, "{");
   std::sort(intervals.begin(), intervals.end());
   long long covered = 0, reach = 0;
   for (auto [start, end] : intervals) {
@@ -45,10 +55,8 @@ int main() {
   }
   const auto count = static_cast<int>(intervals.size());
   const double solverSeconds = static_cast<double>(covered) / 1e9;
-  const int candidates = 1 << choices;
-  std::printf("candidates %d, solver runs %d, total %.2f s, in solver runs %.2f s, outside them %.2f ms per candidate"
-              " (status %d)\n",
-              candidates, count, m.seconds, solverSeconds, 1000.0 * (m.seconds - solverSeconds) / candidates,
-              m.status);
-  for (const auto& file : {path, log, wrapper, std::string("/tmp/evo-minimal-bench.out")}) std::remove(file.c_str());
+  std::printf("candidates %d, minimal printed %ld, solver runs %d, total %.2f s, in solver runs %.2f s, outside them"
+              " %.2f ms per candidate\n",
+              candidates, minimal, count, m.seconds, solverSeconds,
+              candidates > 0 ? 1000.0 * (m.seconds - solverSeconds) / candidates : 0.0);
 }

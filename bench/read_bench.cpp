@@ -36,15 +36,17 @@ void generate(const std::string& path, double megabytes) {
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // show each size as it finishes
   std::printf("%-10s %10s %10s %12s %14s\n", "input", "MB", "seconds", "MB/s", "peak MB");
+  ScratchFiles scratch;
   for (double megabytes : {10.0, 100.0}) {
-    std::string path = "/tmp/evo-read-bench.lp";
+    std::string path = scratch.path("read.lp");
     generate(path, megabytes);
     // An unsafe rule in a last program is a counted error, so the run stops
     // once everything is read.
     std::FILE* file = std::fopen(path.c_str(), "a");
     std::fputs("{ stop(X). }\n", file);  // unsafe: the run ends after reading
     std::fclose(file);
-    Measurement m = measure({binaryDir() + "/evo", "-silent", path});
+    // Status 1 and nothing else: the whole input was read up to that rule.
+    Measurement m = measureRun({binaryDir() + "/evo", "-silent", path}, {1});
     double size = fileMegabytes(path);
     std::printf("%-10s %10.1f %10.2f %12.1f %14.1f\n", megabytes < 50 ? "10 MB" : "100 MB", size, m.seconds,
                 size / m.seconds, static_cast<double>(m.peakKilobytes) / 1024.0);

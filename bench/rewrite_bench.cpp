@@ -47,12 +47,12 @@ void generate(const std::string& path, int scale) {
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // show each size as it finishes
   std::printf("%-6s %10s %10s %10s %12s\n", "scale", "input MB", "output MB", "seconds", "peak MB");
+  ScratchFiles scratch;
   for (int scale : {1, 2, 4}) {
-    std::string input = "/tmp/evo-rewrite-bench.lp";
-    std::string output = "/tmp/evo-rewrite-bench.out.lp";
+    std::string input = scratch.path("rewrite.lp");
+    std::string output = scratch.path("rewrite.out.lp");
     generate(input, scale);
-    Measurement m = measure({binaryDir() + "/evo", "-silent", "-f=" + output, input});
-    if (m.status != 0) std::printf("evo ended with status %d\n", m.status);
+    Measurement m = measureRun({binaryDir() + "/evo", "-silent", "-f=" + output, input}, {0});
     std::printf("%-6d %10.1f %10.1f %10.2f %12.1f\n", scale, fileMegabytes(input), fileMegabytes(output), m.seconds,
                 static_cast<double>(m.peakKilobytes) / 1024.0);
     std::remove(input.c_str());

@@ -26,30 +26,50 @@ void generateInput(const std::string& path, double megabytes) {
   std::fputs("{ stop(X). }\n", file);  // unsafe: the run ends after reading
   std::fclose(file);
 }
+// The atoms of the one answer-set line in path: its ", " separators plus one.
+long countAtoms(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return 0;
+  long atoms = 0;
+  bool any = false;
+  for (int previous = 0, c; (c = std::fgetc(file)) != EOF; previous = c) {
+    if (c == ' ' && previous == ',') ++atoms;
+    if (c != '{' && c != '}' && c != '\n') any = true;
+  }
+  std::fclose(file);
+  return any ? atoms + 1 : 0;
+}
 }  // namespace
 
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const std::string input = "/tmp/evo-scale-bench.lp";
+  ScratchFiles scratch;
+  const std::string input = scratch.path("scale.lp");
   for (double megabytes : {250.0, 1000.0}) {
     generateInput(input, megabytes);
-    Measurement m = measure({binaryDir() + "/evo", "-silent", input});
+    // Status 1 and nothing else: the whole input was read up to that rule.
+    Measurement m = measureRun({binaryDir() + "/evo", "-silent", input}, {1});
     std::printf("input %7.1f MB: %6.1f s, peak %8.1f MB, status %d\n", fileMegabytes(input), m.seconds,
                 static_cast<double>(m.peakKilobytes) / 1024.0, m.status);
   }
   std::remove(input.c_str());
 
-  const std::string program = "/tmp/evo-scale-bench-answer.lp";
-  const std::string solver = "/tmp/evo-scale-bench-solver";
+  const std::string program = scratch.path("answer.lp");
+  const std::string solver = scratch.path("solver");
+  const std::string output = scratch.path("out");
   writeText(program, "p(a, 1).\n");
   for (long atoms : {1000000L, 10000000L}) {
     writeText(solver, "#!/bin/sh\nawk 'BEGIN { printf \"{\"; for (i = 0; i < " + std::to_string(atoms) +
                           "; i++) printf \"p(x%d, %d), \", i, i; print \"q}\" }'\n");
     std::string chmod = "chmod +x " + solver;
     if (std::system(chmod.c_str()) != 0) return 1;
-    Measurement m = measure({binaryDir() + "/evo", "-silent", "-p=" + solver, program}, "/tmp/evo-scale-bench.out");
-    std::printf("answer set of %ld atoms: %6.1f s, peak %8.1f MB, %.1f MB printed, status %d\n", atoms, m.seconds,
-                static_cast<double>(m.peakKilobytes) / 1024.0, fileMegabytes("/tmp/evo-scale-bench.out"), m.status);
+    Measurement m = measureRun({binaryDir() + "/evo", "-silent", "-p=" + solver, program}, {0}, output);
+    long printed = countAtoms(output);
+    if (printed != atoms + 1) {
+      std::fprintf(stderr, "evo printed %ld atoms, expected %ld\n", printed, atoms + 1);
+      return 1;
+    }
+    std::printf("answer set of %ld atoms: %6.1f s, peak %8.1f MB, %.1f MB printed, %ld atoms counted\n", atoms,
+                m.seconds, static_cast<double>(m.peakKilobytes) / 1024.0, fileMegabytes(output), printed);
   }
-  for (const auto& file : {program, solver, std::string("/tmp/evo-scale-bench.out")}) std::remove(file.c_str());
 }

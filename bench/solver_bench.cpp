@@ -35,25 +35,41 @@ void writeTranslation(const std::string& path, const std::string& translated) {
   writeText(translated, program.text);
 }
 
-double best(const std::vector<std::string>& argv, int runs) {
+// The fastest of runs, each of which must end with an accepted status and
+// report the same number of answer sets (lines beginning with marker).
+double best(const std::vector<std::string>& argv, std::initializer_list<int> accepted, const std::string& output,
+            const std::string& marker, int runs, long& answerSets) {
   double fastest = 1e9;
   for (int i = 0; i < runs; ++i) {
-    Measurement m = measure(argv);
+    Measurement m = measureRun(argv, accepted, output);
+    long counted = countLinesStartingWith(output, marker);
+    if (i > 0 && counted != answerSets) {
+      std::fprintf(stderr, "%s reported %ld answer sets, before %ld\n", argv[0].c_str(), counted, answerSets);
+      std::exit(1);
+    }
+    answerSets = counted;
     if (m.seconds < fastest) fastest = m.seconds;
   }
   return fastest;
 }
 
 void compare(const char* label, const std::string& program, int runs) {
-  std::string path = "/tmp/evo-solver-bench.lp", translated = "/tmp/evo-solver-bench.clingo.lp";
+  ScratchFiles scratch;
+  std::string path = scratch.path("solver.lp"), translated = scratch.path("solver.clingo.lp");
+  std::string output = scratch.path("out");
   writeText(path, program);
   writeTranslation(path, translated);
-  double ours = best({binaryDir() + "/evo-tarn", path}, runs);
-  double bare = best({"clingo", "--warn=none", "-n", "0", translated}, runs);
-  std::printf("%-24s evo-tarn %8.4f s   clingo %8.4f s   extra %6.1f%%   ratio %5.2f\n", label, ours, bare,
-              100.0 * (ours - bare) / bare, ours / bare);
-  std::remove(path.c_str());
-  std::remove(translated.c_str());
+  long ourAnswers = 0, bareAnswers = 0;
+  double ours = best({binaryDir() + "/evo-tarn", path}, {0}, output, "{", runs, ourAnswers);
+  // clingo's exit codes: 10 satisfiable, 20 unsatisfiable, 30 satisfiable and all found.
+  double bare = best({"clingo", "--warn=none", "-n", "0", translated}, {10, 20, 30}, output, "Answer:", runs,
+                     bareAnswers);
+  if (ourAnswers != bareAnswers) {
+    std::fprintf(stderr, "%s: evo-tarn reported %ld answer sets, clingo %ld\n", label, ourAnswers, bareAnswers);
+    std::exit(1);
+  }
+  std::printf("%-24s evo-tarn %8.4f s   clingo %8.4f s   extra %6.1f%%   ratio %5.2f   answer sets %ld\n", label,
+              ours, bare, 100.0 * (ours - bare) / bare, ours / bare, ourAnswers);
 }
 }  // namespace
 

@@ -6,7 +6,6 @@
 // evo's speed-up over one thread equals clingo's within 10 %. `evo -min` (the
 // single-run path, whose first solve is this search) is shown beside them.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,10 +57,11 @@ struct Run {
   int status = 0;
 };
 
-Run best(const std::vector<std::string>& argv, int runs) {
+// Best of runs; the benchmark ends unless each run ends with status.
+Run best(const std::vector<std::string>& argv, int status, int runs) {
   Run run;
   for (int i = 0; i < runs; ++i) {
-    Measurement m = measure(argv);
+    Measurement m = measureRun(argv, {status});
     run.seconds = std::min(run.seconds, m.seconds);
     run.status = m.status;
   }
@@ -71,14 +71,12 @@ Run best(const std::vector<std::string>& argv, int runs) {
 
 int main(int argc, char** argv) {
   int variables = argc > 1 ? std::atoi(argv[1]) : 260;
-  const char* tmp = getenv("TMPDIR");
-  std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/evo-thread-bench-XXXXXX";
-  if (!mkdtemp(scratch.data())) return 1;
-  setenv("TMPDIR", scratch.c_str(), 1);
-  std::string input = scratch + "/sat.lp", program = scratch + "/sat.prog", translated = scratch + "/sat.clingo";
+  ScratchFiles scratch;
+  setenv("TMPDIR", scratch.directory.c_str(), 1);
+  std::string input = scratch.path("sat.lp"), program = scratch.path("sat.prog"), translated = scratch.path("sat.clingo");
   writeText(input, instance(variables, variables * 9 / 2 + 20, 20, 7));
   std::string evo = binaryDir() + "/evo", tarn = binaryDir() + "/evo-tarn";
-  if (measure({evo, "-silent", "-f=" + program, input}).status != 0) return 1;
+  measureRun({evo, "-silent", "-f=" + program, input}, {0});
   currentFileName = program;
   writeText(translated, translateToClingo(readSolverProgram(readText(program), SolverDialect::Tarn), std::nullopt).text);
 
@@ -90,9 +88,9 @@ int main(int argc, char** argv) {
   double evoOne = 0, clingoOne = 0, minimalOne = 0;
   for (int threads : {1, 2, 4, 8}) {
     std::string t = std::to_string(threads);
-    Run throughEvo = best({evo, "-silent", "-p=" + tarn, "-o=-t " + t, input}, 3);
-    Run bare = best({"clingo", "--warn=none", "-q", "-t", t, translated}, 3);
-    Run minimal = best({evo, "-silent", "-min", "-p=" + tarn, "-o=-t " + t, input}, 3);
+    Run throughEvo = best({evo, "-silent", "-p=" + tarn, "-o=-t " + t, input}, 0, 3);
+    Run bare = best({"clingo", "--warn=none", "-q", "-t", t, translated}, 20, 3);
+    Run minimal = best({evo, "-silent", "-min", "-p=" + tarn, "-o=-t " + t, input}, 0, 3);
     if (threads == 1) {
       evoOne = throughEvo.seconds;
       clingoOne = bare.seconds;
@@ -104,6 +102,4 @@ int main(int argc, char** argv) {
                 evoSpeedUp / clingoSpeedUp, minimal.seconds, minimal.status, minimalOne / minimal.seconds);
     std::fflush(stdout);
   }
-  for (const auto& file : {input, program, translated}) unlink(file.c_str());
-  rmdir(scratch.c_str());
 }

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "driver/temporary_files.h"
+#include "base/temporary_files.h"
 
 namespace {
 // An owner-only file with no name, so nothing can be left behind.
@@ -97,4 +97,20 @@ std::string clingoErrors(const ClingoProcess& process) {
   ssize_t got;
   while ((got = read(process.errors, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(got));
   return text;
+}
+
+std::string clingoVersion(const std::string& clingo) {
+  ClingoProcess process;
+  if (!startClingo(process, clingo, {"--version"}, "")) return {};
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  ssize_t length = getline(&buffer, &capacity, process.output);
+  std::string line = length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+  free(buffer);
+  while (std::fgetc(process.output) != EOF) {
+  }
+  int status = finishClingo(process);
+  close(process.errors);
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? line : std::string();
 }

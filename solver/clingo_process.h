@@ -19,3 +19,6 @@ bool startClingo(ClingoProcess& process, const std::string& clingo, const std::v
 int finishClingo(ClingoProcess& process);
 // What clingo wrote to its standard error.
 std::string clingoErrors(const ClingoProcess& process);
+// The first line of "clingo --version" (for instance "clingo version
+// 5.4.1"); empty when clingo cannot be run.
+std::string clingoVersion(const std::string& clingo);

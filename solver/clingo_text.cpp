@@ -2,8 +2,9 @@
 
 #include <set>
 
-#include "driver/termination.h"
+#include "base/termination.h"
 #include "input/diagnostics.h"
+#include "solver/rule_quote.h"
 
 namespace {
 bool readableAsItStands(const std::string& name) {
@@ -114,7 +115,8 @@ std::set<std::string> boundVariables(const SolverStatement& statement) {
 
 [[noreturn]] void needsRange(const SolverStatement& statement, BuiltinKind kind) {
   currentLine = statement.line;
-  reportInputError(std::string(builtinName(kind)) + " needs the largest integer; set it with -N=K");
+  reportInputError(std::string(builtinName(kind)) + " needs the largest integer; set it with -N=K" +
+                   quotedRule(currentFileName, currentLine));
   exitProcess(1);
 }
 

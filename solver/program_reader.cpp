@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "driver/termination.h"
+#include "base/termination.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
+#include "solver/rule_quote.h"
 
 namespace {
 struct Reader {
@@ -19,7 +20,7 @@ struct Reader {
 // Messages name the line of the reader's current token.
 [[noreturn]] void fail(const Reader& reader, const std::string& message) {
   currentLine = reader.currentTokenLine;
-  reportInputError(message);
+  reportInputError(message + quotedRule(currentFileName, currentLine));
   exitProcess(1);
 }
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "driver/output.h"
-#include "driver/termination.h"
+#include "base/output.h"
+#include "base/termination.h"
 #include "input/diagnostics.h"
 #include "solver/answer_text.h"
 #include "solver/clingo_process.h"
@@ -22,6 +22,11 @@
 #include "solver/minimal_script.h"
 #include "solver/program_reader.h"
 #include "solver/rejection_file.h"
+#include "solver/rule_quote.h"
+
+#ifndef EVO_VERSION
+#define EVO_VERSION "dev"
+#endif
 
 namespace {
 enum class Minimality { None, Minimal, Strict };
@@ -39,26 +44,38 @@ struct SolverOptions {
   std::string file;
 };
 
+std::string usageText(const std::string& name) {
+  return "usage: " + name +
+         " [options] FILE\n"
+         "  -n=K        print at most K answer sets (0, the default, prints all)\n"
+         "  -N=K        integers range over 0 to K (#int, #succ, + and *)\n"
+         "  -stats      print a summary after the answer sets\n"
+         "  -silent     accepted; nothing but answer sets is printed anyway\n"
+         "  -clingo=P   run clingo from P instead of from PATH\n"
+         "  -min=REJ    print only the minimal answer sets; REJ names the rejection\n"
+         "              predicates, one line each: LEVEL ARITY NAME (LEVEL 0 is the\n"
+         "              oldest update program; every atom of NAME/ARITY is a rejection)\n"
+         "  -strict=REJ print only the strictly minimal answer sets, comparing the\n"
+         "              rejections level by level from the newest (wins over -min=)\n"
+         "  --help      print this text and exit\n"
+         "  --version   print the versions of this program and of clingo and exit\n"
+         "  --option    one of clingo's long options, passed on as it is: a time limit\n"
+         "              (--time-limit=60), a seed, a configuration, ...; not those that\n"
+         "              change what clingo prints or which models it reports\n"
+         "  -t N        clingo's threads (also -t N,MODE), passed on\n"
+         "A search that a time limit or an interrupt ends keeps the answer sets printed\n"
+         "and ends with status 3.\n";
+}
+
 [[noreturn]] void usage(const std::string& name) {
-  writeErr("usage: " + name +
-           " [options] FILE\n"
-           "  -n=K        print at most K answer sets (0, the default, prints all)\n"
-           "  -N=K        integers range over 0 to K (#int, #succ, + and *)\n"
-           "  -stats      print a summary after the answer sets\n"
-           "  -silent     accepted; nothing but answer sets is printed anyway\n"
-           "  -clingo=P   run clingo from P instead of from PATH\n"
-           "  -min=REJ    print only the minimal answer sets; REJ names the rejection\n"
-           "              predicates, one line each: LEVEL ARITY NAME (LEVEL 0 is the\n"
-           "              oldest update program; every atom of NAME/ARITY is a rejection)\n"
-           "  -strict=REJ print only the strictly minimal answer sets, comparing the\n"
-           "              rejections level by level from the newest (wins over -min=)\n"
-           "  --NAME[=V]  clingo's long options, passed on (--time-limit=60, --seed=3,\n"
-           "              --configuration=crafty, ...); not those that change what clingo\n"
-           "              prints or which models it reports\n"
-           "  -t N[,MODE] clingo's threads\n"
-           "A search that a time limit or an interrupt ends keeps the answer sets printed\n"
-           "and ends with status 3.\n");
+  writeErr(usageText(name));
   exitProcess(1);
+}
+
+[[noreturn]] void printVersion(const SolverOptions& options) {
+  std::string clingo = clingoVersion(options.clingo);
+  writeOut(options.name + " " + EVO_VERSION + "\n" + (clingo.empty() ? "clingo not found" : clingo) + "\n");
+  exitProcess(0);
 }
 
 std::optional<long long> wholeNumber(std::string_view text) {
@@ -85,10 +102,16 @@ SolverOptions parseOptions(int argc, char** argv) {
   std::string path = argc > 0 ? argv[0] : "evo-solver";
   options.name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
   int index = 1;
+  bool version = false;
   for (; index < argc; ++index) {
     std::string_view argument = argv[index];
     if (argument.empty() || argument[0] != '-') break;
-    if (argument.starts_with("-n=")) {
+    if (argument == "--help") {
+      writeOut(usageText(options.name));
+      exitProcess(0);
+    } else if (argument == "--version") {
+      version = true;  // after the scan, so that -clingo= counts wherever it is
+    } else if (argument.starts_with("-n=")) {
       auto value = wholeNumber(argument.substr(3));
       if (!value) usage(options.name);
       options.answerLimit = *value;
@@ -121,6 +144,7 @@ SolverOptions parseOptions(int argc, char** argv) {
       usage(options.name);
     }
   }
+  if (version) printVersion(options);
   if (index + 1 != argc) usage(options.name);
   options.file = argv[index];
   return options;
@@ -154,12 +178,16 @@ bool reportClingoErrors(const std::string& errors, const ClingoProgram& program,
   std::istringstream lines(errors);
   std::string line;
   bool reported = false;
+  unsigned quotedLine = 0;
   while (std::getline(lines, line)) {
     std::smatch match;
     if (!std::regex_match(line, match, located)) continue;
     unsigned long clingoLine = std::stoul(match[1]);
     unsigned source = clingoLine >= 1 && clingoLine <= program.sourceLines.size() ? program.sourceLines[clingoLine - 1] : 0;
-    writeErrLine(options.file + ": line " + std::to_string(source) + ": " + match[4].str());
+    // clingo's follow-up lines (notes) are about the rule quoted just before.
+    std::string quote = reported && source == quotedLine ? std::string() : quotedRule(options.file, source);
+    quotedLine = source;
+    writeErrLine(options.file + ": line " + std::to_string(source) + ": " + match[4].str() + quote);
     reported = true;
   }
   return reported;

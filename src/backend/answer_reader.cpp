@@ -1,9 +1,9 @@
 #include "backend/answer_reader.h"
 
+#include "backend/answer_atoms.h"
 #include "backend/candidate_test.h"
-#include "driver/options.h"
-#include "driver/output.h"
-#include "driver/progress.h"
+#include "base/output.h"
+#include "base/progress.h"
 #include "rewrite/candidate_rules.h"
 #include "rewrite/generated_names.h"
 
@@ -91,33 +91,41 @@ std::vector<std::string> scanAtoms(std::string_view line) {
   return atoms;
 }
 
-void applyGoalTest(const std::string& answerText, bool& result, std::string& witness) {
-  const std::string& goal = options.goal;
+bool applyGoalTest(const EvaluationSettings& settings, const std::string& answerText, bool& result,
+                   std::string& witness) {
+  const std::string& goal = settings.goal;
+  bool taken = false;
   bool occurs = answerText.find(" " + goal + ", ") != std::string::npos ||
                 answerText.find(", " + goal + "}") != std::string::npos ||
                 answerText.find("{" + goal + ", ") != std::string::npos ||
                 answerText.find("{" + goal + "}") != std::string::npos;
-  if (options.cautious) {
+  if (settings.cautious) {
     if (!occurs) {
       witness = answerText;
       result = false;
+      taken = true;
     } else if (witness.empty()) {
       witness = answerText;
+      taken = true;
     }
   }
-  if (options.brave && occurs) {
+  if (settings.brave && occurs) {
     witness = answerText;
     result = true;
+    taken = true;
   }
+  return taken;
 }
 
-void readAnswerLine(std::string_view line, const std::string& path, const std::string& evaluatorOptions,
-                    const std::string& file, bool& result, std::string& witness) {
+void readAnswerLine(const EvaluationSettings& settings, std::string_view line, const std::string& path,
+                    const std::string& evaluatorOptions, const std::string& file, bool& result,
+                    std::string& witness) {
   AnswerReader& reader = answerReader;
   if (!reader.started) {
     reader.started = true;
-    reader.candidateMode = (options.minimal || options.strict) && !options.integral;
+    reader.candidateMode = settings.testsCandidates;
   }
+  reader.settling.strict = settings.rewrite.strict;
   if (!reader.insideAnswerSet) {
     if (!line.starts_with("{")) {
       writeOut(line);
@@ -127,6 +135,7 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
     reader.answerText = "{";
     reader.anyAtomKept = false;
     ++reader.answerSetCount;
+    startAnswerAtoms();
     if (reader.candidateMode) {
       reader.candidateRules.clear();
       reader.candidateRejections.clear();
@@ -137,12 +146,14 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
   line.remove_prefix(first == std::string_view::npos ? line.size() : first);
   const bool closes = line.find('}') != std::string_view::npos;
 
-  forEachAtom(line, [](std::string& atom) {
-    if (brookDialect() && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
+  const bool brook = settings.type == EvaluatorType::Brook;
+  forEachAtom(line, [brook, &settings](std::string& atom) {
+    if (brook && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
+    noteAnswerAtom(atom, name);
     if (isGeneratedName(name)) {
       if (answerReader.candidateMode && isRejectionPredicate(name)) {
-        addCandidateModelRules(makeRejectionAtom(atom), answerReader.candidateRules);
+        addCandidateModelRules(makeRejectionAtom(atom), answerReader.candidateRules, settings.rewrite);
         answerReader.candidateRejections.push_back(rejectionId(answerReader.settling, atom, name));
       }
       return;
@@ -155,7 +166,7 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
   reader.insideAnswerSet = false;
   reader.answerText += "}";
   if (reader.candidateMode) {
-    bool minimal = testCandidate(reader.settling, reader.candidateRejections, reader.answerSetCount,
+    bool minimal = testCandidate(settings, reader.settling, reader.candidateRejections, reader.answerSetCount,
                                  reader.candidateRules, path, evaluatorOptions, file);
     ++reader.settledCount;
     if (!minimal) {
@@ -163,12 +174,14 @@ void readAnswerLine(std::string_view line, const std::string& path, const std::s
       return;
     }
   }
-  if (!options.brave && !options.cautious) {
-    writeOut(endsWithNewline ? reader.answerText + "\n" : reader.answerText);
+  bool witnessTaken = false;
+  if (!settings.brave && !settings.cautious) {
+    if (!settings.json) writeOut(endsWithNewline ? reader.answerText + "\n" : reader.answerText);
   } else {
-    applyGoalTest(reader.answerText, result, witness);
+    witnessTaken = applyGoalTest(settings, reader.answerText, result, witness);
   }
+  noteReportedAnswerSet(reader.answerText, witnessTaken);
   ++reader.reportedCount;
-  reader.limitReached = options.answerLimit != 0 && reader.reportedCount >= options.answerLimit;
+  reader.limitReached = settings.answerLimit != 0 && reader.reportedCount >= settings.answerLimit;
   showProgress(reader.settledCount, reader.reportedCount);
 }

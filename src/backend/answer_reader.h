@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/candidate_settling.h"
+#include "backend/evaluation_settings.h"
 #include "model/rule.h"
 
 struct AnswerReader {
@@ -33,11 +34,14 @@ void resetAnswerReader();
 // Starts the reader for a run: candidateMode when the run tests candidates.
 void startAnswerReader(bool candidateMode);
 
-void readAnswerLine(std::string_view line, const std::string& path, const std::string& evaluatorOptions,
-                    const std::string& file, bool& result, std::string& witness);
+void readAnswerLine(const EvaluationSettings& settings, std::string_view line, const std::string& path,
+                    const std::string& evaluatorOptions, const std::string& file, bool& result,
+                    std::string& witness);
 
-// The brave and cautious goal test on a finished answer set.
-void applyGoalTest(const std::string& answerText, bool& result, std::string& witness);
+// The brave and cautious goal test on a finished answer set; true when it
+// took the answer set as its witness.
+bool applyGoalTest(const EvaluationSettings& settings, const std::string& answerText, bool& result,
+                   std::string& witness);
 
 // Hands each atom of one line, rebuilt as name(arg,arg,...), to visit as it is
 // scanned, so a line of millions of atoms is never held twice.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "driver/options.h"
 #include "rewrite/rewritten_program.h"
 
 std::size_t RejectionSetHash::operator()(const std::vector<RejectionId>& set) const {
@@ -23,8 +22,8 @@ bool before(const CandidateSettling& settling, RejectionId a, RejectionId b) {
 // differ and a proper subset there. Both are sorted newest level first.
 bool liesBelow(const CandidateSettling& settling, const std::vector<RejectionId>& lower,
                const std::vector<RejectionId>& upper) {
-  if (lower.size() >= upper.size() && !options.strict) return false;
-  if (!options.strict) return std::includes(upper.begin(), upper.end(), lower.begin(), lower.end(),
+  if (lower.size() >= upper.size() && !settling.strict) return false;
+  if (!settling.strict) return std::includes(upper.begin(), upper.end(), lower.begin(), lower.end(),
                                             [&](RejectionId a, RejectionId b) { return before(settling, a, b); });
   auto low = lower.begin(), up = upper.begin();
   while (low != lower.end() || up != upper.end()) {

@@ -29,6 +29,7 @@ struct SeenSet {
 };
 
 struct CandidateSettling {
+  bool strict = false;  // -strict: compared newest level first
   std::unordered_map<std::string, RejectionId> ids;
   std::vector<unsigned> levels;  // by RejectionId
   std::unordered_map<std::string, unsigned> predicateLevels;  // filled at the first use

@@ -7,9 +7,8 @@
 #include "backend/answer_reader.h"
 #include "backend/evaluator.h"
 #include "backend/program_file.h"
-#include "driver/options.h"
-#include "driver/output.h"
-#include "driver/termination.h"
+#include "base/output.h"
+#include "base/termination.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 
@@ -34,7 +33,8 @@ Atom makeRejectionAtom(std::string_view text) {
     std::string_view inside = text.substr(open + 1);
     if (!inside.empty()) inside.remove_suffix(1);
     atom.arguments.emplace();
-    for (std::string_view argument : splitArguments(inside)) atom.arguments->push_back(argumentTerm(std::string(argument)));
+    for (std::string_view argument : splitArguments(inside))
+      atom.arguments->push_back(argumentTerm(std::string(argument)));
     if (atom.arguments->empty()) atom.arguments.reset();
   }
   auto arity = static_cast<int32_t>(atom.arguments ? atom.arguments->size() : 0);
@@ -54,14 +54,14 @@ std::string candidateFileName(const std::string& file, unsigned long number) {
 namespace {
 // Writes the candidate's test program and runs the evaluation program on it;
 // true when the test program has no answer set.
-bool runCandidateTest(unsigned long number, const std::vector<Rule>& candidateRules, const std::string& path,
-                      const std::string& evaluatorOptions, const std::string& file) {
+bool runCandidateTest(const EvaluationSettings& settings, unsigned long number, const std::vector<Rule>& candidateRules,
+                      const std::string& path, const std::string& evaluatorOptions, const std::string& file) {
   std::string candidateFile = candidateFileName(file, number);
-  writeProgram(candidateFile, true, &candidateRules);
+  writeProgram(settings, candidateFile, true, &candidateRules);
   bool answerSeen = true;
   bool unusedResult = false;
   std::string unusedWitness;
-  int status = runEvaluator(path, evaluatorOptions, candidateFile, answerSeen, unusedResult, unusedWitness);
+  int status = runEvaluator(settings, path, evaluatorOptions, candidateFile, answerSeen, unusedResult, unusedWitness);
   if (status != 0) {
     writeErrLine("Candidate evaluation failed. Aborting ...");
     terminateRun(status);
@@ -69,36 +69,37 @@ bool runCandidateTest(unsigned long number, const std::vector<Rule>& candidateRu
   return !answerSeen;
 }
 
-std::string settledLine(const Settlement& settlement) {
+std::string settledLine(const Settlement& settlement, bool strict) {
   std::string line = "Settled by candidate " + std::to_string(settlement.candidate) + ", whose rejections are ";
   if (settlement.by == SettledBy::SameSet) return line + "the same.";
-  return line + (options.strict ? "smaller, newest level first." : "a proper subset.");
+  return line + (strict ? "smaller, newest level first." : "a proper subset.");
 }
 }  // namespace
 
-bool testCandidate(CandidateSettling& settling, std::vector<RejectionId>& rejections, unsigned long number,
-                   const std::vector<Rule>& candidateRules, const std::string& path,
-                   const std::string& evaluatorOptions, const std::string& file) {
-  const char* strictWord = options.strict ? "strict " : "";
-  if (options.verbose) {
+bool testCandidate(const EvaluationSettings& settings, CandidateSettling& settling,
+                   std::vector<RejectionId>& rejections, unsigned long number, const std::vector<Rule>& candidateRules,
+                   const std::string& path, const std::string& evaluatorOptions, const std::string& file) {
+  const bool strict = settings.rewrite.strict;
+  const char* strictWord = strict ? "strict " : "";
+  if (settings.verbose) {
     writeOutLine("Testing candidate " + std::to_string(number) + " for " + strictWord + "minimality using " +
                  std::to_string(candidateRules.size()) + " additional minimality rules ...");
   }
-  if (options.debug) {
+  if (settings.debug) {
     std::string listing = "\nThe following additional candidate minimality rules have been introduced: \n";
-    printRules(listing, candidateRules, "\n");
+    printRules(listing, dialectOf(settings.type), candidateRules, "\n");
     listing += "\n\n";
     writeErr(listing);
   }
   Settlement settlement = settleFromEarlier(settling, rejections);
   bool minimal = settlement.minimal;
   if (settlement.by != SettledBy::NotSettled) {
-    if (options.verbose) writeOutLine(settledLine(settlement));
+    if (settings.verbose) writeOutLine(settledLine(settlement, strict));
   } else {
-    minimal = runCandidateTest(number, candidateRules, path, evaluatorOptions, file);
+    minimal = runCandidateTest(settings, number, candidateRules, path, evaluatorOptions, file);
   }
   recordVerdict(settling, rejections, number, minimal);
-  if (options.verbose) {
+  if (settings.verbose) {
     writeOutLine("Candidate " + std::to_string(number) + " is " + (minimal ? "" : "not ") + strictWord + "minimal.");
   }
   return minimal;

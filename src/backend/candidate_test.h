@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "backend/candidate_settling.h"
+#include "backend/evaluation_settings.h"
 #include "model/rule.h"
 
 // A candidate already settled by the answer sets read before it (see
 // candidate_settling.h) is decided without a run; otherwise its test program
 // is written and run. rejections is the candidate's set of rejection atoms.
-bool testCandidate(CandidateSettling& settling, std::vector<RejectionId>& rejections, unsigned long number,
-                   const std::vector<Rule>& candidateRules, const std::string& path,
-                   const std::string& evaluatorOptions, const std::string& file);
+bool testCandidate(const EvaluationSettings& settings, CandidateSettling& settling,
+                   std::vector<RejectionId>& rejections, unsigned long number, const std::vector<Rule>& candidateRules,
+                   const std::string& path, const std::string& evaluatorOptions, const std::string& file);
 
 // The atom of a rejection atom's text as read from an answer set.
 Atom makeRejectionAtom(std::string_view text);

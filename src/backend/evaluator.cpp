@@ -11,11 +11,10 @@
 
 #include "backend/answer_reader.h"
 #include "backend/line_source.h"
-#include "driver/memory_limit.h"
-#include "driver/options.h"
-#include "driver/output.h"
-#include "driver/progress.h"
-#include "driver/termination.h"
+#include "base/memory_limit.h"
+#include "base/output.h"
+#include "base/progress.h"
+#include "base/termination.h"
 #include "model/model.h"
 
 namespace {
@@ -84,15 +83,16 @@ std::string shellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-int runEvaluator(const std::string& path, const std::string& evaluatorOptions, const std::string& file,
-                 bool& answerSeen, bool& result, std::string& witness, const std::string& minimalityArgument) {
-  if (options.evaluatorType == EvaluatorType::Brook && !inputIsPropositional) {
+int runEvaluator(const EvaluationSettings& settings, const std::string& path, const std::string& evaluatorOptions,
+                 const std::string& file, bool& answerSeen, bool& result, std::string& witness,
+                 const std::string& minimalityArgument) {
+  if (settings.type == EvaluatorType::Brook && !inputIsPropositional) {
     writeErrLine("Sorry, BROOK cannot process first order programs! Aborting.");
     terminateRun(1);
   }
-  if (options.verbose) {
+  if (settings.verbose) {
     std::string line = "Executing " + withOptions(path, evaluatorOptions);
-    if (options.keepProgramFile) line += " " + file;
+    if (settings.keepProgramFile) line += " " + file;
     writeOutLine(line + " ...");
   }
   const bool testMode = answerSeen;
@@ -104,7 +104,7 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
   ShellPipe shell;
   if (!openShellPipe(shell, command)) {
     writeErrLine("Could not execute " + withOptions(path, evaluatorOptions) + " " + file + ". Aborting.");
-    if (!options.keepProgramFile) removeTemporaryFile(file);
+    if (!settings.keepProgramFile) removeTemporaryFile(file);
     terminateRun(1);
   }
 
@@ -113,12 +113,12 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
   std::string_view line;
   bool stopped = false;
   while (nextLine(source, line, progressShown() ? tickProgress : nullptr)) {
-    if (options.evaluatorType == EvaluatorType::Unknown) {
+    if (settings.type == EvaluatorType::Unknown) {
       writeOut(line);
     } else if (testMode) {
       if (line.starts_with("{")) answerSeen = true;
     } else {
-      readAnswerLine(line, path, evaluatorOptions, file, result, witness);
+      readAnswerLine(settings, line, path, evaluatorOptions, file, result, witness);
       if (answerReader.limitReached) {
         stopped = true;
         break;
@@ -129,13 +129,36 @@ int runEvaluator(const std::string& path, const std::string& evaluatorOptions, c
   // Enough answer sets were reported: the solver's whole group is ended,
   // and the run ends as if the solver had finished.
   if (stopped) kill(-shell.pid, SIGTERM);
-  if (!options.keepProgramFile) removeTemporaryFile(file);
+  if (!settings.keepProgramFile) removeTemporaryFile(file);
   int status = closeShellPipe(shell);
   if (stopped) return 0;
   // Output cut short inside an answer set is a failure, not an answer.
-  if (!testMode && options.evaluatorType != EvaluatorType::Unknown && answerReader.insideAnswerSet) {
+  if (!testMode && settings.type != EvaluatorType::Unknown && answerReader.insideAnswerSet) {
     writeErrLine("The output of " + path + " ended inside an answer set. Aborting.");
     if (status == 0) status = 1;
   }
+  // The program's messages name a file that is gone and whose lines are
+  // those of the rewritten program, not of the input.
+  if (status != 0 && !settings.keepProgramFile) {
+    writeErrLine(file + (testMode ? " was the test program of a candidate" : " was the rewritten program") +
+                 ", removed now; -f=FILE keeps it.");
+  }
   return status;
+}
+
+std::string firstOutputLine(const std::string& command) {
+  ShellPipe shell;
+  if (!openShellPipe(shell, command)) return {};
+  // Read to the end, so the command is not ended by a broken pipe.
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = read(shell.output, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    if (text.find('\n') == std::string::npos) text.append(buffer, static_cast<std::size_t>(got));
+  }
+  int status = closeShellPipe(shell);
+  std::string line = text.substr(0, text.find('\n'));
+  return status == 0 ? line : std::string();
 }

@@ -3,6 +3,8 @@
 // reading its standard output line by line.
 #include <string>
 
+#include "backend/evaluation_settings.h"
+
 // Runs "path options file" (the file name quoted for the shell), or "path
 // options minimalityArgument file" when that argument is given (it is shell
 // text: quote what it holds). In test
@@ -13,10 +15,15 @@
 // number of the signal that ended it.
 // Stops early, with status 0 and the solver's process group ended, when the
 // reader has reported as many answer sets as -n= allows.
-int runEvaluator(const std::string& path, const std::string& evaluatorOptions, const std::string& file,
-                 bool& answerSeen, bool& result, std::string& witness, const std::string& minimalityArgument = {});
+int runEvaluator(const EvaluationSettings& settings, const std::string& path, const std::string& evaluatorOptions,
+                 const std::string& file, bool& answerSeen, bool& result, std::string& witness,
+                 const std::string& minimalityArgument = {});
 
 // The file name as one shell word that cannot be read as an option.
 std::string shellQuotedFileName(const std::string& file);
 // Any text as one shell word.
 std::string shellQuoted(const std::string& text);
+
+// The first line that the shell command writes to standard output, without
+// its line end; empty when the command fails.
+std::string firstOutputLine(const std::string& command);

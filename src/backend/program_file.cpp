@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <span>
 
-#include "driver/options.h"
-#include "driver/output.h"
-#include "driver/temporary_files.h"
-#include "driver/termination.h"
+#include "base/output.h"
+#include "base/temporary_files.h"
+#include "base/termination.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/rewritten_program.h"
@@ -57,21 +56,22 @@ struct Group {
 };
 }  // namespace
 
-void chooseProgramFile() {
+std::string chooseProgramFile() {
   std::string path = createTemporaryFile("temp", ".evo");
   if (path.empty()) couldNotOpen("tempXXXXXX.evo");
-  options.programFile = path;
+  return path;
 }
 
 void reportOpenFailure(const std::string& fileName) { couldNotOpen(fileName); }
 
 void reportWriteFailure(const std::string& fileName) { couldNotWrite(fileName); }
 
-void writeProgram(const std::string& fileName, bool withMinimality, const std::vector<Rule>* candidateRules) {
-  if (options.keepProgramFile && options.verbose) writeOutLine("Storing file " + fileName + " ...");
+void writeProgram(const EvaluationSettings& settings, const std::string& fileName, bool withMinimality,
+                  const std::vector<Rule>* candidateRules) {
+  if (settings.keepProgramFile && settings.verbose) writeOutLine("Storing file " + fileName + " ...");
   ProgramWriter writer;
   writer.fileName = fileName;
-  bool temporaryCandidate = !options.keepProgramFile && fileName != options.programFile;
+  bool temporaryCandidate = !settings.keepProgramFile && fileName != settings.programFile;
   if (temporaryCandidate) {
     writer.fd = createNamedTemporaryFile(fileName);
   } else {
@@ -79,7 +79,8 @@ void writeProgram(const std::string& fileName, bool withMinimality, const std::v
   }
   if (writer.fd < 0) couldNotOpen(fileName);
 
-  const bool brook = brookDialect();
+  const Dialect dialect = dialectOf(settings.type);
+  const bool brook = dialect == Dialect::Brook;
   const std::string_view separator = brook ? ",\n" : "\n";
   static const std::vector<Rule> noRules;
   const std::vector<Rule>& candidates = candidateRules ? *candidateRules : noRules;
@@ -103,9 +104,9 @@ void writeProgram(const std::string& fileName, bool withMinimality, const std::v
     for (std::size_t element = 0; element < total; ++element) {
       if (element > 0) writer.buffer += separator;
       if (group.isRules) {
-        printRule(writer.buffer, group.rules[element]);
+        printRule(writer.buffer, dialect, group.rules[element]);
       } else {
-        printConstraint(writer.buffer, group.constraints[element]);
+        printConstraint(writer.buffer, dialect, group.constraints[element]);
       }
       if (writer.buffer.size() >= flushThreshold) flush(writer);
     }

@@ -6,11 +6,11 @@
 #include <cerrno>
 
 #include "backend/program_file.h"
-#include "driver/temporary_files.h"
+#include "base/temporary_files.h"
 #include "model/rule_text.h"
 #include "rewrite/rewritten_program.h"
 
-std::string writeRejectionFile() {
+std::string writeRejectionFile(Dialect dialect) {
   std::string fileName = createTemporaryFile("temp", ".rej");
   if (fileName.empty()) reportOpenFailure("tempXXXXXX.rej");
   std::string text;
@@ -19,7 +19,7 @@ std::string writeRejectionFile() {
     text += ' ';
     text += std::to_string(rejection.arity);
     text += ' ';
-    printPredicateName(text, rejection.name);
+    printPredicateName(text, dialect, rejection.name);
     text += '\n';
   }
   int fd = open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

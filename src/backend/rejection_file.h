@@ -5,7 +5,9 @@
 // rule it rejects (0 = oldest) and the name as the program file writes it.
 #include <string>
 
+#include "model/rule_text.h"
+
 // Writes the file as a new temporary file and returns its name; it is
 // removed on every way out of the run. Ends the run when it cannot be
 // written.
-std::string writeRejectionFile();
+std::string writeRejectionFile(Dialect dialect);

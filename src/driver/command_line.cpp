@@ -1,14 +1,16 @@
 #include "driver/command_line.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "backend/evaluator.h"
+#include "base/output.h"
+#include "base/termination.h"
 #include "driver/build_info.h"
 #include "driver/options.h"
-#include "driver/output.h"
-#include "driver/termination.h"
 
 namespace {
 enum class OptionKind { Exact, Prefix };
@@ -37,6 +39,12 @@ void applyAnswerLimit(std::string_view value) {
   options.answerLimit = limit;
 }
 
+// "clingo" or, for the usual statuses, "evo"; anything else is refused.
+void applyExitCodes(std::string_view value) {
+  if (value != "clingo" && value != "evo") rejectOption();
+  options.clingoExitCodes = value == "clingo";
+}
+
 // Compared in this order; the first row that matches applies.
 const OptionRow optionTable[] = {
     {"-f=", OptionKind::Prefix,
@@ -59,7 +67,9 @@ const OptionRow optionTable[] = {
     {"-min", OptionKind::Exact, [](std::string_view) { options.minimal = true; }},
     {"-o=", OptionKind::Prefix, [](std::string_view v) { setIfGiven(options.evaluatorOptions, v); }},
     {"-O=", OptionKind::Prefix,
-     [](std::string_view v) { options.rewriteMode = v == "succint" ? RewriteMode::Succinct : RewriteMode::Plain; }},
+     [](std::string_view v) {
+       options.rewriteMode = v == "succint" || v == "succinct" ? RewriteMode::Succinct : RewriteMode::Plain;
+     }},
     {"-P=", OptionKind::Prefix,
      [](std::string_view v) {
        options.evaluatorType = v == "tarn"    ? EvaluatorType::Tarn
@@ -76,10 +86,100 @@ const OptionRow optionTable[] = {
     {"-wait", OptionKind::Exact, [](std::string_view) { options.waitForReturn = true; }},
     {"-n=", OptionKind::Prefix, applyAnswerLimit},
     {"-candidates", OptionKind::Exact, [](std::string_view) { options.forceCandidates = true; }},
+    {"-json", OptionKind::Exact, [](std::string_view) { options.json = true; }},
+    {"-explain", OptionKind::Exact, [](std::string_view) { options.explain = true; }},
+    {"-exit-codes=", OptionKind::Prefix, applyExitCodes},
 };
 
+// The options that the usage text does not list, shown by --help after it.
+// Every new option gets its line here.
+struct HelpRow {
+  const char* option;
+  const char* text;
+};
+
+const HelpRow furtherOptions[] = {
+    {"-candidates", "With -min or -strict, test the candidates one by one."},
+    {"-debug", "List everything the rewriting introduces on stderr."},
+    {"-exit-codes=clingo", "End with 10, 20 or 30 as clingo does when the search ran."},
+    {"-explain", "After each answer set, its rejected rules and what rejected them."},
+    {"-integral", "With -min or -strict, decide minimality in one solver run."},
+    {"-json", "Write one JSON document (clingo's --outf=2 shape) on stdout."},
+    {"-n=<k>", "Stop after <k> reported answer sets (0 means all)."},
+    {"-stats", "Accepted; changes nothing."},
+    {"--help", "Print this text and exit."},
+    {"--version", "Print the versions of evo and of clingo and exit."},
+};
+
+const OptionRow* matchingRow(std::string_view argument) {
+  for (const auto& row : optionTable) {
+    std::string_view text = row.text;
+    if (row.kind == OptionKind::Exact ? argument == text : argument.starts_with(text)) return &row;
+  }
+  return nullptr;
+}
+
+bool isHelpOption(std::string_view argument) { return argument == "-help" || argument == "-h"; }
+
+[[noreturn]] void printLongHelp() {
+  printUsage(stdout);
+  std::string text = "Further options:\n";
+  for (const auto& row : furtherOptions) {
+    std::string option = row.option;
+    option.resize(std::max<std::size_t>(option.size() + 1, 13), ' ');
+    text += option + row.text + "\n";
+  }
+  text += "\n";
+  writeOut(text);
+  exitProcess(0);
+}
+
+[[noreturn]] void printVersion() {
+  std::string clingo = firstOutputLine("clingo --version 2>/dev/null");
+  writeOut(std::string("evo ") + buildTag + "\n" + (clingo.empty() ? "clingo not found" : clingo) + "\n");
+  exitProcess(0);
+}
+
 bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The goal without the blanks that follow a comma outside double quotes.
+std::string withoutBlanksAfterCommas(std::string_view goal) {
+  std::string text;
+  bool quoted = false;
+  for (std::size_t at = 0; at < goal.size(); ++at) {
+    char c = goal[at];
+    text += c;
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) {
+      while (at + 1 < goal.size() && isBlank(goal[at + 1])) ++at;
+    }
+  }
+  return text;
+}
+
+// An argument written as a variable (upper-case initial or "_") could never
+// match an atom of an answer set.
+bool hasVariableArgument(std::string_view goal) {
+  std::size_t open = goal.find('(');
+  if (open == std::string_view::npos) return false;
+  bool quoted = false;
+  bool argumentStart = true;
+  for (std::size_t at = open + 1; at < goal.size(); ++at) {
+    char c = goal[at];
+    if (argumentStart && !quoted && ((c >= 'A' && c <= 'Z') || c == '_')) return true;
+    argumentStart = false;
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) argumentStart = true;
+  }
+  return false;
+}
 }  // namespace
+
+bool isOptionName(std::string_view argument) {
+  return matchingRow(argument) != nullptr || isHelpOption(argument) || argument == "--" || argument == "--help" ||
+         argument == "--version";
+}
 
 int parseCommandLine(int argc, char** argv) {
   options.programName = argc > 0 ? argv[0] : "evo";
@@ -88,24 +188,19 @@ int parseCommandLine(int argc, char** argv) {
     std::string_view argument = argv[index];
     if (argument.empty() || argument[0] != '-') break;
     if (argument == "--") return index + 1;
-    const OptionRow* matched = nullptr;
-    for (const auto& row : optionTable) {
-      std::string_view text = row.text;
-      bool matches = row.kind == OptionKind::Exact ? argument == text : argument.starts_with(text);
-      if (matches) {
-        matched = &row;
-        break;
-      }
-    }
+    if (argument == "--help") printLongHelp();
+    if (argument == "--version") printVersion();
+    const OptionRow* matched = matchingRow(argument);
     if (matched != nullptr) {
       std::string_view text = matched->text;
       matched->apply(matched->kind == OptionKind::Prefix ? argument.substr(text.size()) : std::string_view{});
-    } else if (argument == "-help" || argument == "-h") {
+    } else if (isHelpOption(argument)) {
       printBanner(stdout);
       printUsage(stdout);
       exitProcess(0);
     } else {
       printBanner(stdout);
+      writeErrLine("evo: unknown option \"" + std::string(argument) + "\"");
       printUsage(stderr);
       exitProcess(255);
     }
@@ -151,9 +246,11 @@ void printUsage(std::FILE* stream) {
   std::fflush(stream);
 }
 
-bool isValidGoal(std::string_view goal) {
-  if (goal.empty()) return false;
-  std::string s(goal);
+namespace {
+// The goal syntax of a plain atom: a name, optionally followed by a
+// parenthesised list of names and double-quoted strings.
+bool followsGoalSyntax(std::string s) {
+  if (s.empty()) return false;
   bool valid = true;
   std::size_t open = s.find('(');
   if (open != std::string::npos) {
@@ -189,14 +286,33 @@ bool isValidGoal(std::string_view goal) {
   }
   return valid;
 }
+}  // namespace
+
+bool isValidGoal(std::string_view goal) {
+  std::string s = withoutBlanksAfterCommas(goal);
+  if (s.starts_with("-")) s.erase(0, 1);
+  return followsGoalSyntax(s) && !hasVariableArgument(s);
+}
 
 void checkReasoningOptions() {
   if (options.brave && options.cautious) {
     writeErrLine("Cannot reason cautiously and brave concurrently.");
     terminateRun(1);
   }
-  if ((options.brave || options.cautious) && !isValidGoal(options.goal)) {
+  if (!options.brave && !options.cautious) return;
+  if (!isValidGoal(options.goal)) {
     writeErrLine("Invalid goal: " + options.goal + ".");
     terminateRun(1);
   }
+  // A verdict without reading answer sets would be made up.
+  if (options.evaluatorPath.empty()) {
+    writeErrLine("Brave and cautious reasoning need an evaluation program; name it with -p=.");
+    terminateRun(1);
+  }
+  if (options.evaluatorType == EvaluatorType::Unknown) {
+    writeErrLine("Brave and cautious reasoning need the evaluation program type tarn or brook.");
+    terminateRun(1);
+  }
+  // Matched against the answer sets as the reader prints them.
+  options.goal = withoutBlanksAfterCommas(options.goal);
 }

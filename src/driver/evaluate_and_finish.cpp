@@ -1,15 +1,23 @@
 // Writing the program, running the evaluation program, the outcome of brave
 // and cautious reasoning, and the end of the run.
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 #include "backend/answer_reader.h"
+#include "backend/candidate_test.h"
 #include "backend/evaluator.h"
 #include "backend/program_file.h"
 #include "backend/rejection_file.h"
+#include "base/output.h"
+#include "base/progress.h"
+#include "base/termination.h"
+#include "driver/answer_report.h"
 #include "driver/bundled_solver.h"
+#include "driver/exit_codes.h"
+#include "driver/json_report.h"
 #include "driver/options.h"
-#include "driver/output.h"
-#include "driver/progress.h"
 #include "driver/run_sequence.h"
-#include "driver/termination.h"
 
 namespace {
 void sayWhichPath(MinimalityPath path) {
@@ -20,21 +28,82 @@ void sayWhichPath(MinimalityPath path) {
     writeOutLine("Computing " + updates + " updates by testing candidates ...");
   }
 }
+
+struct PathParts {
+  std::string directory;
+  std::string name;
+};
+
+PathParts splitPath(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+bool sameDirectory(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// The number of the candidate whose test program, kept beside the program
+// file of -f=, would be the input; 0 when there is none.
+unsigned long candidateNumberOf(const std::string& input) {
+  PathParts in = splitPath(input);
+  PathParts program = splitPath(options.programFile);
+  std::size_t mark = in.name.rfind("_MM");
+  if (mark == std::string::npos) return 0;
+  unsigned long number = std::strtoul(in.name.c_str() + mark + 3, nullptr, 10);
+  if (number == 0 || candidateFileName(program.name, number) != in.name) return 0;
+  return sameDirectory(in.directory, program.directory) ? number : 0;
+}
+
+void refuseInputAsProgramFile(const InputFiles& inputs) {
+  struct stat status {};
+  bool exists = stat(options.programFile.c_str(), &status) == 0;
+  const bool candidates = (options.minimal || options.strict) && !options.integral && !options.evaluatorPath.empty();
+  for (const auto& input : inputs.files) {
+    if (exists && input.device == status.st_dev && input.inode == status.st_ino) {
+      writeErrLine("-f=" + options.programFile + " names the input file " + input.name +
+                   ", which the rewritten program would overwrite. Aborting.");
+      terminateRun(1);
+    }
+    unsigned long number = candidates ? candidateNumberOf(input.name) : 0;
+    if (number != 0) {
+      writeErrLine("-f=" + options.programFile + " would keep the test program of candidate " +
+                   std::to_string(number) + " in the input file " + input.name + ". Aborting.");
+      terminateRun(1);
+    }
+  }
+}
+
+// The bundled solver of the selected type, next to this program.
+std::string bundledSolver() {
+  const std::string& self = options.programName;
+  std::size_t slash = self.rfind('/');
+  std::string directory = slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
+  return directory + (brookDialect() ? "evo-brook" : "evo-tarn");
+}
 }  // namespace
 
-void evaluateAndFinish(MinimalityPath path) {
-  if (!options.keepProgramFile) chooseProgramFile();
+void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
+  if (options.keepProgramFile) refuseInputAsProgramFile(inputs);
+  if (!options.keepProgramFile) options.programFile = chooseProgramFile();
+  const EvaluationSettings settings = evaluationSettings();
   // On the single run the solver itself decides minimality: the program
   // file holds no test pieces, and the side file names the rejections.
-  writeProgram(options.programFile, false, nullptr);
+  writeProgram(settings, options.programFile, false, nullptr);
   int status = 0;
   bool result = !options.brave;
   std::string witness;
+  bool evaluated = false;
+  bool searchComplete = false;
+  bool cutShort = false;  // a bundled solver's time limit or interrupt
   if (!options.evaluatorPath.empty()) {
     std::string rejectionFile;
     std::string minimalityArgument;
     if (path == MinimalityPath::SingleRun) {
-      rejectionFile = writeRejectionFile();
+      rejectionFile = writeRejectionFile(dialectOf(options.evaluatorType));
       minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
     if (path != MinimalityPath::None) {
@@ -43,23 +112,35 @@ void evaluateAndFinish(MinimalityPath path) {
     }
     startAnswerReader(path == MinimalityPath::Candidates);
     bool answerSeen = false;
-    status = runEvaluator(options.evaluatorPath, options.evaluatorOptions, options.programFile, answerSeen, result,
-                          witness, minimalityArgument);
+    status = runEvaluator(settings, options.evaluatorPath, options.evaluatorOptions, options.programFile, answerSeen,
+                          result, witness, minimalityArgument);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
+    cutShort = status == incompleteSearchStatus && namesBundledSolver(options.evaluatorPath);
+    searchComplete = options.evaluatorType != EvaluatorType::Unknown && !answerReader.limitReached && !cutShort;
+    evaluated = true;
+    if (options.json) noteJsonSearchEnd(status, searchComplete);
   } else if (!options.keepProgramFile) {
     removeTemporaryFile(options.programFile);
+    writeErrLine("Nothing was evaluated: name an evaluation program with -p=" + bundledSolver() +
+                 ", or keep the rewritten program with -f=FILE.");
   }
   if (options.brave || options.cautious) {
     bool witnessed = (options.brave && result) || (options.cautious && !result);
-    // Only a witness proves a verdict when a bundled solver's search was cut short.
-    if (!witnessed && status == incompleteSearchStatus && namesBundledSolver(options.evaluatorPath)) {
-      writeOutLine("unknown: the search was not complete.");
-    } else {
-      writeOutLine(result ? "true." : "false.");
-      if (witnessed) writeOutLine(witness);
+    if (!options.json) {
+      // Only a witness proves a verdict when a bundled solver's search was cut short.
+      if (!witnessed && cutShort) {
+        writeOutLine("unknown: the search was not complete.");
+      } else {
+        writeOutLine(result ? "true." : "false.");
+        if (witnessed) writeOutLine(witness);
+      }
     }
+    reportQueryOutcome(result, witness);
   }
   if (options.verbose) writeOutLine("");
+  if (options.clingoExitCodes && evaluated) {
+    status = clingoExitStatus(status, answerReader.reportedCount != 0, searchComplete);
+  }
   terminateRun(status);
 }

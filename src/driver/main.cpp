@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <new>
 
+#include "base/memory_limit.h"
+#include "base/termination.h"
+#include "driver/answer_report.h"
 #include "driver/command_line.h"
-#include "driver/memory_limit.h"
+#include "driver/json_report.h"
 #include "driver/options.h"
 #include "driver/run_sequence.h"
-#include "driver/termination.h"
 #include "model/model.h"
 
 int main(int argc, char** argv) {
@@ -15,11 +17,16 @@ int main(int argc, char** argv) {
   limitAddressSpaceToMemory();
   installSignalCleanup();
   int firstFile = parseCommandLine(argc, argv);
-  if (!options.silent) printBanner(stdout);
+  setWaitBeforeEnd(options.waitForReturn);
+  if (options.json) openJsonDocument(argc, argv, firstFile);
+  if (!options.silent) printBanner(options.json ? stderr : stdout);
   checkReasoningOptions();
   MinimalityPath path = chooseMinimalityPath();
+  if (options.json) noteJsonMinimality(path);
+  startAnswerReport();
   if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins();
-  readInputs(argc, argv, firstFile);
+  InputFiles inputs;
+  readInputs(argc, argv, firstFile, inputs);
   rewriteAndReport();
-  evaluateAndFinish(path);
+  evaluateAndFinish(path, inputs);
 }

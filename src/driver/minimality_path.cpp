@@ -1,9 +1,9 @@
 #include "driver/minimality_path.h"
 
+#include "base/output.h"
+#include "base/termination.h"
 #include "driver/bundled_solver.h"
 #include "driver/options.h"
-#include "driver/output.h"
-#include "driver/termination.h"
 
 MinimalityPath chooseMinimalityPath() {
   if (!options.minimal && !options.strict) return MinimalityPath::None;

@@ -1,39 +1,65 @@
 // Reading the inputs: the files in command-line order, then standard input.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/output.h"
+#include "base/termination.h"
+#include "driver/command_line.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "driver/run_sequence.h"
-#include "driver/termination.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
 #include "input/parse_input.h"
+#include "model/source_files.h"
 
-void readInputs(int argc, char** argv, int firstFile) {
-  Lexer lexer;
-  for (int index = firstFile; index < argc; ++index) {
-    currentFileName = argv[index];
-    currentLine = 0;
-    int fd = open(argv[index], O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      reportInputError("can't open input");
-      continue;
-    }
-    if (options.verbose) writeOutLine("Reading \"" + currentFileName + "\"");
-    currentLine = 1;
-    startLexer(lexer, fd, "\"" + currentFileName + "\"");
-    parseInput(lexer);
-    close(fd);
+namespace {
+// Ends the run when an input could not be opened or had counted errors:
+// what was read is not what the user meant to evaluate.
+void stopAfterInputProblems(unsigned unopened) {
+  if (unopened != 0) {
+    writeErrLine("Aborting due to input files that cannot be opened.");
+    terminateRun(2);
   }
   if (errorCount != 0) {
     writeErrLine("Aborting due to parser errors.");
     terminateRun(1);
   }
+}
+}  // namespace
+
+void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
+  Lexer lexer;
+  const InputSettings settings = inputSettings();
+  if (options.verbose) reportingProgram = options.programName;
+  unsigned unopened = 0;
+  for (int index = firstFile; index < argc; ++index) {
+    currentFileName = argv[index];
+    currentLine = 0;
+    int fd = open(argv[index], O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      reportInputError(isOptionName(currentFileName)
+                           ? "can't open input (options must come before the file names)"
+                           : "can't open input");
+      ++unopened;
+      continue;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) == 0) inputs.files.push_back({currentFileName, status.st_dev, status.st_ino});
+    if (options.verbose) writeOutLine("Reading \"" + currentFileName + "\"");
+    startSourceFile(currentFileName);
+    currentLine = 1;
+    startLexer(lexer, fd, "\"" + currentFileName + "\"");
+    parseInput(lexer, settings);
+    close(fd);
+  }
+  stopAfterInputProblems(unopened);
   if (options.readStdin) {
     currentFileName.clear();
     currentLine = 1;
+    startSourceFile("stdin");
     startLexer(lexer, STDIN_FILENO, "standard input");
-    parseInput(lexer);
+    parseInput(lexer, settings);
+    stopAfterInputProblems(0);
   }
 }

@@ -1,6 +1,7 @@
 // Rewriting the update sequence, and the -v statistics and -debug listings.
+#include "backend/explanation.h"
+#include "base/output.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "driver/run_sequence.h"
 #include "model/model.h"
 #include "model/rule_text.h"
@@ -29,14 +30,14 @@ void writeStatistics() {
 
 void listNames(std::string& text, std::string_view heading, const std::vector<const std::string*>& names) {
   text += heading;
-  printNames(text, namesInOrder(names), ", ");
+  printNames(text, dialectOf(options.evaluatorType), namesInOrder(names), ", ");
   text += "\n\n";
 }
 
 void listRules(std::string& text, std::string_view heading, const std::vector<Rule>& rules) {
   text += heading;
   text += '\n';
-  printRules(text, rules, "\n");
+  printRules(text, dialectOf(options.evaluatorType), rules, "\n");
   text += "\n\n";
 }
 
@@ -44,7 +45,7 @@ void listConstraints(std::string& text, std::string_view heading, const std::vec
                      std::string_view after) {
   text += heading;
   text += '\n';
-  printConstraints(text, constraints, "\n");
+  printConstraints(text, dialectOf(options.evaluatorType), constraints, "\n");
   text += after;
 }
 
@@ -72,7 +73,8 @@ void writeListings() {
 void rewriteAndReport() {
   if (!updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
-    rewriteUpdateSequence(updateSequence);
+    if (options.explain) keepRulesForExplanation(updateSequence);
+    rewriteUpdateSequence(updateSequence, rewriteSettings());
   }
   if (options.verbose) writeStatistics();
   if (options.debug) writeListings();

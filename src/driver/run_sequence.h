@@ -1,11 +1,29 @@
 #pragma once
 #include "driver/minimality_path.h"
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The input files that were read, each known by device and inode, so that
+// another path or a link to the same file is recognised.
+struct InputFile {
+  std::string name;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+struct InputFiles {
+  std::vector<InputFile> files;
+};
 
 // The run sequence after the start: reading the inputs, rewriting and
 // reporting, then writing, evaluating and ending the run.
 
 // Reads every input file in command-line order, then standard input with
-// -stdin; stops the run after counted input errors in the files.
-void readInputs(int argc, char** argv, int firstFile);
+// -stdin; stops the run after the files, and again after standard input,
+// when an input could not be opened or had counted errors.
+void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs);
 void rewriteAndReport();
-[[noreturn]] void evaluateAndFinish(MinimalityPath path);
+// Refuses a program file of -f= that is one of the inputs, before anything
+// is written.
+[[noreturn]] void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs);

@@ -1,16 +1,17 @@
 #include "input/diagnostics.h"
 
-#include "driver/options.h"
-#include "driver/output.h"
+#include "base/output.h"
 
 unsigned errorCount = 0;
 std::string currentFileName;
 unsigned currentLine = 0;
+std::optional<std::string> reportingProgram;
 
 void reportInputError(std::string_view message) {
   std::string line;
-  if (options.verbose) {
-    line += options.programName;
+  const bool named = reportingProgram.has_value();
+  if (named) {
+    line += *reportingProgram;
     line += " (";
   }
   if (!currentFileName.empty()) {
@@ -19,7 +20,7 @@ void reportInputError(std::string_view message) {
   }
   line += "line ";
   line += std::to_string(currentLine);
-  if (options.verbose) line += ")";
+  if (named) line += ")";
   line += ": ";
   line += message;
   line += ".";
@@ -35,4 +36,5 @@ void resetDiagnostics() {
   errorCount = 0;
   currentFileName.clear();
   currentLine = 0;
+  reportingProgram.reset();
 }

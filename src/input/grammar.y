@@ -118,10 +118,10 @@ int yylex(int* value, Lexer& lexer) {
   return tokenCodes[static_cast<int>(token.kind)];
 }
 
-void yyerror(Lexer&, const char* message) { actionParseError(message); }
+void yyerror(Lexer& lexer, const char* message) { actionParseError(message, lastTokenDescription(lexer)); }
 
-void parseInput(Lexer& lexer) {
-  actionStartInput();
+void parseInput(Lexer& lexer, const InputSettings& settings) {
+  actionStartInput(settings);
   yyparse(lexer);
   actionFinishInput();
 }

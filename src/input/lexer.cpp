@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "driver/output.h"
-#include "driver/termination.h"
+#include "base/output.h"
+#include "base/termination.h"
 #include "input/diagnostics.h"
 
 namespace {
@@ -46,14 +46,21 @@ int peek(Lexer& lexer, std::size_t offset) {
   return static_cast<unsigned char>(lexer.buffer[lexer.start + offset]);
 }
 
+// Consumes the next length bytes as the current token's text.
+void consume(Lexer& lexer, std::size_t length) {
+  lexer.tokenStart = lexer.start;
+  lexer.tokenLength = length;
+  lexer.start += length;
+}
+
 std::string take(Lexer& lexer, std::size_t length) {
   std::string text(lexer.buffer.data() + lexer.start, length);
-  lexer.start += length;
+  consume(lexer, length);
   return text;
 }
 
 Token simple(Lexer& lexer, TokenKind kind, std::size_t length) {
-  lexer.start += length;
+  consume(lexer, length);
   return Token{kind, {}};
 }
 
@@ -74,7 +81,7 @@ bool follows(Lexer& lexer, std::size_t offset, std::string_view text) {
 }
 
 Token strayByte(Lexer& lexer, int c) {
-  lexer.start += 1;
+  consume(lexer, 1);
   std::string message = "syntax error (";
   if (c == 0) {
     message += "\\0";  // a raw NUL would cut the message short on many terminals
@@ -117,7 +124,7 @@ Token underscore(Lexer& lexer) {
     if (!isNameCharacter(c) && c != ',') break;
     ++length;
   }
-  lexer.start += length;
+  consume(lexer, length);
   return lexicalError("identifier starts with an underscore");
 }
 
@@ -130,12 +137,29 @@ Token number(Lexer& lexer) {
 }
 }  // namespace
 
+std::string lastTokenDescription(const Lexer& lexer) {
+  if (lexer.tokenLength == 0) return "end of input";
+  constexpr std::size_t shown = 32;
+  std::string_view text(lexer.buffer.data() + lexer.tokenStart, lexer.tokenLength);
+  std::string description = "\"";
+  for (char c : text.substr(0, shown)) {
+    if (c == '\0') {
+      description += "\\0";
+    } else {
+      description += c;
+    }
+  }
+  if (text.size() > shown) description += "...";
+  return description + "\"";
+}
+
 void startLexer(Lexer& lexer, int fd, std::string_view inputLabel) {
   lexer.fd = fd;
   lexer.inputLabel = inputLabel;
   lexer.buffer.clear();
   lexer.start = 0;
   lexer.end = 0;
+  lexer.tokenLength = 0;
 }
 
 void startLexerOnText(Lexer& lexer, std::string_view text) {
@@ -144,6 +168,7 @@ void startLexerOnText(Lexer& lexer, std::string_view text) {
   lexer.buffer.assign(text.begin(), text.end());
   lexer.start = 0;
   lexer.end = text.size();
+  lexer.tokenLength = 0;
 }
 
 Token nextToken(Lexer& lexer) {
@@ -151,6 +176,7 @@ Token nextToken(Lexer& lexer) {
     int c = peek(lexer, 0);
     switch (c) {
       case endOfInput:
+        lexer.tokenLength = 0;
         return Token{TokenKind::EndOfInput, {}};
       case '\n':
         ++lexer.start;

@@ -53,6 +53,10 @@ struct Lexer {
   std::vector<char> buffer;
   std::size_t start = 0;  // first unread byte
   std::size_t end = 0;    // one past the last buffered byte
+  // Where the last token's text lies in the buffer; it stays there until
+  // the next token is asked for. Empty at the end of the input.
+  std::size_t tokenStart = 0;
+  std::size_t tokenLength = 0;
 };
 
 // Restarts the lexer on an open file descriptor; buffered text is dropped.
@@ -61,3 +65,6 @@ void startLexer(Lexer& lexer, int fd, std::string_view inputLabel);
 void startLexerOnText(Lexer& lexer, std::string_view text);
 // The next token; counts line ends in currentLine and reports lexical errors.
 Token nextToken(Lexer& lexer);
+// The last token as a parse error names it: its text in double quotes
+// (shortened when long), or "end of input".
+std::string lastTokenDescription(const Lexer& lexer);

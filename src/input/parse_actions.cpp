@@ -3,10 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/options.h"
+#include "base/termination.h"
 #include "input/acceptance.h"
 #include "input/diagnostics.h"
+#include "input/parse_input.h"
 #include "model/model.h"
+#include "model/source_files.h"
 
 namespace {
 constexpr std::size_t identifierLimit = 31;
@@ -22,6 +24,8 @@ struct StatementArena {
   // A built-in literal was read for a type without built-ins; the statement
   // is dropped so it can never refer to an ordinary predicate.
   bool builtinRefused = false;
+  bool builtinsAllowed = true;
+  unsigned headLine = 0;  // where the statement's first atom was read
 };
 
 StatementArena arena;
@@ -41,22 +45,28 @@ void clearArena() {
   arena.bodies.clear();
   arena.rules.clear();
   arena.builtinRefused = false;
+  arena.headLine = 0;
 }
 }  // namespace
 
-void actionStartInput() { clearArena(); }
+void actionStartInput(const InputSettings& settings) {
+  clearArena();
+  arena.builtinsAllowed = settings.builtinsAllowed;
+}
 void actionFinishInput() { clearArena(); }
 
 int actionTokenText(std::string text) { return keep(arena.texts, std::move(text)); }
 
-void actionParseError(const char* message) {
+// Counted: the rest of the input is not read, so the run must not go on
+// with what happened to come before.
+void actionParseError(const char* message, std::string_view found) {
   std::string_view text = message;
   if (text == "syntax error") {
-    reportInputError("parse error");
+    reportCountedError("parse error at " + std::string(found));
   } else if (text == "memory exhausted") {
-    reportInputError("parser stack overflow");
+    reportCountedError("parser stack overflow");
   } else {
-    reportInputError(text);
+    reportCountedError(text);
   }
 }
 
@@ -85,6 +95,7 @@ int actionRule(int headAtom, int body) {
   rule.head.emplace();
   rule.head->push_back(std::move(arena.atoms[headAtom]));
   if (body != noBody) rule.body = std::move(arena.bodies[body]);
+  rule.source = SourcePosition{sourceFiles.current, arena.headLine};
   return keep(arena.rules, std::move(rule));
 }
 
@@ -99,15 +110,31 @@ int actionLiteral(int atom, bool negated) {
   return keep(arena.literals, Literal{std::move(arena.atoms[atom]), negated});
 }
 
+namespace {
+// A predicate and its complement share one arity: the rewriting carries
+// each to the other's update predicates.
+void checkComplementArity(const std::string& name, int32_t arity) {
+  std::string complement = name.starts_with("-") ? name.substr(1) : "-" + name;
+  auto other = find(predicates, complement);
+  if (!other || arityOf(predicates, *other) == arity) return;
+  reportInputError(name + ", first used with arity " + std::to_string(arityOf(predicates, *other)) + " (as " +
+                   complement + "), now seen with arity " + std::to_string(arity));
+  exitProcess(1);
+}
+}  // namespace
+
 int actionAtom(int name, bool classicallyNegated, int terms) {
   std::string predicateName = classicallyNegated ? "-" + arena.texts[name] : arena.texts[name];
   Atom atom;
+  if (arena.atoms.empty()) arena.headLine = currentLine;
   if (terms != noTerms) {
     inputIsPropositional = false;
     atom.arguments = std::move(arena.termLists[terms]);
   }
   int32_t arity = atom.arguments ? static_cast<int32_t>(atom.arguments->size()) : 0;
+  const int32_t known = count(predicates);
   atom.predicate = enterPredicate(predicateName, arity, PredicateKind::Undetermined);
+  if (atom.predicate >= known) checkComplementArity(predicateName, arity);
   return keep(arena.atoms, std::move(atom));
 }
 
@@ -140,7 +167,7 @@ int actionIdentName(int text) {
 int actionVName() { return keep(arena.texts, std::string("v")); }
 
 int actionBuiltin(int position, std::initializer_list<int> terms) {
-  if (options.evaluatorType != EvaluatorType::Tarn) {
+  if (!arena.builtinsAllowed) {
     reportCountedError(std::string("built-in predicate ") + builtinPredicates[position].name +
                        " needs the evaluation program type tarn");
     arena.builtinRefused = true;

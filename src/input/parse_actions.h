@@ -5,6 +5,7 @@
 // acceptance step has copied it into the model.
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 inline constexpr int noBody = -1;
 inline constexpr int noTerms = -1;
@@ -21,10 +22,12 @@ inline constexpr int builtinSucc = 7;
 inline constexpr int builtinPlus = 8;
 inline constexpr int builtinTimes = 9;
 
-void actionStartInput();
+struct InputSettings;
+
+void actionStartInput(const InputSettings& settings);
 void actionFinishInput();
 int actionTokenText(std::string text);
-void actionParseError(const char* message);
+void actionParseError(const char* message, std::string_view found);
 
 void actionStartProgram();
 void actionAcceptRule(int rule);

@@ -2,5 +2,12 @@
 // Parsing one input into the update sequence.
 #include "input/lexer.h"
 
+// What the reader must know about the run.
+struct InputSettings {
+  // Built-in literals are read for the tarn type only; for any other type
+  // they are counted errors and their statement is dropped.
+  bool builtinsAllowed = true;
+};
+
 // Reads tokens to the end of the input or to its first parse error.
-void parseInput(Lexer& lexer);
+void parseInput(Lexer& lexer, const InputSettings& settings);

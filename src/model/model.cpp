@@ -1,7 +1,7 @@
 #include "model/model.h"
 
-#include "driver/output.h"
-#include "driver/termination.h"
+#include "base/output.h"
+#include "base/termination.h"
 
 ConstantTable& constants = *new ConstantTable;
 PredicateTable& predicates = *new PredicateTable;

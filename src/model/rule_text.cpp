@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "driver/options.h"
 #include "model/model.h"
 
 namespace {
@@ -29,9 +28,9 @@ void printTerm(std::string& out, const Term& term) {
   }
 }
 
-void printLiteral(std::string& out, const Literal& literal) {
-  if (literal.negated) out += brookDialect() ? "~" : "not ";
-  printAtom(out, literal.atom);
+void printLiteral(std::string& out, Dialect dialect, const Literal& literal) {
+  if (literal.negated) out += dialect == Dialect::Brook ? "~" : "not ";
+  printAtom(out, dialect, literal.atom);
 }
 
 template <typename Element, typename Writer>
@@ -40,13 +39,13 @@ void printEach(std::string& out, std::span<const Element> elements, std::string_
   for (const auto& element : elements) {
     if (!first) out += sep;
     first = false;
-    write(out, element);
+    write(element);
   }
 }
 }  // namespace
 
-void printPredicateName(std::string& out, std::string_view name) {
-  if (brookDialect() && !name.empty() && name[0] == '-') {
+void printPredicateName(std::string& out, Dialect dialect, std::string_view name) {
+  if (dialect == Dialect::Brook && !name.empty() && name[0] == '-') {
     out += "NEG_";
     out += name.substr(1);
   } else {
@@ -54,8 +53,8 @@ void printPredicateName(std::string& out, std::string_view name) {
   }
 }
 
-void printAtom(std::string& out, const Atom& atom) {
-  printPredicateName(out, nameOf(predicates, atom.predicate));
+void printAtom(std::string& out, Dialect dialect, const Atom& atom) {
+  printPredicateName(out, dialect, nameOf(predicates, atom.predicate));
   if (atom.arguments && !atom.arguments->empty()) {
     out += '(';
     printTerms(out, *atom.arguments, ",");
@@ -63,49 +62,51 @@ void printAtom(std::string& out, const Atom& atom) {
   }
 }
 
-void printRule(std::string& out, const Rule& rule) {
-  if (rule.head) printAtoms(out, *rule.head, " v ");
+void printRule(std::string& out, Dialect dialect, const Rule& rule) {
+  if (rule.head) printAtoms(out, dialect, *rule.head, " v ");
   if (rule.body) {
     out += " :- ";
-    printLiterals(out, *rule.body, ", ");
+    printLiterals(out, dialect, *rule.body, ", ");
   }
   out += '.';
 }
 
-void printConstraint(std::string& out, const Constraint& constraint) {
+void printConstraint(std::string& out, Dialect dialect, const Constraint& constraint) {
   out += ":- ";
-  printLiterals(out, constraint.body, ", ");
+  printLiterals(out, dialect, constraint.body, ", ");
   out += '.';
 }
 
 void printTerms(std::string& out, std::span<const Term> terms, std::string_view sep) {
-  printEach(out, terms, sep, printTerm);
+  printEach(out, terms, sep, [&out](const Term& term) { printTerm(out, term); });
 }
 
-void printAtoms(std::string& out, std::span<const Atom> atoms, std::string_view sep) {
-  printEach(out, atoms, sep, printAtom);
+void printAtoms(std::string& out, Dialect dialect, std::span<const Atom> atoms, std::string_view sep) {
+  printEach(out, atoms, sep, [&](const auto& element) { printAtom(out, dialect, element); });
 }
 
-void printLiterals(std::string& out, std::span<const Literal> literals, std::string_view sep) {
-  printEach(out, literals, sep, printLiteral);
+void printLiterals(std::string& out, Dialect dialect, std::span<const Literal> literals, std::string_view sep) {
+  printEach(out, literals, sep, [&](const auto& element) { printLiteral(out, dialect, element); });
 }
 
-void printLiterals(std::string& out, const Body& body, std::string_view sep) { printLiterals(out, body.literals, sep); }
-
-void printRules(std::string& out, std::span<const Rule> rules, std::string_view sep) {
-  printEach(out, rules, sep, printRule);
+void printLiterals(std::string& out, Dialect dialect, const Body& body, std::string_view sep) {
+  printLiterals(out, dialect, body.literals, sep);
 }
 
-void printConstraints(std::string& out, std::span<const Constraint> constraints, std::string_view sep) {
-  printEach(out, constraints, sep, printConstraint);
+void printRules(std::string& out, Dialect dialect, std::span<const Rule> rules, std::string_view sep) {
+  printEach(out, rules, sep, [&](const auto& element) { printRule(out, dialect, element); });
 }
 
+void printConstraints(std::string& out, Dialect dialect, std::span<const Constraint> constraints,
+                      std::string_view sep) {
+  printEach(out, constraints, sep, [&](const auto& element) { printConstraint(out, dialect, element); });
+}
 
-void printNames(std::string& out, const std::vector<const std::string*>& names, std::string_view sep) {
+void printNames(std::string& out, Dialect dialect, const std::vector<const std::string*>& names, std::string_view sep) {
   bool first = true;
   for (const std::string* name : names) {
     if (!first) out += sep;
     first = false;
-    printPredicateName(out, *name);
+    printPredicateName(out, dialect, *name);
   }
 }

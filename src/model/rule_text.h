@@ -1,8 +1,7 @@
 #pragma once
-// Text of model objects in the dialect of the current evaluation program
-// type: brook writes "-p" as "NEG_p" and default negation as "~", tarn (and
-// every other type) writes them as "-p" and "not ". Each writer appends to
-// out and puts sep before every element but the first, even an element that
+// Text of model objects in a dialect: brook writes "-p" as "NEG_p" and
+// default negation as "~", tarn writes them as "-p" and "not ". Each writer
+// appends to out and puts sep before every element but the first, even an element that
 // prints nothing.
 #include <span>
 #include <string>
@@ -12,18 +11,20 @@
 #include "model/name_table.h"
 #include "model/rule.h"
 
+enum class Dialect { Tarn, Brook };
+
 void printTerms(std::string& out, std::span<const Term> terms, std::string_view sep);
-void printAtoms(std::string& out, std::span<const Atom> atoms, std::string_view sep);
-void printLiterals(std::string& out, std::span<const Literal> literals, std::string_view sep);
-void printLiterals(std::string& out, const Body& body, std::string_view sep);
-void printRules(std::string& out, std::span<const Rule> rules, std::string_view sep);
-void printConstraints(std::string& out, std::span<const Constraint> constraints, std::string_view sep);
+void printAtoms(std::string& out, Dialect dialect, std::span<const Atom> atoms, std::string_view sep);
+void printLiterals(std::string& out, Dialect dialect, std::span<const Literal> literals, std::string_view sep);
+void printLiterals(std::string& out, Dialect dialect, const Body& body, std::string_view sep);
+void printRules(std::string& out, Dialect dialect, std::span<const Rule> rules, std::string_view sep);
+void printConstraints(std::string& out, Dialect dialect, std::span<const Constraint> constraints, std::string_view sep);
 // Names as listed, for example those of namesInOrder.
-void printNames(std::string& out, const std::vector<const std::string*>& names, std::string_view sep);
+void printNames(std::string& out, Dialect dialect, const std::vector<const std::string*>& names, std::string_view sep);
 
 // One element each, for trace lines.
-void printAtom(std::string& out, const Atom& atom);
-void printRule(std::string& out, const Rule& rule);
-void printConstraint(std::string& out, const Constraint& constraint);
+void printAtom(std::string& out, Dialect dialect, const Atom& atom);
+void printRule(std::string& out, Dialect dialect, const Rule& rule);
+void printConstraint(std::string& out, Dialect dialect, const Constraint& constraint);
 // A predicate name as the dialect writes it.
-void printPredicateName(std::string& out, std::string_view name);
+void printPredicateName(std::string& out, Dialect dialect, std::string_view name);

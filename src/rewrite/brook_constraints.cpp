@@ -15,17 +15,17 @@ bool skipped(int32_t index) {
 }
 }  // namespace
 
-void addBrookConstraints() {
-  walkInNameOrder(predicates, [](int32_t index) {
-    if (!skipped(index)) addConsistencyConstraint(nameOf(predicates, index), arityOf(predicates, index));
+void addBrookConstraints(const RewriteSettings& settings) {
+  walkInNameOrder(predicates, [&settings](int32_t index) {
+    if (!skipped(index)) addConsistencyConstraint(nameOf(predicates, index), arityOf(predicates, index), settings);
   });
 }
 
-void addConsistencyConstraint(const std::string& name, int32_t arity) {
+void addConsistencyConstraint(const std::string& name, int32_t arity, const RewriteSettings& settings) {
   auto vars = variableList(arity);
   Constraint constraint;
   addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(name, arity), vars)));
   addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(complementName(name), arity), vars)));
   rewrittenConstraints.push_back(constraint);
-  traceAdded("constraint", constraint, toNoList);
+  traceAdded(settings, "constraint", constraint, toNoList);
 }

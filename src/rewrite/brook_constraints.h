@@ -4,5 +4,7 @@
 #include <cstdint>
 #include <string>
 
-void addBrookConstraints();
-void addConsistencyConstraint(const std::string& name, int32_t arity);
+#include "rewrite/rewrite_settings.h"
+
+void addBrookConstraints(const RewriteSettings& settings);
+void addConsistencyConstraint(const std::string& name, int32_t arity, const RewriteSettings& settings);

@@ -4,12 +4,12 @@
 // where L is 1 + the level of the rejected rule.
 #include "rewrite/candidate_rules.h"
 
-#include "driver/options.h"
 #include "model/model.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
-void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateRules) {
+void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateRules,
+                            const RewriteSettings& settings) {
   const std::string name = nameOf(predicates, rejection.predicate);
   if (!isRejectionPredicate(name)) return;
   if (rejection.arguments) {
@@ -22,7 +22,7 @@ void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateR
   Rule first;
   first.head.emplace();
   first.body.emplace();
-  if (options.strict) {
+  if (settings.strict) {
     unsigned level = rejectionLevel(name);
     int32_t okLevel = enterGeneratedPredicate(okPredicate(level), 0);
     int32_t equalAbove = enterGeneratedPredicate(equalityPredicate(level + 1, 0), 0);
@@ -34,7 +34,7 @@ void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateR
     addLiteral(*first.body, notRejected);
   }
   candidateRules.push_back(first);
-  traceAdded("minimaltiy (strictness) rule", first, toCurrentModelRules);
+  traceAdded(settings, "minimaltiy (strictness) rule", first, toCurrentModelRules);
 
   auto argumentCount = static_cast<int32_t>(rejection.arguments ? rejection.arguments->size() : 0);
   std::string minimality = minimalityRejectionPredicate(name, arityOf(predicates, rejection.predicate));
@@ -45,5 +45,5 @@ void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateR
   second.head->push_back(makeAtom(minimalityIndex, rejection.arguments));
   second.body = makeBody(positive(makeAtom(truth)));
   candidateRules.push_back(second);
-  traceAdded("minimaltiy (strictness) rule", second, toCurrentModelRules);
+  traceAdded(settings, "minimaltiy (strictness) rule", second, toCurrentModelRules);
 }

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "model/rule.h"
+#include "rewrite/rewrite_settings.h"
 
 // Appends the two rules of a ground rejection atom; ignores any other atom.
-void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateRules);
+void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateRules,
+                            const RewriteSettings& settings);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "driver/termination.h"
+#include "base/termination.h"
 #include "model/model.h"
 
 PredicateTable& updatePredicates = *new PredicateTable;
@@ -15,9 +15,19 @@ namespace {
 std::unordered_set<std::string, NameHash, std::equal_to<>>& namesWithUpdatePredicate =
     *new std::unordered_set<std::string, NameHash, std::equal_to<>>;
 
+// Whether name belongs to somebody else than the registry: to the user or
+// to the other family.
+bool takenOutside(const PredicateTable& registry, std::string_view name) {
+  return contains(predicates, name) && !contains(registry, name);
+}
+
 // De-clashes base against the predicate table within the family of
-// registry, and records the result there. A name already in its registry is
-// always accepted, so most requests take a single look-up.
+// registry, and records the result there. A name is new only when its
+// complement is new as well: p_P0 of the user would otherwise be the
+// classical negation of the generated -p_P0. Since both polarities are
+// tested, a name and its complement always get the same suffix. A name
+// already in its registry is always accepted, so most requests take a
+// single look-up.
 std::string registerName(PredicateTable& registry, std::string base, int32_t arity, std::string_view errorText) {
   std::string name = std::move(base);
   for (unsigned long counter = 0;; ++counter) {
@@ -26,7 +36,7 @@ std::string registerName(PredicateTable& registry, std::string base, int32_t ari
       if (arityOf(registry, *known) != arity) reportInternalError(errorText);
       return name;
     }
-    if (!contains(predicates, name)) break;
+    if (!takenOutside(registry, name) && !takenOutside(registry, complementName(name))) break;
     if (counter == 0) base = name;
     name = base + "_" + std::to_string(counter);
   }

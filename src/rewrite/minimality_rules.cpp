@@ -3,7 +3,6 @@
 // and the truth fact in the rewritten program:  is_true :- .
 #include "rewrite/minimality_rules.h"
 
-#include "driver/options.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
@@ -11,12 +10,13 @@ namespace {
 Atom generatedAtom(const std::string& name) { return makeAtom(enterGeneratedPredicate(name, 0)); }
 }  // namespace
 
-void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>& body) {
+void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>& body,
+                       const RewriteSettings& settings) {
   if (head.empty()) {
     Constraint constraint;
     for (const auto& literal : body) addLiteral(constraint.body, literal);
     globalMinimalityConstraints.push_back(constraint);
-    traceAdded("minimaltiy (strictness) constraint", constraint, toNoList);
+    traceAdded(settings, "minimaltiy (strictness) constraint", constraint, toNoList);
     return;
   }
   Rule rule;
@@ -26,32 +26,32 @@ void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>
     for (const auto& literal : body) addLiteral(*rule.body, literal);
   }
   globalMinimalityRules.push_back(rule);
-  traceAdded("minimaltiy (strictness) rule", rule, toGlobalMinimalityRules);
+  traceAdded(settings, "minimaltiy (strictness) rule", rule, toGlobalMinimalityRules);
 }
 
-void addStrictnessRules(unsigned level) {
+void addStrictnessRules(unsigned level, const RewriteSettings& settings) {
   Atom ok = generatedAtom(okAtom());
   Atom okLevel = generatedAtom(okPredicate(level));
-  addMinimalityRule({ok}, {positive(okLevel)});
+  addMinimalityRule({ok}, {positive(okLevel)}, settings);
 
   Atom equal = generatedAtom(equalityPredicate(level, 0));
   Atom equalAbove = generatedAtom(equalityPredicate(level + 1, 0));
   Atom okLevelAgain = generatedAtom(okPredicate(level));
-  addMinimalityRule({equal}, {positive(equalAbove), negative(okLevelAgain)});
+  addMinimalityRule({equal}, {positive(equalAbove), negative(okLevelAgain)}, settings);
 }
 
-void addMinimalityBase(unsigned programCount) {
+void addMinimalityBase(unsigned programCount, const RewriteSettings& settings) {
   Atom ok = generatedAtom(okAtom());
   Atom truth = generatedAtom(truthAtom());
-  addMinimalityRule({}, {negative(ok)});
-  if (options.strict) {
+  addMinimalityRule({}, {negative(ok)}, settings);
+  if (settings.strict) {
     Atom top = generatedAtom(equalityPredicate(programCount + 1, 0));
-    addMinimalityRule({top}, {positive(truth)});
+    addMinimalityRule({top}, {positive(truth)}, settings);
   }
   Rule fact;
   fact.head.emplace();
   fact.head->push_back(truth);
   fact.body.emplace();
   rewrittenRules.push_back(fact);
-  traceAdded("truth fact", fact, toRewrittenRules);
+  traceAdded(settings, "truth fact", fact, toRewrittenRules);
 }

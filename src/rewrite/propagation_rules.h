@@ -5,7 +5,8 @@
 #include <string>
 
 #include "model/rule.h"
+#include "rewrite/rewrite_settings.h"
 
-void addPropagationRules(unsigned programCount);
-void addLevelPropagation(const std::string& name, unsigned level, int32_t arity);
-void addPropagationRule(const Atom& head, const Atom& body);
+void addPropagationRules(unsigned programCount, const RewriteSettings& settings);
+void addLevelPropagation(const std::string& name, unsigned level, int32_t arity, const RewriteSettings& settings);
+void addPropagationRule(const Atom& head, const Atom& body, const RewriteSettings& settings);

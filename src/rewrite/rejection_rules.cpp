@@ -4,15 +4,14 @@
 // With -min (and -strict, which adds eq_P(i+2)_R0) its rejection may only
 // appear in a test model where the candidate rejects it too:
 //   :- rej_Pi_Rj(X), [eq_P(i+2)_R0,] not mrej_Pi_Rj(X).
-#include "rejection_rules.h"
+#include "rewrite/rejection_rules.h"
 
-#include "driver/options.h"
 #include "model/model.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
 void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars) {
+                      const std::optional<TermList>& vars, const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   std::string rejection = rejectionPredicate(level, ruleNumber, arity);
   int32_t rejectionIndex = enterGeneratedPredicate(rejection, arity);
@@ -31,12 +30,13 @@ void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
   addLiteral(*rejectionRule.body, positive(makeAtom(complementIndex, head.arguments)));
 
   rewrittenRules.push_back(rejectionRule);
-  traceAdded("rejection rule", rejectionRule, toRewrittenRules);
+  traceAdded(settings, "rejection rule", rejectionRule, toRewrittenRules);
 
-  if (options.minimal || options.strict) addRejectionConstraint(rejection, level + 1, arity);
+  if (testsMinimality(settings)) addRejectionConstraint(rejection, level + 1, arity, settings);
 }
 
-void addRejectionConstraint(const std::string& rejection, unsigned level, int32_t arity) {
+void addRejectionConstraint(const std::string& rejection, unsigned level, int32_t arity,
+                            const RewriteSettings& settings) {
   auto vars = variableList(arity);
   std::string minimality = minimalityRejectionPredicate(rejection, arity);
   int32_t minimalityIndex = enterGeneratedPredicate(minimality, arity);
@@ -44,10 +44,10 @@ void addRejectionConstraint(const std::string& rejection, unsigned level, int32_
   addLiteral(constraint.body, negative(makeAtom(minimalityIndex, vars)));
   int32_t rejectionIndex = enterGeneratedPredicate(rejection, arity);
   addLiteral(constraint.body, positive(makeAtom(rejectionIndex, vars)));
-  if (options.strict) {
+  if (settings.strict) {
     int32_t equalityIndex = enterGeneratedPredicate(equalityPredicate(level + 1, 0), 0);
     addLiteral(constraint.body, positive(makeAtom(equalityIndex)));
   }
   globalMinimalityConstraints.push_back(constraint);
-  traceAdded("minimaltiy (strictness) rejction constraint", constraint, toGlobalMinimalityConstraints);
+  traceAdded(settings, "minimaltiy (strictness) rejction constraint", constraint, toGlobalMinimalityConstraints);
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "model/rule.h"
+#include "rewrite/rewrite_settings.h"
 
 void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars);
-void addRejectionConstraint(const std::string& rejection, unsigned level, int32_t arity);
+                      const std::optional<TermList>& vars, const RewriteSettings& settings);
+void addRejectionConstraint(const std::string& rejection, unsigned level, int32_t arity,
+                            const RewriteSettings& settings);

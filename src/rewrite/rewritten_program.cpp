@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "driver/options.h"
-#include "driver/output.h"
+#include "base/output.h"
 #include "model/rule_text.h"
 
 std::vector<Rule>& rewrittenRules = *new std::vector<Rule>;
@@ -20,23 +19,25 @@ void resetRewrittenProgram() {
 
 namespace {
 template <typename Element, typename Writer>
-void trace(std::string_view entry, const Element& element, std::string_view ending, Writer write) {
-  if (!options.debug) return;
+void trace(const RewriteSettings& settings, std::string_view entry, const Element& element, std::string_view ending,
+           Writer write) {
+  if (!settings.trace) return;
   std::string line = "Added ";
   line += entry;
   line += ' ';
-  write(line, element);
+  write(line, settings.dialect, element);
   line += ending;
   writeErrLine(line);
 }
 }  // namespace
 
-void traceAdded(std::string_view entry, const Rule& rule, std::string_view ending) {
-  trace(entry, rule, ending, printRule);
+void traceAdded(const RewriteSettings& settings, std::string_view entry, const Rule& rule, std::string_view ending) {
+  trace(settings, entry, rule, ending, printRule);
 }
 
-void traceAdded(std::string_view entry, const Constraint& constraint, std::string_view ending) {
-  trace(entry, constraint, ending, printConstraint);
+void traceAdded(const RewriteSettings& settings, std::string_view entry, const Constraint& constraint,
+                std::string_view ending) {
+  trace(settings, entry, constraint, ending, printConstraint);
 }
 
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments) {

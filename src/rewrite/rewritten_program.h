@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/rule.h"
+#include "rewrite/rewrite_settings.h"
 
 // Allocated once and never destroyed, like the model's tables.
 extern std::vector<Rule>& rewrittenRules;
@@ -33,8 +34,9 @@ inline constexpr std::string_view toNoList = ".";
 void resetRewrittenProgram();
 
 // Under -debug: "Added <entry> <text><ending>" on standard error.
-void traceAdded(std::string_view entry, const Rule& rule, std::string_view ending);
-void traceAdded(std::string_view entry, const Constraint& constraint, std::string_view ending);
+void traceAdded(const RewriteSettings& settings, std::string_view entry, const Rule& rule, std::string_view ending);
+void traceAdded(const RewriteSettings& settings, std::string_view entry, const Constraint& constraint,
+                std::string_view ending);
 
 // Atom of a predicate index with the given arguments.
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments = std::nullopt);

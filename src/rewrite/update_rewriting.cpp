@@ -5,8 +5,7 @@
 //                                          empty body)
 #include "rewrite/update_rewriting.h"
 
-#include "driver/options.h"
-#include "driver/output.h"
+#include "base/output.h"
 #include "rewrite/brook_constraints.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/minimality_rules.h"
@@ -19,38 +18,39 @@ void resetRewriting() {
   resetRewrittenProgram();
 }
 
-void rewriteUpdateSequence(UpdateSequence& sequence) {
-  if (options.debug) writeErrLine("\nUpdate Rewriting.");
+void rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
+  if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
   for (unsigned level = 0; level < programCount; ++level) {
-    rewriteUpdateProgram(sequence.programs[level], level, programCount);
-    if (options.strict) addStrictnessRules(level + 1);
+    rewriteUpdateProgram(sequence.programs[level], level, programCount, settings);
+    if (settings.strict) addStrictnessRules(level + 1, settings);
   }
-  addPropagationRules(programCount);
-  if (options.minimal || options.strict) addMinimalityBase(programCount);
-  if (options.evaluatorType == EvaluatorType::Brook) addBrookConstraints();
-  if (options.debug) writeErrLine("Update Rewriting finished.\n");
+  addPropagationRules(programCount, settings);
+  if (testsMinimality(settings)) addMinimalityBase(programCount, settings);
+  if (settings.brookConstraints) addBrookConstraints(settings);
+  if (settings.trace) writeErrLine("Update Rewriting finished.\n");
 }
 
-void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount) {
+void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
+                          const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
   for (std::size_t number = 0; number < program.rules.size(); ++number) {
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
-    if (!isLast) addRejectionRule(rule, level, static_cast<unsigned>(number), vars);
-    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast);
+    if (!isLast) addRejectionRule(rule, level, static_cast<unsigned>(number), vars, settings);
+    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, settings);
   }
 }
 
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast) {
+                      bool isLast, const RewriteSettings& settings) {
   Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
   std::string update = updatePredicate(nameOf(predicates, head.predicate), level, arity);
   head.predicate = enterGeneratedPredicate(update, arity);
   if (!rule.body) {
     rule.body.emplace();
-    if (isLast && (options.minimal || options.strict)) {
+    if (isLast && testsMinimality(settings)) {
       addLiteral(*rule.body, positive(makeAtom(enterGeneratedPredicate(truthAtom(), 0))));
     }
   }
@@ -60,5 +60,5 @@ void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std
     addLiteral(*rule.body, negative(makeAtom(rejection, vars)));
   }
   rewrittenRules.push_back(rule);
-  traceAdded("rewritten rule", rule, toRewrittenRules);
+  traceAdded(settings, "rewritten rule", rule, toRewrittenRules);
 }

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "model/model.h"
+#include "rewrite/rewrite_settings.h"
 
-void rewriteUpdateSequence(UpdateSequence& sequence);
-void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount);
+void rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings);
+void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
+                          const RewriteSettings& settings);
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast);
+                      bool isLast, const RewriteSettings& settings);
 
 // Empties the rewriting's lists and registries, as at start-up.
 void resetRewriting();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "backend/candidate_test.h"
-#include "driver/options.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/generated_names.h"
@@ -31,9 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{std::string("{a\0b, c}", 8), {std::string("a\0b", 3), "c"}}));
 
 // Runs the reader over lines and returns what it printed.
-std::string readLines(const std::vector<std::string>& lines, bool& result, std::string& witness) {
+std::string readLines(const EvaluationSettings& settings, const std::vector<std::string>& lines, bool& result,
+                      std::string& witness) {
   testing::internal::CaptureStdout();
-  for (const auto& line : lines) readAnswerLine(line, "solver", "", "file.lp", result, witness);
+  for (const auto& line : lines) readAnswerLine(settings, line, "solver", "", "file.lp", result, witness);
   return testing::internal::GetCapturedStdout();
 }
 
@@ -55,10 +55,11 @@ class Reader : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(Reader, PrintsAnswerSetsWithoutGeneratedAtoms) {
   withGeneratedNames();
-  options.evaluatorType = GetParam().type;
+  EvaluationSettings settings;
+  settings.type = GetParam().type;
   bool result = false;
   std::string witness;
-  EXPECT_EQ(readLines(GetParam().lines, result, witness), GetParam().printed);
+  EXPECT_EQ(readLines(settings, GetParam().lines, result, witness), GetParam().printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,7 +85,7 @@ TEST(Reader, LongLinesAreReadWhole) {
   }
   bool result = false;
   std::string witness;
-  EXPECT_EQ(readLines({line + "}\n"}, result, witness), expected + "}\n");
+  EXPECT_EQ(readLines(EvaluationSettings{}, {line + "}\n"}, result, witness), expected + "}\n");
   EXPECT_EQ(answerReader.answerSetCount, 1u);
 }
 
@@ -100,12 +101,13 @@ class GoalTest : public testing::TestWithParam<GoalCase> {};
 
 TEST_P(GoalTest, DecidesAndKeepsTheWitness) {
   withGeneratedNames();
-  options.brave = GetParam().brave;
-  options.cautious = !GetParam().brave;
-  options.goal = GetParam().goal;
-  bool result = !options.brave;
+  EvaluationSettings settings;
+  settings.brave = GetParam().brave;
+  settings.cautious = !GetParam().brave;
+  settings.goal = GetParam().goal;
+  bool result = !settings.brave;
   std::string witness;
-  EXPECT_EQ(readLines(GetParam().answerSets, result, witness), "");
+  EXPECT_EQ(readLines(settings, GetParam().answerSets, result, witness), "");
   EXPECT_EQ(result, GetParam().result);
   EXPECT_EQ(witness, GetParam().witness);
 }
@@ -146,7 +148,7 @@ TEST(RejectionAtoms, ArgumentsBecomeIntegersOrConstants) {
   resetProcessState();
   Atom atom = makeRejectionAtom("rej_P0_R1(a,7,\"x, y\",0,-3,007,99999999999)");
   std::string text;
-  printAtom(text, atom);
+  printAtom(text, Dialect::Tarn, atom);
   EXPECT_EQ(text, "rej_P0_R1(a,7,\"x, y\",0,-3,7,99999999999)");
   const auto& arguments = *atom.arguments;
   EXPECT_EQ(arguments[1], (Term{TermKind::Integer, 7}));

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-P="}, 2, " goal= file= path= opts= type=0 mode=2"},
         OptionCase{{"-P=xyz"}, 2, " goal= file= path= opts= type=0 mode=2"},
         OptionCase{{"-O=succint"}, 2, defaults},
-        OptionCase{{"-O=succinct"}, 2, " goal= file= path= opts= type=1 mode=1"},
+        OptionCase{{"-O=succinct"}, 2, defaults},
+        OptionCase{{"-O=succinctly"}, 2, " goal= file= path= opts= type=1 mode=1"},
         OptionCase{{"-O="}, 2, " goal= file= path= opts= type=1 mode=1"},
         OptionCase{{"-O=plain", "-O=succint"}, 3, defaults}));
 
@@ -85,9 +86,23 @@ INSTANTIATE_TEST_SUITE_P(Goals, GoalSyntax,
                          testing::Values(GoalCase{"p", true}, GoalCase{"p()", true}, GoalCase{"p(a,b_1)", true},
                                          GoalCase{"P_1x", true}, GoalCase{"p(\"a b, c\")", true},
                                          GoalCase{"p(a,\"x(y)\",3)", true}, GoalCase{"", false},
-                                         GoalCase{"-p", false}, GoalCase{"p(a", false}, GoalCase{"(a)", false},
+                                         GoalCase{"-p", true}, GoalCase{"p(a", false}, GoalCase{"(a)", false},
                                          GoalCase{"p(f(a))", false}, GoalCase{"p(a b)", false},
                                          GoalCase{"a,p(b)", false}, GoalCase{"p(\"a)", false},
                                          GoalCase{"p(a)x", false}, GoalCase{"p q", false},
-                                         GoalCase{"p(a+b)", false}, GoalCase{"p\xc3\xa9", false}));
+                                         GoalCase{"p(a+b)", false}, GoalCase{"p\xc3\xa9", false},
+                                         // variables never match; blanks may follow commas; one "-"
+                                         GoalCase{"grant(X,wiki)", false}, GoalCase{"grant(bob,_)", false},
+                                         GoalCase{"grant(bob, Y)", false}, GoalCase{"grant(bob, wiki)", true},
+                                         GoalCase{"p(a,\t \"X\")", true}, GoalCase{"p(a ,b)", false},
+                                         GoalCase{"p( a)", false}, GoalCase{"-grant(bob,payroll)", true},
+                                         GoalCase{"--p", false}, GoalCase{"-", false}, GoalCase{"- p", false},
+                                         GoalCase{"Grant(bob)", true}));
+// A file that cannot be opened and would be read as an option gets a hint.
+TEST(OptionNames, AreRecognisedAsTheScanWouldTakeThem) {
+  for (const char* name : {"-min", "-f=out.lp", "-FB=p", "-O=", "-stats", "-h", "-help", "--help", "--version", "--"}) {
+    EXPECT_TRUE(isOptionName(name)) << name;
+  }
+  for (const char* name : {"-mni", "-min2", "-", "x.lp", "min", "-F=p", "---help"}) EXPECT_FALSE(isOptionName(name)) << name;
+}
 }  // namespace

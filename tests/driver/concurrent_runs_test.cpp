@@ -1,7 +1,8 @@
 // The case suite beside another evo run on the same machine: while a -min
-// run that keeps creating candidate files in the shared temporary directory
-// is active, the whole case suite passes and the other run ends as it would
-// alone.
+// run keeps creating candidate files in the temporary directory that the
+// suite uses too, the whole case suite passes and the other run ends as it
+// would alone. Both get this test's own temporary directory, so runs of
+// other test suites on the machine cannot disturb the test.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,12 +27,13 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
-// Runs argv in dir with standard output and error to the given files.
-pid_t start(const fs::path& dir, const std::vector<std::string>& arguments, const fs::path& out,
-            const fs::path& err) {
+// Runs argv in dir with TMPDIR set and standard output and error to the
+// given files.
+pid_t start(const fs::path& dir, const fs::path& tmpdir, const std::vector<std::string>& arguments,
+            const fs::path& out, const fs::path& err) {
   pid_t child = fork();
   if (child == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(125);
+    if (chdir(dir.c_str()) != 0 || setenv("TMPDIR", tmpdir.c_str(), 1) != 0) _exit(125);
     std::freopen("/dev/null", "r", stdin);
     std::freopen(out.c_str(), "w", stdout);
     std::freopen(err.c_str(), "w", stderr);
@@ -64,10 +66,10 @@ TEST(ConcurrentRuns, CaseSuitePassesBesideAMinimalRunAndLeavesItUnharmed) {
   fs::permissions(dir / "solver", fs::perms::owner_all);
 
   const std::string build = EVO_BINARY_DIR;
-  // The other run uses the machine's temporary directory, as any user's run does.
-  pid_t other = start(dir, {build + "/evo", "-silent", "-min", "-p=./solver", "in.lp"}, scratch.root / "other.out",
-                      scratch.root / "other.err");
-  pid_t suite = start(scratch.root, {build + "/evo_case_tests"}, scratch.root / "suite.out", scratch.root / "suite.err");
+  pid_t other = start(dir, scratch.temporary, {build + "/evo", "-silent", "-min", "-p=./solver", "in.lp"},
+                      scratch.root / "other.out", scratch.root / "other.err");
+  pid_t suite = start(scratch.root, scratch.temporary, {build + "/evo_case_tests"}, scratch.root / "suite.out",
+                      scratch.root / "suite.err");
   int suiteStatus = statusOf(suite);
   std::ofstream(dir / "stop") << "";
   int otherStatus = statusOf(other);

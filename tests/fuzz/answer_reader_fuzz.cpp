@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "backend/answer_reader.h"
-#include "driver/options.h"
+#include "backend/evaluation_settings.h"
 #include "fuzz_support.h"
 #include "model/model.h"
 #include "rewrite/update_rewriting.h"
@@ -14,23 +14,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prepareFuzzing();
   resetProcessState();
   unsigned mode = size > 0 ? data[0] : 0;
-  options.evaluatorType = mode & 1 ? EvaluatorType::Brook : EvaluatorType::Tarn;
-  options.brave = (mode & 2) != 0;
-  options.cautious = !options.brave && (mode & 4) != 0;
-  options.goal = "p(a,\"b c\")";
-  runToEnd([] {
+  EvaluationSettings settings;
+  settings.type = mode & 1 ? EvaluatorType::Brook : EvaluatorType::Tarn;
+  settings.brave = (mode & 2) != 0;
+  settings.cautious = !settings.brave && (mode & 4) != 0;
+  settings.goal = "p(a,\"b c\")";
+  settings.rewrite.brookConstraints = settings.type == EvaluatorType::Brook;
+  settings.rewrite.dialect = dialectOf(settings.type);
+  runToEnd([&settings] {
     parseText("{ p(a, \"b c\"). q. } { -q :- not r. }");
-    rewriteUpdateSequence(updateSequence);
+    rewriteUpdateSequence(updateSequence, settings.rewrite);
   });
   std::string_view output(reinterpret_cast<const char*>(data), size);
   if (!output.empty()) output.remove_prefix(1);
-  bool result = !options.brave;
+  bool result = !settings.brave;
   std::string witness;
   runToEnd([&] {
     while (!output.empty()) {
       std::size_t end = output.find('\n');
       std::size_t length = end == std::string_view::npos ? output.size() : end + 1;
-      readAnswerLine(output.substr(0, length), "solver", "", "file.lp", result, witness);
+      readAnswerLine(settings, output.substr(0, length), "solver", "", "file.lp", result, witness);
       output.remove_prefix(length);
     }
   });

@@ -7,7 +7,6 @@
 
 #include "backend/answer_reader.h"
 #include "backend/candidate_test.h"
-#include "driver/options.h"
 #include "fuzz_support.h"
 #include "model/model.h"
 #include "model/rule_text.h"
@@ -20,11 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prepareFuzzing();
   resetProcessState();
   bool strict = size > 0 && (data[0] & 1) != 0;
-  options.minimal = !strict;
-  options.strict = strict;
-  runToEnd([] {
+  RewriteSettings settings;
+  settings.minimal = !strict;
+  settings.strict = strict;
+  runToEnd([&settings] {
     parseText("{ p(X) :- q(X). q(1). -r. } { -p(X) :- s(X). s(\"a b\"). r. }");
-    rewriteUpdateSequence(updateSequence);
+    rewriteUpdateSequence(updateSequence, settings);
   });
   std::string_view output(reinterpret_cast<const char*>(data), size);
   if (!output.empty()) output.remove_prefix(1);
@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<Rule> candidateRules;
     for (const std::string& atom : scanAtoms(output)) {
       std::string_view name = std::string_view(atom).substr(0, atom.find('('));
-      if (isRejectionPredicate(name)) addCandidateModelRules(makeRejectionAtom(atom), candidateRules);
+      if (isRejectionPredicate(name)) addCandidateModelRules(makeRejectionAtom(atom), candidateRules, settings);
     }
     std::string text;
-    printRules(text, candidateRules, "\n");
+    printRules(text, Dialect::Tarn, candidateRules, "\n");
   });
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
 
-#include "driver/termination.h"
+#include "base/termination.h"
 
 namespace {
 // An exception leaves the run the way ending the process would; the fuzz

@@ -3,6 +3,7 @@
 // target's input instead, and output goes nowhere.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 // Makes exitProcess end the current input instead of the process.
@@ -12,11 +13,13 @@ struct RunEnded {
   int status;
 };
 
-// Runs body; a run ended through exitProcess returns here.
+// Runs body; a run ended through exitProcess returns here. Status 99 is a
+// fault of evo whatever the input, so it aborts: the fuzzer reports it.
 template <typename Body>
 void runToEnd(Body body) {
   try {
     body();
-  } catch (const RunEnded&) {
+  } catch (const RunEnded& ended) {
+    if (ended.status == 99) std::abort();
   }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/options.h"
+#include "backend/evaluation_settings.h"
 #include "fuzz_support.h"
 #include "input/diagnostics.h"
 #include "model/model.h"
@@ -18,22 +18,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prepareFuzzing();
   resetProcessState();
   unsigned mode = size > 0 ? data[0] : 0;
-  options.evaluatorType = static_cast<EvaluatorType>((mode & 3) % 3);
-  options.minimal = (mode & 4) != 0;
-  options.strict = (mode & 8) != 0;
-  options.rewriteMode = (mode & 16) != 0 ? RewriteMode::Plain : RewriteMode::Succinct;
-  options.verbose = (mode & 32) != 0;
-  if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins();
+  auto type = static_cast<EvaluatorType>((mode & 3) % 3);
+  RewriteSettings settings;
+  settings.minimal = (mode & 4) != 0;
+  settings.strict = (mode & 8) != 0;
+  settings.mode = (mode & 16) != 0 ? RewriteMode::Plain : RewriteMode::Succinct;
+  settings.brookConstraints = type == EvaluatorType::Brook;
+  settings.dialect = dialectOf(type);
+  if ((mode & 32) != 0) reportingProgram = "evo";
+  if (type == EvaluatorType::Tarn) registerBuiltins();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   runToEnd([&] {
-    parseText(text.empty() ? text : text.substr(1));
+    parseText(text.empty() ? text : text.substr(1), InputSettings{type == EvaluatorType::Tarn});
     if (errorCount != 0 || updateSequence.programs.empty()) return;
-    rewriteUpdateSequence(updateSequence);
+    rewriteUpdateSequence(updateSequence, settings);
     std::string program;
-    printRules(program, rewrittenRules, "\n");
-    printRules(program, globalMinimalityRules, "\n");
-    printConstraints(program, rewrittenConstraints, "\n");
-    printConstraints(program, globalMinimalityConstraints, "\n");
+    printRules(program, settings.dialect, rewrittenRules, "\n");
+    printRules(program, settings.dialect, globalMinimalityRules, "\n");
+    printConstraints(program, settings.dialect, rewrittenConstraints, "\n");
+    printConstraints(program, settings.dialect, globalMinimalityConstraints, "\n");
   });
   return 0;
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
+#include "backend/evaluation_settings.h"
 #include "input/diagnostics.h"
 #include "model/model.h"
 #include "support/test_support.h"
@@ -22,16 +22,15 @@ struct Parsed {
 
 Parsed parse(const std::string& input, EvaluatorType type = EvaluatorType::Tarn) {
   resetProcessState();
-  options.evaluatorType = type;
   if (type == EvaluatorType::Tarn) registerBuiltins();
   testing::internal::CaptureStderr();
-  parseText(input);
+  parseText(input, InputSettings{type == EvaluatorType::Tarn});
   Parsed parsed;
   parsed.messages = testing::internal::GetCapturedStderr();
   for (std::size_t i = 0; i < updateSequence.programs.size(); ++i) {
-    parsed.programs += "{" + programText(i) + "}";
+    parsed.programs += "{" + programText(i, dialectOf(type)) + "}";
   }
-  std::string constraints = constraintText();
+  std::string constraints = constraintText(dialectOf(type));
   if (!constraints.empty()) parsed.programs += " " + constraints;
   for (int32_t i = 0; i < count(constants); ++i) parsed.constantsInOrder += nameOf(constants, i) + " ";
   for (int32_t i = builtinCount; i < count(predicates); ++i) {
@@ -61,14 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ParseCase{"", "{}", "", 0}, ParseCase{"{ }", "{}", "", 0}, ParseCase{"{ a. } { b. }", "{a.}{b.}", "", 0},
         ParseCase{"{ a. } { } { b :- a. }", "{a.}{}{b :- a.}", "", 0},
-        ParseCase{"a. { b. }", "{a.}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"{ a. } b.", "{a.}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"{ { a. } }", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"a. { b. }", "{a.}", "test.lp: line 1: parse error at \"{\".\n", 1},
+        ParseCase{"{ a. } b.", "{a.}", "test.lp: line 1: parse error at \"b\".\n", 1},
+        ParseCase{"{ { a. } }", "{}", "test.lp: line 1: parse error at \"{\".\n", 1},
         ParseCase{"p :- .", "{p.}", "", 0},
-        ParseCase{"p :- q", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"a. p :- q\n\n", "{a.}", "test.lp: line 3: parse error.\n", 0},
-        ParseCase{"a v b.", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"a | b.", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"p :- q", "{}", "test.lp: line 1: parse error at end of input.\n", 1},
+        ParseCase{"a. p :- q\n\n", "{a.}", "test.lp: line 3: parse error at end of input.\n", 1},
+        ParseCase{"a v b.", "{}", "test.lp: line 1: parse error at \"v\".\n", 1},
+        ParseCase{"a | b.", "{}", "test.lp: line 1: parse error at \"|\".\n", 1},
         ParseCase{"v. w(v) :- v.", "{v.\nw(v) :- v.}", "", 0},
         ParseCase{"p(X) :- q(X, Y), X < Y.", "{p(X0) :- q(X0,X1), <(X0,X1).}", "", 0},
         ParseCase{"p(Z) :- q(X,Y), Z = X + Y.", "{p(X0) :- q(X1,X2), +(X1,X2,X0).}", "", 0},
@@ -76,11 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "{p(X0) :- q(X1,X2), *(X1,X2,X0), *(X1,X2,X0), +(1,2,X3), #succ(X0,X3).}", "", 0},
         ParseCase{"p :- q(X), X <> 1, X != 2, ==(X,3), X <= 4, >=(X,5), X > 6.",
                   "{p :- q(X0), !=(X0,1), !=(X0,2), ==(X0,3), <=(X0,4), >=(X0,5), >(X0,6).}", "", 0},
-        ParseCase{"p :- not X < 3.", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"p :- X = Y.", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"p().", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"p(f(a)).", "{}", "test.lp: line 1: parse error.\n", 0},
-        ParseCase{"p(-1).", "{}", "test.lp: line 1: parse error.\n", 0},
+        ParseCase{"p :- not X < 3.", "{}", "test.lp: line 1: parse error at \"<\".\n", 1},
+        ParseCase{"p :- X = Y.", "{}", "test.lp: line 1: parse error at \".\".\n", 1},
+        ParseCase{"p().", "{}", "test.lp: line 1: parse error at \")\".\n", 1},
+        ParseCase{"p(f(a)).", "{}", "test.lp: line 1: parse error at \"(\".\n", 1},
+        ParseCase{"p(-1).", "{}", "test.lp: line 1: parse error at \"-\".\n", 1},
         ParseCase{"Foo(a). \"quoted name\"(b). -Bar.", "{Foo(a).\n\"quoted name\"(b).\n-Bar.}", "", 0},
         ParseCase{":- p(X), not q(X). :- 1 < 2.", "{} :- p(X0), not q(X0).\n:- <(1,2).", "", 0},
         ParseCase{"p :- not q, r, not s, t.", "{p :- r, t, not q, not s.}", "", 0},
@@ -88,9 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"p :- q, r(_, _), not s(_).", "{}", "test.lp: line 1: Rule is not safe.\n", 1},
         ParseCase{"p(X) :- q(X).\np(Y) :-\n  not r(Y).\nz.", "{p(X0) :- q(X0).\nz.}",
                   "test.lp: line 3: Rule is not safe.\n", 1},
-        ParseCase{"a :- b$.", "{}", "test.lp: line 1: syntax error ($).\ntest.lp: line 1: parse error.\n", 1},
-        ParseCase{"a.\n:- b", "{a.}", "test.lp: line 2: parse error.\n", 0},
-        ParseCase{"p(\"x\nx\") :- q.\n%c\n.", "{p(\"x\nx\") :- q.}", "test.lp: line 3: parse error.\n", 0},
+        ParseCase{"a :- b$.", "{}", "test.lp: line 1: syntax error ($).\ntest.lp: line 1: parse error at \"$\".\n", 2},
+        ParseCase{"a.\n:- b", "{a.}", "test.lp: line 2: parse error at end of input.\n", 1},
+        ParseCase{"p(\"x\nx\") :- q.\n%c\n.", "{p(\"x\nx\") :- q.}", "test.lp: line 3: parse error at \".\".\n", 1},
+        ParseCase{"a. 0123456789 x.", "{a.}", "test.lp: line 1: numeric constant 0123456789 is too long.\n"
+                  "test.lp: line 1: parse error at \"0123456789\".\n", 2},
+        ParseCase{"p :- q \"a long quoted name of more than...ty-two bytes\".", "{}",
+                  "test.lp: line 1: parse error at \"\"a long quoted name of more than...\".\n", 1},
         ParseCase{"aaaaaaaaaabbbbbbbbbbccccccccccdddddddddd. x.", "{aaaaaaaaaabbbbbbbbbbccccccccccd.\nx.}",
                   "test.lp: line 1: identifier too long, truncated to 31 characters.\n", 1},
         ParseCase{"p(\"0123456789012345678901234567890123456789\").", "{p(\"012345678901234567890123456789).}",
@@ -117,7 +120,7 @@ TEST(Parser, PropositionalUntilAnAtomHasArguments) {
 TEST(Parser, ReductionsBeforeAnErrorStayInTheModel) {
   Parsed parsed = parse("x.\np(a) :- q r.");
   EXPECT_EQ(parsed.programs, "{x.}");
-  EXPECT_EQ(parsed.messages, "test.lp: line 2: parse error.\n");
+  EXPECT_EQ(parsed.messages, "test.lp: line 2: parse error at \"r\".\n");
   EXPECT_EQ(parsed.predicatesInOrder, "x/0 p/1 ");
   EXPECT_EQ(parsed.constantsInOrder, "evo a q ");
 
@@ -136,7 +139,7 @@ TEST(Parser, VariablesOfACutStatementCarryOverToTheNextInput) {
   testing::internal::CaptureStderr();
   parseText("p(X) :- q(X");
   parseText("r(Y) :- s(Y).");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "test.lp: line 1: parse error.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "test.lp: line 1: parse error at end of input.\n");
   ASSERT_EQ(updateSequence.programs.size(), 2u);
   EXPECT_EQ(programText(1), "r(X1) :- s(X1).");
 }
@@ -168,12 +171,11 @@ TEST(Diagnostics, NameTheInputAndTheLine) {
   currentLine = 7;
   testing::internal::CaptureStderr();
   reportInputError("Rule is not safe");
-  options.verbose = true;
-  options.programName = "./evo";
+  reportingProgram = "./evo";
   reportInputError("Rule is not safe");
   currentFileName.clear();
   reportInputError("parse error");
-  options.verbose = false;
+  reportingProgram.reset();
   currentLine = 2;
   reportInputError("parse error");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

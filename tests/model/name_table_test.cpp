@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
 #include "model/model.h"
 #include "support/test_support.h"
 

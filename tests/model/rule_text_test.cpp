@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
 #include "model/model.h"
 #include "support/test_support.h"
 
@@ -22,8 +21,7 @@ TEST_P(RuleText, InBothDialects) {
   parseText(GetParam().input);
   std::string text = programText(0) + constraintText();
   EXPECT_EQ(text, GetParam().tarn);
-  options.evaluatorType = EvaluatorType::Brook;
-  EXPECT_EQ(programText(0) + constraintText(), GetParam().brook);
+  EXPECT_EQ(programText(0, Dialect::Brook) + constraintText(Dialect::Brook), GetParam().brook);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +52,7 @@ TEST(RuleText, DisjunctiveHeadsEmptyBodiesAndHeadlessRules) {
   Rule headless;
   headless.body = makeBody(Literal{Atom{c, std::nullopt}, false});
   std::string text;
-  printRules(text, std::vector<Rule>{disjunctive, emptyBody, headless}, "\n");
+  printRules(text, Dialect::Tarn, std::vector<Rule>{disjunctive, emptyBody, headless}, "\n");
   EXPECT_EQ(text, "a v b :- c.\na :- .\n :- c.");
 }
 
@@ -75,14 +73,13 @@ TEST(RuleText, NamesInNameOrderPerDialect) {
   resetProcessState();
   for (const char* name : {"q", "p", "-p"}) enterPredicate(name, 0, PredicateKind::Undetermined);
   std::string text;
-  printNames(text, namesInOrder(predicates.names), ", ");
+  printNames(text, Dialect::Tarn, namesInOrder(predicates.names), ", ");
   EXPECT_EQ(text, "-p, p, q");
-  options.evaluatorType = EvaluatorType::Brook;
   text.clear();
-  printNames(text, namesInOrder(predicates.names), ", ");
+  printNames(text, Dialect::Brook, namesInOrder(predicates.names), ", ");
   EXPECT_EQ(text, "NEG_p, p, q");
   text.clear();
-  printNames(text, std::vector<const std::string*>{}, ", ");
+  printNames(text, Dialect::Tarn, std::vector<const std::string*>{}, ", ");
   EXPECT_EQ(text, "");
 }
 }  // namespace

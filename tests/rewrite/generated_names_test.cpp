@@ -34,6 +34,48 @@ TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
   EXPECT_EQ(updatePredicate("q", 0, 0), "q_P0");
 }
 
+// A generated name is new in both polarities, and a name and its complement
+// get the same suffix whichever is asked for first.
+struct PolarityCase {
+  const char* userName;
+  const char* predicate;
+  const char* update;
+  const char* complementUpdate;
+};
+
+class Polarity : public testing::TestWithParam<PolarityCase> {};
+
+TEST_P(Polarity, GeneratedNamesAreNewInBoth) {
+  resetProcessState();
+  const PolarityCase& row = GetParam();
+  enterPredicate(row.userName, 0, PredicateKind::Undetermined);
+  enterPredicate(row.predicate, 0, PredicateKind::Undetermined);
+  std::string update = updatePredicate(row.predicate, 0, 0);
+  enterGeneratedPredicate(update, 0);
+  EXPECT_EQ(update, row.update);
+  EXPECT_EQ(complementUpdatePredicate(row.predicate, 0, 0), row.complementUpdate);
+  resetProcessState();
+  enterPredicate(row.userName, 0, PredicateKind::Undetermined);
+  enterPredicate(row.predicate, 0, PredicateKind::Undetermined);
+  std::string complement = complementUpdatePredicate(row.predicate, 0, 0);
+  enterGeneratedPredicate(complement, 0);
+  EXPECT_EQ(complement, row.complementUpdate);
+  EXPECT_EQ(updatePredicate(row.predicate, 0, 0), row.update);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Polarity,
+                         testing::Values(PolarityCase{"x_P0", "-x", "-x_P0_0", "x_P0_0"},
+                                         PolarityCase{"-x_P0", "x", "x_P0_0", "-x_P0_0"},
+                                         PolarityCase{"x_P0", "x", "x_P0_0", "-x_P0_0"},
+                                         PolarityCase{"-x_P0", "-x", "-x_P0_0", "x_P0_0"},
+                                         PolarityCase{"y_P0", "x", "x_P0", "-x_P0"}));
+
+TEST(GeneratedNames, TruthAtomIsNewInBothPolarities) {
+  resetProcessState();
+  enterPredicate("-is_true", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(truthAtom(), "is_true_0");
+}
+
 TEST(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
   resetProcessState();
   enterPredicate("rej_P0_R4", 0, PredicateKind::Undetermined);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
+#include "backend/evaluation_settings.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/candidate_rules.h"
@@ -28,27 +28,33 @@ struct RewriteCase {
   std::string minimalityConstraints = "";
 };
 
-std::string rulesText(const std::vector<Rule>& rules) {
+std::string rulesText(const std::vector<Rule>& rules, Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printRules(text, rules, "\n");
+  printRules(text, dialect, rules, "\n");
   return text;
 }
 
-std::string constraintsText(const std::vector<Constraint>& constraints) {
+std::string constraintsText(const std::vector<Constraint>& constraints, Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printConstraints(text, constraints, "\n");
+  printConstraints(text, dialect, constraints, "\n");
   return text;
+}
+
+RewriteSettings settingsOf(const Setting& setting) {
+  RewriteSettings settings;
+  settings.mode = setting.mode;
+  settings.minimal = setting.minimal;
+  settings.strict = setting.strict;
+  settings.brookConstraints = setting.type == EvaluatorType::Brook;
+  settings.dialect = dialectOf(setting.type);
+  return settings;
 }
 
 void rewrite(const std::string& input, const Setting& setting) {
   resetProcessState();
-  options.minimal = setting.minimal;
-  options.strict = setting.strict;
-  options.evaluatorType = setting.type;
-  options.rewriteMode = setting.mode;
   if (setting.type == EvaluatorType::Tarn) registerBuiltins();
-  parseText(input);
-  rewriteUpdateSequence(updateSequence);
+  parseText(input, InputSettings{setting.type == EvaluatorType::Tarn});
+  rewriteUpdateSequence(updateSequence, settingsOf(setting));
 }
 
 class Rewriting : public testing::TestWithParam<RewriteCase> {};
@@ -56,10 +62,11 @@ class Rewriting : public testing::TestWithParam<RewriteCase> {};
 TEST_P(Rewriting, ProducesTheProgram) {
   const RewriteCase& row = GetParam();
   rewrite(row.input, row.setting);
-  EXPECT_EQ(rulesText(rewrittenRules), row.rules);
-  EXPECT_EQ(constraintsText(rewrittenConstraints), row.constraints);
-  EXPECT_EQ(rulesText(globalMinimalityRules), row.minimalityRules);
-  EXPECT_EQ(constraintsText(globalMinimalityConstraints), row.minimalityConstraints);
+  const Dialect dialect = dialectOf(row.setting.type);
+  EXPECT_EQ(rulesText(rewrittenRules, dialect), row.rules);
+  EXPECT_EQ(constraintsText(rewrittenConstraints, dialect), row.constraints);
+  EXPECT_EQ(rulesText(globalMinimalityRules, dialect), row.minimalityRules);
+  EXPECT_EQ(constraintsText(globalMinimalityConstraints, dialect), row.minimalityConstraints);
 }
 
 const Setting minimal{true, false};
@@ -113,8 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"DeclashedAgainstUserNames", "p_P0. p. ok. is_true.", minimal,
                     "p_P0_P0 :- is_true_0.\np_P0_0 :- is_true_0.\nok_P0 :- is_true_0.\nis_true_P0 :- is_true_0.\n"
                     "is_true :- is_true_P0.\n-is_true :- -is_true_P0.\nok :- ok_P0.\n-ok :- -ok_P0.\n"
-                    "p :- p_P0_0.\n-p :- -p_P0.\np_P0 :- p_P0_P0.\n-p_P0 :- -p_P0_P0.\nis_true_0 :- .",
+                    "p :- p_P0_0.\n-p :- -p_P0_0.\np_P0 :- p_P0_P0.\n-p_P0 :- -p_P0_P0.\nis_true_0 :- .",
                     "", "", ":- not ok_0."},
+        // The user's x_P0 is the complement of -x's update predicate -x_P0.
+        RewriteCase{"DeclashedAgainstTheOtherPolarity", "x_P0. -x.", {},
+                    "x_P0_P0 :- .\n-x_P0_0 :- .\n-x :- -x_P0_0.\nx :- x_P0_0.\nx :- x_P0_0.\n-x :- -x_P0_0.\n"
+                    "x_P0 :- x_P0_P0.\n-x_P0 :- -x_P0_P0."},
         RewriteCase{"BrookConsistencyConstraints", "{ :- -q. p. } { -p. }", brook,
                     "rej_P0_R0 :- NEG_p_P1.\np_P0 :- ~rej_P0_R0.\nNEG_p_P1 :- .\n"
                     "p_P0 :- p_P1.\nNEG_p_P0 :- NEG_p_P1.\np :- p_P0.\nNEG_p :- NEG_p_P0.",
@@ -124,23 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Rewriting, RegistryAndTableAfterwards) {
   rewrite("{ a. } { -a :- b. b. }", {});
   std::string names;
-  printNames(names, namesInOrder(updatePredicates.names), ", ");
+  printNames(names, Dialect::Tarn, namesInOrder(updatePredicates.names), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
   EXPECT_EQ(programText(0), "a_P0 :- not rej_P0_R0.");
   EXPECT_EQ(kindOf(predicates, *find(predicates, "a")), PredicateKind::IDB);
 }
 
-// The user's -p, used only in a body, has arity 0; propagating p(X0) to its
-// complement needs -p(X0).
-TEST(Rewriting, ComplementWithAnotherArityEndsTheRun) {
+// A predicate and its complement with two arities are refused where the
+// second is read, before anything is rewritten: the user's -p, used only in
+// a body, and p(X0) propagated to its complement; a registry conflict of
+// the complement's update predicate.
+TEST(Rewriting, ComplementWithAnotherArityIsAnInputError) {
   EXPECT_EXIT(rewrite("p(a). x :- -p.", {}), testing::ExitedWithCode(1),
-              "^-p, first used with arity 0, now seen with arity 1\\.\n$");
-}
-
-// The complement's update predicate was registered with another arity.
-TEST(Rewriting, RegistryConflictIsAnInternalError) {
-  EXPECT_EXIT(rewrite("{ p(a). -p. } { }", {}), testing::ExitedWithCode(99),
-              "^\nAn internal error occurred \\(Error storing update predicate\\.\\)\\.\n$");
+              "^test\\.lp: line 1: -p, first used with arity 1 \\(as p\\), now seen with arity 0\\.\n$");
+  EXPECT_EXIT(rewrite("{ p(a). -p. } { }", {}), testing::ExitedWithCode(1),
+              "^test\\.lp: line 1: -p, first used with arity 1 \\(as p\\), now seen with arity 0\\.\n$");
+  EXPECT_EXIT(rewrite("q(a).\n-q(a,b).", {}), testing::ExitedWithCode(1),
+              "^test\\.lp: line 2: -q, first used with arity 1 \\(as q\\), now seen with arity 2\\.\n$");
 }
 
 struct CandidateCase {
@@ -152,11 +163,12 @@ class CandidateRules : public testing::TestWithParam<CandidateCase> {};
 
 TEST_P(CandidateRules, TwoPerRejectionAtom) {
   rewrite("{ p(a). q. } { r. } { s. }", GetParam().setting);
+  const RewriteSettings settings = settingsOf(GetParam().setting);
   std::vector<Rule> candidate;
   Term a{TermKind::Constant, intern(constants, "a")};
-  addCandidateModelRules(Atom{*find(predicates, "rej_P0_R0"), std::vector<Term>{}}, candidate);
-  addCandidateModelRules(Atom{*find(predicates, "rej_P1_R0"), std::nullopt}, candidate);
-  addCandidateModelRules(Atom{*find(predicates, "p"), std::vector<Term>{a}}, candidate);  // not a rejection
+  addCandidateModelRules(Atom{*find(predicates, "rej_P0_R0"), std::vector<Term>{}}, candidate, settings);
+  addCandidateModelRules(Atom{*find(predicates, "rej_P1_R0"), std::nullopt}, candidate, settings);
+  addCandidateModelRules(Atom{*find(predicates, "p"), std::vector<Term>{a}}, candidate, settings);  // not a rejection
   EXPECT_EQ(rulesText(candidate), GetParam().rules);
 }
 
@@ -170,12 +182,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, CandidateRules,
 
 TEST(CandidateRules, GroundArgumentsAreCopiedAndVariablesIgnored) {
   rewrite("{ p(X) :- q(X). } { }", minimal);
+  const RewriteSettings settings = settingsOf(minimal);
   std::vector<Rule> candidate;
   int32_t rejection = *find(predicates, "rej_P0_R0");
   Atom ground{rejection, std::vector<Term>{Term{TermKind::Integer, 7}}};
-  addCandidateModelRules(ground, candidate);
+  addCandidateModelRules(ground, candidate, settings);
   ground.arguments->front().value = 8;
-  addCandidateModelRules(Atom{rejection, std::vector<Term>{Term{TermKind::Variable, 0}}}, candidate);
+  addCandidateModelRules(Atom{rejection, std::vector<Term>{Term{TermKind::Variable, 0}}}, candidate, settings);
   EXPECT_EQ(rulesText(candidate), "ok :- not rej_P0_R0(7).\nmrej_P0_R0(7) :- is_true.");
 }
 }  // namespace

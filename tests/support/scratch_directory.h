@@ -34,7 +34,7 @@ inline std::set<std::string> filesBelow(const std::filesystem::path& dir) {
   std::set<std::string> names;
   if (!std::filesystem::exists(dir)) return names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-    if (!entry.is_directory()) names.insert(std::filesystem::relative(entry.path(), dir).string());
+    if (!entry.is_directory()) names.insert(entry.path().lexically_relative(dir).string());
   }
   return names;
 }

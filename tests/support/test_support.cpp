@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include "backend/answer_reader.h"
 #include "driver/options.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
@@ -7,7 +8,6 @@
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/update_rewriting.h"
-#include "backend/answer_reader.h"
 
 void resetProcessState() {
   options = Options{};
@@ -18,22 +18,22 @@ void resetProcessState() {
   resetAnswerReader();
 }
 
-void parseText(std::string_view text) {
+void parseText(std::string_view text, const InputSettings& settings) {
   Lexer lexer;
   currentFileName = "test.lp";
   currentLine = 1;
   startLexerOnText(lexer, text);
-  parseInput(lexer);
+  parseInput(lexer, settings);
 }
 
-std::string programText(std::size_t program) {
+std::string programText(std::size_t program, Dialect dialect) {
   std::string text;
-  printRules(text, updateSequence.programs.at(program).rules, "\n");
+  printRules(text, dialect, updateSequence.programs.at(program).rules, "\n");
   return text;
 }
 
-std::string constraintText() {
+std::string constraintText(Dialect dialect) {
   std::string text;
-  printConstraints(text, rewrittenConstraints, "\n");
+  printConstraints(text, dialect, rewrittenConstraints, "\n");
   return text;
 }

@@ -4,11 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "input/parse_input.h"
+#include "model/rule_text.h"
+
 // Empties every process-wide table and list and restores default options.
 void resetProcessState();
 // Parses text as one input named "test.lp" starting at line 1.
-void parseText(std::string_view text);
-// The rules of update program `program` in the current dialect, one per line.
-std::string programText(std::size_t program);
+void parseText(std::string_view text, const InputSettings& settings = {});
+// The rules of update program `program`, one per line.
+std::string programText(std::size_t program, Dialect dialect = Dialect::Tarn);
 // The input's constraints, one per line.
-std::string constraintText();
+std::string constraintText(Dialect dialect = Dialect::Tarn);

@@ -18,9 +18,9 @@ ok_P0 :- ok_P1.
 ok :- ok_P0.
 -ok :- -ok_P0.
 p_P0_1 :- p_P1.
--p_P0 :- -p_P1.
+-p_P0_1 :- -p_P1.
 p :- p_P0_1.
--p :- -p_P0.
+-p :- -p_P0_1.
 p_P0_P0 :- p_P0_P1.
 -p_P0_P0 :- -p_P0_P1.
 p_P0 :- p_P0_P0.

@@ -1,0 +1,33 @@
+#pragma once
+// What writing, running and reading the evaluation program must know about
+// the run, handed to each of them.
+#include <string>
+
+#include "model/rule_text.h"
+#include "rewrite/rewrite_settings.h"
+
+// Unknown: the program's output is passed through unread.
+enum class EvaluatorType : int { Unknown = 0, Tarn = 1, Brook = 2 };
+
+// brook writes and reads its own dialect; tarn and every other type tarn's.
+inline Dialect dialectOf(EvaluatorType type) { return type == EvaluatorType::Brook ? Dialect::Brook : Dialect::Tarn; }
+
+struct EvaluationSettings {
+  EvaluatorType type = EvaluatorType::Tarn;
+  bool verbose = false;  // -v
+  bool debug = false;    // -debug
+  // -f=: programFile is the user's and stays; otherwise it is a temporary
+  // file, removed once read.
+  bool keepProgramFile = false;
+  std::string programFile;
+  // Every answer set is a candidate, reported only when its test shows it
+  // minimal (-min or -strict without the single run).
+  bool testsCandidates = false;
+  bool brave = false;     // -FB=
+  bool cautious = false;  // -FC=
+  std::string goal;
+  unsigned long answerLimit = 0;  // -n=; 0 = all
+  bool json = false;              // -json: answer sets go to the document, not to standard output
+  // The candidates' rules are made with these.
+  RewriteSettings rewrite;
+};

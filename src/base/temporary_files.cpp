@@ -1,0 +1,42 @@
+#include "base/temporary_files.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "base/termination.h"
+
+std::string temporaryDirectory() {
+  const char* fromEnvironment = std::getenv("TMPDIR");
+  std::string directory = fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment : "/tmp";
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  return directory;
+}
+
+namespace {
+std::string createIn(const std::string& directory, std::string_view prefix, std::string_view suffix) {
+  std::string path = directory.empty() ? std::string() : directory + (directory == "/" ? "" : "/");
+  path += prefix;
+  path += "XXXXXX";
+  path += suffix;
+  int fd = mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  if (fd < 0) return {};
+  registerTemporaryFile(path);
+  close(fd);
+  return path;
+}
+}  // namespace
+
+std::string createTemporaryFile(std::string_view prefix, std::string_view suffix) {
+  std::string path = createIn(temporaryDirectory(), prefix, suffix);
+  if (path.empty()) path = createIn("", prefix, suffix);
+  return path;
+}
+
+int createNamedTemporaryFile(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) registerTemporaryFile(path);
+  return fd;
+}

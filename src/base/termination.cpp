@@ -1,0 +1,127 @@
+#include "base/termination.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/output.h"
+#include "base/progress.h"
+
+namespace {
+// Fixed slots, so that the signal handler reads them without allocating.
+// A run has at most a program file and one candidate file at a time.
+constexpr int slotCount = 16;
+struct TemporarySlot {
+  volatile sig_atomic_t used = 0;
+  char path[PATH_MAX] = {};
+};
+TemporarySlot temporaryFiles[slotCount];
+bool waitBeforeEnd = false;
+volatile sig_atomic_t childProcesses[slotCount] = {};
+
+void removeTemporaryFiles() {
+  for (auto& slot : temporaryFiles) {
+    if (slot.used) unlink(slot.path);
+    slot.used = 0;
+  }
+}
+
+void endChildren() {
+  for (auto& pid : childProcesses) {
+    if (pid > 0) kill(-static_cast<pid_t>(pid), SIGTERM);
+  }
+}
+
+extern "C" void onSignal(int number) {
+  eraseProgressFromSignal();
+  removeTemporaryFiles();
+  endChildren();
+  if (closingHook != nullptr) closingHook(128 + number, true);
+  signal(number, SIG_DFL);
+  _exit(128 + number);
+}
+}  // namespace
+
+void registerTemporaryFile(const std::string& path) {
+  for (auto& slot : temporaryFiles) {
+    if (slot.used || path.size() >= sizeof slot.path) continue;
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.used = 1;
+    return;
+  }
+  reportInternalError("Too many temporary files.");
+}
+
+void removeTemporaryFile(const std::string& path) {
+  unlink(path.c_str());
+  for (auto& slot : temporaryFiles) {
+    if (slot.used && path == slot.path) slot.used = 0;
+  }
+}
+
+void registerChildProcess(int pid) {
+  for (auto& slot : childProcesses) {
+    if (slot == 0) {
+      slot = pid;
+      return;
+    }
+  }
+}
+
+void forgetChildProcess(int pid) {
+  for (auto& slot : childProcesses) {
+    if (slot == pid) slot = 0;
+  }
+}
+
+void installSignalCleanup() {
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigfillset(&action.sa_mask);
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+}
+
+ExitHandler exitHandler = nullptr;
+ClosingHook closingHook = nullptr;
+
+void exitProcess(int status) {
+  endProgress();
+  removeTemporaryFiles();
+  if (ClosingHook hook = closingHook) {
+    closingHook = nullptr;
+    hook(status, false);
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (exitHandler != nullptr) exitHandler(status);
+  std::exit(status);
+}
+
+void reportOutOfMemory() {
+  writeErrLine("Out of memory. Aborting.");
+  exitProcess(2);
+}
+
+void setWaitBeforeEnd(bool wait) { waitBeforeEnd = wait; }
+
+void terminateRun(int status) {
+  if (waitBeforeEnd) {
+    writeOut("\n");
+    char line[1024];
+    if (std::fgets(line, sizeof line, stdin) == nullptr) line[0] = '\0';
+  }
+  exitProcess(status);
+}
+
+void reportInternalError(std::string_view text) {
+  std::string message = "\nAn internal error occurred (";
+  message += text;
+  message += ").";
+  writeErrLine(message);
+  exitProcess(99);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What the rewriting must know about the run, handed to every unit of it.
+#include "model/rule_text.h"
+
+// Plain: every user predicate gets propagation rules; succinct: only those
+// that have update predicates.
+enum class RewriteMode : int { Plain = 1, Succinct = 2 };
+
+struct RewriteSettings {
+  RewriteMode mode = RewriteMode::Succinct;
+  bool minimal = false;  // -min
+  bool strict = false;   // -strict
+  // brook's "NEG_p" is an ordinary atom: p and -p get a constraint each.
+  bool brookConstraints = false;
+  bool trace = false;  // -debug: "Added ..." lines on standard error
+  Dialect dialect = Dialect::Tarn;
+};
+
+inline bool testsMinimality(const RewriteSettings& settings) { return settings.minimal || settings.strict; }

@@ -1,0 +1,2 @@
+{ grant(bob,wiki). grant(bob,payroll). }
+{ -grant(bob,payroll). }
