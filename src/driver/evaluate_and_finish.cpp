@@ -100,8 +100,8 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
       rejectionFile = writeRejectionFile(dialectOf(options.evaluatorType));
       minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
-    // Only candidate testing writes the rules again.
-    if (path != MinimalityPath::Candidates) releaseProgramRules();
+    // Only candidate testing writes the rules again and reads constants.
+    if (path != MinimalityPath::Candidates) releaseProgramModel();
     if (path != MinimalityPath::None) {
       if (options.verbose) sayWhichPath(path);
       if (options.evaluatorType != EvaluatorType::Unknown) startProgress(path == MinimalityPath::Candidates);
