@@ -1,5 +1,6 @@
 #include "backend/answer_reader.h"
 
+#include "backend/answer_atoms.h"
 #include "backend/candidate_test.h"
 #include "base/output.h"
 #include "base/progress.h"
@@ -90,9 +91,10 @@ std::vector<std::string> scanAtoms(std::string_view line) {
   return atoms;
 }
 
-void applyGoalTest(const EvaluationSettings& settings, const std::string& answerText, bool& result,
+bool applyGoalTest(const EvaluationSettings& settings, const std::string& answerText, bool& result,
                    std::string& witness) {
   const std::string& goal = settings.goal;
+  bool taken = false;
   bool occurs = answerText.find(" " + goal + ", ") != std::string::npos ||
                 answerText.find(", " + goal + "}") != std::string::npos ||
                 answerText.find("{" + goal + ", ") != std::string::npos ||
@@ -101,14 +103,18 @@ void applyGoalTest(const EvaluationSettings& settings, const std::string& answer
     if (!occurs) {
       witness = answerText;
       result = false;
+      taken = true;
     } else if (witness.empty()) {
       witness = answerText;
+      taken = true;
     }
   }
   if (settings.brave && occurs) {
     witness = answerText;
     result = true;
+    taken = true;
   }
+  return taken;
 }
 
 void readAnswerLine(const EvaluationSettings& settings, std::string_view line, const std::string& path,
@@ -129,6 +135,7 @@ void readAnswerLine(const EvaluationSettings& settings, std::string_view line, c
     reader.answerText = "{";
     reader.anyAtomKept = false;
     ++reader.answerSetCount;
+    startAnswerAtoms();
     if (reader.candidateMode) {
       reader.candidateRules.clear();
       reader.candidateRejections.clear();
@@ -143,6 +150,7 @@ void readAnswerLine(const EvaluationSettings& settings, std::string_view line, c
   forEachAtom(line, [brook, &settings](std::string& atom) {
     if (brook && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
+    noteAnswerAtom(atom, name);
     if (isGeneratedName(name)) {
       if (answerReader.candidateMode && isRejectionPredicate(name)) {
         addCandidateModelRules(makeRejectionAtom(atom), answerReader.candidateRules, settings.rewrite);
@@ -166,11 +174,13 @@ void readAnswerLine(const EvaluationSettings& settings, std::string_view line, c
       return;
     }
   }
+  bool witnessTaken = false;
   if (!settings.brave && !settings.cautious) {
-    writeOut(endsWithNewline ? reader.answerText + "\n" : reader.answerText);
+    if (!settings.json) writeOut(endsWithNewline ? reader.answerText + "\n" : reader.answerText);
   } else {
-    applyGoalTest(settings, reader.answerText, result, witness);
+    witnessTaken = applyGoalTest(settings, reader.answerText, result, witness);
   }
+  noteReportedAnswerSet(reader.answerText, witnessTaken);
   ++reader.reportedCount;
   reader.limitReached = settings.answerLimit != 0 && reader.reportedCount >= settings.answerLimit;
   showProgress(reader.settledCount, reader.reportedCount);

@@ -38,8 +38,9 @@ void readAnswerLine(const EvaluationSettings& settings, std::string_view line, c
                     const std::string& evaluatorOptions, const std::string& file, bool& result,
                     std::string& witness);
 
-// The brave and cautious goal test on a finished answer set.
-void applyGoalTest(const EvaluationSettings& settings, const std::string& answerText, bool& result,
+// The brave and cautious goal test on a finished answer set; true when it
+// took the answer set as its witness.
+bool applyGoalTest(const EvaluationSettings& settings, const std::string& answerText, bool& result,
                    std::string& witness);
 
 // Hands each atom of one line, rebuilt as name(arg,arg,...), to visit as it is

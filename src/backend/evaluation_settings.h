@@ -27,6 +27,7 @@ struct EvaluationSettings {
   bool cautious = false;  // -FC=
   std::string goal;
   unsigned long answerLimit = 0;  // -n=; 0 = all
+  bool json = false;              // -json: answer sets go to the document, not to standard output
   // The candidates' rules are made with these.
   RewriteSettings rewrite;
 };

@@ -5,6 +5,8 @@
 #include "base/progress.h"
 
 namespace {
+std::FILE* outputStream = stdout;
+
 void writeTo(std::FILE* stream, std::string_view text, bool newline) {
   clearProgressBefore(stream == stderr);
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
@@ -13,7 +15,9 @@ void writeTo(std::FILE* stream, std::string_view text, bool newline) {
 }
 }  // namespace
 
-void writeOut(std::string_view text) { writeTo(stdout, text, false); }
+void divertStandardOutput() { outputStream = stderr; }
+
+void writeOut(std::string_view text) { writeTo(outputStream, text, false); }
 void writeErr(std::string_view text) { writeTo(stderr, text, false); }
-void writeOutLine(std::string_view text) { writeTo(stdout, text, true); }
+void writeOutLine(std::string_view text) { writeTo(outputStream, text, true); }
 void writeErrLine(std::string_view text) { writeTo(stderr, text, true); }

@@ -7,3 +7,6 @@ void writeOut(std::string_view text);
 void writeErr(std::string_view text);
 void writeOutLine(std::string_view text);
 void writeErrLine(std::string_view text);
+// With -json standard output carries the document alone: from then on
+// writeOut and writeOutLine write to standard error.
+void divertStandardOutput();

@@ -41,6 +41,7 @@ extern "C" void onSignal(int number) {
   eraseProgressFromSignal();
   removeTemporaryFiles();
   endChildren();
+  if (closingHook != nullptr) closingHook(128 + number, true);
   signal(number, SIG_DFL);
   _exit(128 + number);
 }
@@ -86,10 +87,15 @@ void installSignalCleanup() {
 }
 
 ExitHandler exitHandler = nullptr;
+ClosingHook closingHook = nullptr;
 
 void exitProcess(int status) {
   endProgress();
   removeTemporaryFiles();
+  if (ClosingHook hook = closingHook) {
+    closingHook = nullptr;
+    hook(status, false);
+  }
   std::fflush(stdout);
   std::fflush(stderr);
   if (exitHandler != nullptr) exitHandler(status);

@@ -32,6 +32,13 @@ void forgetChildProcess(int pid);
 using ExitHandler = void (*)(int status);
 extern ExitHandler exitHandler;
 
+// Called once on the way out, before the streams are flushed: by
+// exitProcess with its status, and by the signal handler with 128 plus the
+// signal number and fromSignal set (it may then use async-signal-safe calls
+// only). -json closes its document here.
+using ClosingHook = void (*)(int status, bool fromSignal);
+extern ClosingHook closingHook;
+
 // On SIGINT, SIGTERM and SIGHUP: remove the temporary files, end the
 // children, and end with 128 plus the signal number.
 void installSignalCleanup();

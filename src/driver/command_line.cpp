@@ -39,6 +39,12 @@ void applyAnswerLimit(std::string_view value) {
   options.answerLimit = limit;
 }
 
+// "clingo" or, for the usual statuses, "evo"; anything else is refused.
+void applyExitCodes(std::string_view value) {
+  if (value != "clingo" && value != "evo") rejectOption();
+  options.clingoExitCodes = value == "clingo";
+}
+
 // Compared in this order; the first row that matches applies.
 const OptionRow optionTable[] = {
     {"-f=", OptionKind::Prefix,
@@ -82,6 +88,9 @@ const OptionRow optionTable[] = {
     {"-wait", OptionKind::Exact, [](std::string_view) { options.waitForReturn = true; }},
     {"-n=", OptionKind::Prefix, applyAnswerLimit},
     {"-candidates", OptionKind::Exact, [](std::string_view) { options.forceCandidates = true; }},
+    {"-json", OptionKind::Exact, [](std::string_view) { options.json = true; }},
+    {"-explain", OptionKind::Exact, [](std::string_view) { options.explain = true; }},
+    {"-exit-codes=", OptionKind::Prefix, applyExitCodes},
 };
 
 // The options that the usage text does not list, shown by --help after it.
@@ -94,7 +103,10 @@ struct HelpRow {
 const HelpRow furtherOptions[] = {
     {"-candidates", "With -min or -strict, test the candidates one by one."},
     {"-debug", "List everything the rewriting introduces on stderr."},
+    {"-exit-codes=clingo", "End with 10, 20 or 30 as clingo does when the search ran."},
+    {"-explain", "After each answer set, its rejected rules and what rejected them."},
     {"-integral", "With -min or -strict, decide minimality in one solver run."},
+    {"-json", "Write one JSON document (clingo's --outf=2 shape) on stdout."},
     {"-n=<k>", "Stop after <k> reported answer sets (0 means all)."},
     {"-O=lean", "Rewrite only what newer rules can reject (large inputs)."},
     {"-stats", "Accepted; changes nothing."},

@@ -12,6 +12,9 @@
 #include "base/output.h"
 #include "base/progress.h"
 #include "base/termination.h"
+#include "driver/answer_report.h"
+#include "driver/exit_codes.h"
+#include "driver/json_report.h"
 #include "driver/options.h"
 #include "driver/program_memory.h"
 #include "driver/run_sequence.h"
@@ -93,6 +96,8 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
   int status = 0;
   bool result = !options.brave;
   std::string witness;
+  bool evaluated = false;
+  bool searchComplete = false;
   if (!options.evaluatorPath.empty()) {
     std::string rejectionFile;
     std::string minimalityArgument;
@@ -112,15 +117,24 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
                           result, witness, minimalityArgument);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
+    searchComplete = options.evaluatorType != EvaluatorType::Unknown && !answerReader.limitReached;
+    evaluated = true;
+    if (options.json) noteJsonSearchEnd(status, searchComplete);
   } else if (!options.keepProgramFile) {
     removeTemporaryFile(options.programFile);
     writeErrLine("Nothing was evaluated: name an evaluation program with -p=" + bundledSolver() +
                  ", or keep the rewritten program with -f=FILE.");
   }
   if (options.brave || options.cautious) {
-    writeOutLine(result ? "true." : "false.");
-    if ((options.brave && result) || (options.cautious && !result)) writeOutLine(witness);
+    if (!options.json) {
+      writeOutLine(result ? "true." : "false.");
+      if ((options.brave && result) || (options.cautious && !result)) writeOutLine(witness);
+    }
+    reportQueryOutcome(result, witness);
   }
   if (options.verbose) writeOutLine("");
+  if (options.clingoExitCodes && evaluated) {
+    status = clingoExitStatus(status, answerReader.reportedCount != 0, searchComplete);
+  }
   terminateRun(status);
 }

@@ -5,7 +5,9 @@
 
 #include "base/memory_limit.h"
 #include "base/termination.h"
+#include "driver/answer_report.h"
 #include "driver/command_line.h"
+#include "driver/json_report.h"
 #include "driver/options.h"
 #include "driver/run_sequence.h"
 #include "model/model.h"
@@ -16,9 +18,12 @@ int main(int argc, char** argv) {
   installSignalCleanup();
   int firstFile = parseCommandLine(argc, argv);
   setWaitBeforeEnd(options.waitForReturn);
-  if (!options.silent) printBanner(stdout);
+  if (options.json) openJsonDocument(argc, argv, firstFile);
+  if (!options.silent) printBanner(options.json ? stderr : stdout);
   checkReasoningOptions();
   MinimalityPath path = chooseMinimalityPath();
+  if (options.json) noteJsonMinimality(path);
+  startAnswerReport();
   if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins();
   InputFiles inputs;
   readInputs(argc, argv, firstFile, inputs);

@@ -31,6 +31,7 @@ EvaluationSettings evaluationSettings() {
   settings.cautious = options.cautious;
   settings.goal = options.goal;
   settings.answerLimit = options.answerLimit;
+  settings.json = options.json;
   settings.rewrite = rewriteSettings();
   return settings;
 }

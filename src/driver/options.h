@@ -27,6 +27,9 @@ struct Options {
   RewriteMode rewriteMode = RewriteMode::Succinct;
   unsigned long answerLimit = 0;  // -n=K: stop after K reported answer sets; 0 = all
   bool forceCandidates = false;   // -candidates: test candidates even with a bundled solver
+  bool json = false;              // -json: one JSON document on standard output
+  bool explain = false;           // -explain: the rejected rules of every reported answer set
+  bool clingoExitCodes = false;   // -exit-codes=clingo: 10, 20 or 30 after a finished search
 };
 
 extern Options options;

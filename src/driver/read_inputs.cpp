@@ -11,6 +11,7 @@
 #include "input/diagnostics.h"
 #include "input/lexer.h"
 #include "input/parse_input.h"
+#include "model/source_files.h"
 
 namespace {
 // Ends the run when an input could not be opened or had counted errors:
@@ -46,6 +47,7 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
     struct stat status {};
     if (fstat(fd, &status) == 0) inputs.files.push_back({currentFileName, status.st_dev, status.st_ino});
     if (options.verbose) writeOutLine("Reading \"" + currentFileName + "\"");
+    startSourceFile(currentFileName);
     currentLine = 1;
     startLexer(lexer, fd, "\"" + currentFileName + "\"");
     parseInput(lexer, settings);
@@ -55,6 +57,7 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
   if (options.readStdin) {
     currentFileName.clear();
     currentLine = 1;
+    startSourceFile("stdin");
     startLexer(lexer, STDIN_FILENO, "standard input");
     parseInput(lexer, settings);
     stopAfterInputProblems(0);

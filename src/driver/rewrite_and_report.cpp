@@ -1,4 +1,5 @@
 // Rewriting the update sequence, and the -v statistics and -debug listings.
+#include "backend/explanation.h"
 #include "base/output.h"
 #include "driver/options.h"
 #include "driver/run_sequence.h"
@@ -72,6 +73,7 @@ void writeListings() {
 void rewriteAndReport() {
   if (!updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
+    if (options.explain) keepRulesForExplanation(updateSequence);
     rewriteUpdateSequence(updateSequence, rewriteSettings());
   }
   if (options.verbose) writeStatistics();

@@ -8,6 +8,7 @@
 #include "input/diagnostics.h"
 #include "input/parse_input.h"
 #include "model/model.h"
+#include "model/source_files.h"
 
 namespace {
 constexpr std::size_t identifierLimit = 31;
@@ -24,6 +25,7 @@ struct StatementArena {
   // is dropped so it can never refer to an ordinary predicate.
   bool builtinRefused = false;
   bool builtinsAllowed = true;
+  unsigned headLine = 0;  // where the statement's first atom was read
 };
 
 StatementArena arena;
@@ -43,6 +45,7 @@ void clearArena() {
   arena.bodies.clear();
   arena.rules.clear();
   arena.builtinRefused = false;
+  arena.headLine = 0;
 }
 }  // namespace
 
@@ -92,6 +95,7 @@ int actionRule(int headAtom, int body) {
   rule.head.emplace();
   rule.head->push_back(std::move(arena.atoms[headAtom]));
   if (body != noBody) rule.body = std::move(arena.bodies[body]);
+  rule.source = SourcePosition{sourceFiles.current, arena.headLine};
   return keep(arena.rules, std::move(rule));
 }
 
@@ -122,6 +126,7 @@ void checkComplementArity(const std::string& name, int32_t arity) {
 int actionAtom(int name, bool classicallyNegated, int terms) {
   std::string predicateName = classicallyNegated ? "-" + arena.texts[name] : arena.texts[name];
   Atom atom;
+  if (arena.atoms.empty()) arena.headLine = currentLine;
   if (terms != noTerms) {
     inputIsPropositional = false;
     atom.arguments = std::move(arena.termLists[terms]);

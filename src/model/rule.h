@@ -27,9 +27,17 @@ struct Body {
   std::size_t firstNegative = 0;
 };
 
+// Where a rule was read: its input (an index into the source files) and the
+// line of its head; line 0 for a rule the rewriting made.
+struct SourcePosition {
+  uint32_t file = 0;
+  uint32_t line = 0;
+};
+
 struct Rule {
   std::optional<std::vector<Atom>> head;  // several atoms form a disjunction
   std::optional<Body> body;               // absent for a fact
+  SourcePosition source;
 };
 
 struct Constraint {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/scratch_directory.h"
 #include "support/update_semantics.h"
 

@@ -1,0 +1,398 @@
+#include "backend/explanation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+#include "backend/answer_reader.h"
+#include "model/source_files.h"
+#include "rewrite/generated_names.h"
+
+namespace {
+struct RulePlace {
+  unsigned program = 0;
+  unsigned rule = 0;
+};
+
+// The rules as read, and for each head predicate the rules that have it.
+struct KeptRules {
+  std::vector<std::vector<Rule>> programs;
+  std::unordered_map<int32_t, std::vector<RulePlace>> byHead;
+};
+
+KeptRules& kept = *new KeptRules;
+
+using Binding = std::vector<std::optional<std::string>>;
+
+// The answer set's atoms by predicate name, each as its argument texts.
+using AnswerIndex = std::unordered_map<std::string, std::vector<std::vector<std::string>>>;
+
+AnswerIndex indexAnswer(const AnswerAtoms& answer) {
+  AnswerIndex index;
+  for (const std::string& atom : answer.atoms) {
+    std::size_t open = atom.find('(');
+    auto& entries = index[atom.substr(0, open)];
+    std::vector<std::string> arguments;
+    if (open != std::string::npos && atom.size() > open + 1) {
+      for (std::string_view argument : splitArguments(std::string_view(atom).substr(open + 1, atom.size() - open - 2))) {
+        arguments.emplace_back(argument);
+      }
+    }
+    entries.push_back(std::move(arguments));
+  }
+  return index;
+}
+
+bool isBuiltin(const Atom& atom) {
+  return atom.predicate >= 0 && atom.predicate < builtinCount && kindOf(predicates, atom.predicate) == PredicateKind::BuiltIn;
+}
+
+std::optional<std::string> termValue(const Term& term, const Binding& binding) {
+  switch (term.kind) {
+    case TermKind::Variable:
+      if (static_cast<std::size_t>(term.value) < binding.size()) return binding[static_cast<std::size_t>(term.value)];
+      return std::nullopt;
+    case TermKind::Constant:
+      return nameOf(constants, term.value);
+    case TermKind::Integer:
+      return std::to_string(term.value);
+    case TermKind::Unset:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::string termText(const Term& term, const Binding& binding) {
+  auto value = termValue(term, binding);
+  if (value) return *value;
+  return "X" + std::to_string(term.value);
+}
+
+// The atom as the answer reader writes it: name(arg,arg).
+std::string atomText(const Atom& atom, const Binding& binding) {
+  std::string text = nameOf(predicates, atom.predicate);
+  if (atom.arguments && !atom.arguments->empty()) {
+    text += '(';
+    bool first = true;
+    for (const Term& term : *atom.arguments) {
+      if (!first) text += ',';
+      first = false;
+      text += termText(term, binding);
+    }
+    text += ')';
+  }
+  return text;
+}
+
+// Built-ins as the input writes them: infix comparisons and "Z = X + Y".
+std::string literalText(const Literal& literal, const Binding& binding) {
+  const Atom& atom = literal.atom;
+  if (!isBuiltin(atom)) return (literal.negated ? "not " : "") + atomText(atom, binding);
+  std::vector<std::string> terms;
+  for (const Term& term : *atom.arguments) terms.push_back(termText(term, binding));
+  std::string name = builtinPredicates[atom.predicate].name;
+  if (atom.predicate < firstGeneratorBuiltin) return terms[0] + " " + name + " " + terms[1];
+  if (terms.size() == 3) return terms[2] + " = " + terms[0] + " " + name + " " + terms[1];
+  std::string text = name + "(" + terms[0];
+  for (std::size_t at = 1; at < terms.size(); ++at) text += "," + terms[at];
+  return text + ")";
+}
+
+std::string ruleText(const Rule& rule, const Binding& binding) {
+  std::string text;
+  if (rule.head) {
+    bool first = true;
+    for (const Atom& atom : *rule.head) {
+      if (!first) text += " v ";
+      first = false;
+      text += atomText(atom, binding);
+    }
+  }
+  if (rule.body && !rule.body->literals.empty()) {
+    text += " :- ";
+    bool first = true;
+    for (const Literal& literal : rule.body->literals) {
+      if (!first) text += ", ";
+      first = false;
+      text += literalText(literal, binding);
+    }
+  }
+  return text + ".";
+}
+
+std::size_t variableCount(const Rule& rule) {
+  auto variables = ruleVariables(rule);
+  return variables ? variables->size() : 0;
+}
+
+std::optional<long long> integerOf(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  long long value = 0;
+  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return value;
+}
+
+// clingo's order of terms: numbers, then constants, then strings.
+int compareValues(const std::string& a, const std::string& b) {
+  auto rank = [](const std::string& text) { return integerOf(text) ? 0 : (text.starts_with("\"") ? 2 : 1); };
+  int rankA = rank(a), rankB = rank(b);
+  if (rankA != rankB) return rankA < rankB ? -1 : 1;
+  if (rankA == 0) {
+    long long x = *integerOf(a), y = *integerOf(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+// Binds an unbound variable term to value, or compares a bound one.
+bool matchTerm(const Term& term, const std::string& value, Binding& binding, std::vector<std::size_t>& bound) {
+  if (term.kind == TermKind::Variable) {
+    auto slot = static_cast<std::size_t>(term.value);
+    if (slot >= binding.size()) binding.resize(slot + 1);
+    if (binding[slot]) return *binding[slot] == value;
+    binding[slot] = value;
+    bound.push_back(slot);
+    return true;
+  }
+  return termValue(term, binding) == value;
+}
+
+void unbind(Binding& binding, std::vector<std::size_t>& bound, std::size_t keep) {
+  while (bound.size() > keep) {
+    binding[bound.back()].reset();
+    bound.pop_back();
+  }
+}
+
+bool matchArguments(const Atom& atom, const std::vector<std::string>& values, Binding& binding,
+                    std::vector<std::size_t>& bound) {
+  std::size_t arity = atom.arguments ? atom.arguments->size() : 0;
+  if (arity != values.size()) return false;
+  if (arity == 0) return true;
+  std::size_t at = 0;
+  for (const Term& term : *atom.arguments) {
+    if (!matchTerm(term, values[at++], binding, bound)) return false;
+  }
+  return true;
+}
+
+// A built-in with the values bound so far: comparisons need both sides;
+// the generators bind what their bound operands determine.
+bool holdsBuiltin(const Atom& atom, Binding& binding, std::vector<std::size_t>& bound) {
+  std::vector<Term> terms(atom.arguments->begin(), atom.arguments->end());
+  auto value = [&](std::size_t at) { return termValue(terms[at], binding); };
+  auto number = [&](std::size_t at) { return integerOf(value(at)); };
+  auto give = [&](std::size_t at, long long result) {
+    return result >= 0 && matchTerm(terms[at], std::to_string(result), binding, bound);
+  };
+  int position = atom.predicate;
+  if (position < firstGeneratorBuiltin) {
+    if (!value(0) || !value(1)) return false;
+    int order = compareValues(*value(0), *value(1));
+    switch (position) {
+      case 0: return order == 0;
+      case 1: return order != 0;
+      case 2: return order < 0;
+      case 3: return order > 0;
+      case 4: return order <= 0;
+      default: return order >= 0;
+    }
+  }
+  std::string_view name = builtinPredicates[position].name;
+  if (name == "#int") return number(0) && *number(0) >= 0;
+  if (name == "#succ") {
+    if (number(0)) return give(1, *number(0) + 1);
+    return number(1) && give(0, *number(1) - 1);
+  }
+  if (name == "+") {
+    if (number(0) && number(1)) return give(2, *number(0) + *number(1));
+    if (number(0) && number(2)) return give(1, *number(2) - *number(0));
+    return number(1) && number(2) && give(0, *number(2) - *number(1));
+  }
+  return number(0) && number(1) && give(2, *number(0) * *number(1));
+}
+
+struct Search {
+  const AnswerAtoms& answer;
+  const AnswerIndex& index;
+  std::vector<const Literal*> order;
+  Binding binding;
+  std::vector<std::size_t> bound;
+  std::function<bool()> accept;  // the last test, with every literal holding
+};
+
+bool solve(Search& search, std::size_t at) {
+  if (at == search.order.size()) return search.accept();
+  const Literal& literal = *search.order[at];
+  const std::size_t keep = search.bound.size();
+  if (literal.negated) {
+    return search.answer.atoms.count(atomText(literal.atom, search.binding)) == 0 && solve(search, at + 1);
+  }
+  if (isBuiltin(literal.atom)) {
+    if (holdsBuiltin(literal.atom, search.binding, search.bound) && solve(search, at + 1)) return true;
+    unbind(search.binding, search.bound, keep);
+    return false;
+  }
+  auto entries = search.index.find(nameOf(predicates, literal.atom.predicate));
+  if (entries == search.index.end()) return false;
+  for (const auto& values : entries->second) {
+    if (matchArguments(literal.atom, values, search.binding, search.bound) && solve(search, at + 1)) return true;
+    unbind(search.binding, search.bound, keep);
+  }
+  return false;
+}
+
+// Ordinary atoms first, as they bind; then built-ins; default negation last.
+std::vector<const Literal*> searchOrder(const Rule& rule) {
+  std::vector<const Literal*> order;
+  if (!rule.body) return order;
+  for (const Literal& literal : rule.body->literals) {
+    if (!literal.negated && !isBuiltin(literal.atom)) order.push_back(&literal);
+  }
+  for (const Literal& literal : rule.body->literals) {
+    if (!literal.negated && isBuiltin(literal.atom)) order.push_back(&literal);
+  }
+  for (const Literal& literal : rule.body->literals) {
+    if (literal.negated) order.push_back(&literal);
+  }
+  return order;
+}
+
+std::string rejectionAtomText(unsigned program, unsigned rule, const Binding& binding, std::size_t arity) {
+  std::string text = rejectionPredicate(program, rule, static_cast<int32_t>(arity));
+  if (arity == 0) return text;
+  text += '(';
+  for (std::size_t at = 0; at < arity; ++at) {
+    if (at != 0) text += ',';
+    text += at < binding.size() && binding[at] ? *binding[at] : "_";
+  }
+  return text + ')';
+}
+
+RuleReference referenceTo(RulePlace place, const Binding& binding) {
+  const Rule& rule = kept.programs[place.program][place.rule];
+  return RuleReference{place.program, place.rule, sourceFileName(rule.source.file), rule.source.line,
+                       ruleText(rule, binding)};
+}
+
+// The instance of the rule at place, with head arguments headValues, that is
+// applied in the answer set, if there is one.
+std::optional<RuleReference> appliedInstance(RulePlace place, const std::vector<std::string>& headValues,
+                                             const AnswerAtoms& answer, const AnswerIndex& index) {
+  const Rule& rule = kept.programs[place.program][place.rule];
+  const bool newest = place.program + 1 == kept.programs.size();
+  const std::size_t arity = variableCount(rule);
+  Search search{answer, index, searchOrder(rule), Binding(arity), {}, {}};
+  if (!matchArguments(rule.head->front(), headValues, search.binding, search.bound)) return std::nullopt;
+  search.accept = [&]() {
+    return newest || answer.atoms.count(rejectionAtomText(place.program, place.rule, search.binding, arity)) == 0;
+  };
+  if (!solve(search, 0)) return std::nullopt;
+  return referenceTo(place, search.binding);
+}
+
+struct RejectionName {
+  unsigned program = 0;
+  unsigned rule = 0;
+  std::vector<std::string> values;
+};
+
+// "rej_P1_R4(a,b)", with or without the suffix that keeps it apart from
+// the user's names.
+std::optional<RejectionName> readRejection(const std::string& atom) {
+  std::size_t open = atom.find('(');
+  std::string_view name = std::string_view(atom).substr(0, open);
+  unsigned level = rejectionLevel(name);
+  std::size_t ruleMark = name.find("_R");
+  if (level == 0 || ruleMark == std::string_view::npos) return std::nullopt;
+  RejectionName result;
+  result.program = level - 1;
+  std::string_view digits = name.substr(ruleMark + 2);
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result.rule);
+  if (error != std::errc() || end == digits.data()) return std::nullopt;
+  if (open != std::string::npos && atom.size() > open + 1) {
+    for (std::string_view value : splitArguments(std::string_view(atom).substr(open + 1, atom.size() - open - 2))) {
+      result.values.emplace_back(value);
+    }
+  }
+  if (result.program >= kept.programs.size() || result.rule >= kept.programs[result.program].size()) {
+    return std::nullopt;
+  }
+  return result;
+}
+}  // namespace
+
+void keepRulesForExplanation(const UpdateSequence& sequence) {
+  kept = KeptRules{};
+  for (unsigned program = 0; program < sequence.programs.size(); ++program) {
+    kept.programs.push_back(sequence.programs[program].rules);
+    const auto& rules = kept.programs.back();
+    for (unsigned rule = 0; rule < rules.size(); ++rule) {
+      if (rules[rule].head && !rules[rule].head->empty()) {
+        kept.byHead[rules[rule].head->front().predicate].push_back(RulePlace{program, rule});
+      }
+    }
+  }
+}
+
+std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer) {
+  std::vector<RejectedRule> rejected;
+  if (answer.rejections.empty()) return rejected;
+  AnswerIndex index = indexAnswer(answer);
+  std::vector<std::pair<RulePlace, std::size_t>> order;
+  for (const std::string& atom : answer.rejections) {
+    auto name = readRejection(atom);
+    if (!name) continue;
+    const Rule& rule = kept.programs[name->program][name->rule];
+    Binding binding(name->values.begin(), name->values.end());
+    RejectedRule entry{referenceTo(RulePlace{name->program, name->rule}, binding), atom, {}};
+    // The head's arguments in this instance, which a rejecting rule's head
+    // must have too.
+    const Atom& head = rule.head->front();
+    std::vector<std::string> headValues;
+    if (head.arguments) {
+      for (const Term& term : *head.arguments) headValues.push_back(termText(term, binding));
+    }
+    auto complement = find(predicates, complementName(nameOf(predicates, head.predicate)));
+    auto candidates = complement ? kept.byHead.find(*complement) : kept.byHead.end();
+    if (candidates != kept.byHead.end()) {
+      for (RulePlace place : candidates->second) {
+        if (place.program <= name->program) continue;
+        auto applied = appliedInstance(place, headValues, answer, index);
+        if (applied) entry.rejectedBy.push_back(std::move(*applied));
+      }
+    }
+    rejected.push_back(std::move(entry));
+  }
+  std::stable_sort(rejected.begin(), rejected.end(), [](const RejectedRule& a, const RejectedRule& b) {
+    return a.rule.program != b.rule.program ? a.rule.program < b.rule.program : a.rule.rule < b.rule.rule;
+  });
+  return rejected;
+}
+
+namespace {
+std::string placeText(const RuleReference& reference) {
+  return reference.file + ":" + std::to_string(reference.line) + " (program " + std::to_string(reference.program) +
+         ") " + reference.text;
+}
+}  // namespace
+
+std::vector<std::string> explanationLines(const std::vector<RejectedRule>& rejected) {
+  if (rejected.empty()) return {"No rule rejected."};
+  std::vector<std::string> lines;
+  for (const RejectedRule& entry : rejected) {
+    std::string line = "Rejected " + placeText(entry.rule);
+    if (entry.rejectedBy.empty()) line += "  by no rule found";
+    bool first = true;
+    for (const RuleReference& by : entry.rejectedBy) {
+      line += first ? "  by " : "  and ";
+      first = false;
+      line += placeText(by);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}

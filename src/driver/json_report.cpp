@@ -1,0 +1,249 @@
+#include "driver/json_report.h"
+
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "backend/answer_reader.h"
+#include "driver/build_info.h"
+#include "driver/options.h"
+#include "base/output.h"
+#include "base/termination.h"
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+struct JsonDocument {
+  bool open = false;
+  timespec start{};
+  unsigned long witnesses = 0;
+  bool searchEnded = false;
+  int searchStatus = 0;
+  bool complete = false;
+  MinimalityPath path = MinimalityPath::None;
+  bool queryNoted = false;
+  Json query;
+};
+
+JsonDocument document;
+
+// What the signal handler writes: the document's end as far as it can be
+// known without the search's outcome, prepared whenever a witness is out
+// so the handler neither allocates nor formats more than the time.
+constexpr std::size_t tailSize = 512;
+char signalTail[tailSize] = {};
+volatile sig_atomic_t signalTailLength = 0;
+
+void writeAll(const char* text, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = write(STDOUT_FILENO, text, length);
+    if (written <= 0) return;
+    text += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+// Signals wait while a piece of the document is written, so the handler
+// always finds it between two pieces.
+struct SignalsHeld {
+  sigset_t previous{};
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
+void writeText(const std::string& text) {
+  std::fflush(stdout);
+  writeAll(text.data(), text.size());
+}
+
+// Bytes that are not UTF-8 are replaced rather than refused: an atom may
+// hold any byte the solver wrote.
+std::string dumped(const Json& value, int indent) {
+  return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+// Each line of a dumped value shifted right, to sit at its depth.
+std::string indented(const std::string& text, std::size_t depth) {
+  std::string margin(depth, ' ');
+  std::string out = margin;
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out += margin;
+  }
+  return out;
+}
+
+// The members of an object as lines at the top level of the document,
+// without the braces.
+std::string members(const Json& object) {
+  std::string text = dumped(object, 2);
+  std::size_t first = text.find('\n');
+  std::size_t last = text.rfind('\n');
+  return text.substr(first + 1, last - first - 1);
+}
+
+long elapsedMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - document.start.tv_sec) * 1000 + (now.tv_nsec - document.start.tv_nsec) / 1000000;
+}
+
+// Seconds with three decimals, without allocating.
+std::size_t formatSeconds(char* out, long milliseconds) {
+  char digits[24];
+  std::size_t count = 0;
+  unsigned long value = milliseconds < 0 ? 0 : static_cast<unsigned long>(milliseconds);
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0 || count < 4);
+  std::size_t length = 0;
+  while (count > 3) out[length++] = digits[--count];
+  out[length++] = '.';
+  while (count > 0) out[length++] = digits[--count];
+  return length;
+}
+
+Json minimalityObject() {
+  Json object;
+  object["Mode"] = options.strict ? "strict" : "minimal";
+  object["Path"] = document.path == MinimalityPath::SingleRun ? "single run" : "candidates";
+  return object;
+}
+
+// The members after the witness list; the time is added by the caller.
+Json endMembers(const char* result, bool more) {
+  Json end;
+  end["Result"] = result;
+  end["Models"] = Json{{"Number", document.witnesses}, {"More", more ? "yes" : "no"}};
+  end["Calls"] = 1;
+  if ((options.minimal || options.strict) && document.path != MinimalityPath::None) end["Minimality"] = minimalityObject();
+  return end;
+}
+
+const char* const witnessListEnd = "\n      ]\n    }\n  ],\n";
+
+void prepareSignalTail() {
+  Json end = endMembers("UNKNOWN", true);
+  end["Interrupted"] = true;
+  std::string text = witnessListEnd + members(end) + ",\n  \"Time\": {\n    \"Total\": ";
+  if (text.size() >= tailSize) text.resize(0);
+  std::memcpy(signalTail, text.data(), text.size());
+  signalTailLength = static_cast<sig_atomic_t>(text.size());
+}
+
+void closeFromSignal() {
+  writeAll(signalTail, static_cast<std::size_t>(signalTailLength));
+  char seconds[32];
+  writeAll(seconds, formatSeconds(seconds, elapsedMilliseconds()));
+  const char end[] = "\n  }\n}\n";
+  writeAll(end, sizeof end - 1);
+}
+
+void closeDocument(int status, bool fromSignal) {
+  if (!document.open) return;
+  if (fromSignal) {
+    closeFromSignal();
+    return;
+  }
+  SignalsHeld held;
+  document.open = false;
+  const bool finished = document.searchEnded && document.searchStatus == 0 && status == document.searchStatus;
+  const char* result = "UNKNOWN";
+  if (finished && document.witnesses > 0) result = "SATISFIABLE";
+  if (finished && document.witnesses == 0 && document.complete) result = "UNSATISFIABLE";
+  Json end = endMembers(result, !(finished && document.complete));
+  if (document.queryNoted) end["Query"] = document.query;
+  char seconds[32];
+  std::size_t length = formatSeconds(seconds, elapsedMilliseconds());
+  std::string text = witnessListEnd + members(end) + ",\n  \"Time\": {\n    \"Total\": " +
+                     std::string(seconds, length) + "\n  }\n}\n";
+  writeText(text);
+}
+
+Json atomList(const std::string& answerText) {
+  Json atoms = Json::array();
+  forEachAtom(answerText, [&atoms](std::string& atom) { atoms.push_back(atom); });
+  return atoms;
+}
+
+Json referenceObject(const RuleReference& reference) {
+  return Json{{"Program", reference.program}, {"Rule", reference.rule}, {"File", reference.file},
+              {"Line", reference.line},       {"Text", reference.text}};
+}
+
+Json rejectedList(const std::vector<RejectedRule>& rejected) {
+  Json list = Json::array();
+  for (const RejectedRule& entry : rejected) {
+    Json object = referenceObject(entry.rule);
+    object["Rejection"] = entry.rejection;
+    Json by = Json::array();
+    for (const RuleReference& reference : entry.rejectedBy) by.push_back(referenceObject(reference));
+    object["RejectedBy"] = std::move(by);
+    list.push_back(std::move(object));
+  }
+  return list;
+}
+}  // namespace
+
+void openJsonDocument(int argc, char** argv, int firstFile) {
+  divertStandardOutput();
+  std::vector<std::string> inputs(argv + firstFile, argv + argc);
+  if (options.readStdin) inputs.emplace_back("stdin");
+  clock_gettime(CLOCK_MONOTONIC, &document.start);
+  Json head;
+  head["Solver"] = std::string("evo ") + buildTag;
+  head["Input"] = inputs;
+  std::string text = "{\n" + members(head) + ",\n  \"Call\": [\n    {\n      \"Witnesses\": [";
+  SignalsHeld held;
+  writeText(text);
+  document.open = true;
+  prepareSignalTail();
+  closingHook = closeDocument;
+}
+
+void noteJsonMinimality(MinimalityPath path) {
+  SignalsHeld held;
+  document.path = path;
+  prepareSignalTail();
+}
+
+void writeJsonWitness(const std::string& answerText, const std::vector<RejectedRule>* rejected) {
+  Json witness;
+  witness["Value"] = atomList(answerText);
+  if (rejected != nullptr) witness["Rejected"] = rejectedList(*rejected);
+  std::string text = (document.witnesses == 0 ? "\n" : ",\n") + indented(dumped(witness, 2), 8);
+  SignalsHeld held;
+  writeText(text);
+  ++document.witnesses;
+  prepareSignalTail();
+}
+
+void noteJsonSearchEnd(int status, bool complete) {
+  document.searchEnded = true;
+  document.searchStatus = status;
+  document.complete = complete;
+}
+
+void noteJsonQuery(bool value, const std::string& witness, const std::vector<RejectedRule>* rejected) {
+  Json query;
+  query["Kind"] = options.brave ? "brave" : "cautious";
+  query["Goal"] = options.goal;
+  query["Value"] = value;
+  if (!witness.empty()) {
+    query["Witness"] = atomList(witness);
+    if (rejected != nullptr) query["Rejected"] = rejectedList(*rejected);
+  }
+  document.query = std::move(query);
+  document.queryNoted = true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The inputs in reading order, as the source positions of rules name them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SourceFiles {
+  std::vector<std::string> names;
+  uint32_t current = 0;  // the input being read
+};
+
+extern SourceFiles sourceFiles;
+
+// Adds an input's name and makes it the current one.
+void startSourceFile(std::string name);
+const std::string& sourceFileName(uint32_t index);
