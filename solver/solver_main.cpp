@@ -1,6 +1,7 @@
 #include "solver/solver_main.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -245,8 +246,12 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
   if (dialect == SolverDialect::Brook) stripBrookFrame(text);
   auto statements = readSolverProgram(text, dialect);
   ClingoProgram program = translateToClingo(statements, options.maxInteger);
+  // clingo runs beside this process: keep only what reading its answers
+  // needs.
+  std::vector<SolverStatement>().swap(statements);
   text.clear();
   text.shrink_to_fit();
+  malloc_trim(0);
   std::vector<std::string> arguments = {"--warn=none", "-n", std::to_string(options.answerLimit)};
   if (options.minimality != Minimality::None) {
     auto predicates = readRejections(options, program.symbols);
@@ -265,6 +270,7 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
   forwardInterrupts(process.pid);
   program.text.clear();
   program.text.shrink_to_fit();
+  malloc_trim(0);
 
   unsigned long answerSets = 0;
   bool interrupted = false;

@@ -107,8 +107,9 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
       rejectionFile = writeRejectionFile(dialectOf(options.evaluatorType));
       minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
-    // Only candidate testing writes the rules again.
-    if (path != MinimalityPath::Candidates) releaseProgramRules();
+    // Candidate testing writes the rules again and reads constants, and
+    // explanations show the rules with their values.
+    if (path != MinimalityPath::Candidates && !options.explain) releaseProgramModel();
     if (path != MinimalityPath::None) {
       if (options.verbose) sayWhichPath(path);
       if (options.evaluatorType != EvaluatorType::Unknown) startProgress(path == MinimalityPath::Candidates);
