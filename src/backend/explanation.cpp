@@ -16,30 +16,47 @@ struct RulePlace {
   unsigned rule = 0;
 };
 
+// The rules of one head predicate, in program and rule order: those whose
+// head starts with a variable, and the others by their head's first
+// argument, so a rejection looks only at rules whose head can match it.
+struct HeadRules {
+  std::vector<RulePlace> general;
+  std::unordered_map<std::string, std::vector<RulePlace>> byFirstArgument;
+};
+
 // The rules as read, and for each head predicate the rules that have it.
 struct KeptRules {
   std::vector<std::vector<Rule>> programs;
-  std::unordered_map<int32_t, std::vector<RulePlace>> byHead;
+  std::unordered_map<int32_t, HeadRules> byHead;
 };
 
 KeptRules& kept = *new KeptRules;
 
 using Binding = std::vector<std::optional<std::string>>;
 
-// The answer set's atoms by predicate name, each as its argument texts.
-using AnswerIndex = std::unordered_map<std::string, std::vector<std::vector<std::string>>>;
+// The answer set's atoms by predicate name, each as its argument texts, and
+// by predicate name and first argument, so that a literal whose first
+// argument is bound is matched without a scan of its predicate's atoms.
+struct AnswerIndex {
+  std::unordered_map<std::string, std::vector<std::vector<std::string>>> byName;
+  std::unordered_map<std::string, std::vector<std::size_t>> byFirstArgument;  // "name(first" -> positions
+};
+
+std::string firstArgumentKey(const std::string& name, const std::string& first) { return name + "(" + first; }
 
 AnswerIndex indexAnswer(const AnswerAtoms& answer) {
   AnswerIndex index;
   for (const std::string& atom : answer.atoms) {
     std::size_t open = atom.find('(');
-    auto& entries = index[atom.substr(0, open)];
+    std::string name = atom.substr(0, open);
+    auto& entries = index.byName[name];
     std::vector<std::string> arguments;
     if (open != std::string::npos && atom.size() > open + 1) {
       for (std::string_view argument : splitArguments(std::string_view(atom).substr(open + 1, atom.size() - open - 2))) {
         arguments.emplace_back(argument);
       }
     }
+    if (!arguments.empty()) index.byFirstArgument[firstArgumentKey(name, arguments.front())].push_back(entries.size());
     entries.push_back(std::move(arguments));
   }
   return index;
@@ -236,11 +253,34 @@ bool solve(Search& search, std::size_t at) {
     unbind(search.binding, search.bound, keep);
     return false;
   }
-  auto entries = search.index.find(nameOf(predicates, literal.atom.predicate));
-  if (entries == search.index.end()) return false;
-  for (const auto& values : entries->second) {
+  const std::string& name = nameOf(predicates, literal.atom.predicate);
+  auto entries = search.index.byName.find(name);
+  if (entries == search.index.byName.end()) return false;
+  auto tryValues = [&](const std::vector<std::string>& values) {
     if (matchArguments(literal.atom, values, search.binding, search.bound) && solve(search, at + 1)) return true;
     unbind(search.binding, search.bound, keep);
+    return false;
+  };
+  // A literal whose arguments are all bound is one look-up; one whose first
+  // argument is bound is matched against that argument's atoms only.
+  std::optional<std::string> first;
+  if (literal.atom.arguments && !literal.atom.arguments->empty()) {
+    first = termValue(*literal.atom.arguments->begin(), search.binding);
+  }
+  if (first) {
+    if (search.answer.atoms.count(atomText(literal.atom, search.binding)) != 0) return solve(search, at + 1);
+    bool allBound = true;
+    for (const Term& term : *literal.atom.arguments) allBound = allBound && termValue(term, search.binding).has_value();
+    if (allBound) return false;
+    auto positions = search.index.byFirstArgument.find(firstArgumentKey(name, *first));
+    if (positions == search.index.byFirstArgument.end()) return false;
+    for (std::size_t position : positions->second) {
+      if (tryValues(entries->second[position])) return true;
+    }
+    return false;
+  }
+  for (const auto& values : entries->second) {
+    if (tryValues(values)) return true;
   }
   return false;
 }
@@ -331,9 +371,11 @@ void keepRulesForExplanation(const UpdateSequence& sequence) {
     kept.programs.push_back(sequence.programs[program].rules);
     const auto& rules = kept.programs.back();
     for (unsigned rule = 0; rule < rules.size(); ++rule) {
-      if (rules[rule].head && !rules[rule].head->empty()) {
-        kept.byHead[rules[rule].head->front().predicate].push_back(RulePlace{program, rule});
-      }
+      if (!rules[rule].head || rules[rule].head->empty()) continue;
+      const Atom& head = rules[rule].head->front();
+      HeadRules& entry = kept.byHead[head.predicate];
+      auto first = head.arguments && !head.arguments->empty() ? termValue(*head.arguments->begin(), {}) : std::nullopt;
+      (first ? entry.byFirstArgument[*first] : entry.general).push_back(RulePlace{program, rule});
     }
   }
 }
@@ -342,7 +384,6 @@ std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer) {
   std::vector<RejectedRule> rejected;
   if (answer.rejections.empty()) return rejected;
   AnswerIndex index = indexAnswer(answer);
-  std::vector<std::pair<RulePlace, std::size_t>> order;
   for (const std::string& atom : answer.rejections) {
     auto name = readRejection(atom);
     if (!name) continue;
@@ -359,7 +400,18 @@ std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer) {
     auto complement = find(predicates, complementName(nameOf(predicates, head.predicate)));
     auto candidates = complement ? kept.byHead.find(*complement) : kept.byHead.end();
     if (candidates != kept.byHead.end()) {
-      for (RulePlace place : candidates->second) {
+      std::vector<RulePlace> places = candidates->second.general;
+      if (!headValues.empty()) {
+        auto matching = candidates->second.byFirstArgument.find(headValues.front());
+        if (matching != candidates->second.byFirstArgument.end()) {
+          places.insert(places.end(), matching->second.begin(), matching->second.end());
+          std::inplace_merge(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(candidates->second.general.size()),
+                             places.end(), [](RulePlace a, RulePlace b) {
+                               return a.program != b.program ? a.program < b.program : a.rule < b.rule;
+                             });
+        }
+      }
+      for (RulePlace place : places) {
         if (place.program <= name->program) continue;
         auto applied = appliedInstance(place, headValues, answer, index);
         if (applied) entry.rejectedBy.push_back(std::move(*applied));
