@@ -152,7 +152,7 @@ void readAnswerLine(const EvaluationSettings& settings, std::string_view line, c
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
     noteAnswerAtom(atom, name);
     if (isGeneratedName(name)) {
-      if (answerReader.candidateMode && isRejectionPredicate(name)) {
+      if (answerReader.candidateMode && isMadeRejectionPredicate(name)) {
         addCandidateModelRules(makeRejectionAtom(atom), answerReader.candidateRules, settings.rewrite);
         answerReader.candidateRejections.push_back(rejectionId(answerReader.settling, atom, name));
       }

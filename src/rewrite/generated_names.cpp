@@ -15,6 +15,13 @@ namespace {
 std::unordered_set<std::string, NameHash, std::equal_to<>>& namesWithUpdatePredicate =
     *new std::unordered_set<std::string, NameHash, std::equal_to<>>;
 
+// The rejection predicates made so far. The update predicates of a user's
+// predicate that begins with "rej" (reject_P0) share the registry and the
+// prefix, so only this set tells them apart from the rejections an answer
+// set holds.
+std::unordered_set<std::string, NameHash, std::equal_to<>>& rejectionNames =
+    *new std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
 // Whether name belongs to somebody else than the registry: to the user or
 // to the other family.
 bool takenOutside(const PredicateTable& registry, std::string_view name) {
@@ -60,6 +67,7 @@ void resetGeneratedNames() {
   updatePredicates = PredicateTable{};
   minimalityPredicates = PredicateTable{};
   namesWithUpdatePredicate.clear();
+  rejectionNames.clear();
 }
 
 std::string complementName(std::string_view name) {
@@ -77,8 +85,10 @@ std::string complementUpdatePredicate(std::string_view name, unsigned level, int
 }
 
 std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity) {
-  return registerName(updatePredicates, levelName("rej", level) + "_R" + std::to_string(rule), arity,
-                      "Error storing rejection predicate.");
+  std::string name = registerName(updatePredicates, levelName("rej", level) + "_R" + std::to_string(rule), arity,
+                                  "Error storing rejection predicate.");
+  rejectionNames.insert(name);
+  return name;
 }
 
 std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity) {
@@ -125,6 +135,8 @@ bool isRejectionPredicate(std::string_view name) {
   std::string_view rest = name.starts_with("-") ? name.substr(1) : name;
   return rest.starts_with("rej");
 }
+
+bool isMadeRejectionPredicate(std::string_view name) { return rejectionNames.find(name) != rejectionNames.end(); }
 
 unsigned rejectionLevel(std::string_view name) {
   if (!isRejectionPredicate(name)) return 0;

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<Rule> candidateRules;
     for (const std::string& atom : scanAtoms(output)) {
       std::string_view name = std::string_view(atom).substr(0, atom.find('('));
-      if (isRejectionPredicate(name)) addCandidateModelRules(makeRejectionAtom(atom), candidateRules, settings);
+      if (isMadeRejectionPredicate(name)) addCandidateModelRules(makeRejectionAtom(atom), candidateRules, settings);
     }
     std::string text;
     printRules(text, Dialect::Tarn, candidateRules, "\n");
