@@ -16,6 +16,7 @@
 #include "driver/exit_codes.h"
 #include "driver/json_report.h"
 #include "driver/options.h"
+#include "driver/program_memory.h"
 #include "driver/run_sequence.h"
 
 namespace {
@@ -104,6 +105,8 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
       rejectionFile = writeRejectionFile(dialectOf(options.evaluatorType));
       minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
+    // Only candidate testing writes the rules again.
+    if (path != MinimalityPath::Candidates) releaseProgramRules();
     if (path != MinimalityPath::None) {
       if (options.verbose) sayWhichPath(path);
       if (options.evaluatorType != EvaluatorType::Unknown) startProgress(path == MinimalityPath::Candidates);
