@@ -132,6 +132,7 @@ struct ExplainedInput {
   const char* name;
   const char* type;  // tarn or brook
   const char* text;
+  const char* options = "";  // more of evo's options
 };
 
 class Explanation : public testing::TestWithParam<ExplainedInput> {};
@@ -143,7 +144,8 @@ TEST_P(Explanation, AgreesWithTheSolversAnswerSets) {
   std::ofstream(scratch.work / "in.lp") << input.text;
   const std::string type = input.type;
   const std::string solver = quoted(buildDir + "/evo-" + type);
-  const std::string evo = quoted(buildDir + "/evo") + " -silent -P=" + type + " -p=" + solver + " -explain";
+  const std::string evo =
+      quoted(buildDir + "/evo") + " -silent -P=" + type + " -p=" + solver + " -explain " + input.options;
 
   Json document = Json::parse(run(scratch, evo + " -json -f=kept.lp in.lp"), nullptr, false);
   ASSERT_FALSE(document.is_discarded());
@@ -232,7 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "{ r(Y) :- q(X), Y = X + 1.  q(1). q(2). }\n{ -r(Z) :- q(Z), not s(Z).  s(1). }\n"},
         ExplainedInput{"threeLevels", "tarn",
                        "{ a. -b. }\n{ b :- a.  -a :- c. }\n{ c :- not d.  -b. }\n"},
-        ExplainedInput{"noRejection", "tarn", "{ a. }\n{ b :- a. }\n"}),
+        ExplainedInput{"noRejection", "tarn", "{ a. }\n{ b :- a. }\n"},
+        ExplainedInput{"firstOrderLean", "tarn",
+                       "{ p(X) :- q(X, Y), not r(Y). q(a, b). }\n{ -p(a) :- s. r(Z) :- t(Z, _). }\n"
+                       "{ s. -q(X, Y) :- t(X, Y), Y > 2. t(c, 3). }\n",
+                       "-O=lean"},
+        ExplainedInput{"choicesPlain", "tarn",
+                       "{ a. b. }\n{ x :- not y.  y :- not x.  -a :- x.  -b :- x.  -a :- y. }\n", "-O=plain"}),
     [](const testing::TestParamInfo<ExplainedInput>& each) { return std::string(each.param.name); });
 
 // An interrupt while the solver runs: the witnesses so far, "UNKNOWN", and
