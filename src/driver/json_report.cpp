@@ -219,11 +219,28 @@ void noteJsonMinimality(MinimalityPath path) {
 }
 
 void writeJsonWitness(const std::string& answerText, const std::vector<RejectedRule>* rejected) {
-  Json witness;
-  witness["Value"] = atomList(answerText);
-  if (rejected != nullptr) witness["Rejected"] = rejectedList(*rejected);
-  std::string text = (document.witnesses == 0 ? "\n" : ",\n") + indented(dumped(witness, 2), 8);
+  // The atoms are written one by one, in pieces of about a megabyte, so an
+  // answer set of millions of atoms is never held as a JSON value.
+  constexpr std::size_t pieceSize = 1 << 20;
   SignalsHeld held;
+  std::string text = document.witnesses == 0 ? "\n" : ",\n";
+  text += "        {\n          \"Value\": [";
+  bool first = true;
+  forEachAtom(answerText, [&](std::string& atom) {
+    text += first ? "\n            " : ",\n            ";
+    first = false;
+    text += dumped(Json(std::move(atom)), -1);
+    if (text.size() >= pieceSize) {
+      writeText(text);
+      text.clear();
+    }
+  });
+  text += first ? "]" : "\n          ]";
+  if (rejected != nullptr) {
+    std::string list = indented(dumped(rejectedList(*rejected), 2), 10);
+    text += ",\n          \"Rejected\": " + list.substr(10);
+  }
+  text += "\n        }";
   writeText(text);
   ++document.witnesses;
   prepareSignalTail();
