@@ -34,12 +34,21 @@ KeptRules& kept = *new KeptRules;
 
 using Binding = std::vector<std::optional<std::string>>;
 
+std::optional<long long> integerOf(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  long long value = 0;
+  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return value;
+}
+
 // The answer set's atoms by predicate name, each as its argument texts, and
 // by predicate name and first argument, so that a literal whose first
 // argument is bound is matched without a scan of its predicate's atoms.
 struct AnswerIndex {
   std::unordered_map<std::string, std::vector<std::vector<std::string>>> byName;
   std::unordered_map<std::string, std::vector<std::size_t>> byFirstArgument;  // "name(first" -> positions
+  long long largestInteger = 0;
 };
 
 std::string firstArgumentKey(const std::string& name, const std::string& first) { return name + "(" + first; }
@@ -57,6 +66,10 @@ AnswerIndex indexAnswer(const AnswerAtoms& answer) {
       }
     }
     if (!arguments.empty()) index.byFirstArgument[firstArgumentKey(name, arguments.front())].push_back(entries.size());
+    for (const std::string& argument : arguments) {
+      auto number = integerOf(argument);
+      if (number && *number > index.largestInteger) index.largestInteger = *number;
+    }
     entries.push_back(std::move(arguments));
   }
   return index;
@@ -144,13 +157,6 @@ std::size_t variableCount(const Rule& rule) {
   return variables ? variables->size() : 0;
 }
 
-std::optional<long long> integerOf(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return std::nullopt;
-  long long value = 0;
-  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
-  return value;
-}
 
 // clingo's order of terms: numbers, then constants, then strings.
 int compareValues(const std::string& a, const std::string& b) {
@@ -206,6 +212,10 @@ bool holdsBuiltin(const Atom& atom, Binding& binding, std::vector<std::size_t>& 
     return result >= 0 && matchTerm(terms[at], std::to_string(result), binding, bound);
   };
   int position = atom.predicate;
+  if (position == 0 && value(0).has_value() != value(1).has_value()) {
+    // X == 1 with X unbound gives X its value, as an assignment does.
+    return value(0) ? matchTerm(terms[1], *value(0), binding, bound) : matchTerm(terms[0], *value(1), binding, bound);
+  }
   if (position < firstGeneratorBuiltin) {
     if (!value(0) || !value(1)) return false;
     int order = compareValues(*value(0), *value(1));
@@ -232,6 +242,25 @@ bool holdsBuiltin(const Atom& atom, Binding& binding, std::vector<std::size_t>& 
   return number(0) && number(1) && give(2, *number(0) * *number(1));
 }
 
+// Whether the built-in can be decided (or can bind what it binds) with the
+// values bound so far.
+bool decidable(const Atom& atom, const Binding& binding) {
+  std::size_t known = 0;
+  std::vector<bool> has;
+  for (const Term& term : *atom.arguments) {
+    has.push_back(termValue(term, binding).has_value());
+    if (has.back()) ++known;
+  }
+  int position = atom.predicate;
+  if (position == 0) return known >= 1;
+  if (position < firstGeneratorBuiltin) return known == 2;
+  std::string_view name = builtinPredicates[position].name;
+  if (name == "#int") return known == 1;
+  if (name == "#succ") return known >= 1;
+  if (name == "+") return known >= 2;
+  return has[0] && has[1];
+}
+
 struct Search {
   const AnswerAtoms& answer;
   const AnswerIndex& index;
@@ -249,8 +278,31 @@ bool solve(Search& search, std::size_t at) {
     return search.answer.atoms.count(atomText(literal.atom, search.binding)) == 0 && solve(search, at + 1);
   }
   if (isBuiltin(literal.atom)) {
-    if (holdsBuiltin(literal.atom, search.binding, search.bound) && solve(search, at + 1)) return true;
-    unbind(search.binding, search.bound, keep);
+    // The built-ins come after the ordinary atoms; the first one that can
+    // be decided now goes next.
+    std::size_t next = at;
+    while (next < search.order.size() && isBuiltin(search.order[next]->atom) && !search.order[next]->negated &&
+           !decidable(search.order[next]->atom, search.binding)) {
+      ++next;
+    }
+    if (next < search.order.size() && isBuiltin(search.order[next]->atom) && !search.order[next]->negated) {
+      std::swap(search.order[at], search.order[next]);
+      bool found = holdsBuiltin(search.order[at]->atom, search.binding, search.bound) && solve(search, at + 1);
+      if (!found) unbind(search.binding, search.bound, keep);
+      std::swap(search.order[at], search.order[next]);
+      return found;
+    }
+    // Only generators of unbound integers are left: #int(Z) takes the
+    // integers up to the largest one that the answer set holds.
+    const Atom& atom = literal.atom;
+    if (builtinPredicates[atom.predicate].name != std::string_view("#int")) return false;
+    for (long long candidate = 0; candidate <= search.index.largestInteger; ++candidate) {
+      if (matchTerm(*atom.arguments->begin(), std::to_string(candidate), search.binding, search.bound) &&
+          solve(search, at + 1)) {
+        return true;
+      }
+      unbind(search.binding, search.bound, keep);
+    }
     return false;
   }
   const std::string& name = nameOf(predicates, literal.atom.predicate);
