@@ -142,11 +142,17 @@ std::string ruleText(const Rule& rule, const Binding& binding) {
   }
   if (rule.body && !rule.body->literals.empty()) {
     text += " :- ";
-    bool first = true;
-    for (const Literal& literal : rule.body->literals) {
-      if (!first) text += ", ";
-      first = false;
-      text += literalText(literal, binding);
+    const auto& literals = rule.body->literals;
+    // Back in the order written: the kept order has the positive literals
+    // first, and the bits say where the negated ones stood.
+    std::size_t positive = 0, negative = rule.body->firstNegative;
+    const bool written = literals.size() <= 32;
+    for (std::size_t at = 0; at < literals.size(); ++at) {
+      if (at != 0) text += ", ";
+      bool negated = written ? ((rule.source.writtenNegatives >> at) & 1u) != 0 : at >= rule.body->firstNegative;
+      if (negated && negative >= literals.size()) negated = false;
+      if (!negated && positive >= rule.body->firstNegative) negated = true;
+      text += literalText(literals[negated ? negative++ : positive++], binding);
     }
   }
   return text + ".";
