@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+// The bundled solvers' exit status when clingo's search was not complete (a
+// time limit or an interrupt); the answer sets printed stay valid.
+inline constexpr int incompleteSearchStatus = 3;
+
 // With -wait the run ends only after the user pressed Return.
 void setWaitBeforeEnd(bool wait);
 // Honours the wait, then ends the process with status.

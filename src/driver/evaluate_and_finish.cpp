@@ -13,6 +13,7 @@
 #include "base/progress.h"
 #include "base/termination.h"
 #include "driver/answer_report.h"
+#include "driver/bundled_solver.h"
 #include "driver/exit_codes.h"
 #include "driver/json_report.h"
 #include "driver/options.h"
@@ -98,6 +99,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
   std::string witness;
   bool evaluated = false;
   bool searchComplete = false;
+  bool cutShort = false;  // a bundled solver's time limit or interrupt
   if (!options.evaluatorPath.empty()) {
     std::string rejectionFile;
     std::string minimalityArgument;
@@ -105,8 +107,9 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
       rejectionFile = writeRejectionFile(dialectOf(options.evaluatorType));
       minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
-    // Only candidate testing writes the rules again.
-    if (path != MinimalityPath::Candidates) releaseProgramRules();
+    // Candidate testing writes the rules again and reads constants, and
+    // explanations show the rules with their values.
+    if (path != MinimalityPath::Candidates && !options.explain) releaseProgramModel();
     if (path != MinimalityPath::None) {
       if (options.verbose) sayWhichPath(path);
       if (options.evaluatorType != EvaluatorType::Unknown) startProgress(path == MinimalityPath::Candidates);
@@ -117,7 +120,8 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
                           result, witness, minimalityArgument);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
-    searchComplete = options.evaluatorType != EvaluatorType::Unknown && !answerReader.limitReached;
+    cutShort = status == incompleteSearchStatus && namesBundledSolver(options.evaluatorPath);
+    searchComplete = options.evaluatorType != EvaluatorType::Unknown && !answerReader.limitReached && !cutShort;
     evaluated = true;
     if (options.json) noteJsonSearchEnd(status, searchComplete);
   } else if (!options.keepProgramFile) {
@@ -126,9 +130,15 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
                  ", or keep the rewritten program with -f=FILE.");
   }
   if (options.brave || options.cautious) {
+    bool witnessed = (options.brave && result) || (options.cautious && !result);
     if (!options.json) {
-      writeOutLine(result ? "true." : "false.");
-      if ((options.brave && result) || (options.cautious && !result)) writeOutLine(witness);
+      // Only a witness proves a verdict when a bundled solver's search was cut short.
+      if (!witnessed && cutShort) {
+        writeOutLine("unknown: the search was not complete.");
+      } else {
+        writeOutLine(result ? "true." : "false.");
+        if (witnessed) writeOutLine(witness);
+      }
     }
     reportQueryOutcome(result, witness);
   }

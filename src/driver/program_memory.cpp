@@ -13,7 +13,9 @@ void release(List& list) {
 }
 }  // namespace
 
-void releaseProgramRules() {
+void releaseProgramModel() {
+  release(constants.byName);
+  release(constants.names);
   release(updateSequence.programs);
   release(rewrittenRules);
   release(rewrittenConstraints);
