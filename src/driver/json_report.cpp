@@ -25,6 +25,7 @@ struct JsonDocument {
   bool searchEnded = false;
   int searchStatus = 0;
   bool complete = false;
+  bool cutShort = false;
   MinimalityPath path = MinimalityPath::None;
   bool queryNoted = false;
   Json query;
@@ -176,10 +177,14 @@ void closeDocument(int status, bool fromSignal) {
   SignalsHeld held;
   document.open = false;
   const bool finished = document.searchEnded && document.searchStatus == 0 && status == document.searchStatus;
+  // A bundled solver's search cut short still proves the answer sets it
+  // printed.
+  const bool cutShort = document.searchEnded && document.cutShort && status == document.searchStatus;
   const char* result = "UNKNOWN";
-  if (finished && document.witnesses > 0) result = "SATISFIABLE";
+  if ((finished || cutShort) && document.witnesses > 0) result = "SATISFIABLE";
   if (finished && document.witnesses == 0 && document.complete) result = "UNSATISFIABLE";
   Json end = endMembers(result, !(finished && document.complete), document.witnesses);
+  if (cutShort) end["Incomplete"] = true;
   if (document.queryNoted) end["Query"] = document.query;
   char seconds[32];
   std::size_t length = formatSeconds(seconds, elapsedMilliseconds());
@@ -268,17 +273,18 @@ void writeJsonWitness(const std::string& answerText, const std::vector<RejectedR
   insideWitness = 0;
 }
 
-void noteJsonSearchEnd(int status, bool complete) {
+void noteJsonSearchEnd(int status, bool complete, bool cutShort) {
   document.searchEnded = true;
+  document.cutShort = cutShort;
   document.searchStatus = status;
   document.complete = complete;
 }
 
-void noteJsonQuery(bool value, const std::string& witness, const std::vector<RejectedRule>* rejected) {
+void noteJsonQuery(std::optional<bool> value, const std::string& witness, const std::vector<RejectedRule>* rejected) {
   Json query;
   query["Kind"] = options.brave ? "brave" : "cautious";
   query["Goal"] = options.goal;
-  query["Value"] = value;
+  query["Value"] = value ? Json(*value) : Json(nullptr);
   if (!witness.empty()) {
     query["Witness"] = atomList(witness);
     if (rejected != nullptr) query["Rejected"] = rejectedList(*rejected);
