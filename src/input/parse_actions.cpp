@@ -19,6 +19,7 @@ struct StatementArena {
   std::vector<Atom> atoms;
   std::vector<Literal> literals;
   std::vector<Body> bodies;
+  std::vector<uint32_t> writtenNegatives;  // for each body, as in SourcePosition
   std::vector<Rule> rules;
   // A built-in literal was read for a type without built-ins; the statement
   // is dropped so it can never refer to an ordinary predicate.
@@ -44,6 +45,7 @@ void clearArena() {
   arena.atoms.clear();
   arena.literals.clear();
   arena.bodies.clear();
+  arena.writtenNegatives.clear();
   arena.rules.clear();
   arena.builtinRefused = false;
   arena.headLine = 0;
@@ -110,13 +112,21 @@ int actionRule(int headAtom, int body) {
   rule.head.emplace();
   rule.head->push_back(std::move(arena.atoms[headAtom]));
   if (body != noBody) rule.body = std::move(arena.bodies[body]);
-  rule.source = SourcePosition{sourceFiles.current, arena.headLine};
+  uint32_t negatives = body != noBody ? arena.writtenNegatives[static_cast<std::size_t>(body)] : 0;
+  rule.source = SourcePosition{sourceFiles.current, arena.headLine, negatives};
   return keep(arena.rules, std::move(rule));
 }
 
-int actionBody(int literal) { return keep(arena.bodies, makeBody(arena.literals[literal])); }
+int actionBody(int literal) {
+  arena.writtenNegatives.push_back(arena.literals[literal].negated ? 1u : 0u);
+  return keep(arena.bodies, makeBody(arena.literals[literal]));
+}
 
 int actionAddToBody(int body, int literal) {
+  std::size_t position = arena.bodies[body].literals.size();
+  if (arena.literals[literal].negated && position < 32) {
+    arena.writtenNegatives[static_cast<std::size_t>(body)] |= 1u << position;
+  }
   addLiteral(arena.bodies[body], arena.literals[literal]);
   return body;
 }
