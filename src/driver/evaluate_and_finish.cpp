@@ -105,8 +105,9 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
       rejectionFile = writeRejectionFile(dialectOf(options.evaluatorType));
       minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
-    // Only candidate testing writes the rules again and reads constants.
-    if (path != MinimalityPath::Candidates) releaseProgramModel();
+    // Only candidate testing writes the rules again; it and -explain read
+    // the constants.
+    if (path != MinimalityPath::Candidates && !options.explain) releaseProgramModel();
     if (path != MinimalityPath::None) {
       if (options.verbose) sayWhichPath(path);
       if (options.evaluatorType != EvaluatorType::Unknown) startProgress(path == MinimalityPath::Candidates);
