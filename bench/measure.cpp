@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-Measurement measure(const std::vector<std::string>& argv, const std::string& outputPath) {
-  auto start = std::chrono::steady_clock::now();
+namespace {
+pid_t startCommand(const std::vector<std::string>& argv, const std::string& outputPath) {
   pid_t child = fork();
   if (child == 0) {
     int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -26,9 +27,10 @@ Measurement measure(const std::vector<std::string>& argv, const std::string& out
     execvp(words[0], words.data());
     _exit(127);
   }
-  int status = 0;
-  struct rusage usage {};
-  wait4(child, &status, 0, &usage);
+  return child;
+}
+
+Measurement finished(std::chrono::steady_clock::time_point start, int status, const struct rusage& usage) {
   Measurement result;
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -36,6 +38,64 @@ Measurement measure(const std::vector<std::string>& argv, const std::string& out
   result.peakKilobytes = usage.ru_maxrss;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+// Resident kilobytes of pid and of its descendants, found through the
+// children lists of all its threads.
+long treeKilobytes(pid_t root) {
+  static const long pageKilobytes = sysconf(_SC_PAGESIZE) / 1024;
+  long total = 0;
+  std::vector<std::string> pending = {std::to_string(root)};
+  while (!pending.empty()) {
+    std::string pid = pending.back();
+    pending.pop_back();
+    std::ifstream statm("/proc/" + pid + "/statm");
+    long size = 0, resident = 0;
+    if (statm >> size >> resident) total += resident * pageKilobytes;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + pid + "/task", error)) {
+      std::ifstream children(task.path() / "children");
+      for (std::string child; children >> child;) pending.push_back(child);
+    }
+  }
+  return total;
+}
+}  // namespace
+
+Measurement measureTree(const std::vector<std::string>& argv, const std::string& outputPath) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = startCommand(argv, outputPath);
+  long peak = 0;
+  int status = 0;
+  struct rusage usage {};
+  while (wait4(child, &status, WNOHANG, &usage) == 0) {
+    peak = std::max(peak, treeKilobytes(child));
+    usleep(5000);
+  }
+  Measurement result = finished(start, status, usage);
+  result.treePeakKilobytes = std::max(peak, result.peakKilobytes);
+  return result;
+}
+
+Measurement measureTreeRun(const std::vector<std::string>& argv, std::initializer_list<int> accepted,
+                           const std::string& outputPath) {
+  Measurement result = measureTree(argv, outputPath);
+  for (int status : accepted) {
+    if (result.status == status) return result;
+  }
+  std::string command;
+  for (const auto& word : argv) command += (command.empty() ? "" : " ") + word;
+  std::fprintf(stderr, "benchmark run failed with status %d: %s\n", result.status, command.c_str());
+  std::exit(1);
+}
+
+Measurement measure(const std::vector<std::string>& argv, const std::string& outputPath) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = startCommand(argv, outputPath);
+  int status = 0;
+  struct rusage usage {};
+  wait4(child, &status, 0, &usage);
+  return finished(start, status, usage);
 }
 
 Measurement measureRun(const std::vector<std::string>& argv, std::initializer_list<int> accepted,

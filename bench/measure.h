@@ -10,14 +10,23 @@ struct Measurement {
   double cpuSeconds = 0;
   long peakKilobytes = 0;
   int status = 0;
+  // measureTree only: the largest sum of the resident sizes of the process
+  // and all its descendants, sampled every few milliseconds.
+  long treePeakKilobytes = 0;
 };
 
 // Runs argv with standard output sent to outputPath ("/dev/null" to drop it).
 Measurement measure(const std::vector<std::string>& argv, const std::string& outputPath = "/dev/null");
-// The same, and ends the benchmark with a message unless the run ended with
+// The same, also sampling the memory of the whole process tree (evo, the
+// bundled solver and its clingo).
+Measurement measureTree(const std::vector<std::string>& argv, const std::string& outputPath = "/dev/null");
+// measure, and ends the benchmark with a message unless the run ended with
 // one of the accepted statuses: a run that fails fast must not look fast.
 Measurement measureRun(const std::vector<std::string>& argv, std::initializer_list<int> accepted,
                        const std::string& outputPath = "/dev/null");
+// measureTree with the same check.
+Measurement measureTreeRun(const std::vector<std::string>& argv, std::initializer_list<int> accepted,
+                           const std::string& outputPath = "/dev/null");
 
 // A directory of this benchmark's own under $TMPDIR (default /tmp) for its
 // inputs and outputs, removed with everything in it when the value goes.

@@ -82,7 +82,14 @@ int main(int argc, char** argv) {
   std::string evo = binaryDir() + "/evo", tarn = binaryDir() + "/evo-tarn";
   measureRun({evo, "-silent", "-f=" + program, input}, {0});
   currentFileName = program;
-  writeText(translated, translateToClingo(readSolverProgram(readText(program), SolverDialect::Tarn), std::nullopt).text);
+  std::vector<SolverStatement> statements;
+  ClingoProgram clingoProgram;
+  if (readSolverProgram(readText(program), SolverDialect::Tarn, statements) ||
+      translateToClingo(statements, std::nullopt, clingoProgram)) {
+    std::fprintf(stderr, "evo-tarn does not take the rewritten program\n");
+    return 1;
+  }
+  writeText(translated, clingoProgram.text);
 
   std::printf("random 3-SAT, %d variables, %d clauses (20 switched off by the newer program); median of 5 runs;"
               " each run stops at the first answer set; exit status in parentheses (evo 0; clingo 10: an answer set, 20: none)\n\n",

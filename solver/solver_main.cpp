@@ -1,6 +1,7 @@
 #include "solver/solver_main.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,11 +243,17 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
   SolverOptions options = parseOptions(argc, argv);
   std::string text = readWholeFile(options, options.file);
   currentFileName = options.file;
-  if (dialect == SolverDialect::Brook) stripBrookFrame(text);
-  auto statements = readSolverProgram(text, dialect);
-  ClingoProgram program = translateToClingo(statements, options.maxInteger);
+  if (dialect == SolverDialect::Brook && stripBrookFrame(text)) exitProcess(1);
+  std::vector<SolverStatement> statements;
+  if (readSolverProgram(text, dialect, statements)) exitProcess(1);
+  ClingoProgram program;
+  if (translateToClingo(statements, options.maxInteger, program)) exitProcess(1);
+  // clingo runs beside this process: keep only what reading its answers
+  // needs.
+  std::vector<SolverStatement>().swap(statements);
   text.clear();
   text.shrink_to_fit();
+  malloc_trim(0);
   std::vector<std::string> arguments = {"--warn=none", "-n", std::to_string(options.answerLimit)};
   if (options.minimality != Minimality::None) {
     auto predicates = readRejections(options, program.symbols);
@@ -265,6 +272,7 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
   forwardInterrupts(process.pid);
   program.text.clear();
   program.text.shrink_to_fit();
+  malloc_trim(0);
 
   unsigned long answerSets = 0;
   bool interrupted = false;

@@ -68,7 +68,9 @@ const OptionRow optionTable[] = {
     {"-o=", OptionKind::Prefix, [](std::string_view v) { setIfGiven(options.evaluatorOptions, v); }},
     {"-O=", OptionKind::Prefix,
      [](std::string_view v) {
-       options.rewriteMode = v == "succint" || v == "succinct" ? RewriteMode::Succinct : RewriteMode::Plain;
+       options.rewriteMode = v == "succint" || v == "succinct" ? RewriteMode::Succinct
+                             : v == "lean"                       ? RewriteMode::Lean
+                                                                 : RewriteMode::Plain;
      }},
     {"-P=", OptionKind::Prefix,
      [](std::string_view v) {
@@ -106,6 +108,7 @@ const HelpRow furtherOptions[] = {
     {"-integral", "With -min or -strict, decide minimality in one solver run."},
     {"-json", "Write one JSON document (clingo's --outf=2 shape) on stdout."},
     {"-n=<k>", "Stop after <k> reported answer sets (0 means all)."},
+    {"-O=lean", "Rewrite only what newer rules can reject (large inputs)."},
     {"-stats", "Accepted; changes nothing."},
     {"--help", "Print this text and exit."},
     {"--version", "Print the versions of evo and of clingo and exit."},

@@ -3,8 +3,9 @@
 #include "model/rule_text.h"
 
 // Plain: every user predicate gets propagation rules; succinct: only those
-// that have update predicates.
-enum class RewriteMode : int { Plain = 1, Succinct = 2 };
+// that have update predicates; lean: succinct, and nothing for what no newer
+// rule can reject (rewrite/rejectability.h).
+enum class RewriteMode : int { Plain = 1, Succinct = 2, Lean = 3 };
 
 struct RewriteSettings {
   RewriteMode mode = RewriteMode::Succinct;

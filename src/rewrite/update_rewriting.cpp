@@ -3,11 +3,16 @@
 //   p_Pi(t) :- B.                         (i = n - 1; a fact gets "is_true"
 //                                          with -min or -strict, else an
 //                                          empty body)
+// In the lean mode a rule that cannot be rejected has no rejection literal
+// (a fact stays a fact), and one that can moreover reject nothing derives
+// the user's predicate directly:
+//   p_Pi(t) :- B.          p(t) :- B.
 #include "rewrite/update_rewriting.h"
 
 #include "base/output.h"
 #include "rewrite/brook_constraints.h"
 #include "rewrite/generated_names.h"
+#include "rewrite/lean_propagation.h"
 #include "rewrite/minimality_rules.h"
 #include "rewrite/propagation_rules.h"
 #include "rewrite/rejection_rules.h"
@@ -18,36 +23,60 @@ void resetRewriting() {
   resetRewrittenProgram();
 }
 
-void rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
+Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
+  std::optional<Rejectability> lean;
+  if (settings.mode == RewriteMode::Lean) lean = analyseRejectability(sequence);
   for (unsigned level = 0; level < programCount; ++level) {
-    rewriteUpdateProgram(sequence.programs[level], level, programCount, settings);
+    rewriteUpdateProgram(sequence.programs[level], level, programCount, settings, lean ? &*lean : nullptr);
     if (settings.strict) addStrictnessRules(level + 1, settings);
+    if (rewriteFailure) return rewriteFailure;
   }
-  addPropagationRules(programCount, settings);
+  if (lean) {
+    addLeanPropagationRules(*lean, settings);
+  } else {
+    addPropagationRules(programCount, settings);
+  }
   if (testsMinimality(settings)) addMinimalityBase(programCount, settings);
   if (settings.brookConstraints) addBrookConstraints(settings);
+  if (rewriteFailure) return rewriteFailure;
   if (settings.trace) writeErrLine("Update Rewriting finished.\n");
+  return std::nullopt;
 }
 
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
-                          const RewriteSettings& settings) {
+                          const RewriteSettings& settings, const Rejectability* lean) {
   bool isLast = level + 1 == programCount;
-  for (std::size_t number = 0; number < program.rules.size(); ++number) {
+  for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
-    if (!isLast) addRejectionRule(rule, level, static_cast<unsigned>(number), vars, settings);
-    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, settings);
+    RewrittenForm form = RewrittenForm::Full;
+    if (lean && derivesDirectly(*lean, level, number)) {
+      form = RewrittenForm::Direct;
+    } else if (lean && (isLast || !canBeRejected(*lean, level, number))) {
+      form = RewrittenForm::WithoutRejection;
+    }
+    if (!isLast && form == RewrittenForm::Full) {
+      addRejectionRule(rule, level, static_cast<unsigned>(number), vars, settings);
+    }
+    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, settings, form);
   }
 }
 
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast, const RewriteSettings& settings) {
+                      bool isLast, const RewriteSettings& settings, RewrittenForm form) {
   Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
-  std::string update = updatePredicate(nameOf(predicates, head.predicate), level, arity);
-  head.predicate = enterGeneratedPredicate(update, arity);
+  if (form != RewrittenForm::Direct) {
+    std::string update = updatePredicate(nameOf(predicates, head.predicate), level, arity);
+    head.predicate = enterGeneratedPredicate(update, arity);
+  }
+  if (form != RewrittenForm::Full) {
+    rewrittenRules.push_back(rule);
+    traceAdded(settings, "rewritten rule", rule, toRewrittenRules);
+    return;
+  }
   if (!rule.body) {
     rule.body.emplace();
     if (isLast && testsMinimality(settings)) {

@@ -18,6 +18,7 @@ cases=(
   "evo -P=|brook tarn"
   "evo -P=b|brook"
   "evo -O=succ|succinct succint"
+  "evo -O=l|lean"
   "evo -f=i|in.lp"
   "evo -p=evo-ta|evo-tarn"
   "evo -p=./bi|./bin"

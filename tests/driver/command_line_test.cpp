@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-O=succinct"}, 2, defaults},
         OptionCase{{"-O=succinctly"}, 2, " goal= file= path= opts= type=1 mode=1"},
         OptionCase{{"-O="}, 2, " goal= file= path= opts= type=1 mode=1"},
+        OptionCase{{"-O=lean"}, 2, " goal= file= path= opts= type=1 mode=3"},
+        OptionCase{{"-O=Lean"}, 2, " goal= file= path= opts= type=1 mode=1"},
         OptionCase{{"-O=plain", "-O=succint"}, 3, defaults}));
 
 struct GoalCase {

@@ -3,53 +3,29 @@
 // suite uses too, the whole case suite passes and the other run ends as it
 // would alone. Both get this test's own temporary directory, so runs of
 // other test suites on the machine cannot disturb the test.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs argv in dir with TMPDIR set and standard output and error to the
+// Runs arguments in dir with TMPDIR set and standard output and error to the
 // given files.
 pid_t start(const fs::path& dir, const fs::path& tmpdir, const std::vector<std::string>& arguments,
             const fs::path& out, const fs::path& err) {
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(dir.c_str()) != 0 || setenv("TMPDIR", tmpdir.c_str(), 1) != 0) _exit(125);
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen(out.c_str(), "w", stdout);
-    std::freopen(err.c_str(), "w", stderr);
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(126);
-  }
-  return child;
-}
-
-int statusOf(pid_t child) {
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return startChild({.arguments = arguments,
+                     .directory = dir,
+                     .environment = {{"TMPDIR", tmpdir.string()}},
+                     .standardOutput = {out},
+                     .standardError = {err}});
 }
 
 TEST(ConcurrentRuns, CaseSuitePassesBesideAMinimalRunAndLeavesItUnharmed) {
@@ -70,9 +46,9 @@ TEST(ConcurrentRuns, CaseSuitePassesBesideAMinimalRunAndLeavesItUnharmed) {
                       scratch.root / "other.out", scratch.root / "other.err");
   pid_t suite = start(scratch.root, scratch.temporary, {build + "/evo_case_tests"}, scratch.root / "suite.out",
                       scratch.root / "suite.err");
-  int suiteStatus = statusOf(suite);
+  int suiteStatus = waitForChild(suite).status;
   std::ofstream(dir / "stop") << "";
-  int otherStatus = statusOf(other);
+  int otherStatus = waitForChild(other).status;
 
   EXPECT_EQ(suiteStatus, 0) << readFile(scratch.root / "suite.out");
   EXPECT_EQ(otherStatus, 0);

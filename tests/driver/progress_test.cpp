@@ -2,28 +2,20 @@
 // pseudo-terminal here), never a byte of it when standard error is a file.
 #include <poll.h>
 #include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class Progress : public testing::Test {
  protected:
   ScratchDirectory scratch;
@@ -42,31 +34,14 @@ class Progress : public testing::Test {
 
   void TearDown() override { fs::remove_all(scratch.root); }
 
-  // Runs evo -min with standard output to out.txt and standard error to
-  // errorFd (a file when it is -1); returns the exit status.
-  int run(int errorFd) {
-    pid_t child = fork();
-    if (child == 0) {
-      if (chdir(scratch.work.c_str()) != 0) _exit(125);
-      std::freopen("/dev/null", "r", stdin);
-      std::freopen("out.txt", "w", stdout);
-      if (errorFd >= 0) {
-        dup2(errorFd, STDERR_FILENO);
-      } else {
-        std::freopen("err.txt", "w", stderr);
-      }
-      setenv("TMPDIR", scratch.temporary.c_str(), 1);
-      std::string binary = std::string(EVO_BINARY_DIR) + "/evo";
-      execl(binary.c_str(), binary.c_str(), "-silent", "-min", "-p=./solver", "in.lp", static_cast<char*>(nullptr));
-      _exit(126);
-    }
-    return child;
-  }
-
-  static int statusOf(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // Starts evo -min with standard output to out.txt and standard error to
+  // errorFd (to err.txt when it is -1).
+  pid_t run(int errorFd) {
+    return startChild({.arguments = {std::string(EVO_BINARY_DIR) + "/evo", "-silent", "-min", "-p=./solver", "in.lp"},
+                       .directory = scratch.work,
+                       .environment = {{"TMPDIR", scratch.temporary.string()}},
+                       .standardOutput = {scratch.work / "out.txt"},
+                       .standardError = {scratch.work / "err.txt", errorFd}});
   }
 };
 
@@ -87,7 +62,7 @@ TEST_F(Progress, IsDrawnAndErasedOnATerminal) {
     shown.append(block, static_cast<std::size_t>(got));
   }
   close(master);
-  EXPECT_EQ(statusOf(child), 0);
+  EXPECT_EQ(waitForChild(child).status, 0);
   EXPECT_EQ(readFile(scratch.work / "out.txt"), answerSets);
   ASSERT_NE(shown.find("\revo: "), std::string::npos) << shown;
   EXPECT_NE(shown.find(" candidates settled, "), std::string::npos) << shown;
@@ -102,7 +77,7 @@ TEST_F(Progress, IsDrawnAndErasedOnATerminal) {
 }
 
 TEST_F(Progress, NothingReachesAStandardErrorThatIsNoTerminal) {
-  EXPECT_EQ(statusOf(run(-1)), 0);
+  EXPECT_EQ(waitForChild(run(-1)).status, 0);
   EXPECT_EQ(readFile(scratch.work / "out.txt"), answerSets);
   EXPECT_EQ(readFile(scratch.work / "err.txt"), "");
 }

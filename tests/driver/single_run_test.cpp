@@ -4,21 +4,16 @@
 // it (arguments, side file and its mode, program file name) and prints the
 // answer sets of answers.txt, or waits to be interrupted.
 #include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -35,28 +30,6 @@ const char* const standIn =
     "if [ -e \"$dir/wait\" ]; then echo $$ > \"$dir/sleeper.pid\"; fi\n"
     "cat \"$dir/answers.txt\"\n"
     "if [ -e \"$dir/wait\" ]; then exec sleep 60; fi\n";
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string firstLine(const fs::path& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
-
-bool gone(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  if (!std::getline(stat, text)) return true;
-  std::size_t close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
-}
 
 struct Outcome {
   std::string out;
@@ -87,31 +60,23 @@ class SingleRun : public testing::Test {
 
   void answers(const std::string& text) { std::ofstream(dir / "answers.txt") << text; }
 
+  // Starts the copy of evo with -silent and arguments; path, when given,
+  // replaces PATH.
   pid_t start(const std::vector<std::string>& arguments, const std::string& path = "") {
-    pid_t child = fork();
-    if (child == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(125);
-      std::freopen("/dev/null", "r", stdin);
-      std::freopen("out.txt", "w", stdout);
-      std::freopen("err.txt", "w", stderr);
-      setenv("TMPDIR", tmp.c_str(), 1);
-      if (!path.empty()) setenv("PATH", path.c_str(), 1);
-      std::vector<std::string> words = {(dir / "evo").string(), "-silent"};
-      words.insert(words.end(), arguments.begin(), arguments.end());
-      std::vector<char*> argv;
-      for (auto& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(126);
-    }
-    return child;
+    std::vector<std::string> words = {(dir / "evo").string(), "-silent"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<EnvironmentChange> environment = {{"TMPDIR", tmp.string()}};
+    if (!path.empty()) environment.push_back({"PATH", path});
+    return startChild({.arguments = words,
+                       .directory = dir,
+                       .environment = environment,
+                       .standardOutput = {dir / "out.txt"},
+                       .standardError = {dir / "err.txt"}});
   }
 
   Outcome finish(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
     Outcome run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.status = waitForChild(child).status;
     run.out = readFile(dir / "out.txt");
     run.err = readFile(dir / "err.txt");
     return run;
@@ -234,9 +199,9 @@ TEST_F(SingleRun, LimitEndsTheSolverAfterTheReportedAnswerSets) {
   pid_t sleeper = 0;
   std::ifstream(dir / "sleeper.pid") >> sleeper;
   ASSERT_GT(sleeper, 0);
-  for (int i = 0; i < 100 && !gone(sleeper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(gone(sleeper)) << "the solver is still running";
-  if (!gone(sleeper)) kill(sleeper, SIGKILL);
+  bool sleeperGone = goneSoon(sleeper);
+  EXPECT_TRUE(sleeperGone) << "the solver is still running";
+  if (!sleeperGone) kill(sleeper, SIGKILL);
   expectTemporaryFilesRemoved();
 }
 
@@ -244,22 +209,16 @@ TEST_F(SingleRun, InterruptRemovesTheSideFileAndEndsTheSolver) {
   std::ofstream(dir / "wait") << "";
   answers("");
   pid_t evo = start({"-min", "-p=./evo-tarn", "in.lp"});
-  pid_t sleeper = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream pidFile(dir / "sleeper.pid");
-    if (pidFile >> sleeper && sleeper > 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  pid_t sleeper = awaitProcessId(dir / "sleeper.pid");
   ASSERT_GT(sleeper, 0) << "the solver never started";
   std::string rejectionFile = firstLine(dir / "rej.path");
   EXPECT_TRUE(fs::exists(rejectionFile)) << "the side file exists while the solver runs";
   kill(evo, SIGINT);
   Outcome result = finish(evo);
   EXPECT_EQ(result.status, 130);
-  for (int i = 0; i < 100 && !gone(sleeper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(gone(sleeper)) << "the solver is still running";
-  if (!gone(sleeper)) kill(sleeper, SIGKILL);
+  bool sleeperGone = goneSoon(sleeper);
+  EXPECT_TRUE(sleeperGone) << "the solver is still running";
+  if (!sleeperGone) kill(sleeper, SIGKILL);
   expectTemporaryFilesRemoved();
   EXPECT_EQ(filesBelow(tmp), std::set<std::string>{});
 }

@@ -1,9 +1,6 @@
 // Where a run puts its temporary program file: in $TMPDIR when it is set and
 // not empty, else in /tmp, and in the working directory when that directory
 // cannot take it; the file is gone when the run has ended.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -32,39 +30,24 @@ TEST_P(TemporaryPlace, ProgramFileGoesThereAndIsRemoved) {
   fs::permissions(scratch.work / "solver", fs::perms::owner_all);
   const PlaceCase& place = GetParam();
 
-  pid_t evo = fork();
-  if (evo == 0) {
-    if (chdir(scratch.work.c_str()) != 0) _exit(125);
-    if (!place.tmpdir) {
-      unsetenv("TMPDIR");
-    } else if (place.tmpdir->empty()) {
-      setenv("TMPDIR", "", 1);
-    } else {
-      setenv("TMPDIR", (scratch.root / *place.tmpdir).c_str(), 1);
-    }
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen((scratch.root / "out").c_str(), "w", stdout);
-    std::string binary = std::string(EVO_BINARY_DIR) + "/evo";
-    execl(binary.c_str(), binary.c_str(), "-silent", "-p=./solver", "in.lp", static_cast<char*>(nullptr));
-    _exit(126);
-  }
-  int status = 0;
-  waitpid(evo, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // An empty value sets TMPDIR empty; none unsets it.
+  EnvironmentChange tmpdir{"TMPDIR", place.tmpdir};
+  if (tmpdir.value && !tmpdir.value->empty()) tmpdir.value = (scratch.root / *place.tmpdir).string();
+  const std::string binary = std::string(EVO_BINARY_DIR) + "/evo";
+  ChildExit end = waitForChild(startChild({.arguments = {binary, "-silent", "-p=./solver", "in.lp"},
+                                           .directory = scratch.work,
+                                           .environment = {tmpdir},
+                                           .standardOutput = {scratch.root / "out"}}));
+  ASSERT_FALSE(end.bySignal);
+  EXPECT_EQ(end.status, 0);
 
-  std::ifstream seenFile(scratch.work / "seen");
-  std::string seen;
-  std::getline(seenFile, seen);
+  std::string seen = firstLine(scratch.work / "seen");
   std::string expectedStart = place.expectedStart;
   if (expectedStart.starts_with("@ROOT@")) expectedStart.replace(0, 6, scratch.root.string());
   EXPECT_TRUE(seen.starts_with(expectedStart + "temp") && seen.ends_with(".evo")) << seen;
   EXPECT_EQ(seen.size(), expectedStart.size() + 14) << seen;
   EXPECT_FALSE(fs::exists(scratch.work / seen)) << seen << " is left behind";
-  std::ifstream out(scratch.root / "out");
-  std::string answer;
-  std::getline(out, answer);
-  EXPECT_EQ(answer, "{a}") << "the solver found the file";
+  EXPECT_EQ(firstLine(scratch.root / "out"), "{a}") << "the solver found the file";
   fs::remove_all(scratch.root);
 }
 

@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,8 +32,7 @@
 
 #include "golden/generated_run.h"
 #include "golden/run_digest.h"
-
-extern char** environ;
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -42,16 +40,6 @@ namespace {
 const std::string binaryDir = EVO_BINARY_DIR;
 const std::string recordsPath = EVO_GOLDEN_RECORDS;
 constexpr std::uint64_t seedCount = 500;
-
-std::string readFile(const fs::path& path) {
-  std::string text;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
-  char buffer[65536];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
-  close(fd);
-  return text;
-}
 
 bool writeFile(const fs::path& path, const std::string& text, mode_t mode = 0644) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
@@ -105,42 +93,19 @@ Outcome runEvo(const GeneratedRun& run, const fs::path& runDir) {
   const std::string outPath = (runDir / "stdout").string();
   const std::string errPath = (runDir / "stderr").string();
 
-  // Everything the child needs is made before fork: other threads may hold
-  // the allocator's lock, so the child only calls async-signal-safe functions.
   std::vector<std::string> arguments = {binaryDir + "/evo"};
   for (const auto& argument : run.arguments) arguments.push_back(withBuildDir(argument));
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = {"TMPDIR=" + tmpDir.string()};
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!std::string_view(*entry).starts_with("TMPDIR=")) environment.push_back(*entry);
-  }
-  std::vector<char*> envp;
-  for (auto& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(workDir.c_str()) != 0) _exit(125);
-    int in = open(inPath.c_str(), O_RDONLY);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) _exit(125);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    alarm(120);  // a hanging run fails instead of stalling the suite
-    execve(argv[0], argv.data(), envp.data());
-    _exit(126);
-  }
+  ChildExit end = waitForChild(startChild({.arguments = arguments,
+                                           .directory = workDir,
+                                           .environment = {{"TMPDIR", tmpDir.string()}},
+                                           .standardInput = {inPath},
+                                           .standardOutput = {outPath},
+                                           .standardError = {errPath},
+                                           // a hanging run fails instead of stalling the suite
+                                           .beforeExec = [] { alarm(120); }}));
   Outcome outcome;
-  int waitStatus = 0;
-  if (child < 0 || waitpid(child, &waitStatus, 0) != child) {
-    outcome.status = -1;
-    return outcome;
-  }
-  outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+  outcome.status = end.status;
+  if (outcome.status < 0) return outcome;
   const RunPlaces places{workDir.string(), tmpDir.string(), binaryDir};
   outcome.out = normaliseOutput(readFile(outPath), places);
   outcome.err = normaliseOutput(readFile(errPath), places);

@@ -50,11 +50,12 @@ RewriteSettings settingsOf(const Setting& setting) {
   return settings;
 }
 
-void rewrite(const std::string& input, const Setting& setting) {
+// The failure of reading or rewriting, if any.
+Outcome rewrite(const std::string& input, const Setting& setting) {
   resetProcessState();
   if (setting.type == EvaluatorType::Tarn) registerBuiltins();
-  parseText(input, InputSettings{setting.type == EvaluatorType::Tarn});
-  rewriteUpdateSequence(updateSequence, settingsOf(setting));
+  if (Outcome failure = parseText(input, InputSettings{setting.type == EvaluatorType::Tarn})) return failure;
+  return rewriteUpdateSequence(updateSequence, settingsOf(setting));
 }
 
 class Rewriting : public testing::TestWithParam<RewriteCase> {};
@@ -73,6 +74,9 @@ const Setting minimal{true, false};
 const Setting strict{false, true};
 const Setting plain{false, false, EvaluatorType::Tarn, RewriteMode::Plain};
 const Setting brook{false, false, EvaluatorType::Brook};
+const Setting lean{false, false, EvaluatorType::Tarn, RewriteMode::Lean};
+const Setting leanMinimal{true, false, EvaluatorType::Tarn, RewriteMode::Lean};
+const Setting leanStrictBrook{false, true, EvaluatorType::Brook, RewriteMode::Lean};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rewriting,
@@ -130,7 +134,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "rej_P0_R0 :- NEG_p_P1.\np_P0 :- ~rej_P0_R0.\nNEG_p_P1 :- .\n"
                     "p_P0 :- p_P1.\nNEG_p_P0 :- NEG_p_P1.\np :- p_P0.\nNEG_p :- NEG_p_P0.",
                     ":- NEG_q.\n:- NEG_q, q.\n:- p, NEG_p.\n:- p_P0, NEG_p_P0.\n:- p_P1, NEG_p_P1.\n:- q, NEG_q.\n"
-                    ":- rej_P0_R0, NEG_rej_P0_R0."}));
+                    ":- rej_P0_R0, NEG_rej_P0_R0."},
+        // Only f0(c0) can be rejected; f0(c1000) and g derive the user's
+        // predicate directly, -f0(c0) keeps its update predicate for the
+        // rejection.
+        RewriteCase{"LeanKeepsOnlyRejectableRules", "{ f0(c0). f0(c1000). } { -f0(c0) :- g. g. }", lean,
+                    "rej_P0_R0 :- -f0_P1(c0).\nf0_P0(c0) :- not rej_P0_R0.\nf0(c1000).\n-f0_P1(c0) :- g.\ng.\n"
+                    "-f0_P0(X0) :- -f0_P1(X0).\n-f0(X0) :- -f0_P0(X0).\nf0(X0) :- f0_P0(X0)."},
+        // The middle rule can be rejected and rejects: a chain from level 1.
+        RewriteCase{"LeanChainsOnlyFromTheHighestDefiningLevel", "{ p(X) :- q(X). q(a). } { -p(a). } { p(b). }",
+                    lean,
+                    "rej_P0_R0(X0) :- q(X0), -p_P1(X0).\np_P0(X0) :- q(X0), not rej_P0_R0(X0).\nq(a).\n"
+                    "-p_P1(a).\np(b).\n-p_P0(X0) :- -p_P1(X0).\n-p(X0) :- -p_P0(X0).\np(X0) :- p_P0(X0)."},
+        RewriteCase{"LeanMinimalConstrainsOnlyRejectableRules", "{ a. b. } { -a. }", leanMinimal,
+                    "rej_P0_R0 :- -a_P1.\na_P0 :- not rej_P0_R0.\nb.\n-a_P1.\n"
+                    "-a_P0 :- -a_P1.\n-a :- -a_P0.\na :- a_P0.\nis_true :- .",
+                    "", "", ":- rej_P0_R0, not mrej_P0_R0.\n:- not ok."},
+        RewriteCase{"LeanStrictBrook", "{ a. b. } { -a. }", leanStrictBrook,
+                    "rej_P0_R0 :- NEG_a_P1.\na_P0 :- ~rej_P0_R0.\nb.\nNEG_a_P1.\n"
+                    "NEG_a_P0 :- NEG_a_P1.\nNEG_a :- NEG_a_P0.\na :- a_P0.\nis_true :- .",
+                    ":- NEG_a_P1, a_P1.\n:- a, NEG_a.\n:- a_P0, NEG_a_P0.\n"
+                    ":- a_P1, NEG_a_P1.\n:- b, NEG_b.\n:- eq_P1_R0, NEG_eq_P1_R0.\n:- eq_P2_R0, NEG_eq_P2_R0.\n"
+                    ":- eq_P3_R0, NEG_eq_P3_R0.\n:- is_true, NEG_is_true.\n:- mrej_P0_R0, NEG_mrej_P0_R0.\n"
+                    ":- ok, NEG_ok.\n:- ok_P1, NEG_ok_P1.\n:- ok_P2, NEG_ok_P2.\n:- rej_P0_R0, NEG_rej_P0_R0.",
+                    "ok :- ok_P1.\neq_P1_R0 :- eq_P2_R0, ~ok_P1.\nok :- ok_P2.\neq_P2_R0 :- eq_P3_R0, ~ok_P2.\n"
+                    "eq_P3_R0 :- is_true.",
+                    ":- rej_P0_R0, eq_P2_R0, ~mrej_P0_R0.\n:- ~ok."}));
 
 TEST(Rewriting, RegistryAndTableAfterwards) {
   rewrite("{ a. } { -a :- b. b. }", {});
@@ -146,12 +175,19 @@ TEST(Rewriting, RegistryAndTableAfterwards) {
 // a body, and p(X0) propagated to its complement; a registry conflict of
 // the complement's update predicate.
 TEST(Rewriting, ComplementWithAnotherArityIsAnInputError) {
-  EXPECT_EXIT(rewrite("p(a). x :- -p.", {}), testing::ExitedWithCode(1),
-              "^test\\.lp: line 1: -p, first used with arity 1 \\(as p\\), now seen with arity 0\\.\n$");
-  EXPECT_EXIT(rewrite("{ p(a). -p. } { }", {}), testing::ExitedWithCode(1),
-              "^test\\.lp: line 1: -p, first used with arity 1 \\(as p\\), now seen with arity 0\\.\n$");
-  EXPECT_EXIT(rewrite("q(a).\n-q(a,b).", {}), testing::ExitedWithCode(1),
-              "^test\\.lp: line 2: -q, first used with arity 1 \\(as q\\), now seen with arity 2\\.\n$");
+  const std::pair<const char*, const char*> rows[] = {
+      {"p(a). x :- -p.", "test.lp: line 1: -p, first used with arity 1 (as p), now seen with arity 0.\n"},
+      {"{ p(a). -p. } { }", "test.lp: line 1: -p, first used with arity 1 (as p), now seen with arity 0.\n"},
+      {"q(a).\n-q(a,b).", "test.lp: line 2: -q, first used with arity 1 (as q), now seen with arity 2.\n"},
+  };
+  for (const auto& [input, lines] : rows) {
+    testing::internal::CaptureStderr();
+    Outcome failure = rewrite(input, {});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), lines) << input;
+    ASSERT_TRUE(failure.has_value()) << input;
+    EXPECT_EQ(failure->status, 1);
+    EXPECT_TRUE(rewrittenRules.empty()) << input;
+  }
 }
 
 struct CandidateCase {

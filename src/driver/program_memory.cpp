@@ -1,0 +1,26 @@
+#include "driver/program_memory.h"
+
+#include <malloc.h>
+
+#include "model/model.h"
+#include "rewrite/rewritten_program.h"
+
+namespace {
+template <typename List>
+void release(List& list) {
+  List empty;
+  list.swap(empty);
+}
+}  // namespace
+
+void releaseProgramModel() {
+  constants = ConstantTable{};
+  release(updateSequence.programs);
+  release(rewrittenRules);
+  release(rewrittenConstraints);
+  release(globalMinimalityRules);
+  release(globalMinimalityConstraints);
+  // The freed blocks are many and small; without a trim they stay with
+  // the process.
+  malloc_trim(0);
+}

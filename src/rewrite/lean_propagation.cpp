@@ -1,0 +1,30 @@
+// For each predicate p whose update predicate some rule of level T defines
+// (the highest such level), p and its complement each on their own:
+//   p_P(L-1)(X) :- p_PL(X).    for L = T, ..., 1
+//   p(X) :- p_P0(X).
+// Levels above T hold nothing of p, so nothing is carried down from them.
+#include "rewrite/lean_propagation.h"
+
+#include "model/model.h"
+#include "rewrite/generated_names.h"
+#include "rewrite/propagation_rules.h"
+#include "rewrite/rewritten_program.h"
+
+void addLeanPropagationRules(const Rejectability& analysis, const RewriteSettings& settings) {
+  walkInNameOrder(predicates, [&analysis, &settings](int32_t index) {
+    auto position = static_cast<std::size_t>(index);
+    if (position >= analysis.updateLevelsAbove.size() || analysis.updateLevelsAbove[position] == 0) return;
+    const std::string name = nameOf(predicates, index);
+    int32_t arity = arityOf(predicates, index);
+    auto vars = variableList(arity);
+    auto atomOf = [&vars, arity](const std::string& predicate) {
+      return makeAtom(enterGeneratedPredicate(predicate, arity), vars);
+    };
+    for (unsigned level = analysis.updateLevelsAbove[position] - 1; level >= 1; --level) {
+      Atom body = atomOf(updatePredicate(name, level, arity));
+      addPropagationRule(atomOf(updatePredicate(name, level - 1, arity)), body, settings);
+    }
+    Atom body = atomOf(updatePredicate(name, 0, arity));
+    addPropagationRule(atomOf(name), body, settings);
+  });
+}

@@ -1,0 +1,305 @@
+// Heads are matched pairwise by complementary predicates: the smaller side
+// of each pair is indexed, the other side looks itself up. Unifiability of
+// two argument lists depends on their patterns (which positions hold
+// constants, which positions share a variable) and then only on the
+// constants where the two lists meet, so each pair of patterns gets one
+// hash index from those constants to the heads behind them.
+#include "rewrite/rejectability.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+
+#include "rewrite/generated_names.h"
+
+namespace {
+struct Head {
+  unsigned level = 0;
+  uint32_t rule = 0;
+  const TermList* arguments = nullptr;  // null for arity 0
+};
+
+std::size_t sizeOf(const Head& head) { return head.arguments ? head.arguments->size() : 0; }
+
+// Per position: -1 for a constant or an integer, else the number of the
+// variable in order of first appearance within the list.
+std::vector<int32_t> patternOf(const Head& head) {
+  std::vector<int32_t> pattern;
+  if (!head.arguments) return pattern;
+  std::vector<int32_t> seen;
+  for (const Term& term : *head.arguments) {
+    if (term.kind != TermKind::Variable) {
+      pattern.push_back(-1);
+      continue;
+    }
+    auto known = std::find(seen.begin(), seen.end(), term.value);
+    pattern.push_back(static_cast<int32_t>(known - seen.begin()));
+    if (known == seen.end()) seen.push_back(term.value);
+  }
+  return pattern;
+}
+
+void appendBytes(std::string& text, const void* data, std::size_t size) {
+  text.append(static_cast<const char*>(data), size);
+}
+
+std::string patternKey(const std::vector<int32_t>& pattern) {
+  std::string key;
+  appendBytes(key, pattern.data(), pattern.size() * sizeof(int32_t));
+  return key;
+}
+
+// The solver reads 007 and 7 as one integer: numbers compare by value.
+Term canonical(const Term& term) {
+  if (term.kind != TermKind::Constant) return term;
+  const std::string& name = nameOf(constants, term.value);
+  if (name.empty() || name[0] < '0' || name[0] > '9') return term;
+  return Term{TermKind::Integer, static_cast<int32_t>(std::strtol(name.c_str(), nullptr, 10))};
+}
+
+void appendTerm(std::string& key, const Term& term) {
+  Term value = canonical(term);
+  appendBytes(key, &value.kind, sizeof value.kind);
+  appendBytes(key, &value.value, sizeof value.value);
+}
+
+struct Entry {
+  unsigned minLevel = UINT_MAX;
+  unsigned maxLevel = 0;
+  // Levels of the looking-up heads that met this entry.
+  unsigned metMin = UINT_MAX;
+  unsigned metMax = 0;
+  std::vector<uint32_t> heads;
+};
+
+// How a looking-up pattern meets an indexed one: constants that must agree
+// within either list, and the positions whose constants form the key.
+struct Plan {
+  std::vector<std::pair<std::size_t, std::size_t>> queryEqual;
+  std::vector<std::pair<std::size_t, std::size_t>> indexedEqual;
+  std::vector<std::pair<std::size_t, std::size_t>> keyPositions;  // (query, indexed)
+  std::unordered_map<std::string, Entry> entries;
+};
+
+std::size_t findRoot(std::vector<std::size_t>& parent, std::size_t node) {
+  while (parent[node] != node) node = parent[node] = parent[parent[node]];
+  return node;
+}
+
+bool constantsAgree(const TermList* arguments, const std::vector<std::pair<std::size_t, std::size_t>>& equal) {
+  for (auto [a, b] : equal) {
+    if (!(canonical((*arguments)[a]) == canonical((*arguments)[b]))) return false;
+  }
+  return true;
+}
+
+Plan makePlan(const std::vector<int32_t>& query, const std::vector<int32_t>& indexed) {
+  const std::size_t k = query.size();
+  // Nodes 0..k-1: the query's positions; k..2k-1: the indexed head's.
+  std::vector<std::size_t> parent(2 * k);
+  std::iota(parent.begin(), parent.end(), std::size_t{0});
+  auto unite = [&parent](std::size_t a, std::size_t b) { parent[findRoot(parent, a)] = findRoot(parent, b); };
+  auto joinVariables = [&unite](const std::vector<int32_t>& pattern, std::size_t offset) {
+    std::vector<std::size_t> first;
+    for (std::size_t position = 0; position < pattern.size(); ++position) {
+      if (pattern[position] < 0) continue;
+      auto number = static_cast<std::size_t>(pattern[position]);
+      if (number == first.size()) first.push_back(position);
+      unite(offset + position, offset + first[number]);
+    }
+  };
+  for (std::size_t position = 0; position < k; ++position) unite(position, k + position);
+  joinVariables(query, 0);
+  joinVariables(indexed, k);
+
+  Plan plan;
+  constexpr std::size_t none = SIZE_MAX;
+  std::vector<std::size_t> firstQueryConstant(2 * k, none), firstIndexedConstant(2 * k, none);
+  for (std::size_t position = 0; position < k; ++position) {
+    if (query[position] >= 0) continue;
+    std::size_t& first = firstQueryConstant[findRoot(parent, position)];
+    if (first == none) {
+      first = position;
+    } else {
+      plan.queryEqual.emplace_back(first, position);
+    }
+  }
+  for (std::size_t position = 0; position < k; ++position) {
+    if (indexed[position] >= 0) continue;
+    std::size_t& first = firstIndexedConstant[findRoot(parent, k + position)];
+    if (first == none) {
+      first = position;
+    } else {
+      plan.indexedEqual.emplace_back(first, position);
+    }
+  }
+  for (std::size_t node = 0; node < 2 * k; ++node) {
+    if (findRoot(parent, node) != node) continue;
+    if (firstQueryConstant[node] != none && firstIndexedConstant[node] != none) {
+      plan.keyPositions.emplace_back(firstQueryConstant[node], firstIndexedConstant[node]);
+    }
+  }
+  return plan;
+}
+
+void keyOf(std::string& key, const TermList* arguments, const Plan& plan, bool query) {
+  key.clear();
+  for (auto [queryPosition, indexedPosition] : plan.keyPositions) {
+    appendTerm(key, (*arguments)[query ? queryPosition : indexedPosition]);
+  }
+}
+
+struct Group {
+  std::vector<int32_t> pattern;
+  std::vector<uint32_t> heads;
+};
+
+class PairMatcher {
+ public:
+  PairMatcher(const std::vector<Head>& indexed, std::vector<uint8_t>& indexedFlags) : indexed_(indexed),
+                                                                                     indexedFlags_(indexedFlags) {
+    std::unordered_map<std::string, std::size_t> groupOf;
+    for (uint32_t number = 0; number < indexed.size(); ++number) {
+      auto pattern = patternOf(indexed[number]);
+      auto [at, added] = groupOf.emplace(patternKey(pattern), groups_.size());
+      if (added) groups_.push_back(Group{std::move(pattern), {}});
+      groups_[at->second].heads.push_back(number);
+    }
+  }
+
+  // The flags of a looking-up head of the other side.
+  uint8_t meet(const Head& head) {
+    std::vector<int32_t> pattern = patternOf(head);
+    if (pattern != lastPattern_ || plansForLast_.empty()) {
+      lastPattern_ = pattern;
+      plansForLast_.clear();
+      for (const Group& group : groups_) plansForLast_.push_back(&planFor(pattern, group));
+    }
+    uint8_t flags = 0;
+    for (Plan* plan : plansForLast_) {
+      if (!constantsAgree(head.arguments, plan->queryEqual)) continue;
+      keyOf(key_, head.arguments, *plan, true);
+      auto entry = plan->entries.find(key_);
+      if (entry == plan->entries.end()) continue;
+      Entry& met = entry->second;
+      if (met.maxLevel > head.level) flags |= canBeRejectedBit;
+      if (met.minLevel < head.level) flags |= canRejectOlderBit;
+      met.metMin = std::min(met.metMin, head.level);
+      met.metMax = std::max(met.metMax, head.level);
+    }
+    return flags;
+  }
+
+  // After every head of the other side has looked itself up.
+  void settleIndexed() {
+    for (auto& [key, plan] : plans_) {
+      for (auto& [constants, entry] : plan.entries) {
+        for (uint32_t number : entry.heads) {
+          unsigned level = indexed_[number].level;
+          if (entry.metMax > level) indexedFlags_[number] |= canBeRejectedBit;
+          if (entry.metMin < level) indexedFlags_[number] |= canRejectOlderBit;
+        }
+      }
+    }
+  }
+
+ private:
+  Plan& planFor(const std::vector<int32_t>& query, const Group& group) {
+    std::string key = patternKey(query);
+    key += '|';
+    key += patternKey(group.pattern);
+    auto known = plans_.find(key);
+    if (known != plans_.end()) return known->second;
+    Plan& plan = plans_.emplace(std::move(key), makePlan(query, group.pattern)).first->second;
+    std::string constants;
+    for (uint32_t number : group.heads) {
+      const Head& head = indexed_[number];
+      if (!constantsAgree(head.arguments, plan.indexedEqual)) continue;
+      keyOf(constants, head.arguments, plan, false);
+      Entry& entry = plan.entries[constants];
+      entry.minLevel = std::min(entry.minLevel, head.level);
+      entry.maxLevel = std::max(entry.maxLevel, head.level);
+      entry.heads.push_back(number);
+    }
+    return plan;
+  }
+
+  const std::vector<Head>& indexed_;
+  std::vector<uint8_t>& indexedFlags_;
+  std::vector<Group> groups_;
+  std::unordered_map<std::string, Plan> plans_;
+  std::vector<int32_t> lastPattern_;
+  std::vector<Plan*> plansForLast_;
+  std::string key_;
+};
+
+// Heads of two predicates of different arity never meet; the parser
+// refuses a predicate and its complement with different arities, so this
+// only guards the matcher.
+bool sameArity(const std::vector<Head>& a, const std::vector<Head>& b) {
+  return a.empty() || b.empty() || sizeOf(a.front()) == sizeOf(b.front());
+}
+
+void matchPair(const std::vector<Head>& first, std::vector<uint8_t>& firstFlags, const std::vector<Head>& second,
+               std::vector<uint8_t>& secondFlags) {
+  if (!sameArity(first, second)) {
+    // Cannot happen after parsing; stay on the safe side.
+    std::fill(firstFlags.begin(), firstFlags.end(), canBeRejectedBit | canRejectOlderBit);
+    std::fill(secondFlags.begin(), secondFlags.end(), canBeRejectedBit | canRejectOlderBit);
+    return;
+  }
+  bool firstSmaller = first.size() <= second.size();
+  const std::vector<Head>& indexed = firstSmaller ? first : second;
+  const std::vector<Head>& looking = firstSmaller ? second : first;
+  std::vector<uint8_t>& lookingFlags = firstSmaller ? secondFlags : firstFlags;
+  PairMatcher matcher(indexed, firstSmaller ? firstFlags : secondFlags);
+  for (std::size_t number = 0; number < looking.size(); ++number) lookingFlags[number] |= matcher.meet(looking[number]);
+  matcher.settleIndexed();
+}
+}  // namespace
+
+Rejectability analyseRejectability(const UpdateSequence& sequence) {
+  Rejectability analysis;
+  analysis.rules.resize(sequence.programs.size());
+  const auto predicateCount = static_cast<std::size_t>(count(predicates));
+  analysis.updateLevelsAbove.assign(predicateCount, 0);
+
+  std::vector<std::vector<Head>> headsOf(predicateCount);
+  for (unsigned level = 0; level < sequence.programs.size(); ++level) {
+    const auto& rules = sequence.programs[level].rules;
+    analysis.rules[level].assign(rules.size(), 0);
+    for (uint32_t number = 0; number < rules.size(); ++number) {
+      const Atom& head = rules[number].head->front();
+      headsOf[static_cast<std::size_t>(head.predicate)].push_back(
+          Head{level, number, head.arguments ? &*head.arguments : nullptr});
+    }
+  }
+
+  std::vector<uint8_t> firstFlags, secondFlags;
+  for (std::size_t predicate = 0; predicate < predicateCount; ++predicate) {
+    if (headsOf[predicate].empty()) continue;
+    auto complement = find(predicates, complementName(nameOf(predicates, static_cast<int32_t>(predicate))));
+    if (!complement) continue;
+    auto other = static_cast<std::size_t>(*complement);
+    // Each pair once, from its lower index.
+    if (other < predicate || headsOf[other].empty()) continue;
+    firstFlags.assign(headsOf[predicate].size(), 0);
+    secondFlags.assign(headsOf[other].size(), 0);
+    matchPair(headsOf[predicate], firstFlags, headsOf[other], secondFlags);
+    auto record = [&analysis](const std::vector<Head>& heads, const std::vector<uint8_t>& flags,
+                              std::size_t index) {
+      for (std::size_t number = 0; number < heads.size(); ++number) {
+        if (flags[number] == 0) continue;
+        analysis.rules[heads[number].level][heads[number].rule] = flags[number];
+        unsigned& above = analysis.updateLevelsAbove[index];
+        above = std::max(above, heads[number].level + 1);
+      }
+    };
+    record(headsOf[predicate], firstFlags, predicate);
+    record(headsOf[other], secondFlags, other);
+  }
+  return analysis;
+}
