@@ -3,6 +3,7 @@
 // clingo's own time, and on a tiny program the whole call must stay within
 // 2x of a bare clingo call.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,14 +26,21 @@ std::string groundProgram(int rules) {
   return text;
 }
 
-// What evo-tarn hands to clingo for the program in path.
-void writeTranslation(const std::string& path, const std::string& translated) {
+// What evo-tarn hands to clingo for the program in path; false when the
+// program is not one evo-tarn takes.
+bool writeTranslation(const std::string& path, const std::string& translated) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   currentFileName = path;
-  ClingoProgram program = translateToClingo(readSolverProgram(text.str(), SolverDialect::Tarn), std::nullopt);
+  std::vector<SolverStatement> statements;
+  ClingoProgram program;
+  if (readSolverProgram(text.str(), SolverDialect::Tarn, statements) ||
+      translateToClingo(statements, std::nullopt, program)) {
+    return false;
+  }
   writeText(translated, program.text);
+  return true;
 }
 
 // The fastest of runs, each of which must end with an accepted status and
@@ -58,7 +66,10 @@ void compare(const char* label, const std::string& program, int runs) {
   std::string path = scratch.path("solver.lp"), translated = scratch.path("solver.clingo.lp");
   std::string output = scratch.path("out");
   writeText(path, program);
-  writeTranslation(path, translated);
+  if (!writeTranslation(path, translated)) {
+    std::fprintf(stderr, "%s: evo-tarn does not take the generated program\n", label);
+    std::exit(1);
+  }
   long ourAnswers = 0, bareAnswers = 0;
   double ours = best({binaryDir() + "/evo-tarn", path}, {0}, output, "{", runs, ourAnswers);
   // clingo's exit codes: 10 satisfiable, 20 unsatisfiable, 30 satisfiable and all found.

@@ -57,6 +57,23 @@ std::string originalAtom(std::string_view atom, const SymbolMap& symbols) {
 }  // namespace
 
 std::string answerSetText(std::string_view modelLine, const SymbolMap& symbols) {
+  // Without a string and a mapped name ("_n<k>") only the separators change.
+  if (modelLine.find('"') == std::string_view::npos && modelLine.find("_n") == std::string_view::npos) {
+    while (!modelLine.empty() && modelLine.front() == ' ') modelLine.remove_prefix(1);
+    while (!modelLine.empty() && modelLine.back() == ' ') modelLine.remove_suffix(1);
+    std::string text;
+    text.reserve(modelLine.size() + modelLine.size() / 8 + 2);
+    text += '{';
+    for (char c : modelLine) {
+      if (c == ' ') {
+        text += ", ";
+      } else {
+        text += c;
+      }
+    }
+    text += '}';
+    return text;
+  }
   std::string text = "{";
   bool first = true;
   for (auto atom : splitTopLevel(modelLine, ' ')) {

@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "base/termination.h"
 #include "input/diagnostics.h"
 #include "solver/rule_quote.h"
 
@@ -66,24 +65,15 @@ std::string atomText(SymbolMap& symbols, const SolverAtom& atom) {
   return text;
 }
 
-const char* comparisonText(BuiltinKind kind) {
+const char* comparisonText(Builtin kind) {
   switch (kind) {
-    case BuiltinKind::Eq: return " = ";
-    case BuiltinKind::Ne: return " != ";
-    case BuiltinKind::Lt: return " < ";
-    case BuiltinKind::Gt: return " > ";
-    case BuiltinKind::Le: return " <= ";
-    case BuiltinKind::Ge: return " >= ";
+    case Builtin::Eq: return " = ";
+    case Builtin::Ne: return " != ";
+    case Builtin::Lt: return " < ";
+    case Builtin::Gt: return " > ";
+    case Builtin::Le: return " <= ";
+    case Builtin::Ge: return " >= ";
     default: return nullptr;
-  }
-}
-
-const char* builtinName(BuiltinKind kind) {
-  switch (kind) {
-    case BuiltinKind::Int: return "#int";
-    case BuiltinKind::Succ: return "#succ";
-    case BuiltinKind::Plus: return "+";
-    default: return "*";
   }
 }
 
@@ -96,7 +86,7 @@ bool isBound(const SolverTerm& term, const std::set<std::string>& bound) {
 std::set<std::string> boundVariables(const SolverStatement& statement) {
   std::set<std::string> bound;
   for (const auto& literal : statement.body) {
-    if (literal.builtin != BuiltinKind::None || literal.negated || !literal.atom.arguments) continue;
+    if (literal.builtin || literal.negated || !literal.atom.arguments) continue;
     for (const auto& term : *literal.atom.arguments) {
       if (term.kind == SolverTermKind::Variable) bound.insert(term.text);
     }
@@ -104,7 +94,7 @@ std::set<std::string> boundVariables(const SolverStatement& statement) {
   for (bool grew = true; grew;) {
     grew = false;
     for (const auto& literal : statement.body) {
-      bool arithmetic = literal.builtin == BuiltinKind::Plus || literal.builtin == BuiltinKind::Times;
+      bool arithmetic = literal.builtin == Builtin::Plus || literal.builtin == Builtin::Times;
       if (!arithmetic || !isBound(literal.terms[0], bound) || !isBound(literal.terms[1], bound)) continue;
       const SolverTerm& result = literal.terms[2];
       if (result.kind == SolverTermKind::Variable && bound.insert(result.text).second) grew = true;
@@ -113,44 +103,46 @@ std::set<std::string> boundVariables(const SolverStatement& statement) {
   return bound;
 }
 
-[[noreturn]] void needsRange(const SolverStatement& statement, BuiltinKind kind) {
+Failure needsRange(const SolverStatement& statement, Builtin kind) {
   currentLine = statement.line;
-  reportInputError(std::string(builtinName(kind)) + " needs the largest integer; set it with -N=K" +
+  reportInputError(std::string(builtinPredicate(kind).name) + " needs the largest integer; set it with -N=K" +
                    quotedRule(currentFileName, currentLine));
-  exitProcess(1);
+  return Failure{1, ""};
 }
 
+// Sets failure when the built-in needs the largest integer and none is set.
 std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const SolverStatement& statement,
-                        const std::set<std::string>& bound, std::optional<long long> maxInteger) {
+                        const std::set<std::string>& bound, std::optional<long long> maxInteger, Outcome& failure) {
   std::vector<std::string> t;
   for (const auto& term : literal.terms) t.push_back(termText(symbols, term));
-  if (const char* op = comparisonText(literal.builtin)) return t[0] + op + t[1];
+  if (const char* op = comparisonText(*literal.builtin)) return t[0] + op + t[1];
   std::string range = maxInteger ? "0.." + std::to_string(*maxInteger) : "";
   std::string top = maxInteger ? std::to_string(*maxInteger) : "";
-  switch (literal.builtin) {
-    case BuiltinKind::Int:
-      if (!maxInteger) needsRange(statement, literal.builtin);
+  switch (*literal.builtin) {
+    case Builtin::Int:
+      if (!maxInteger) failure = needsRange(statement, *literal.builtin);
       return t[0] + " = " + range;
-    case BuiltinKind::Succ:
-      if (!maxInteger) needsRange(statement, literal.builtin);
+    case Builtin::Succ:
+      if (!maxInteger) failure = needsRange(statement, *literal.builtin);
       return t[0] + " = " + range + ", " + t[1] + " = " + t[0] + "+1, " + t[1] + " <= " + top;
     default: {
-      const char* op = literal.builtin == BuiltinKind::Plus ? "+" : "*";
+      const char* op = literal.builtin == Builtin::Plus ? "+" : "*";
       std::string result = t[2] + " = " + t[0] + op + t[1];
       if (isBound(literal.terms[0], bound) && isBound(literal.terms[1], bound)) {
         std::string text = result + ", " + t[0] + " >= 0, " + t[1] + " >= 0";
         if (maxInteger) text += ", " + t[2] + " <= " + top;
         return text;
       }
-      if (!maxInteger) needsRange(statement, literal.builtin);
+      if (!maxInteger) failure = needsRange(statement, *literal.builtin);
       return t[0] + " = " + range + ", " + t[1] + " = " + range + ", " + result + ", " + t[2] + " <= " + top;
     }
   }
 }
 }  // namespace
 
-ClingoProgram translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger) {
-  ClingoProgram program;
+Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger,
+                          ClingoProgram& program) {
+  Outcome failure;
   for (const auto& statement : statements) {
     std::set<std::string> bound = boundVariables(statement);
     std::string line;
@@ -163,8 +155,9 @@ ClingoProgram translateToClingo(const std::vector<SolverStatement>& statements, 
       for (std::size_t i = 0; i < statement.body.size(); ++i) {
         if (i > 0) line += ", ";
         const SolverLiteral& literal = statement.body[i];
-        if (literal.builtin != BuiltinKind::None) {
-          line += builtinText(program.symbols, literal, statement, bound, maxInteger);
+        if (literal.builtin) {
+          line += builtinText(program.symbols, literal, statement, bound, maxInteger, failure);
+          if (failure) return failure;
         } else {
           if (literal.negated) line += "not ";
           line += atomText(program.symbols, literal.atom);
@@ -175,7 +168,7 @@ ClingoProgram translateToClingo(const std::vector<SolverStatement>& statements, 
     program.text += line;
     program.sourceLines.push_back(statement.line);
   }
-  return program;
+  return std::nullopt;
 }
 
 std::string clingoName(SymbolMap& symbols, const std::string& name) { return symbolFor(symbols, name); }

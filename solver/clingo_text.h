@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/failure.h"
 #include "solver/solver_program.h"
 
 struct SymbolMap {
@@ -22,9 +23,10 @@ struct ClingoProgram {
   SymbolMap symbols;
 };
 
-// Ends the process with status 1 when a built-in needs the largest integer
-// and maxInteger is absent.
-ClingoProgram translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger);
+// Translates into program; fails with status 1 (the message written) when a
+// built-in needs the largest integer and maxInteger is absent.
+Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger,
+                          ClingoProgram& program);
 
 // The name clingo reads for a predicate name of the program.
 std::string clingoName(SymbolMap& symbols, const std::string& name);

@@ -17,13 +17,18 @@ namespace {
 // context hang on a guard atom: a choice assumed true inside and made false
 // for good in the next backend session once it is done. A guard that could
 // still be chosen freely would duplicate models, so every solve first
-// closes such guards.
+// closes such guards. (Measured and dropped: reporting many sets in one
+// solve through a clause over "exactly this set" atoms, three times slower
+// than one solve per set; keeping each proof's clause as the set's blocking
+// clause, which saves a backend session per set but slows the solves.)
 constexpr std::string_view loop = R"lua(
 local ctl
 local printed = 0
 local stopped = false
+local interrupted = false
 local retired = {}
 local mustClose = false
+local configured = nil
 
 local function session(add)
   local backend = ctl:backend()
@@ -44,8 +49,20 @@ end
 
 local function solve(assumptions, models, onModel)
   if mustClose then session(nil) end
-  ctl.configuration.solve.models = models
-  ctl:solve{assumptions = assumptions, on_model = onModel}
+  if models ~= configured then
+    ctl.configuration.solve.models = models
+    configured = models
+  end
+  -- A time limit or a signal ends the whole search; clingo reports it as an
+  -- interrupted result or as an error of the solve call.
+  local ok, result = pcall(function()
+    return ctl:solve{assumptions = assumptions, on_model = onModel}
+  end)
+  if not ok and not string.find(tostring(result), "stopped by signal", 1, true) then error(result, 0) end
+  if not ok or result.interrupted then
+    interrupted = true
+    stopped = true
+  end
 end
 
 local function copy(list)
@@ -62,6 +79,7 @@ local function trueIn(group, assumptions)
       if model:is_true(literal) then found[#found + 1] = literal end
     end
   end)
+  if stopped then return nil end
   return found
 end
 
@@ -131,7 +149,7 @@ local function level(index, assumptions)
   end
   while not stopped do
     local set = minimalSet(group, inner)
-    if set == nil then break end
+    if stopped or set == nil then break end
     local inside = {}
     for _, literal in ipairs(set) do inside[literal] = true end
     local fixed = copy(inner)
@@ -160,12 +178,17 @@ function main(control)
     if #group > 0 then groups[#groups + 1] = group end
   end
   level(1, {})
+  if interrupted then
+    io.write("evo-minimal: interrupted\n")
+    io.stdout:flush()
+  end
 end
 #end.
 )lua";
 
 static_assert(loop.find(reportMarker) != std::string_view::npos);
 static_assert(loop.find(searchMarker) != std::string_view::npos);
+static_assert(loop.find(interruptedMarker) != std::string_view::npos);
 
 std::string atomPattern(const RejectionPredicate& predicate) {
   std::string text = predicate.name;

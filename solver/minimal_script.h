@@ -11,6 +11,8 @@
 
 inline constexpr std::string_view reportMarker = "evo-minimal: report";
 inline constexpr std::string_view searchMarker = "evo-minimal: search";
+// Last, when a solve was interrupted (time limit or signal).
+inline constexpr std::string_view interruptedMarker = "evo-minimal: interrupted";
 
 // predicates carry clingo's names; limit 0 means all answer sets. The text
 // goes after the program: the script and the domain heuristic that makes

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/termination.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
 #include "solver/rule_quote.h"
@@ -15,21 +14,36 @@ struct Reader {
   unsigned currentTokenLine = 1;
   unsigned nextTokenLine = 1;
   SolverDialect dialect = SolverDialect::Tarn;
+  // After the first error the reader sees only the end of the input, so
+  // every rule being read ends at once and nothing more is reported.
+  bool failed = false;
 };
 
+void stop(Reader& reader) {
+  reader.failed = true;
+  reader.current = Token{TokenKind::EndOfInput, {}};
+  reader.next = Token{TokenKind::EndOfInput, {}};
+}
+
 // Messages name the line of the reader's current token.
-[[noreturn]] void fail(const Reader& reader, const std::string& message) {
+void fail(Reader& reader, const std::string& message) {
+  if (reader.failed) return;
   currentLine = reader.currentTokenLine;
   reportInputError(message + quotedRule(currentFileName, currentLine));
-  exitProcess(1);
+  stop(reader);
+}
+
+void lookAhead(Reader& reader) {
+  reader.next = nextToken(reader.lexer);
+  reader.nextTokenLine = currentLine;
+  if (reader.next.kind == TokenKind::Error) stop(reader);  // the lexer has reported it
 }
 
 void advance(Reader& reader) {
+  if (reader.failed) return;
   reader.current = std::move(reader.next);
   reader.currentTokenLine = reader.nextTokenLine;
-  reader.next = nextToken(reader.lexer);
-  reader.nextTokenLine = currentLine;
-  if (reader.next.kind == TokenKind::Error) exitProcess(1);  // the lexer has reported it
+  lookAhead(reader);
 }
 
 bool at(const Reader& reader, TokenKind kind) { return reader.current.kind == kind; }
@@ -108,34 +122,25 @@ SolverAtom readAtom(Reader& reader) {
   return atom;
 }
 
-BuiltinKind comparison(TokenKind kind) {
+std::optional<Builtin> comparison(TokenKind kind) {
   switch (kind) {
-    case TokenKind::Eq: return BuiltinKind::Eq;
-    case TokenKind::Ne: return BuiltinKind::Ne;
-    case TokenKind::Lt: return BuiltinKind::Lt;
-    case TokenKind::Gt: return BuiltinKind::Gt;
-    case TokenKind::Le: return BuiltinKind::Le;
-    case TokenKind::Ge: return BuiltinKind::Ge;
-    default: return BuiltinKind::None;
+    case TokenKind::Eq: return Builtin::Eq;
+    case TokenKind::Ne: return Builtin::Ne;
+    case TokenKind::Lt: return Builtin::Lt;
+    case TokenKind::Gt: return Builtin::Gt;
+    case TokenKind::Le: return Builtin::Le;
+    case TokenKind::Ge: return Builtin::Ge;
+    default: return std::nullopt;
   }
 }
 
-BuiltinKind prefixBuiltin(TokenKind kind) {
+std::optional<Builtin> prefixBuiltin(TokenKind kind) {
   switch (kind) {
-    case TokenKind::Int: return BuiltinKind::Int;
-    case TokenKind::Succ: return BuiltinKind::Succ;
-    case TokenKind::Plus: return BuiltinKind::Plus;
-    case TokenKind::Times: return BuiltinKind::Times;
+    case TokenKind::Int: return Builtin::Int;
+    case TokenKind::Succ: return Builtin::Succ;
+    case TokenKind::Plus: return Builtin::Plus;
+    case TokenKind::Times: return Builtin::Times;
     default: return comparison(kind);
-  }
-}
-
-std::size_t builtinArity(BuiltinKind kind) {
-  switch (kind) {
-    case BuiltinKind::Int: return 1;
-    case BuiltinKind::Plus:
-    case BuiltinKind::Times: return 3;
-    default: return 2;
   }
 }
 
@@ -146,7 +151,7 @@ bool startsTerm(const Reader& reader) {
     case TokenKind::Minus: return reader.next.kind == TokenKind::Number;
     case TokenKind::Ident:
     case TokenKind::V:
-      return comparison(reader.next.kind) != BuiltinKind::None || reader.next.kind == TokenKind::Assign;
+      return comparison(reader.next.kind).has_value() || reader.next.kind == TokenKind::Assign;
     default: return false;
   }
 }
@@ -154,16 +159,16 @@ bool startsTerm(const Reader& reader) {
 SolverLiteral readBuiltin(Reader& reader) {
   if (reader.dialect == SolverDialect::Brook) fail(reader, "brook programs have no built-in predicates");
   SolverLiteral literal;
-  BuiltinKind prefix = prefixBuiltin(reader.current.kind);
-  if (prefix != BuiltinKind::None && reader.next.kind == TokenKind::LParen) {
+  std::optional<Builtin> prefix = prefixBuiltin(reader.current.kind);
+  if (prefix && reader.next.kind == TokenKind::LParen) {
     advance(reader);
     literal.builtin = prefix;
-    literal.terms = readArguments(reader, builtinArity(prefix));
+    literal.terms = readArguments(reader, static_cast<std::size_t>(builtinPredicate(*prefix).arity));
     return literal;
   }
   SolverTerm left = readTerm(reader);
-  BuiltinKind compared = comparison(reader.current.kind);
-  if (compared != BuiltinKind::None) {
+  std::optional<Builtin> compared = comparison(reader.current.kind);
+  if (compared) {
     advance(reader);
     literal.builtin = compared;
     literal.terms = {left, readTerm(reader)};
@@ -172,9 +177,9 @@ SolverLiteral readBuiltin(Reader& reader) {
   expect(reader, TokenKind::Assign);
   SolverTerm first = readTerm(reader);
   if (at(reader, TokenKind::Plus)) {
-    literal.builtin = BuiltinKind::Plus;
+    literal.builtin = Builtin::Plus;
   } else if (at(reader, TokenKind::Times)) {
-    literal.builtin = BuiltinKind::Times;
+    literal.builtin = Builtin::Times;
   } else {
     fail(reader, "parse error");
   }
@@ -185,7 +190,7 @@ SolverLiteral readBuiltin(Reader& reader) {
 }
 
 SolverLiteral readLiteral(Reader& reader) {
-  bool builtinStart = prefixBuiltin(reader.current.kind) != BuiltinKind::None && reader.next.kind == TokenKind::LParen;
+  bool builtinStart = prefixBuiltin(reader.current.kind).has_value() && reader.next.kind == TokenKind::LParen;
   if (builtinStart || startsTerm(reader)) return readBuiltin(reader);
   SolverLiteral literal;
   bool defaultNegation = at(reader, TokenKind::Not) || (reader.dialect == SolverDialect::Brook && at(reader, TokenKind::Minus));
@@ -237,43 +242,45 @@ SolverStatement readStatement(Reader& reader) {
 
 // Blanks the header and trailer lines of a brook program, keeping the line
 // numbers of everything between them.
-void stripBrookFrame(std::string& text) {
+Outcome stripBrookFrame(std::string& text) {
   auto lineEnd = [&text](std::size_t from) {
     std::size_t end = text.find('\n', from);
     return end == std::string::npos ? text.size() : end;
   };
-  auto fail = [](unsigned line, const char* what) {
+  auto fail = [](unsigned line, const char* what) -> Outcome {
     currentLine = line;
     reportInputError(std::string("not a brook program: ") + what);
-    exitProcess(1);
+    return Failure{1, ""};
   };
   std::size_t first = lineEnd(0);
-  if (text.compare(0, first, "@SET FUNCTION") != 0) fail(1, "it must begin with \"@SET FUNCTION\"");
+  if (text.compare(0, first, "@SET FUNCTION") != 0) return fail(1, "it must begin with \"@SET FUNCTION\"");
   std::size_t secondEnd = first < text.size() ? lineEnd(first + 1) : text.size();
   if (first >= text.size() || text.compare(first + 1, secondEnd - first - 1, "@LP({") != 0) {
-    fail(2, "its second line must be \"@LP({\"");
+    return fail(2, "its second line must be \"@LP({\"");
   }
   std::size_t trailer = text.rfind("})");
   if (trailer == std::string::npos || text.find_first_not_of(" \t\r\n", trailer + 2) != std::string::npos) {
-    fail(static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')) + 1, "it must end with \"})\"");
+    return fail(static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')) + 1, "it must end with \"})\"");
   }
   for (std::size_t i = 0; i < secondEnd; ++i) {
     if (text[i] != '\n') text[i] = ' ';
   }
   text[trailer] = ' ';
   text[trailer + 1] = ' ';
+  return std::nullopt;
 }
 
-std::vector<SolverStatement> readSolverProgram(const std::string& text, SolverDialect dialect) {
+Outcome readSolverProgram(const std::string& text, SolverDialect dialect, std::vector<SolverStatement>& statements) {
   Reader reader;
   reader.dialect = dialect;
   currentLine = 1;
   startLexerOnText(reader.lexer, text);
-  reader.next = nextToken(reader.lexer);
-  reader.nextTokenLine = currentLine;
-  if (reader.next.kind == TokenKind::Error) exitProcess(1);
+  lookAhead(reader);
   advance(reader);
-  std::vector<SolverStatement> statements;
-  while (!at(reader, TokenKind::EndOfInput)) statements.push_back(readStatement(reader));
-  return statements;
+  while (!at(reader, TokenKind::EndOfInput)) {
+    SolverStatement statement = readStatement(reader);
+    if (!reader.failed) statements.push_back(std::move(statement));
+  }
+  if (reader.failed) return Failure{1, ""};
+  return std::nullopt;
 }

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "solver/solver_program.h"
 
-// Reads the statements of text; a problem is reported as "FILE: line N:
-// message." and ends the process with status 1.
-std::vector<SolverStatement> readSolverProgram(const std::string& text, SolverDialect dialect);
+// Reads the statements of text into statements; the first problem is
+// reported as "FILE: line N: message." and fails with status 1.
+Outcome readSolverProgram(const std::string& text, SolverDialect dialect, std::vector<SolverStatement>& statements);
 
 // Blanks the "@SET FUNCTION", "@LP({" and "})" lines of a brook program,
 // keeping the line numbers of everything between; a program without them
-// is reported and ends the process with status 1.
-void stripBrookFrame(std::string& text);
+// is reported and fails with status 1.
+Outcome stripBrookFrame(std::string& text);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,8 @@ struct SolverOptions {
   std::optional<long long> maxInteger;
   bool stats = false;
   std::string clingo = "clingo";
+  std::vector<std::string> clingoOptions;  // passed on unchanged
+  bool ownHeuristic = false;               // a --heuristic among them
   std::string file;
 };
 
@@ -56,7 +59,13 @@ std::string usageText(const std::string& name) {
          "  -strict=REJ print only the strictly minimal answer sets, comparing the\n"
          "              rejections level by level from the newest (wins over -min=)\n"
          "  --help      print this text and exit\n"
-         "  --version   print the versions of this program and of clingo and exit\n";
+         "  --version   print the versions of this program and of clingo and exit\n"
+         "  --option    one of clingo's long options, passed on as it is: a time limit\n"
+         "              (--time-limit=60), a seed, a configuration, ...; not those that\n"
+         "              change what clingo prints or which models it reports\n"
+         "  -t N        clingo's threads (also -t N,MODE), passed on\n"
+         "A search that a time limit or an interrupt ends keeps the answer sets printed\n"
+         "and ends with status 3.\n";
 }
 
 [[noreturn]] void usage(const std::string& name) {
@@ -75,6 +84,18 @@ std::optional<long long> wholeNumber(std::string_view text) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
   return value;
+}
+
+// Options after which the solver could not read clingo's answers, or
+// would report other models; matched also by an abbreviation, as clingo
+// takes one.
+bool refusedClingoOption(std::string_view argument) {
+  std::string_view name = argument.substr(2, argument.find('=') - 2);
+  if (name.size() < 3) return false;
+  for (std::string_view refused : {"outf", "quiet", "verbose", "text", "mode", "pre", "enum-mode", "models"}) {
+    if (refused.starts_with(name)) return true;
+  }
+  return false;
 }
 
 SolverOptions parseOptions(int argc, char** argv) {
@@ -107,6 +128,17 @@ SolverOptions parseOptions(int argc, char** argv) {
         options.minimality = strict ? Minimality::Strict : Minimality::Minimal;
         options.rejectionFile = argument.substr(strict ? 8 : 5);
       }
+    } else if (argument.starts_with("--") && argument.size() > 2) {
+      if (refusedClingoOption(argument)) {
+        writeErrLine(options.name + ": " + std::string(argument) +
+                     " cannot be passed to clingo: the solver reads clingo's answer sets itself");
+        exitProcess(1);
+      }
+      options.ownHeuristic |= argument.starts_with("--heu");
+      options.clingoOptions.emplace_back(argument);
+    } else if (argument == "-t" && index + 1 < argc) {
+      options.clingoOptions.emplace_back(argument);
+      options.clingoOptions.emplace_back(argv[++index]);
     } else if (argument == "-stats") {
       options.stats = true;
     } else if (argument != "-silent") {
@@ -176,15 +208,46 @@ std::vector<RejectionPredicate> readRejections(const SolverOptions& options, Sym
   for (auto& predicate : predicates) predicate.name = clingoName(symbols, predicate.name);
   return predicates;
 }
+
+// clingo ends its search gracefully on SIGINT; the solver passes the signal
+// on when it alone got it and reads what clingo still prints.
+volatile sig_atomic_t clingoPid = 0;
+
+void forwardInterrupt(int) {
+  if (clingoPid > 0) kill(static_cast<pid_t>(clingoPid), SIGINT);
+}
+
+void forwardInterrupts(int pid) {
+  clingoPid = pid;
+  struct sigaction action {};
+  action.sa_handler = forwardInterrupt;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+// clingo's own messages about its options and its state.
+bool reportClingoMessages(const std::string& errors) {
+  std::istringstream lines(errors);
+  bool reported = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("*** ERROR")) continue;
+    writeErrLine(line);
+    reported = true;
+  }
+  return reported;
+}
 }  // namespace
 
 int solverMain(int argc, char** argv, SolverDialect dialect) {
   SolverOptions options = parseOptions(argc, argv);
   std::string text = readWholeFile(options, options.file);
   currentFileName = options.file;
-  if (dialect == SolverDialect::Brook) stripBrookFrame(text);
-  auto statements = readSolverProgram(text, dialect);
-  ClingoProgram program = translateToClingo(statements, options.maxInteger);
+  if (dialect == SolverDialect::Brook && stripBrookFrame(text)) exitProcess(1);
+  std::vector<SolverStatement> statements;
+  if (readSolverProgram(text, dialect, statements)) exitProcess(1);
+  ClingoProgram program;
+  if (translateToClingo(statements, options.maxInteger, program)) exitProcess(1);
   // clingo runs beside this process: keep only what reading its answers
   // needs.
   std::vector<SolverStatement>().swap(statements);
@@ -195,19 +258,24 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
   if (options.minimality != Minimality::None) {
     auto predicates = readRejections(options, program.symbols);
     program.text += minimalityScript(predicates, options.minimality == Minimality::Strict, options.answerLimit);
-    arguments = {"--warn=none", "--heuristic=Domain"};
+    arguments = {"--warn=none"};
+    // Another heuristic only slows the search down; the loop stays exact.
+    if (!options.ownHeuristic) arguments.emplace_back("--heuristic=Domain");
   }
+  arguments.insert(arguments.end(), options.clingoOptions.begin(), options.clingoOptions.end());
 
   ClingoProcess process;
   if (!startClingo(process, options.clingo, arguments, program.text)) {
     writeErrLine(options.name + ": cannot run " + options.clingo + ": " + std::strerror(errno));
     exitProcess(1);
   }
+  forwardInterrupts(process.pid);
   program.text.clear();
   program.text.shrink_to_fit();
   malloc_trim(0);
 
   unsigned long answerSets = 0;
+  bool interrupted = false;
   char* line = nullptr;
   std::size_t capacity = 0;
   bool modelFollows = false;
@@ -226,15 +294,24 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
       modelFollows = true;
     } else if (options.minimality != Minimality::None && (outputLine == reportMarker || outputLine == searchMarker)) {
       reporting = outputLine == reportMarker;
+    } else if (outputLine == interruptedMarker) {
+      interrupted = true;
     }
   }
   free(line);
   int status = finishClingo(process);
+  clingoPid = 0;
 
-  bool solved = WIFEXITED(status) && (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 20 ||
-                                      WEXITSTATUS(status) == 30);
+  // clingo's status: 10, 20 or 30 when the search ended, plus 1 when it was
+  // interrupted; 1 also for its errors, which it explains.
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::string errors = code == 1 || code == 11 || !(code == 10 || code == 20 || code == 30) ? clingoErrors(process) : "";
+  bool clingoError = errors.find("*** ERROR") != std::string::npos;
+  interrupted |= !clingoError && (code == 1 || code == 11);
+  bool solved = code == 10 || code == 20 || code == 30 || interrupted;
   if (!solved) {
-    bool reported = reportClingoErrors(clingoErrors(process), program, options);
+    bool reported = reportClingoErrors(errors, program, options);
+    if (!reported) reported = reportClingoMessages(errors);
     if (WIFSIGNALED(status)) {
       writeErrLine(options.name + ": clingo was ended by signal " + std::to_string(WTERMSIG(status)));
     } else if (!reported) {
@@ -243,5 +320,10 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
     exitProcess(1);
   }
   if (options.stats) writeOutLine("Models: " + std::to_string(answerSets));
+  if (interrupted) {
+    writeErrLine(options.name + ": the search was not complete (time limit or interrupt); the answer sets printed are "
+                                "not all");
+    exitProcess(incompleteSearchStatus);
+  }
   exitProcess(0);
 }

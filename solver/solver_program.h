@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/builtin.h"
+
 enum class SolverTermKind { Variable, Anonymous, Name, Integer };
 
 struct SolverTerm {
@@ -18,12 +20,10 @@ struct SolverAtom {
   std::optional<std::vector<SolverTerm>> arguments;
 };
 
-enum class BuiltinKind { None, Eq, Ne, Lt, Gt, Le, Ge, Int, Succ, Plus, Times };
-
 struct SolverLiteral {
   bool negated = false;  // default negation
-  SolverAtom atom;       // when builtin is None
-  BuiltinKind builtin = BuiltinKind::None;
+  SolverAtom atom;       // when it is no built-in
+  std::optional<Builtin> builtin;
   std::vector<SolverTerm> terms;  // the built-in's arguments
 };
 

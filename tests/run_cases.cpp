@@ -1,8 +1,8 @@
 // Runs every end-to-end case folder under tests/cases against the real
-// binaries. A case folder holds:
-//   command          optional, the binary of the build directory to run
-//                    (default evo)
-//   args             its arguments, one per line ("@BUILD@" stands for the
+// binaries. The cases are grouped by the binary of the build directory that
+// they run: tests/cases/evo, tests/cases/evo-tarn and tests/cases/evo-brook
+// (anything else there is an error). A case folder holds:
+//   args             the arguments, one per line ("@BUILD@" stands for the
 //                    build directory)
 //   stdin            optional, fed to standard input (else /dev/null)
 //   expected-stdout  optional, default empty; "@BANNER@" stands for the
@@ -48,8 +48,10 @@ namespace fs = std::filesystem;
 namespace {
 const std::string casesDir = EVO_CASES_DIR;
 const std::string binaryDir = EVO_BINARY_DIR;
-const std::set<std::string> expectationNames = {"command", "args", "stdin", "expected-stdout", "expected-stderr",
+const std::set<std::string> expectationNames = {"args", "stdin", "expected-stdout", "expected-stderr",
                                                 "expected-status", "expected-files"};
+// The binaries under test, each with the folder of its cases.
+const std::set<std::string> binaries = {"evo", "evo-tarn", "evo-brook"};
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,10 +65,19 @@ void writeFile(const fs::path& path, const std::string& text) {
   out << text;
 }
 
+// "binary/case" for every case; a case folder outside the binaries'
+// folders (as a merge may leave one) is named "?/folder" and fails.
 std::vector<std::string> caseNames() {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(casesDir)) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  for (const auto& group : fs::directory_iterator(casesDir)) {
+    std::string binary = group.path().filename().string();
+    if (!binaries.count(binary)) {
+      names.push_back("?/" + binary);
+      continue;
+    }
+    for (const auto& entry : fs::directory_iterator(group.path())) {
+      if (entry.is_directory()) names.push_back(binary + "/" + entry.path().filename().string());
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -104,11 +115,7 @@ struct RunResult {
 
 RunResult runEvo(const fs::path& caseDir, const ScratchDirectory& scratch) {
   const fs::path& workDir = scratch.work;
-  std::string command = "evo";
-  if (fs::exists(caseDir / "command")) {
-    std::istringstream words(readFile(caseDir / "command"));
-    words >> command;
-  }
+  const std::string command = caseDir.parent_path().filename().string();
   std::vector<std::string> arguments = {binaryDir + "/" + command};
   if (fs::exists(caseDir / "args")) {
     std::istringstream lines(readFile(caseDir / "args"));
@@ -153,6 +160,8 @@ RunResult runEvo(const fs::path& caseDir, const ScratchDirectory& scratch) {
 class Case : public testing::TestWithParam<std::string> {};
 
 TEST_P(Case, MatchesExpectations) {
+  ASSERT_FALSE(GetParam().starts_with("?/"))
+      << "tests/cases/" << GetParam().substr(2) << " is not under evo, evo-tarn or evo-brook";
   const fs::path caseDir = fs::path(casesDir) / GetParam();
   const ScratchDirectory scratch = makeScratchDirectory("case");
   ASSERT_FALSE(scratch.root.empty()) << "no scratch directory";

@@ -1,11 +1,12 @@
 #include "backend/answer_reader.h"
 
 #include "backend/answer_atoms.h"
-#include "backend/candidate_test.h"
+#include "backend/candidate_check.h"
 #include "base/output.h"
 #include "base/progress.h"
 #include "rewrite/candidate_rules.h"
 #include "rewrite/generated_names.h"
+#include "rewrite/rewritten_program.h"
 
 AnswerReader answerReader;
 
@@ -117,7 +118,7 @@ bool applyGoalTest(const EvaluationSettings& settings, const std::string& answer
   return taken;
 }
 
-void readAnswerLine(const EvaluationSettings& settings, std::string_view line, const std::string& path,
+Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line, const std::string& path,
                     const std::string& evaluatorOptions, const std::string& file, bool& result,
                     std::string& witness) {
   AnswerReader& reader = answerReader;
@@ -129,7 +130,7 @@ void readAnswerLine(const EvaluationSettings& settings, std::string_view line, c
   if (!reader.insideAnswerSet) {
     if (!line.starts_with("{")) {
       writeOut(line);
-      return;
+      return std::nullopt;
     }
     reader.insideAnswerSet = true;
     reader.answerText = "{";
@@ -147,13 +148,24 @@ void readAnswerLine(const EvaluationSettings& settings, std::string_view line, c
   const bool closes = line.find('}') != std::string_view::npos;
 
   const bool brook = settings.type == EvaluatorType::Brook;
-  forEachAtom(line, [brook, &settings](std::string& atom) {
+  Outcome failure;
+  forEachAtom(line, [brook, &settings, &failure](std::string& atom) {
+    if (failure) return;
     if (brook && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
     noteAnswerAtom(atom, name);
     if (isGeneratedName(name)) {
-      if (answerReader.candidateMode && isRejectionPredicate(name)) {
-        addCandidateModelRules(makeRejectionAtom(atom), answerReader.candidateRules, settings.rewrite);
+      if (answerReader.candidateMode && isMadeRejectionPredicate(name)) {
+        std::optional<Atom> rejection = makeRejectionAtom(atom);
+        if (!rejection) {
+          failure = Failure{1, "", Ending::AtOnce};
+          return;
+        }
+        addCandidateModelRules(*rejection, answerReader.candidateRules, settings.rewrite);
+        if (rewriteFailure) {
+          failure = rewriteFailure;
+          return;
+        }
         answerReader.candidateRejections.push_back(rejectionId(answerReader.settling, atom, name));
       }
       return;
@@ -162,16 +174,19 @@ void readAnswerLine(const EvaluationSettings& settings, std::string_view line, c
     answerReader.answerText += atom;
     answerReader.anyAtomKept = true;
   });
-  if (!closes) return;
+  if (failure) return failure;
+  if (!closes) return std::nullopt;
   reader.insideAnswerSet = false;
   reader.answerText += "}";
   if (reader.candidateMode) {
-    bool minimal = testCandidate(settings, reader.settling, reader.candidateRejections, reader.answerSetCount,
-                                 reader.candidateRules, path, evaluatorOptions, file);
+    bool minimal = false;
+    failure = testCandidate(settings, reader.settling, reader.candidateRejections, reader.answerSetCount,
+                            reader.candidateRules, path, evaluatorOptions, file, minimal);
+    if (failure) return failure;
     ++reader.settledCount;
     if (!minimal) {
       showProgress(reader.settledCount, reader.reportedCount);
-      return;
+      return std::nullopt;
     }
   }
   bool witnessTaken = false;
@@ -184,4 +199,5 @@ void readAnswerLine(const EvaluationSettings& settings, std::string_view line, c
   ++reader.reportedCount;
   reader.limitReached = settings.answerLimit != 0 && reader.reportedCount >= settings.answerLimit;
   showProgress(reader.settledCount, reader.reportedCount);
+  return std::nullopt;
 }

@@ -11,6 +11,7 @@
 
 #include "backend/candidate_settling.h"
 #include "backend/evaluation_settings.h"
+#include "base/failure.h"
 #include "model/rule.h"
 
 struct AnswerReader {
@@ -34,7 +35,9 @@ void resetAnswerReader();
 // Starts the reader for a run: candidateMode when the run tests candidates.
 void startAnswerReader(bool candidateMode);
 
-void readAnswerLine(const EvaluationSettings& settings, std::string_view line, const std::string& path,
+// Fails when a candidate's test fails or a rejection atom conflicts with a
+// predicate of another arity.
+Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line, const std::string& path,
                     const std::string& evaluatorOptions, const std::string& file, bool& result,
                     std::string& witness);
 

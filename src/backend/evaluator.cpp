@@ -83,12 +83,12 @@ std::string shellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-int runEvaluator(const EvaluationSettings& settings, const std::string& path, const std::string& evaluatorOptions,
-                 const std::string& file, bool& answerSeen, bool& result, std::string& witness,
-                 const std::string& minimalityArgument) {
+Outcome runEvaluator(const EvaluationSettings& settings, const std::string& path, const std::string& evaluatorOptions,
+                     const std::string& file, bool& answerSeen, bool& result, std::string& witness, int& status,
+                     const std::string& minimalityArgument) {
+  status = 0;
   if (settings.type == EvaluatorType::Brook && !inputIsPropositional) {
-    writeErrLine("Sorry, BROOK cannot process first order programs! Aborting.");
-    terminateRun(1);
+    return Failure{1, "Sorry, BROOK cannot process first order programs! Aborting."};
   }
   if (settings.verbose) {
     std::string line = "Executing " + withOptions(path, evaluatorOptions);
@@ -103,35 +103,39 @@ int runEvaluator(const EvaluationSettings& settings, const std::string& path, co
   command += shellQuotedFileName(file);
   ShellPipe shell;
   if (!openShellPipe(shell, command)) {
-    writeErrLine("Could not execute " + withOptions(path, evaluatorOptions) + " " + file + ". Aborting.");
     if (!settings.keepProgramFile) removeTemporaryFile(file);
-    terminateRun(1);
+    return Failure{1, "Could not execute " + withOptions(path, evaluatorOptions) + " " + file + ". Aborting."};
   }
 
   LineSource source;
   source.fd = shell.output;
   std::string_view line;
   bool stopped = false;
+  Outcome failure;
   while (nextLine(source, line, progressShown() ? tickProgress : nullptr)) {
     if (settings.type == EvaluatorType::Unknown) {
       writeOut(line);
     } else if (testMode) {
       if (line.starts_with("{")) answerSeen = true;
     } else {
-      readAnswerLine(settings, line, path, evaluatorOptions, file, result, witness);
-      if (answerReader.limitReached) {
+      failure = readAnswerLine(settings, line, path, evaluatorOptions, file, result, witness);
+      if (failure || answerReader.limitReached) {
         stopped = true;
         break;
       }
     }
   }
   source = LineSource{};
-  // Enough answer sets were reported: the solver's whole group is ended,
-  // and the run ends as if the solver had finished.
+  // Enough answer sets were reported, or reading failed: the solver's
+  // whole group is ended; after enough answer sets the run ends as if the
+  // solver had finished.
   if (stopped) kill(-shell.pid, SIGTERM);
   if (!settings.keepProgramFile) removeTemporaryFile(file);
-  int status = closeShellPipe(shell);
-  if (stopped) return 0;
+  status = closeShellPipe(shell);
+  if (stopped) {
+    status = 0;
+    return failure;
+  }
   // Output cut short inside an answer set is a failure, not an answer.
   if (!testMode && settings.type != EvaluatorType::Unknown && answerReader.insideAnswerSet) {
     writeErrLine("The output of " + path + " ended inside an answer set. Aborting.");
@@ -143,7 +147,7 @@ int runEvaluator(const EvaluationSettings& settings, const std::string& path, co
     writeErrLine(file + (testMode ? " was the test program of a candidate" : " was the rewritten program") +
                  ", removed now; -f=FILE keeps it.");
   }
-  return status;
+  return std::nullopt;
 }
 
 std::string firstOutputLine(const std::string& command) {

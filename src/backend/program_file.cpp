@@ -8,7 +8,6 @@
 
 #include "base/output.h"
 #include "base/temporary_files.h"
-#include "base/termination.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/rewritten_program.h"
@@ -22,30 +21,22 @@ struct ProgramWriter {
   std::string buffer;
 };
 
-[[noreturn]] void couldNotWrite(const std::string& fileName) {
-  writeErrLine("Could not write file " + fileName + ". Aborting.");
-  terminateRun(1);
-}
-
-[[noreturn]] void writeFailed(const ProgramWriter& writer) {
-  close(writer.fd);
-  couldNotWrite(writer.fileName);
-}
-
-void flush(ProgramWriter& writer) {
+// False when the file could not take the text.
+bool flush(ProgramWriter& writer) {
   std::size_t done = 0;
   while (done < writer.buffer.size()) {
     ssize_t written = write(writer.fd, writer.buffer.data() + done, writer.buffer.size() - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) writeFailed(writer);
+    if (written <= 0) return false;
     done += static_cast<std::size_t>(written);
   }
   writer.buffer.clear();
+  return true;
 }
 
-[[noreturn]] void couldNotOpen(const std::string& fileName) {
-  writeErrLine("Could not open file " + fileName + ". Aborting.");
-  terminateRun(1);
+Failure writeFailed(ProgramWriter& writer) {
+  close(writer.fd);
+  return writeFailure(writer.fileName);
 }
 
 struct Group {
@@ -56,17 +47,19 @@ struct Group {
 };
 }  // namespace
 
-std::string chooseProgramFile() {
-  std::string path = createTemporaryFile("temp", ".evo");
-  if (path.empty()) couldNotOpen("tempXXXXXX.evo");
-  return path;
+Outcome chooseProgramFile(std::string& path) {
+  path = createTemporaryFile("temp", ".evo");
+  if (path.empty()) return openFailure("tempXXXXXX.evo");
+  return std::nullopt;
 }
 
-void reportOpenFailure(const std::string& fileName) { couldNotOpen(fileName); }
+Failure openFailure(const std::string& fileName) { return Failure{1, "Could not open file " + fileName + ". Aborting."}; }
 
-void reportWriteFailure(const std::string& fileName) { couldNotWrite(fileName); }
+Failure writeFailure(const std::string& fileName) {
+  return Failure{1, "Could not write file " + fileName + ". Aborting."};
+}
 
-void writeProgram(const EvaluationSettings& settings, const std::string& fileName, bool withMinimality,
+Outcome writeProgram(const EvaluationSettings& settings, const std::string& fileName, bool withMinimality,
                   const std::vector<Rule>* candidateRules) {
   if (settings.keepProgramFile && settings.verbose) writeOutLine("Storing file " + fileName + " ...");
   ProgramWriter writer;
@@ -77,7 +70,7 @@ void writeProgram(const EvaluationSettings& settings, const std::string& fileNam
   } else {
     writer.fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
   }
-  if (writer.fd < 0) couldNotOpen(fileName);
+  if (writer.fd < 0) return openFailure(fileName);
 
   const Dialect dialect = dialectOf(settings.type);
   const bool brook = dialect == Dialect::Brook;
@@ -108,7 +101,7 @@ void writeProgram(const EvaluationSettings& settings, const std::string& fileNam
       } else {
         printConstraint(writer.buffer, dialect, group.constraints[element]);
       }
-      if (writer.buffer.size() >= flushThreshold) flush(writer);
+      if (writer.buffer.size() >= flushThreshold && !flush(writer)) return writeFailed(writer);
     }
     bool laterGroup = false;
     for (std::size_t later = index + 1; later < std::size(groups); ++later) laterGroup |= groups[later].written;
@@ -116,6 +109,7 @@ void writeProgram(const EvaluationSettings& settings, const std::string& fileNam
     writer.buffer += '\n';
   }
   if (brook) writer.buffer += "})\n";
-  flush(writer);
-  if (close(writer.fd) != 0) couldNotWrite(fileName);
+  if (!flush(writer)) return writeFailed(writer);
+  if (close(writer.fd) != 0) return writeFailure(fileName);
+  return std::nullopt;
 }

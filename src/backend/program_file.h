@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "backend/evaluation_settings.h"
+#include "base/failure.h"
 #include "model/rule.h"
 
-// Creates an empty, owner-only temporary program file and returns its name.
-std::string chooseProgramFile();
-// "Could not open file NAME. Aborting." and the end of the run.
-[[noreturn]] void reportOpenFailure(const std::string& fileName);
-// "Could not write file NAME. Aborting." and the end of the run.
-[[noreturn]] void reportWriteFailure(const std::string& fileName);
+// Creates an empty, owner-only temporary program file and names it in path.
+Outcome chooseProgramFile(std::string& path);
+// "Could not open file NAME. Aborting." with status 1.
+Failure openFailure(const std::string& fileName);
+// "Could not write file NAME. Aborting." with status 1.
+Failure writeFailure(const std::string& fileName);
 // Writes the rewritten program; withMinimality adds the global minimality
-// rules and constraints and the candidate's rules. Ends the run when the
-// file cannot be opened or written.
-void writeProgram(const EvaluationSettings& settings, const std::string& fileName, bool withMinimality,
+// rules and constraints and the candidate's rules. Fails when the file
+// cannot be opened or written.
+Outcome writeProgram(const EvaluationSettings& settings, const std::string& fileName, bool withMinimality,
                   const std::vector<Rule>* candidateRules);

@@ -10,9 +10,9 @@
 #include "model/rule_text.h"
 #include "rewrite/rewritten_program.h"
 
-std::string writeRejectionFile(Dialect dialect) {
-  std::string fileName = createTemporaryFile("temp", ".rej");
-  if (fileName.empty()) reportOpenFailure("tempXXXXXX.rej");
+Outcome writeRejectionFile(Dialect dialect, std::string& fileName) {
+  fileName = createTemporaryFile("temp", ".rej");
+  if (fileName.empty()) return openFailure("tempXXXXXX.rej");
   std::string text;
   for (const RejectionPredicate& rejection : rejectionPredicates) {
     text += std::to_string(rejection.level);
@@ -23,17 +23,17 @@ std::string writeRejectionFile(Dialect dialect) {
     text += '\n';
   }
   int fd = open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) reportWriteFailure(fileName);
+  if (fd < 0) return writeFailure(fileName);
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t written = write(fd, text.data() + done, text.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       close(fd);
-      reportWriteFailure(fileName);
+      return writeFailure(fileName);
     }
     done += static_cast<std::size_t>(written);
   }
-  if (close(fd) != 0) reportWriteFailure(fileName);
-  return fileName;
+  if (close(fd) != 0) return writeFailure(fileName);
+  return std::nullopt;
 }

@@ -5,9 +5,9 @@
 // rule it rejects (0 = oldest) and the name as the program file writes it.
 #include <string>
 
+#include "base/failure.h"
 #include "model/rule_text.h"
 
-// Writes the file as a new temporary file and returns its name; it is
-// removed on every way out of the run. Ends the run when it cannot be
-// written.
-std::string writeRejectionFile(Dialect dialect);
+// Writes the file as a new temporary file and names it in fileName; it is
+// removed on every way out of the run. Fails when it cannot be written.
+Outcome writeRejectionFile(Dialect dialect, std::string& fileName);

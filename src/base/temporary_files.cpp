@@ -23,8 +23,11 @@ std::string createIn(const std::string& directory, std::string_view prefix, std:
   path += suffix;
   int fd = mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
   if (fd < 0) return {};
-  registerTemporaryFile(path);
   close(fd);
+  if (!registerTemporaryFile(path)) {
+    unlink(path.c_str());
+    return {};
+  }
   return path;
 }
 }  // namespace
@@ -37,6 +40,10 @@ std::string createTemporaryFile(std::string_view prefix, std::string_view suffix
 
 int createNamedTemporaryFile(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) registerTemporaryFile(path);
+  if (fd >= 0 && !registerTemporaryFile(path)) {
+    close(fd);
+    unlink(path.c_str());
+    return -1;
+  }
   return fd;
 }

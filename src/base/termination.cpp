@@ -47,14 +47,14 @@ extern "C" void onSignal(int number) {
 }
 }  // namespace
 
-void registerTemporaryFile(const std::string& path) {
+bool registerTemporaryFile(const std::string& path) {
   for (auto& slot : temporaryFiles) {
     if (slot.used || path.size() >= sizeof slot.path) continue;
     std::memcpy(slot.path, path.c_str(), path.size() + 1);
     slot.used = 1;
-    return;
+    return true;
   }
-  reportInternalError("Too many temporary files.");
+  return false;
 }
 
 void removeTemporaryFile(const std::string& path) {
@@ -86,7 +86,6 @@ void installSignalCleanup() {
   for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
-ExitHandler exitHandler = nullptr;
 ClosingHook closingHook = nullptr;
 
 void exitProcess(int status) {
@@ -98,7 +97,6 @@ void exitProcess(int status) {
   }
   std::fflush(stdout);
   std::fflush(stderr);
-  if (exitHandler != nullptr) exitHandler(status);
   std::exit(status);
 }
 
@@ -118,10 +116,3 @@ void terminateRun(int status) {
   exitProcess(status);
 }
 
-void reportInternalError(std::string_view text) {
-  std::string message = "\nAn internal error occurred (";
-  message += text;
-  message += ").";
-  writeErrLine(message);
-  exitProcess(99);
-}

@@ -5,19 +5,22 @@
 #include <string>
 #include <string_view>
 
+// The bundled solvers' exit status when clingo's search was not complete (a
+// time limit or an interrupt); the answer sets printed stay valid.
+inline constexpr int incompleteSearchStatus = 3;
+
 // With -wait the run ends only after the user pressed Return.
 void setWaitBeforeEnd(bool wait);
 // Honours the wait, then ends the process with status.
 [[noreturn]] void terminateRun(int status);
-// Writes the internal-error message and ends with status 99, without -wait.
-[[noreturn]] void reportInternalError(std::string_view text);
 // Ends at once with status, without -wait.
 [[noreturn]] void exitProcess(int status);
 // "Out of memory. Aborting." and status 2; allocates nothing.
 [[noreturn]] void reportOutOfMemory();
 
-// Temporary files that this run created and must not leave behind.
-void registerTemporaryFile(const std::string& path);
+// Temporary files that this run created and must not leave behind; false
+// when every slot is taken or the path is too long for one.
+bool registerTemporaryFile(const std::string& path);
 // Removes the file (with the system call) and forgets it.
 void removeTemporaryFile(const std::string& path);
 
@@ -25,12 +28,6 @@ void removeTemporaryFile(const std::string& path);
 // group of its own, and the whole group is ended.
 void registerChildProcess(int pid);
 void forgetChildProcess(int pid);
-
-// Fuzz targets end a run without ending the process: when set, exitProcess
-// calls it (after the clean-up) instead of ending the process; it must not
-// return.
-using ExitHandler = void (*)(int status);
-extern ExitHandler exitHandler;
 
 // Called once on the way out, before the streams are flushed: by
 // exitProcess with its status, and by the signal handler with 128 plus the

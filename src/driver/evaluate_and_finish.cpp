@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "backend/answer_reader.h"
-#include "backend/candidate_test.h"
+#include "backend/candidate_check.h"
 #include "backend/evaluator.h"
 #include "backend/program_file.h"
 #include "backend/rejection_file.h"
@@ -13,10 +13,12 @@
 #include "base/progress.h"
 #include "base/termination.h"
 #include "driver/answer_report.h"
+#include "driver/bundled_solver.h"
 #include "driver/exit_codes.h"
 #include "driver/json_report.h"
 #include "driver/options.h"
 #include "driver/program_memory.h"
+#include "driver/run_end.h"
 #include "driver/run_sequence.h"
 
 namespace {
@@ -88,25 +90,30 @@ std::string bundledSolver() {
 
 void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
   if (options.keepProgramFile) refuseInputAsProgramFile(inputs);
-  if (!options.keepProgramFile) options.programFile = chooseProgramFile();
+  if (!options.keepProgramFile) {
+    if (Outcome failure = chooseProgramFile(options.programFile)) endRunWith(*failure);
+  }
   const EvaluationSettings settings = evaluationSettings();
   // On the single run the solver itself decides minimality: the program
   // file holds no test pieces, and the side file names the rejections.
-  writeProgram(settings, options.programFile, false, nullptr);
+  if (Outcome failure = writeProgram(settings, options.programFile, false, nullptr)) endRunWith(*failure);
   int status = 0;
   bool result = !options.brave;
   std::string witness;
   bool evaluated = false;
   bool searchComplete = false;
+  bool cutShort = false;  // a bundled solver's time limit or interrupt
   if (!options.evaluatorPath.empty()) {
     std::string rejectionFile;
     std::string minimalityArgument;
     if (path == MinimalityPath::SingleRun) {
-      rejectionFile = writeRejectionFile(dialectOf(options.evaluatorType));
+      if (Outcome failure = writeRejectionFile(dialectOf(options.evaluatorType), rejectionFile)) {
+        endRunWith(*failure);
+      }
       minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
-    // Only candidate testing writes the rules again; it and -explain read
-    // the constants.
+    // Candidate testing writes the rules again and reads constants, and
+    // explanations show the rules with their values.
     if (path != MinimalityPath::Candidates && !options.explain) releaseProgramModel();
     if (path != MinimalityPath::None) {
       if (options.verbose) sayWhichPath(path);
@@ -114,28 +121,36 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
     }
     startAnswerReader(path == MinimalityPath::Candidates);
     bool answerSeen = false;
-    status = runEvaluator(settings, options.evaluatorPath, options.evaluatorOptions, options.programFile, answerSeen,
-                          result, witness, minimalityArgument);
+    Outcome failure = runEvaluator(settings, options.evaluatorPath, options.evaluatorOptions, options.programFile,
+                                   answerSeen, result, witness, status, minimalityArgument);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
-    searchComplete = options.evaluatorType != EvaluatorType::Unknown && !answerReader.limitReached;
+    if (failure) endRunWith(*failure);
+    cutShort = status == incompleteSearchStatus && namesBundledSolver(options.evaluatorPath);
+    searchComplete = options.evaluatorType != EvaluatorType::Unknown && !answerReader.limitReached && !cutShort;
     evaluated = true;
-    if (options.json) noteJsonSearchEnd(status, searchComplete);
+    if (options.json) noteJsonSearchEnd(status, searchComplete, cutShort);
   } else if (!options.keepProgramFile) {
     removeTemporaryFile(options.programFile);
     writeErrLine("Nothing was evaluated: name an evaluation program with -p=" + bundledSolver() +
                  ", or keep the rewritten program with -f=FILE.");
   }
   if (options.brave || options.cautious) {
+    bool witnessed = (options.brave && result) || (options.cautious && !result);
     if (!options.json) {
-      writeOutLine(result ? "true." : "false.");
-      if ((options.brave && result) || (options.cautious && !result)) writeOutLine(witness);
+      // Only a witness proves a verdict when a bundled solver's search was cut short.
+      if (!witnessed && cutShort) {
+        writeOutLine("unknown: the search was not complete.");
+      } else {
+        writeOutLine(result ? "true." : "false.");
+        if (witnessed) writeOutLine(witness);
+      }
     }
-    reportQueryOutcome(result, witness);
+    reportQueryOutcome(result, witnessed || !cutShort, witness);
   }
   if (options.verbose) writeOutLine("");
   if (options.clingoExitCodes && evaluated) {
-    status = clingoExitStatus(status, answerReader.reportedCount != 0, searchComplete);
+    status = clingoExitStatus(status, answerReader.reportedCount != 0, searchComplete, cutShort);
   }
   terminateRun(status);
 }

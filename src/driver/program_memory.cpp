@@ -14,8 +14,7 @@ void release(List& list) {
 }  // namespace
 
 void releaseProgramModel() {
-  release(constants.byName);
-  release(constants.names);
+  constants = ConstantTable{};
   release(updateSequence.programs);
   release(rewrittenRules);
   release(rewrittenConstraints);

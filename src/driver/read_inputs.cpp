@@ -7,6 +7,7 @@
 #include "base/termination.h"
 #include "driver/command_line.h"
 #include "driver/options.h"
+#include "driver/run_end.h"
 #include "driver/run_sequence.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
@@ -50,8 +51,9 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
     startSourceFile(currentFileName);
     currentLine = 1;
     startLexer(lexer, fd, "\"" + currentFileName + "\"");
-    parseInput(lexer, settings);
+    Outcome failure = parseInput(lexer, settings);
     close(fd);
+    if (failure) endRunWith(*failure);
   }
   stopAfterInputProblems(unopened);
   if (options.readStdin) {
@@ -59,7 +61,7 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
     currentLine = 1;
     startSourceFile("stdin");
     startLexer(lexer, STDIN_FILENO, "standard input");
-    parseInput(lexer, settings);
+    if (Outcome failure = parseInput(lexer, settings)) endRunWith(*failure);
     stopAfterInputProblems(0);
   }
 }

@@ -2,6 +2,7 @@
 #include "backend/explanation.h"
 #include "base/output.h"
 #include "driver/options.h"
+#include "driver/run_end.h"
 #include "driver/run_sequence.h"
 #include "model/model.h"
 #include "model/rule_text.h"
@@ -74,7 +75,7 @@ void rewriteAndReport() {
   if (!updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
     if (options.explain) keepRulesForExplanation(updateSequence);
-    rewriteUpdateSequence(updateSequence, rewriteSettings());
+    if (Outcome failure = rewriteUpdateSequence(updateSequence, rewriteSettings())) endRunWith(*failure);
   }
   if (options.verbose) writeStatistics();
   if (options.debug) writeListings();

@@ -5,8 +5,9 @@
 
 namespace {
 bool isComparison(const Atom& atom) {
-  return atom.predicate >= 0 && atom.predicate < firstGeneratorBuiltin && atom.predicate < count(predicates) &&
-         kindOf(predicates, atom.predicate) == PredicateKind::BuiltIn;
+  return atom.predicate >= 0 && atom.predicate < builtinTotal && atom.predicate < count(predicates) &&
+         kindOf(predicates, atom.predicate) == PredicateKind::BuiltIn &&
+         isComparison(static_cast<Builtin>(atom.predicate));
 }
 
 bool isBinding(const Literal& literal) { return !literal.negated && !isComparison(literal.atom); }

@@ -7,6 +7,7 @@
 %code {
 #include "input/parse_actions.h"
 #include "input/parse_input.h"
+#include "input/token_codes.h"
 int yylex(int* value, Lexer& lexer);
 void yyerror(Lexer& lexer, const char* message);
 }
@@ -84,44 +85,41 @@ name
 builtin
   : compare LPAREN term COMMA term RPAREN               { $$ = actionBuiltin($1, {$3, $5}); }
   | term compare term                                   { $$ = actionBuiltin($2, {$1, $3}); }
-  | INT LPAREN term RPAREN                              { $$ = actionBuiltin(builtinInt, {$3}); }
-  | SUCC LPAREN term COMMA term RPAREN                  { $$ = actionBuiltin(builtinSucc, {$3, $5}); }
+  | INT LPAREN term RPAREN                              { $$ = actionBuiltin(actionOperator(Builtin::Int), {$3}); }
+  | SUCC LPAREN term COMMA term RPAREN                  { $$ = actionBuiltin(actionOperator(Builtin::Succ), {$3, $5}); }
   | arith LPAREN term COMMA term COMMA term RPAREN      { $$ = actionBuiltin($1, {$3, $5, $7}); }
   | term ASSIGN term arith term                         { $$ = actionBuiltin($4, {$3, $5, $1}); }
   ;
 
 compare
-  : EQ                              { $$ = builtinEq; }
-  | NE                              { $$ = builtinNe; }
-  | LT                              { $$ = builtinLt; }
-  | GT                              { $$ = builtinGt; }
-  | LE                              { $$ = builtinLe; }
-  | GE                              { $$ = builtinGe; }
+  : EQ                              { $$ = actionOperator(Builtin::Eq); }
+  | NE                              { $$ = actionOperator(Builtin::Ne); }
+  | LT                              { $$ = actionOperator(Builtin::Lt); }
+  | GT                              { $$ = actionOperator(Builtin::Gt); }
+  | LE                              { $$ = actionOperator(Builtin::Le); }
+  | GE                              { $$ = actionOperator(Builtin::Ge); }
   ;
 
 arith
-  : PLUS                            { $$ = builtinPlus; }
-  | TIMES                           { $$ = builtinTimes; }
+  : PLUS                            { $$ = actionOperator(Builtin::Plus); }
+  | TIMES                           { $$ = actionOperator(Builtin::Times); }
   ;
 
 %%
 
-// Bison's code for each lexer token, in the order of TokenKind.
-static const int tokenCodes[] = {
-    YYEOF, COMMA, DOT, COLON, SEMICOLON, MINUS, BANG, PLUS, TIMES, ASSIGN, BAR, V, IF, LPAREN, RPAREN,
-    LBRACKET, RBRACKET, LBRACE, RBRACE, EQ, NE, LT, GT, LE, GE, NOT, INT, SUCC, ANON, IDENT, NUMBER, ERROR,
-};
-
 int yylex(int* value, Lexer& lexer) {
+  // Whatever follows a failure is not read.
+  if (actionInputStopped()) return YYEOF;
   Token token = nextToken(lexer);
+  if (lexer.failure) actionStopInput(*lexer.failure);
   if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) *value = actionTokenText(std::move(token.text));
-  return tokenCodes[static_cast<int>(token.kind)];
+  return tokenCode(token.kind);
 }
 
 void yyerror(Lexer& lexer, const char* message) { actionParseError(message, lastTokenDescription(lexer)); }
 
-void parseInput(Lexer& lexer, const InputSettings& settings) {
+Outcome parseInput(Lexer& lexer, const InputSettings& settings) {
   actionStartInput(settings);
   yyparse(lexer);
-  actionFinishInput();
+  return actionFinishInput();
 }

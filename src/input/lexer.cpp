@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/output.h"
-#include "base/termination.h"
 #include "input/diagnostics.h"
 
 namespace {
@@ -34,7 +33,9 @@ bool fill(Lexer& lexer) {
     }
     if (errno == EINTR) continue;
     writeErrLine("Could not read " + lexer.inputLabel + ": " + std::strerror(errno) + ". Aborting.");
-    exitProcess(2);
+    lexer.fd = -1;
+    lexer.failure = Failure{2, "", Ending::AtOnce};
+    return false;
   }
 }
 
@@ -160,6 +161,7 @@ void startLexer(Lexer& lexer, int fd, std::string_view inputLabel) {
   lexer.start = 0;
   lexer.end = 0;
   lexer.tokenLength = 0;
+  lexer.failure.reset();
 }
 
 void startLexerOnText(Lexer& lexer, std::string_view text) {
@@ -169,6 +171,7 @@ void startLexerOnText(Lexer& lexer, std::string_view text) {
   lexer.start = 0;
   lexer.end = text.size();
   lexer.tokenLength = 0;
+  lexer.failure.reset();
 }
 
 Token nextToken(Lexer& lexer) {

@@ -3,9 +3,12 @@
 // blocks, so its buffer grows with the longest token, not with the input.
 // When two patterns match the same text, the one listed first wins.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/failure.h"
 
 enum class TokenKind {
   EndOfInput,
@@ -57,6 +60,9 @@ struct Lexer {
   // the next token is asked for. Empty at the end of the input.
   std::size_t tokenStart = 0;
   std::size_t tokenLength = 0;
+  // Set when the stream could not be read (its message written); the
+  // input ends there.
+  Outcome failure;
 };
 
 // Restarts the lexer on an open file descriptor; buffered text is dropped.
@@ -64,6 +70,7 @@ void startLexer(Lexer& lexer, int fd, std::string_view inputLabel);
 // Restarts the lexer on a text held in memory (for tests and tools).
 void startLexerOnText(Lexer& lexer, std::string_view text);
 // The next token; counts line ends in currentLine and reports lexical errors.
+// After a read failure the input ends.
 Token nextToken(Lexer& lexer);
 // The last token as a parse error names it: its text in double quotes
 // (shortened when long), or "end of input".

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/termination.h"
 #include "input/acceptance.h"
 #include "input/diagnostics.h"
 #include "input/parse_input.h"
@@ -20,6 +19,7 @@ struct StatementArena {
   std::vector<Atom> atoms;
   std::vector<Literal> literals;
   std::vector<Body> bodies;
+  std::vector<uint32_t> writtenNegatives;  // for each body, as in SourcePosition
   std::vector<Rule> rules;
   // A built-in literal was read for a type without built-ins; the statement
   // is dropped so it can never refer to an ordinary predicate.
@@ -29,6 +29,8 @@ struct StatementArena {
 };
 
 StatementArena arena;
+// Outlives the statements: the input stops at it.
+Outcome stopped;
 
 template <typename T>
 int keep(std::vector<T>& list, T value) {
@@ -43,6 +45,7 @@ void clearArena() {
   arena.atoms.clear();
   arena.literals.clear();
   arena.bodies.clear();
+  arena.writtenNegatives.clear();
   arena.rules.clear();
   arena.builtinRefused = false;
   arena.headLine = 0;
@@ -51,15 +54,29 @@ void clearArena() {
 
 void actionStartInput(const InputSettings& settings) {
   clearArena();
+  stopped.reset();
   arena.builtinsAllowed = settings.builtinsAllowed;
 }
-void actionFinishInput() { clearArena(); }
+
+Outcome actionFinishInput() {
+  clearArena();
+  Outcome failure = std::move(stopped);
+  stopped.reset();
+  return failure;
+}
+
+void actionStopInput(const Failure& failure) {
+  if (!stopped) stopped = failure;
+}
+
+bool actionInputStopped() { return stopped.has_value(); }
 
 int actionTokenText(std::string text) { return keep(arena.texts, std::move(text)); }
 
 // Counted: the rest of the input is not read, so the run must not go on
 // with what happened to come before.
 void actionParseError(const char* message, std::string_view found) {
+  if (stopped) return;
   std::string_view text = message;
   if (text == "syntax error") {
     reportCountedError("parse error at " + std::string(found));
@@ -73,7 +90,7 @@ void actionParseError(const char* message, std::string_view found) {
 void actionStartProgram() { startUpdateProgram(); }
 
 void actionAcceptRule(int rule) {
-  if (arena.builtinRefused) {
+  if (arena.builtinRefused || stopped) {
     resetVariables();
   } else {
     acceptRule(std::move(arena.rules[rule]));
@@ -82,7 +99,7 @@ void actionAcceptRule(int rule) {
 }
 
 void actionAcceptConstraint(int body) {
-  if (arena.builtinRefused) {
+  if (arena.builtinRefused || stopped) {
     resetVariables();
   } else {
     acceptConstraint(std::move(arena.bodies[body]));
@@ -95,13 +112,21 @@ int actionRule(int headAtom, int body) {
   rule.head.emplace();
   rule.head->push_back(std::move(arena.atoms[headAtom]));
   if (body != noBody) rule.body = std::move(arena.bodies[body]);
-  rule.source = SourcePosition{sourceFiles.current, arena.headLine};
+  uint32_t negatives = body != noBody ? arena.writtenNegatives[static_cast<std::size_t>(body)] : 0;
+  rule.source = SourcePosition{sourceFiles.current, arena.headLine, negatives};
   return keep(arena.rules, std::move(rule));
 }
 
-int actionBody(int literal) { return keep(arena.bodies, makeBody(arena.literals[literal])); }
+int actionBody(int literal) {
+  arena.writtenNegatives.push_back(arena.literals[literal].negated ? 1u : 0u);
+  return keep(arena.bodies, makeBody(arena.literals[literal]));
+}
 
 int actionAddToBody(int body, int literal) {
+  std::size_t position = arena.bodies[body].literals.size();
+  if (arena.literals[literal].negated && position < 32) {
+    arena.writtenNegatives[static_cast<std::size_t>(body)] |= 1u << position;
+  }
   addLiteral(arena.bodies[body], arena.literals[literal]);
   return body;
 }
@@ -112,18 +137,19 @@ int actionLiteral(int atom, bool negated) {
 
 namespace {
 // A predicate and its complement share one arity: the rewriting carries
-// each to the other's update predicates.
+// each to the other's update predicates. A conflict stops the input.
 void checkComplementArity(const std::string& name, int32_t arity) {
   std::string complement = name.starts_with("-") ? name.substr(1) : "-" + name;
   auto other = find(predicates, complement);
   if (!other || arityOf(predicates, *other) == arity) return;
   reportInputError(name + ", first used with arity " + std::to_string(arityOf(predicates, *other)) + " (as " +
                    complement + "), now seen with arity " + std::to_string(arity));
-  exitProcess(1);
+  actionStopInput(Failure{1, "", Ending::AtOnce});
 }
 }  // namespace
 
 int actionAtom(int name, bool classicallyNegated, int terms) {
+  if (stopped) return keep(arena.atoms, Atom{});
   std::string predicateName = classicallyNegated ? "-" + arena.texts[name] : arena.texts[name];
   Atom atom;
   if (arena.atoms.empty()) arena.headLine = currentLine;
@@ -134,7 +160,12 @@ int actionAtom(int name, bool classicallyNegated, int terms) {
   int32_t arity = atom.arguments ? static_cast<int32_t>(atom.arguments->size()) : 0;
   const int32_t known = count(predicates);
   atom.predicate = enterPredicate(predicateName, arity, PredicateKind::Undetermined);
-  if (atom.predicate >= known) checkComplementArity(predicateName, arity);
+  if (atom.predicate == noPredicate) {
+    actionStopInput(Failure{1, "", Ending::AtOnce});
+    atom.predicate = 0;
+  } else if (atom.predicate >= known) {
+    checkComplementArity(predicateName, arity);
+  }
   return keep(arena.atoms, std::move(atom));
 }
 
@@ -157,7 +188,7 @@ int actionAnonymousTerm() { return keep(arena.terms, freshVariable()); }
 
 int actionIdentName(int text) {
   std::string& name = arena.texts[text];
-  if (name.size() > identifierLimit) {
+  if (name.size() > identifierLimit && !stopped) {
     name.resize(identifierLimit);
     reportCountedError("identifier too long, truncated to 31 characters");
   }
@@ -166,14 +197,16 @@ int actionIdentName(int text) {
 
 int actionVName() { return keep(arena.texts, std::string("v")); }
 
-int actionBuiltin(int position, std::initializer_list<int> terms) {
-  if (!arena.builtinsAllowed) {
-    reportCountedError(std::string("built-in predicate ") + builtinPredicates[position].name +
+int actionOperator(Builtin builtin) { return static_cast<int>(builtin); }
+
+int actionBuiltin(int builtin, std::initializer_list<int> terms) {
+  if (!arena.builtinsAllowed && !stopped) {
+    reportCountedError(std::string("built-in predicate ") + builtinPredicate(static_cast<Builtin>(builtin)).name +
                        " needs the evaluation program type tarn");
     arena.builtinRefused = true;
   }
   Atom atom;
-  atom.predicate = position;
+  atom.predicate = builtin;  // the built-ins hold the first indices
   atom.arguments.emplace();
   for (int term : terms) atom.arguments->push_back(arena.terms[term]);
   return keep(arena.atoms, std::move(atom));

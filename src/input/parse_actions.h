@@ -7,25 +7,22 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
+#include "model/builtin.h"
+
 inline constexpr int noBody = -1;
 inline constexpr int noTerms = -1;
 
-// Positions of the built-in predicates.
-inline constexpr int builtinEq = 0;
-inline constexpr int builtinNe = 1;
-inline constexpr int builtinLt = 2;
-inline constexpr int builtinGt = 3;
-inline constexpr int builtinLe = 4;
-inline constexpr int builtinGe = 5;
-inline constexpr int builtinInt = 6;
-inline constexpr int builtinSucc = 7;
-inline constexpr int builtinPlus = 8;
-inline constexpr int builtinTimes = 9;
 
 struct InputSettings;
 
 void actionStartInput(const InputSettings& settings);
-void actionFinishInput();
+// The failure that stopped the input, if any.
+Outcome actionFinishInput();
+// Stops the input: the actions still reduced change nothing and report
+// nothing.
+void actionStopInput(const Failure& failure);
+bool actionInputStopped();
 int actionTokenText(std::string text);
 void actionParseError(const char* message, std::string_view found);
 
@@ -44,4 +41,6 @@ int actionNumberTerm(int digits);
 int actionAnonymousTerm();
 int actionIdentName(int text);
 int actionVName();
-int actionBuiltin(int position, std::initializer_list<int> terms);
+// The value of a built-in's operator, for the rules that have one.
+int actionOperator(Builtin builtin);
+int actionBuiltin(int builtin, std::initializer_list<int> terms);

@@ -9,5 +9,7 @@ struct InputSettings {
   bool builtinsAllowed = true;
 };
 
-// Reads tokens to the end of the input or to its first parse error.
-void parseInput(Lexer& lexer, const InputSettings& settings);
+// Reads tokens to the end of the input or to its first parse error. A
+// failure (its lines written) means the run must end: an arity conflict, or
+// an input that could not be read.
+Outcome parseInput(Lexer& lexer, const InputSettings& settings);

@@ -1,7 +1,6 @@
 #include "model/model.h"
 
 #include "base/output.h"
-#include "base/termination.h"
 
 ConstantTable& constants = *new ConstantTable;
 PredicateTable& predicates = *new PredicateTable;
@@ -32,7 +31,7 @@ int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind)
   if (kindOf(predicates, result.index) == PredicateKind::EDB) {
     writeErrLine(text + ", first used as EDB predicate, now seen as IDB predicate.");
   }
-  exitProcess(1);
+  return noPredicate;
 }
 
 void registerBuiltins() {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/builtin.h"
 #include "model/name_table.h"
 #include "model/rule.h"
 
@@ -26,19 +27,6 @@ struct VariableTable {
   int32_t next = 0;
 };
 
-struct BuiltinPredicate {
-  const char* name;
-  int32_t arity;
-};
-
-inline constexpr int builtinTotal = 10;
-inline constexpr BuiltinPredicate builtinPredicates[builtinTotal] = {
-    {"==", 2}, {"!=", 2}, {"<", 2},    {">", 2}, {"<=", 2},
-    {">=", 2}, {"#int", 1}, {"#succ", 2}, {"+", 3}, {"*", 3},
-};
-// Positions below this one are the comparisons, which bind no variable.
-inline constexpr int32_t firstGeneratorBuiltin = 6;
-
 // Allocated once and never destroyed: ending the process does not spend time
 // taking large tables apart.
 extern ConstantTable& constants;
@@ -52,8 +40,12 @@ extern bool inputIsPropositional;
 // Empties every table of the model, as at start-up.
 void resetModel();
 
-// Enters or checks a predicate; a conflict writes its lines and ends the
-// process with status 1.
+// No predicate has this index: what enterPredicate returns after a conflict.
+inline constexpr int32_t noPredicate = -1;
+
+// Enters or checks a predicate; a conflict (another arity, or an EDB
+// predicate seen as IDB) writes its lines and gives noPredicate: the run
+// must end with status 1.
 int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind);
 void registerBuiltins();
 

@@ -5,15 +5,93 @@
 
 namespace {
 bool nameBefore(const std::string* a, const std::string* b) { return *a < *b; }
+
+// The first eight bytes of name as a number that orders like the bytes
+// (unsigned, a missing byte as 0): names with different keys are ordered by
+// their keys alone.
+uint64_t orderKey(const std::string& name) {
+  uint64_t key = 0;
+  for (std::size_t at = 0; at < 8; ++at) {
+    key <<= 8;
+    if (at < name.size()) key |= static_cast<unsigned char>(name[at]);
+  }
+  return key;
+}
+
+// The indices of names in ascending name order. Sorting keys held beside
+// the indices keeps most comparisons away from the names themselves.
+std::vector<int32_t> sortedByName(const std::vector<const std::string*>& names) {
+  struct Keyed {
+    uint64_t key;
+    int32_t index;
+  };
+  std::vector<Keyed> keyed(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) keyed[i] = {orderKey(*names[i]), static_cast<int32_t>(i)};
+  std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return *names[a.index] < *names[b.index];
+  });
+  std::vector<int32_t> order(keyed.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].index;
+  return order;
+}
+
+uint32_t hashOf(std::string_view name) { return static_cast<uint32_t>(std::hash<std::string_view>{}(name)); }
+
+// The slot of name: the one holding it, or the empty one where it belongs.
+std::size_t slotOf(const NameIndex& index, std::string_view name, uint32_t hash) {
+  const std::size_t mask = index.slots.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const NameSlot& slot = index.slots[at];
+    if (slot.index < 0 || (slot.hash == hash && *slot.name == name)) return at;
+  }
+}
+
+std::optional<int32_t> lookUp(const NameIndex& index, std::string_view name) {
+  if (index.slots.empty()) return std::nullopt;
+  int32_t found = index.slots[slotOf(index, name, hashOf(name))].index;
+  if (found < 0) return std::nullopt;
+  return found;
+}
+
+void grow(NameIndex& index) {
+  std::vector<NameSlot> old = std::move(index.slots);
+  index.slots.assign(old.empty() ? 64 : old.size() * 2, NameSlot{});
+  const std::size_t mask = index.slots.size() - 1;
+  for (const NameSlot& slot : old) {
+    if (slot.index < 0) continue;
+    std::size_t at = slot.hash & mask;
+    while (index.slots[at].index >= 0) at = (at + 1) & mask;
+    index.slots[at] = slot;
+  }
+}
+
+// The index of name, entered with the next index when it is new.
+struct Entry {
+  int32_t index;
+  bool added;
+};
+
+Entry enter(NameIndex& index, NameStorage& storage, std::vector<const std::string*>& names, std::string_view name) {
+  if ((index.used + 1) * 2 > index.slots.size()) grow(index);
+  const uint32_t hash = hashOf(name);
+  NameSlot& slot = index.slots[slotOf(index, name, hash)];
+  if (slot.index >= 0) return {slot.index, false};
+  slot.hash = hash;
+  slot.index = static_cast<int32_t>(names.size());
+  slot.name = &storage.texts.emplace_back(name);
+  ++index.used;
+  names.push_back(slot.name);
+  return {slot.index, true};
+}
 }  // namespace
 
 int32_t intern(ConstantTable& table, std::string_view name) {
-  auto found = table.byName.find(name);
-  if (found != table.byName.end()) return found->second;
-  auto index = static_cast<int32_t>(table.names.size());
-  auto inserted = table.byName.emplace(std::string(name), index).first;
-  table.names.push_back(&inserted->first);
-  return index;
+  return enter(table.byName, table.storage, table.names, name).index;
+}
+
+std::optional<int32_t> find(const ConstantTable& table, std::string_view name) {
+  return lookUp(table.byName, name);
 }
 
 const std::string& nameOf(const ConstantTable& table, int32_t index) { return *table.names[index]; }
@@ -27,17 +105,14 @@ std::vector<const std::string*> namesInOrder(const std::vector<const std::string
 }
 
 InsertResult insert(PredicateTable& table, std::string_view name, int32_t arity, PredicateKind kind) {
-  auto found = table.byName.find(name);
-  if (found == table.byName.end()) {
-    auto index = static_cast<int32_t>(table.names.size());
-    auto inserted = table.byName.emplace(std::string(name), index).first;
-    table.names.push_back(&inserted->first);
+  Entry entry = enter(table.byName, table.storage, table.names, name);
+  int32_t index = entry.index;
+  if (entry.added) {
     table.arities.push_back(arity);
     table.kinds.push_back(kind);
     if (table.addedDuringWalk) table.addedDuringWalk->push_back(index);
     return {index, true};
   }
-  int32_t index = found->second;
   if (table.arities[index] != arity) return {index, false};
   if (kind != PredicateKind::Undetermined && kind != table.kinds[index]) {
     if (table.kinds[index] != PredicateKind::Undetermined) return {index, false};
@@ -47,12 +122,10 @@ InsertResult insert(PredicateTable& table, std::string_view name, int32_t arity,
 }
 
 std::optional<int32_t> find(const PredicateTable& table, std::string_view name) {
-  auto found = table.byName.find(name);
-  if (found == table.byName.end()) return std::nullopt;
-  return found->second;
+  return lookUp(table.byName, name);
 }
 
-bool contains(const PredicateTable& table, std::string_view name) { return table.byName.find(name) != table.byName.end(); }
+bool contains(const PredicateTable& table, std::string_view name) { return find(table, name).has_value(); }
 
 const std::string& nameOf(const PredicateTable& table, int32_t index) { return *table.names[index]; }
 int32_t arityOf(const PredicateTable& table, int32_t index) { return table.arities[index]; }
@@ -62,10 +135,7 @@ int32_t count(const PredicateTable& table) { return static_cast<int32_t>(table.n
 void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit) {
   // The entries present at the start, sorted once, merged with the entries
   // added behind the current one, kept in a queue by name.
-  std::vector<int32_t> snapshot(table.names.size());
-  for (std::size_t i = 0; i < snapshot.size(); ++i) snapshot[i] = static_cast<int32_t>(i);
-  std::sort(snapshot.begin(), snapshot.end(),
-            [&table](int32_t a, int32_t b) { return *table.names[a] < *table.names[b]; });
+  std::vector<int32_t> snapshot = sortedByName(table.names);
   auto later = [&table](int32_t a, int32_t b) { return *table.names[a] > *table.names[b]; };
   std::priority_queue<int32_t, std::vector<int32_t>, decltype(later)> added(later);
   std::vector<int32_t> newEntries;

@@ -4,34 +4,53 @@
 // order (unsigned bytes, a proper prefix first) when a walk or a listing
 // asks for it.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-struct NameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+// The names of a table, owned here; an element never moves, so the index ->
+// name list can point into it. A table is moved, never copied.
+struct NameStorage {
+  std::deque<std::string> texts;
+  NameStorage() = default;
+  NameStorage(NameStorage&&) = default;
+  NameStorage& operator=(NameStorage&&) = default;
+  NameStorage(const NameStorage&) = delete;
+  NameStorage& operator=(const NameStorage&) = delete;
 };
 
-// Owns the names; its nodes never move, so the index -> name list can point
-// into it.
-using NameIndex = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
+// An open-addressing index from a name to its table index: each slot keeps
+// the name's hash and the name itself beside the index, so a look-up
+// compares names only where the hashes agree and reads nothing else.
+struct NameSlot {
+  uint32_t hash = 0;
+  int32_t index = -1;  // -1: empty
+  const std::string* name = nullptr;
+};
+
+struct NameIndex {
+  std::vector<NameSlot> slots;  // a power of two in size, at most half full
+  std::size_t used = 0;
+};
 
 struct ConstantTable {
+  NameStorage storage;
   NameIndex byName;
   std::vector<const std::string*> names;  // index -> name
 };
 
 int32_t intern(ConstantTable& table, std::string_view name);
+std::optional<int32_t> find(const ConstantTable& table, std::string_view name);
 const std::string& nameOf(const ConstantTable& table, int32_t index);
 int32_t count(const ConstantTable& table);
 
 enum class PredicateKind : int32_t { Undetermined = 0, EDB = 1, IDB = 2, BuiltIn = 3 };
 
 struct PredicateTable {
+  NameStorage storage;
   NameIndex byName;
   std::vector<const std::string*> names;
   std::vector<int32_t> arities;

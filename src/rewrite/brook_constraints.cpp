@@ -17,7 +17,7 @@ bool skipped(int32_t index) {
 
 void addBrookConstraints(const RewriteSettings& settings) {
   walkInNameOrder(predicates, [&settings](int32_t index) {
-    if (!skipped(index)) addConsistencyConstraint(nameOf(predicates, index), arityOf(predicates, index), settings);
+    if (!rewriteFailure && !skipped(index)) addConsistencyConstraint(nameOf(predicates, index), arityOf(predicates, index), settings);
   });
 }
 

@@ -1,10 +1,10 @@
 #include "rewrite/generated_names.h"
 
 #include <cstdlib>
-#include <unordered_set>
 
-#include "base/termination.h"
+#include "base/failure.h"
 #include "model/model.h"
+#include "rewrite/rewritten_program.h"
 
 PredicateTable& updatePredicates = *new PredicateTable;
 PredicateTable& minimalityPredicates = *new PredicateTable;
@@ -12,8 +12,13 @@ PredicateTable& minimalityPredicates = *new PredicateTable;
 namespace {
 // Every update-registry name cut before its last "_P": answers
 // hasUpdatePredicate without a scan of the registry.
-std::unordered_set<std::string, NameHash, std::equal_to<>>& namesWithUpdatePredicate =
-    *new std::unordered_set<std::string, NameHash, std::equal_to<>>;
+ConstantTable& namesWithUpdatePredicate = *new ConstantTable;
+
+// The rejection predicates made so far. The update predicates of a user's
+// predicate that begins with "rej" (reject_P0) share the registry and the
+// prefix, so only this set tells them apart from the rejections an answer
+// set holds.
+ConstantTable& rejectionNames = *new ConstantTable;
 
 // Whether name belongs to somebody else than the registry: to the user or
 // to the other family.
@@ -33,7 +38,7 @@ std::string registerName(PredicateTable& registry, std::string base, int32_t ari
   for (unsigned long counter = 0;; ++counter) {
     auto known = find(registry, name);
     if (known) {
-      if (arityOf(registry, *known) != arity) reportInternalError(errorText);
+      if (arityOf(registry, *known) != arity) failRewriting(internalError(errorText));
       return name;
     }
     if (!takenOutside(registry, name) && !takenOutside(registry, complementName(name))) break;
@@ -43,7 +48,7 @@ std::string registerName(PredicateTable& registry, std::string base, int32_t ari
   insert(registry, name, arity, PredicateKind::IDB);
   if (&registry == &updatePredicates) {
     std::size_t cut = name.rfind("_P");
-    if (cut != std::string::npos) namesWithUpdatePredicate.insert(name.substr(0, cut));
+    if (cut != std::string::npos) intern(namesWithUpdatePredicate, std::string_view(name).substr(0, cut));
   }
   return name;
 }
@@ -59,7 +64,8 @@ std::string levelName(std::string_view name, unsigned level) {
 void resetGeneratedNames() {
   updatePredicates = PredicateTable{};
   minimalityPredicates = PredicateTable{};
-  namesWithUpdatePredicate.clear();
+  namesWithUpdatePredicate = ConstantTable{};
+  rejectionNames = ConstantTable{};
 }
 
 std::string complementName(std::string_view name) {
@@ -77,8 +83,10 @@ std::string complementUpdatePredicate(std::string_view name, unsigned level, int
 }
 
 std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity) {
-  return registerName(updatePredicates, levelName("rej", level) + "_R" + std::to_string(rule), arity,
-                      "Error storing rejection predicate.");
+  std::string name = registerName(updatePredicates, levelName("rej", level) + "_R" + std::to_string(rule), arity,
+                                  "Error storing rejection predicate.");
+  intern(rejectionNames, name);
+  return name;
 }
 
 std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity) {
@@ -102,7 +110,10 @@ std::string equalityPredicate(unsigned a, unsigned b) {
 }
 
 int32_t enterGeneratedPredicate(std::string_view name, int32_t arity) {
-  return enterPredicate(name, arity, PredicateKind::IDB);
+  int32_t index = enterPredicate(name, arity, PredicateKind::IDB);
+  if (index != noPredicate) return index;
+  failRewriting(Failure{1, "", Ending::AtOnce});
+  return 0;
 }
 
 bool hasReservedPrefix(std::string_view name) {
@@ -117,7 +128,7 @@ bool isUserPredicate(std::string_view name) {
 }
 
 bool hasUpdatePredicate(std::string_view name) {
-  return namesWithUpdatePredicate.find(name) != namesWithUpdatePredicate.end();
+  return find(namesWithUpdatePredicate, name).has_value();
 }
 
 bool isRejectionPredicate(std::string_view name) {
@@ -125,6 +136,8 @@ bool isRejectionPredicate(std::string_view name) {
   std::string_view rest = name.starts_with("-") ? name.substr(1) : name;
   return rest.starts_with("rej");
 }
+
+bool isMadeRejectionPredicate(std::string_view name) { return find(rejectionNames, name).has_value(); }
 
 unsigned rejectionLevel(std::string_view name) {
   if (!isRejectionPredicate(name)) return 0;

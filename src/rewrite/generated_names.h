@@ -31,7 +31,8 @@ std::string okAtom();
 std::string okPredicate(unsigned level);
 std::string equalityPredicate(unsigned a, unsigned b);
 
-// Enters a generated name into the predicate table as an IDB predicate.
+// Enters a generated name into the predicate table as an IDB predicate; a
+// conflict fails the rewriting.
 int32_t enterGeneratedPredicate(std::string_view name, int32_t arity);
 
 // Names beginning with "@", "^", "_" or a double quote and "_" are never
@@ -40,6 +41,9 @@ bool hasReservedPrefix(std::string_view name);
 bool isUserPredicate(std::string_view name);
 bool hasUpdatePredicate(std::string_view name);
 bool isRejectionPredicate(std::string_view name);
+// Exactly the names that rejectionPredicate made: what an answer set's
+// rejection atoms are named.
+bool isMadeRejectionPredicate(std::string_view name);
 unsigned rejectionLevel(std::string_view name);
 bool isGeneratedName(std::string_view name);
 

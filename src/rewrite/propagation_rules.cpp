@@ -29,6 +29,7 @@ void addPropagationRules(unsigned programCount, const RewriteSettings& settings)
   // The walk is over the live table: names entered behind the current one
   // are met later in the same walk.
   walkInNameOrder(predicates, [programCount, &settings](int32_t index) {
+    if (rewriteFailure) return;
     const std::string& name = nameOf(predicates, index);
     if (!qualifies(name, settings.mode) || leftToPositive(name, settings.mode)) return;
     int32_t arity = arityOf(predicates, index);

@@ -10,7 +10,16 @@ std::vector<Rule>& globalMinimalityRules = *new std::vector<Rule>;
 std::vector<Constraint>& globalMinimalityConstraints = *new std::vector<Constraint>;
 std::vector<RejectionPredicate>& rejectionPredicates = *new std::vector<RejectionPredicate>;
 
+Outcome rewriteFailure;
+
+void failRewriting(Failure failure) {
+  if (!failure.message.empty()) writeErrLine(failure.message);
+  failure.message.clear();
+  if (!rewriteFailure) rewriteFailure = std::move(failure);
+}
+
 void resetRewrittenProgram() {
+  rewriteFailure.reset();
   rewrittenRules.clear();
   globalMinimalityRules.clear();
   globalMinimalityConstraints.clear();
@@ -21,7 +30,7 @@ namespace {
 template <typename Element, typename Writer>
 void trace(const RewriteSettings& settings, std::string_view entry, const Element& element, std::string_view ending,
            Writer write) {
-  if (!settings.trace) return;
+  if (!settings.trace || rewriteFailure) return;
   std::string line = "Added ";
   line += entry;
   line += ' ';

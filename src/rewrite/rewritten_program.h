@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "model/rule.h"
 #include "rewrite/rewrite_settings.h"
 
@@ -30,6 +31,13 @@ inline constexpr std::string_view toGlobalMinimalityConstraints = "to the global
 inline constexpr std::string_view toCurrentModelRules = "to the current model's rules.";
 // Traces that name no list end in a second period.
 inline constexpr std::string_view toNoList = ".";
+
+// The first failure of the rewriting or of a candidate's rules; the
+// rewriting stops at it and the run must end.
+extern Outcome rewriteFailure;
+// Writes the failure's message now, so it comes before anything the
+// rewriting still writes, and keeps the first failure.
+void failRewriting(Failure failure);
 
 void resetRewrittenProgram();
 

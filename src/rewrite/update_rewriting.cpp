@@ -23,7 +23,7 @@ void resetRewriting() {
   resetRewrittenProgram();
 }
 
-void rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
+Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
   std::optional<Rejectability> lean;
@@ -35,6 +35,7 @@ void rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& sett
   for (unsigned level = 0; level < programCount; ++level) {
     rewriteUpdateProgram(sequence.programs[level], level, programCount, settings, lean ? &*lean : nullptr);
     if (settings.strict) addStrictnessRules(level + 1, settings);
+    if (rewriteFailure) return rewriteFailure;
   }
   if (lean) {
     addLeanPropagationRules(*lean, settings);
@@ -43,13 +44,15 @@ void rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& sett
   }
   if (testsMinimality(settings)) addMinimalityBase(programCount, settings);
   if (settings.brookConstraints) addBrookConstraints(settings);
+  if (rewriteFailure) return rewriteFailure;
   if (settings.trace) writeErrLine("Update Rewriting finished.\n");
+  return std::nullopt;
 }
 
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
                           const RewriteSettings& settings, const Rejectability* lean) {
   bool isLast = level + 1 == programCount;
-  for (std::size_t number = 0; number < program.rules.size(); ++number) {
+  for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
     RewrittenForm form = RewrittenForm::Full;

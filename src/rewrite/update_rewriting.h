@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/failure.h"
 #include "model/model.h"
 #include "rewrite/rejectability.h"
 #include "rewrite/rewrite_settings.h"
@@ -11,7 +12,8 @@
 // rejection literal, or for the user's predicate directly.
 enum class RewrittenForm { Full, WithoutRejection, Direct };
 
-void rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings);
+// Stops at the first failure and returns it.
+Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings);
 // lean: the analysis of the lean mode, or null for the specified rewriting.
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
                           const RewriteSettings& settings, const Rejectability* lean = nullptr);

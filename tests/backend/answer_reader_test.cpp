@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/candidate_test.h"
+#include "backend/candidate_check.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/generated_names.h"
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Names, CandidateFileName,
 
 TEST(RejectionAtoms, ArgumentsBecomeIntegersOrConstants) {
   resetProcessState();
-  Atom atom = makeRejectionAtom("rej_P0_R1(a,7,\"x, y\",0,-3,007,99999999999)");
+  Atom atom = *makeRejectionAtom("rej_P0_R1(a,7,\"x, y\",0,-3,007,99999999999)");
   std::string text;
   printAtom(text, Dialect::Tarn, atom);
   EXPECT_EQ(text, "rej_P0_R1(a,7,\"x, y\",0,-3,7,99999999999)");
@@ -157,16 +157,14 @@ TEST(RejectionAtoms, ArgumentsBecomeIntegersOrConstants) {
   EXPECT_EQ(arguments[3], (Term{TermKind::Integer, 0}));
   EXPECT_EQ(arguments[6].kind, TermKind::Constant);
   EXPECT_EQ(kindOf(predicates, atom.predicate), PredicateKind::IDB);
-  EXPECT_FALSE(makeRejectionAtom("rej_P1_R0").arguments.has_value());
+  EXPECT_FALSE(makeRejectionAtom("rej_P1_R0")->arguments.has_value());
 }
 
-TEST(RejectionAtoms, ArityConflictEndsTheRun) {
-  EXPECT_EXIT(
-      {
-        resetProcessState();
-        enterPredicate("rej_P0_R0", 2, PredicateKind::IDB);
-        makeRejectionAtom("rej_P0_R0(a)");
-      },
-      testing::ExitedWithCode(1), "^rej_P0_R0, first used with arity 2, now seen with arity 1\\.\n$");
+TEST(RejectionAtoms, ArityConflictGivesNoAtom) {
+  resetProcessState();
+  enterPredicate("rej_P0_R0", 2, PredicateKind::IDB);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(makeRejectionAtom("rej_P0_R0(a)").has_value());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "rej_P0_R0, first used with arity 2, now seen with arity 1.\n");
 }
 }  // namespace

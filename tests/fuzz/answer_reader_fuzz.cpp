@@ -11,7 +11,6 @@
 #include "support/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  prepareFuzzing();
   resetProcessState();
   unsigned mode = size > 0 ? data[0] : 0;
   EvaluationSettings settings;
@@ -21,21 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.goal = "p(a,\"b c\")";
   settings.rewrite.brookConstraints = settings.type == EvaluatorType::Brook;
   settings.rewrite.dialect = dialectOf(settings.type);
-  runToEnd([&settings] {
-    parseText("{ p(a, \"b c\"). q. } { -q :- not r. }");
-    rewriteUpdateSequence(updateSequence, settings.rewrite);
-  });
+  if (!wentWell(parseText("{ p(a, \"b c\"). q. } { -q :- not r. }"))) return 0;
+  if (!wentWell(rewriteUpdateSequence(updateSequence, settings.rewrite))) return 0;
   std::string_view output(reinterpret_cast<const char*>(data), size);
   if (!output.empty()) output.remove_prefix(1);
   bool result = !settings.brave;
   std::string witness;
-  runToEnd([&] {
-    while (!output.empty()) {
-      std::size_t end = output.find('\n');
-      std::size_t length = end == std::string_view::npos ? output.size() : end + 1;
-      readAnswerLine(settings, output.substr(0, length), "solver", "", "file.lp", result, witness);
-      output.remove_prefix(length);
-    }
-  });
+  while (!output.empty()) {
+    std::size_t end = output.find('\n');
+    std::size_t length = end == std::string_view::npos ? output.size() : end + 1;
+    if (!wentWell(readAnswerLine(settings, output.substr(0, length), "solver", "", "file.lp", result, witness))) break;
+    output.remove_prefix(length);
+  }
   return 0;
 }

@@ -1,25 +1,13 @@
 #pragma once
-// What the fuzz targets share: a run that would end the process ends the
-// target's input instead, and output goes nowhere.
-#include <cstddef>
-#include <cstdint>
+// What the fuzz targets share: every step returns its failure, so a run that
+// would end the process ends the target's input; status 99 is a fault of evo
+// whatever the input, so it aborts and the fuzzer reports it.
 #include <cstdlib>
-#include <string>
 
-// Makes exitProcess end the current input instead of the process.
-void prepareFuzzing();
+#include "base/failure.h"
 
-struct RunEnded {
-  int status;
-};
-
-// Runs body; a run ended through exitProcess returns here. Status 99 is a
-// fault of evo whatever the input, so it aborts: the fuzzer reports it.
-template <typename Body>
-void runToEnd(Body body) {
-  try {
-    body();
-  } catch (const RunEnded& ended) {
-    if (ended.status == 99) std::abort();
-  }
+// True when the step went well.
+inline bool wentWell(const Outcome& outcome) {
+  if (outcome && outcome->status == 99) std::abort();
+  return !outcome;
 }

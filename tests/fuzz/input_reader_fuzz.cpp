@@ -15,7 +15,6 @@
 #include "support/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  prepareFuzzing();
   resetProcessState();
   unsigned mode = size > 0 ? data[0] : 0;
   auto type = static_cast<EvaluatorType>((mode & 3) % 3);
@@ -28,15 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((mode & 32) != 0) reportingProgram = "evo";
   if (type == EvaluatorType::Tarn) registerBuiltins();
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  runToEnd([&] {
-    parseText(text.empty() ? text : text.substr(1), InputSettings{type == EvaluatorType::Tarn});
-    if (errorCount != 0 || updateSequence.programs.empty()) return;
-    rewriteUpdateSequence(updateSequence, settings);
-    std::string program;
-    printRules(program, settings.dialect, rewrittenRules, "\n");
-    printRules(program, settings.dialect, globalMinimalityRules, "\n");
-    printConstraints(program, settings.dialect, rewrittenConstraints, "\n");
-    printConstraints(program, settings.dialect, globalMinimalityConstraints, "\n");
-  });
+  if (!wentWell(parseText(text.empty() ? text : text.substr(1), InputSettings{type == EvaluatorType::Tarn}))) return 0;
+  if (errorCount != 0 || updateSequence.programs.empty()) return 0;
+  if (!wentWell(rewriteUpdateSequence(updateSequence, settings))) return 0;
+  std::string program;
+  printRules(program, settings.dialect, rewrittenRules, "\n");
+  printRules(program, settings.dialect, globalMinimalityRules, "\n");
+  printConstraints(program, settings.dialect, rewrittenConstraints, "\n");
+  printConstraints(program, settings.dialect, globalMinimalityConstraints, "\n");
   return 0;
 }

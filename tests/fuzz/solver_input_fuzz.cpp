@@ -12,7 +12,6 @@
 #include "solver/program_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  prepareFuzzing();
   resetDiagnostics();
   currentFileName = "fuzz.lp";
   unsigned mode = size > 0 ? data[0] : 0;
@@ -24,10 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SolverDialect dialect = mode & 1 ? SolverDialect::Brook : SolverDialect::Tarn;
   std::optional<long long> range;
   if (mode & 2) range = mode >> 2;
-  runToEnd([&] {
-    if (dialect == SolverDialect::Brook) stripBrookFrame(program);
-    ClingoProgram translated = translateToClingo(readSolverProgram(program, dialect), range);
-    std::string answer = answerSetText(model, translated.symbols);
-  });
+  if (dialect == SolverDialect::Brook && !wentWell(stripBrookFrame(program))) return 0;
+  std::vector<SolverStatement> statements;
+  if (!wentWell(readSolverProgram(program, dialect, statements))) return 0;
+  ClingoProgram translated;
+  if (!wentWell(translateToClingo(statements, range, translated))) return 0;
+  std::string answer = answerSetText(model, translated.symbols);
   return 0;
 }

@@ -144,14 +144,18 @@ TEST(Parser, VariablesOfACutStatementCarryOverToTheNextInput) {
   EXPECT_EQ(programText(1), "r(X1) :- s(X1).");
 }
 
-TEST(Parser, ArityConflictEndsTheRun) {
-  EXPECT_EXIT(
-      {
-        resetProcessState();
-        parseText("p(a). p(a,b).");
-      },
-      testing::ExitedWithCode(1),
-              "^p, first used with arity 1, now seen with arity 2\\.\n$");
+// The conflict stops the input where it is read: nothing after it is read
+// or reported, and the run must end with status 1.
+TEST(Parser, ArityConflictStopsTheInput) {
+  resetProcessState();
+  testing::internal::CaptureStderr();
+  Outcome failure = parseText("p(a). p(a,b). q :- r(X). ! r(a,b,c).");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "p, first used with arity 1, now seen with arity 2.\n");
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->status, 1);
+  EXPECT_EQ(failure->ending, Ending::AtOnce);
+  EXPECT_EQ(programText(0), "p(a).");
+  EXPECT_EQ(errorCount, 0u);
 }
 
 TEST(Parser, BuiltinsNeedTheTarnType) {

@@ -1,10 +1,6 @@
 // Random and hostile input never crashes or hangs the reader: each input is
-// parsed in a child process, which must end by itself with status 0 (or 1
-// after an arity conflict, the one input error that ends the run).
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
+// parsed to its end, well or with the failure of an arity conflict (status
+// 1, the one input error that ends the run).
 #include <random>
 #include <string>
 
@@ -14,19 +10,14 @@
 #include "support/test_support.h"
 
 namespace {
-int parseInChild(const std::string& input) {
-  pid_t child = fork();
-  if (child == 0) {
-    std::freopen("/dev/null", "w", stderr);
-    alarm(20);
-    resetProcessState();
-    registerBuiltins();
-    parseText(input);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// The status the run would end with: 0 when the reading went through.
+int parseQuietly(const std::string& input) {
+  resetProcessState();
+  registerBuiltins();
+  testing::internal::CaptureStderr();
+  Outcome failure = parseText(input);
+  testing::internal::GetCapturedStderr();
+  return failure ? failure->status : 0;
 }
 
 std::string randomInput(std::mt19937& random) {
@@ -48,7 +39,7 @@ TEST(Robustness, RandomTokenSoupEndsNormally) {
   std::mt19937 random(20261223);
   for (int i = 0; i < 300; ++i) {
     std::string input = randomInput(random);
-    int status = parseInChild(input);
+    int status = parseQuietly(input);
     EXPECT_TRUE(status == 0 || status == 1) << "status " << status << " for input: " << input;
   }
 }
@@ -59,7 +50,7 @@ TEST(Robustness, RandomBytesEndNormally) {
   for (int i = 0; i < 100; ++i) {
     std::string input;
     for (int j = 0; j < 500; ++j) input += static_cast<char>(byte(random));
-    EXPECT_EQ(parseInChild(input), 0);
+    EXPECT_EQ(parseQuietly(input), 0);
   }
 }
 
@@ -76,7 +67,7 @@ TEST(Robustness, HugeTokensAndDeepNesting) {
       std::string(100000, '{') + std::string(100000, '}'),
       "p(" + std::string(200000, '1') + ").",
   };
-  for (const auto& input : cases) EXPECT_EQ(parseInChild(input), 0) << input.substr(0, 40);
+  for (const auto& input : cases) EXPECT_EQ(parseQuietly(input), 0) << input.substr(0, 40);
 }
 
 TEST(Robustness, LongBodiesAndArgumentListsStayShallow) {
@@ -84,6 +75,6 @@ TEST(Robustness, LongBodiesAndArgumentListsStayShallow) {
   for (int i = 1; i < 20000; ++i) body += ", q" + std::to_string(i);
   std::string arguments = "r(a";
   for (int i = 1; i < 20000; ++i) arguments += ",a";
-  EXPECT_EQ(parseInChild(body + ". " + arguments + ")."), 0);
+  EXPECT_EQ(parseQuietly(body + ". " + arguments + ")."), 0);
 }
 }  // namespace

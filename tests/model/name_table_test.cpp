@@ -118,26 +118,24 @@ struct ConflictCase {
 
 class EnterPredicateConflict : public testing::TestWithParam<ConflictCase> {};
 
-TEST_P(EnterPredicateConflict, WritesItsLinesAndEndsWithStatusOne) {
+TEST_P(EnterPredicateConflict, WritesItsLinesAndGivesNoPredicate) {
   const ConflictCase& row = GetParam();
-  EXPECT_EXIT(
-      {
-        resetProcessState();
-        insert(predicates, row.name, row.firstArity, row.firstKind);
-        enterPredicate(row.name, row.secondArity, row.secondKind);
-      },
-      testing::ExitedWithCode(1), std::string("^") + row.lines + "$");
+  resetProcessState();
+  insert(predicates, row.name, row.firstArity, row.firstKind);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(enterPredicate(row.name, row.secondArity, row.secondKind), noPredicate);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), row.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Conflicts, EnterPredicateConflict,
     testing::Values(
         ConflictCase{"p", 1, Kind::Undetermined, 2, Kind::Undetermined,
-                     "p, first used with arity 1, now seen with arity 2\\.\n"},
-        ConflictCase{"-q", 3, Kind::IDB, 0, Kind::IDB, "-q, first used with arity 3, now seen with arity 0\\.\n"},
-        ConflictCase{"e", 1, Kind::EDB, 1, Kind::IDB, "e, first used as EDB predicate, now seen as IDB predicate\\.\n"},
+                     "p, first used with arity 1, now seen with arity 2.\n"},
+        ConflictCase{"-q", 3, Kind::IDB, 0, Kind::IDB, "-q, first used with arity 3, now seen with arity 0.\n"},
+        ConflictCase{"e", 1, Kind::EDB, 1, Kind::IDB, "e, first used as EDB predicate, now seen as IDB predicate.\n"},
         ConflictCase{"e", 1, Kind::EDB, 2, Kind::IDB,
-                     "e, first used with arity 1, now seen with arity 2\\.\n"
-                     "e, first used as EDB predicate, now seen as IDB predicate\\.\n"},
+                     "e, first used with arity 1, now seen with arity 2.\n"
+                     "e, first used as EDB predicate, now seen as IDB predicate.\n"},
         ConflictCase{"<", 2, Kind::BuiltIn, 2, Kind::IDB, ""}));
 }  // namespace

@@ -50,11 +50,12 @@ RewriteSettings settingsOf(const Setting& setting) {
   return settings;
 }
 
-void rewrite(const std::string& input, const Setting& setting) {
+// The failure of reading or rewriting, if any.
+Outcome rewrite(const std::string& input, const Setting& setting) {
   resetProcessState();
   if (setting.type == EvaluatorType::Tarn) registerBuiltins();
-  parseText(input, InputSettings{setting.type == EvaluatorType::Tarn});
-  rewriteUpdateSequence(updateSequence, settingsOf(setting));
+  if (Outcome failure = parseText(input, InputSettings{setting.type == EvaluatorType::Tarn})) return failure;
+  return rewriteUpdateSequence(updateSequence, settingsOf(setting));
 }
 
 class Rewriting : public testing::TestWithParam<RewriteCase> {};
@@ -174,12 +175,19 @@ TEST(Rewriting, RegistryAndTableAfterwards) {
 // a body, and p(X0) propagated to its complement; a registry conflict of
 // the complement's update predicate.
 TEST(Rewriting, ComplementWithAnotherArityIsAnInputError) {
-  EXPECT_EXIT(rewrite("p(a). x :- -p.", {}), testing::ExitedWithCode(1),
-              "^test\\.lp: line 1: -p, first used with arity 1 \\(as p\\), now seen with arity 0\\.\n$");
-  EXPECT_EXIT(rewrite("{ p(a). -p. } { }", {}), testing::ExitedWithCode(1),
-              "^test\\.lp: line 1: -p, first used with arity 1 \\(as p\\), now seen with arity 0\\.\n$");
-  EXPECT_EXIT(rewrite("q(a).\n-q(a,b).", {}), testing::ExitedWithCode(1),
-              "^test\\.lp: line 2: -q, first used with arity 1 \\(as q\\), now seen with arity 2\\.\n$");
+  const std::pair<const char*, const char*> rows[] = {
+      {"p(a). x :- -p.", "test.lp: line 1: -p, first used with arity 1 (as p), now seen with arity 0.\n"},
+      {"{ p(a). -p. } { }", "test.lp: line 1: -p, first used with arity 1 (as p), now seen with arity 0.\n"},
+      {"q(a).\n-q(a,b).", "test.lp: line 2: -q, first used with arity 1 (as q), now seen with arity 2.\n"},
+  };
+  for (const auto& [input, lines] : rows) {
+    testing::internal::CaptureStderr();
+    Outcome failure = rewrite(input, {});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), lines) << input;
+    ASSERT_TRUE(failure.has_value()) << input;
+    EXPECT_EQ(failure->status, 1);
+    EXPECT_TRUE(rewrittenRules.empty()) << input;
+  }
 }
 
 struct CandidateCase {

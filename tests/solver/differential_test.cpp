@@ -2,7 +2,8 @@
 // seeded random propositional programs with default and classical negation,
 // constraints and disjunction; and the two dialects against each other. The
 // same programs, with some atoms named rejection atoms at random levels,
-// check -min= and -strict= against a brute-force filter of those answer sets.
+// check -min= and -strict= against a brute-force filter of those answer sets,
+// also on several threads and with other heuristics.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -195,8 +196,10 @@ TEST(Differential, BothSolversAgreeWithBruteForce) {
     auto rules = randomProgram(random, atoms);
     auto expected = bruteForce(rules, atoms);
     std::string tarn = tarnText(rules);
-    auto fromTarn = solve("evo-tarn", tarn, false);
-    auto fromBrook = solve("evo-brook", brookText(rules, atoms), true);
+    // Every other round on several threads: the same answer sets.
+    std::string threads = round % 2 ? "-t 4 " : "";
+    auto fromTarn = solve("evo-tarn", tarn, false, threads);
+    auto fromBrook = solve("evo-brook", brookText(rules, atoms), true, threads);
     ASSERT_EQ(show(fromTarn), show(expected)) << "program:\n" << tarn;
     ASSERT_EQ(show(fromBrook), show(fromTarn)) << "program:\n" << tarn;
   }
@@ -278,7 +281,10 @@ TEST(Differential, MinimalRunsAgreeWithBruteForce) {
     for (bool strict : {false, true}) {
       std::set<AnswerSet> expected;
       for (unsigned set : brutelyMinimal(sets, levels, strict)) expected.insert(answerSet(set, atoms, names));
-      std::string option = (strict ? "-strict=" : "-min=") + rejPath + " ";
+      // Some runs on several threads, some without the domain heuristic (the
+      // first model found is then rarely minimal and the loop must shrink it).
+      const char* clingoOptions[] = {"", "-t 3 ", "--heuristic=Vsids ", "-t 2,split --heuristic=Berkmin "};
+      std::string option = clingoOptions[(round / 2) % 4] + std::string(strict ? "-strict=" : "-min=") + rejPath + " ";
       auto found = solve(brook ? "evo-brook" : "evo-tarn", program, brook, option);
       ASSERT_EQ(show(found), show(expected)) << option << "\nREJ:\n" << rej << "program:\n" << program;
     }

@@ -18,12 +18,12 @@ void resetProcessState() {
   resetAnswerReader();
 }
 
-void parseText(std::string_view text, const InputSettings& settings) {
+Outcome parseText(std::string_view text, const InputSettings& settings) {
   Lexer lexer;
   currentFileName = "test.lp";
   currentLine = 1;
   startLexerOnText(lexer, text);
-  parseInput(lexer, settings);
+  return parseInput(lexer, settings);
 }
 
 std::string programText(std::size_t program, Dialect dialect) {

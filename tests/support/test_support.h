@@ -9,8 +9,9 @@
 
 // Empties every process-wide table and list and restores default options.
 void resetProcessState();
-// Parses text as one input named "test.lp" starting at line 1.
-void parseText(std::string_view text, const InputSettings& settings = {});
+// Parses text as one input named "test.lp" starting at line 1; what
+// parseInput returns.
+Outcome parseText(std::string_view text, const InputSettings& settings = {});
 // The rules of update program `program`, one per line.
 std::string programText(std::size_t program, Dialect dialect = Dialect::Tarn);
 // The input's constraints, one per line.

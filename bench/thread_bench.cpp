@@ -1,0 +1,112 @@
+// Threads through evo: a random 3-SAT instance near the threshold written as
+// an update sequence (the old program holds the clauses, each switched on by
+// a fact; the newer one chooses the variables and switches a few clauses
+// off), solved through `evo -p=evo-tarn -o="-t N"` and by clingo with the
+// same threads on the same rewritten program, for N = 1, 2, 4, 8. Target:
+// evo's speed-up over one thread equals clingo's within 10 %. `evo -min` (the
+// single-run path, whose first solve is this search) is shown beside them.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/diagnostics.h"
+#include "measure.h"
+#include "solver/clingo_text.h"
+#include "solver/program_reader.h"
+
+namespace {
+std::string instance(int variables, int clauses, int switchedOff, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> variable(0, variables - 1);
+  std::string old = "{\n", newer = "{\n";
+  for (int c = 0; c < clauses; ++c) {
+    std::string n = std::to_string(c);
+    old += "on" + n + ".\n:- on" + n;
+    std::vector<int> chosen;
+    while (chosen.size() < 3) {
+      int v = variable(random);
+      if (std::find(chosen.begin(), chosen.end(), v) == chosen.end()) chosen.push_back(v);
+    }
+    // The constraint holds the literals that falsify the clause.
+    for (int v : chosen) old += (random() % 2 ? ", f" : ", t") + std::to_string(v);
+    old += ".\n";
+  }
+  for (int v = 0; v < variables; ++v) {
+    std::string n = std::to_string(v);
+    newer += "t" + n + " :- not f" + n + ".\nf" + n + " :- not t" + n + ".\n";
+  }
+  for (int c = 0; c < switchedOff; ++c) newer += "-on" + std::to_string(c * (clauses / switchedOff)) + ".\n";
+  return old + "}\n" + newer + "}\n";
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Run {
+  double seconds = 1e9;
+  int status = 0;
+};
+
+// Best of runs; the benchmark ends unless each run ends with status.
+Run best(const std::vector<std::string>& argv, int status, int runs) {
+  Run run;
+  for (int i = 0; i < runs; ++i) {
+    Measurement m = measureRun(argv, {status});
+    run.seconds = std::min(run.seconds, m.seconds);
+    run.status = m.status;
+  }
+  return run;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  int variables = argc > 1 ? std::atoi(argv[1]) : 260;
+  ScratchFiles scratch;
+  setenv("TMPDIR", scratch.directory.c_str(), 1);
+  std::string input = scratch.path("sat.lp"), program = scratch.path("sat.prog"), translated = scratch.path("sat.clingo");
+  writeText(input, instance(variables, variables * 9 / 2 + 20, 20, 7));
+  std::string evo = binaryDir() + "/evo", tarn = binaryDir() + "/evo-tarn";
+  measureRun({evo, "-silent", "-f=" + program, input}, {0});
+  currentFileName = program;
+  std::vector<SolverStatement> statements;
+  ClingoProgram clingoProgram;
+  if (readSolverProgram(readText(program), SolverDialect::Tarn, statements) ||
+      translateToClingo(statements, std::nullopt, clingoProgram)) {
+    std::fprintf(stderr, "evo-tarn does not take the rewritten program\n");
+    return 1;
+  }
+  writeText(translated, clingoProgram.text);
+
+  std::printf("random 3-SAT, %d variables, %d clauses (20 switched off by the newer program); best of 3 runs;"
+              " exit status in parentheses (evo 0, clingo 20: no answer set)\n\n",
+              variables, variables * 9 / 2 + 20);
+  std::printf("| threads | evo | clingo | evo speed-up | clingo speed-up | evo's / clingo's (target 0.9 to 1.1) | evo -min "
+              "| evo -min speed-up |\n|---|---|---|---|---|---|---|---|\n");
+  double evoOne = 0, clingoOne = 0, minimalOne = 0;
+  for (int threads : {1, 2, 4, 8}) {
+    std::string t = std::to_string(threads);
+    Run throughEvo = best({evo, "-silent", "-p=" + tarn, "-o=-t " + t, input}, 0, 3);
+    Run bare = best({"clingo", "--warn=none", "-q", "-t", t, translated}, 20, 3);
+    Run minimal = best({evo, "-silent", "-min", "-p=" + tarn, "-o=-t " + t, input}, 0, 3);
+    if (threads == 1) {
+      evoOne = throughEvo.seconds;
+      clingoOne = bare.seconds;
+      minimalOne = minimal.seconds;
+    }
+    double evoSpeedUp = evoOne / throughEvo.seconds, clingoSpeedUp = clingoOne / bare.seconds;
+    std::printf("| %d | %.2f s (%d) | %.2f s (%d) | %.2f | %.2f | %.2f | %.2f s (%d) | %.2f |\n", threads,
+                throughEvo.seconds, throughEvo.status, bare.seconds, bare.status, evoSpeedUp, clingoSpeedUp,
+                evoSpeedUp / clingoSpeedUp, minimal.seconds, minimal.status, minimalOne / minimal.seconds);
+    std::fflush(stdout);
+  }
+}

@@ -1,0 +1,123 @@
+// Throughput of read, check, rewrite and write: `evo -silent -f=OUT INPUT` on
+// generated update sequences of about 3, 30 and 300 MB and 1 GB, shaped like
+// the 1x input of rewrite_bench (10 programs of first-order rules, arity 0
+// to 3, half as many predicates as rules per program) and grown in both.
+// For each size: MB of input per second, time per MB against the smallest
+// size, peak memory against the input, and the time of `cat` over the input
+// and over the output as the reference of the same run.
+//
+// Each evo run gets an address-space limit of EVO_BENCH_MEMORY_GB (default
+// 8), so a size that needs more memory ends with "Out of memory" instead of
+// crowding the machine; the table says so.
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "measure.h"
+
+namespace {
+std::string atom(int predicate, const char* const* variables) {
+  int arity = predicate % 4;
+  std::string text = (predicate % 5 == 0 ? "-p" : "p") + std::to_string(predicate);
+  if (arity == 0) return text;
+  text += "(";
+  for (int i = 0; i < arity; ++i) text += (i ? "," : "") + std::string(variables[i]);
+  return text + ")";
+}
+
+// About megabytes of input: 10 programs, each of rules lines.
+void generate(const std::string& path, double megabytes) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  // The 1x input of rewrite_bench: 10 x 100,000 rules in about 33.5 MB.
+  const int rules = static_cast<int>(100000 * megabytes / 33.5);
+  // A multiple of four, so that every body atom of arity 3 stays one.
+  const int predicates = rules / 8 * 4 > 4 ? rules / 8 * 4 : 4;
+  std::mt19937 random(2);
+  std::uniform_int_distribution<int> pick(0, predicates - 1);
+  static const char* const xyz[] = {"X", "Y", "Z"};
+  static const char* const abc[] = {"a", "b", "c"};
+  for (int program = 0; program < 10; ++program) {
+    std::string block = "{\n";
+    for (int rule = 0; rule < rules; ++rule) {
+      int head = pick(random);
+      if (rule % 3 == 0) {
+        block += atom(head, abc) + ".\n";
+      } else {
+        // The first body atom carries every variable, so the rule is safe.
+        int body = (pick(random) / 4) * 4 + 3;
+        block += atom(head, xyz) + " :- " + atom(body % predicates, xyz) + ", not " + atom(pick(random), xyz) +
+                 ".\n";
+      }
+      if (block.size() > (1 << 20)) {
+        std::fwrite(block.data(), 1, block.size(), file);
+        block.clear();
+      }
+    }
+    block += "}\n";
+    std::fwrite(block.data(), 1, block.size(), file);
+  }
+  std::fclose(file);
+}
+
+double memoryCapGigabytes() {
+  const char* text = std::getenv("EVO_BENCH_MEMORY_GB");
+  double gigabytes = text != nullptr ? std::atof(text) : 0;
+  return gigabytes > 0 ? gigabytes : 8;
+}
+
+// Runs argv under the address-space limit; the limit holds for this
+// process too until it is lifted again, which is harmless here.
+Measurement measureCapped(const std::vector<std::string>& argv, const std::string& output, double gigabytes) {
+  struct rlimit original {};
+  getrlimit(RLIMIT_AS, &original);
+  struct rlimit capped = original;
+  capped.rlim_cur = static_cast<rlim_t>(gigabytes * 1024 * 1024 * 1024);
+  if (original.rlim_max != RLIM_INFINITY && capped.rlim_cur > original.rlim_max) capped.rlim_cur = original.rlim_max;
+  // fork copies the limit into the child; the parent's own use is small.
+  setrlimit(RLIMIT_AS, &capped);
+  Measurement m = measure(argv, output);
+  setrlimit(RLIMIT_AS, &original);
+  return m;
+}
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // show each size as it finishes
+  const double cap = memoryCapGigabytes();
+  std::printf("%-8s %9s %9s %9s %9s %8s %10s %9s %9s %9s\n", "size", "input MB", "output MB", "seconds", "MB/s",
+              "s/MB x", "peak MB", "peak x", "cat in s", "cat out s");
+  ScratchFiles scratch;
+  double firstSecondsPerMegabyte = 0;
+  for (double megabytes : {3.0, 30.0, 300.0, 1000.0}) {
+    std::string input = scratch.path("throughput.lp");
+    std::string output = scratch.path("throughput.out.lp");
+    generate(input, megabytes);
+    const double inputMegabytes = fileMegabytes(input);
+    Measurement catInput = measureRun({"cat", input}, {0});
+    Measurement run = measureCapped({binaryDir() + "/evo", "-silent", "-f=" + output, input}, "/dev/null", cap);
+    const std::string size = megabytes >= 1000 ? std::to_string(static_cast<int>(megabytes / 1000)) + " GB"
+                                               : std::to_string(static_cast<int>(megabytes)) + " MB";
+    if (run.status != 0) {
+      // evo's own refusal (status 2, "Out of memory") or any other failure.
+      std::printf("%-8s %9.1f %9s %9.2f %9s %8s %10.1f %9s %9.2f %9s  status %d%s\n", size.c_str(), inputMegabytes,
+                  "-", run.seconds, "-", "-", static_cast<double>(run.peakKilobytes) / 1024.0, "-", catInput.seconds,
+                  "-", run.status, run.status == 2 ? ": out of memory under the cap" : "");
+    } else {
+      Measurement catOutput = measureRun({"cat", output}, {0});
+      const double secondsPerMegabyte = run.seconds / inputMegabytes;
+      if (firstSecondsPerMegabyte == 0) firstSecondsPerMegabyte = secondsPerMegabyte;
+      const double peakMegabytes = static_cast<double>(run.peakKilobytes) / 1024.0;
+      std::printf("%-8s %9.1f %9.1f %9.2f %9.1f %8.2f %10.1f %9.1f %9.2f %9.2f\n", size.c_str(), inputMegabytes,
+                  fileMegabytes(output), run.seconds, inputMegabytes / run.seconds,
+                  secondsPerMegabyte / firstSecondsPerMegabyte, peakMegabytes, peakMegabytes / inputMegabytes,
+                  catInput.seconds, catOutput.seconds);
+    }
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+  }
+  std::printf("evo runs under an address-space limit of %.0f GB (EVO_BENCH_MEMORY_GB)\n", cap);
+  return 0;
+}
