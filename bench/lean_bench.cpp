@@ -8,8 +8,12 @@
 // must end with status 0 (clingo: 10 or 30) and report exactly one answer
 // set with N + 1 atoms.
 //
+// The lean run and clingo's run are repeated (EVO_BENCH_LEAN_REPEAT, default
+// 3) and the fastest time and the largest peak are shown: on a shared machine
+// a single run's time says little. The default rewriting runs once.
 // EVO_BENCH_LEAN_SIZES=N,N,... and EVO_BENCH_LEAN_RULES=R,R,... choose other
 // sizes; EVO_BENCH_LEAN_SKIP_DEFAULT=1 leaves out the default rewriting.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -93,6 +97,19 @@ void check(const Count& count, long facts, const char* what) {
 }
 
 double megabytes(long kilobytes) { return static_cast<double>(kilobytes) / 1024.0; }
+
+// The fastest of repeated runs, with the largest peak of them.
+template <typename Run>
+Measurement repeated(long times, Run run) {
+  Measurement best = run();
+  for (long i = 1; i < times; ++i) {
+    Measurement next = run();
+    long peak = std::max(best.treePeakKilobytes, next.treePeakKilobytes);
+    if (next.seconds < best.seconds) best = next;
+    best.treePeakKilobytes = peak;
+  }
+  return best;
+}
 }  // namespace
 
 int main() {
@@ -101,22 +118,29 @@ int main() {
   const std::string input = scratch.path("update.lp"), flat = scratch.path("flat.lp"), out = scratch.path("out");
   const std::string evo = binaryDir() + "/evo", tarn = "-p=" + binaryDir() + "/evo-tarn";
   const bool skipDefault = std::getenv("EVO_BENCH_LEAN_SKIP_DEFAULT") != nullptr;
+  const long repeat = std::max(1L, listFrom("EVO_BENCH_LEAN_REPEAT", {3}).front());
   std::printf("| facts | updating rules | input MB | lean s | lean MB | default s | default MB | clingo s | "
               "clingo MB | lean/clingo time | lean/clingo memory | answer sets |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (long facts : listFrom("EVO_BENCH_LEAN_SIZES", {100000, 400000, 1000000})) {
     for (long rules : listFrom("EVO_BENCH_LEAN_RULES", {10, 100, 10000})) {
       writeInputs(input, flat, facts, rules);
-      Measurement lean = measureTreeRun({evo, "-silent", "-O=lean", tarn, input}, {0}, out);
-      check(countEvo(out), facts, "evo -O=lean");
+      Measurement lean = repeated(repeat, [&] {
+        Measurement m = measureTreeRun({evo, "-silent", "-O=lean", tarn, input}, {0}, out);
+        check(countEvo(out), facts, "evo -O=lean");
+        return m;
+      });
       Measurement specified;
       if (!skipDefault) {
         specified = measureTreeRun({evo, "-silent", tarn, input}, {0}, out);
         check(countEvo(out), facts, "evo");
       }
       // clingo ends with 10 (satisfiable) or 30 (satisfiable, all models found).
-      Measurement clingo = measureTreeRun({"clingo", "0", flat}, {10, 30}, out);
-      check(countClingo(out), facts, "clingo");
+      Measurement clingo = repeated(repeat, [&] {
+        Measurement m = measureTreeRun({"clingo", "0", flat}, {10, 30}, out);
+        check(countClingo(out), facts, "clingo");
+        return m;
+      });
       std::string defaultColumns = skipDefault ? "- | -" : [&] {
         char text[64];
         std::snprintf(text, sizeof text, "%.2f | %.0f", specified.seconds, megabytes(specified.treePeakKilobytes));

@@ -16,29 +16,59 @@ struct RulePlace {
   unsigned rule = 0;
 };
 
+// The rules of one head predicate, in program and rule order: those whose
+// head starts with a variable, and the others by their head's first
+// argument, so a rejection looks only at rules whose head can match it.
+struct HeadRules {
+  std::vector<RulePlace> general;
+  std::unordered_map<std::string, std::vector<RulePlace>> byFirstArgument;
+};
+
 // The rules as read, and for each head predicate the rules that have it.
 struct KeptRules {
   std::vector<std::vector<Rule>> programs;
-  std::unordered_map<int32_t, std::vector<RulePlace>> byHead;
+  std::unordered_map<int32_t, HeadRules> byHead;
 };
 
 KeptRules& kept = *new KeptRules;
 
 using Binding = std::vector<std::optional<std::string>>;
 
-// The answer set's atoms by predicate name, each as its argument texts.
-using AnswerIndex = std::unordered_map<std::string, std::vector<std::vector<std::string>>>;
+std::optional<long long> integerOf(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  long long value = 0;
+  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return value;
+}
+
+// The answer set's atoms by predicate name, each as its argument texts, and
+// by predicate name and first argument, so that a literal whose first
+// argument is bound is matched without a scan of its predicate's atoms.
+struct AnswerIndex {
+  std::unordered_map<std::string, std::vector<std::vector<std::string>>> byName;
+  std::unordered_map<std::string, std::vector<std::size_t>> byFirstArgument;  // "name(first" -> positions
+  long long largestInteger = 0;
+};
+
+std::string firstArgumentKey(const std::string& name, const std::string& first) { return name + "(" + first; }
 
 AnswerIndex indexAnswer(const AnswerAtoms& answer) {
   AnswerIndex index;
   for (const std::string& atom : answer.atoms) {
     std::size_t open = atom.find('(');
-    auto& entries = index[atom.substr(0, open)];
+    std::string name = atom.substr(0, open);
+    auto& entries = index.byName[name];
     std::vector<std::string> arguments;
     if (open != std::string::npos && atom.size() > open + 1) {
       for (std::string_view argument : splitArguments(std::string_view(atom).substr(open + 1, atom.size() - open - 2))) {
         arguments.emplace_back(argument);
       }
+    }
+    if (!arguments.empty()) index.byFirstArgument[firstArgumentKey(name, arguments.front())].push_back(entries.size());
+    for (const std::string& argument : arguments) {
+      auto number = integerOf(argument);
+      if (number && *number > index.largestInteger) index.largestInteger = *number;
     }
     entries.push_back(std::move(arguments));
   }
@@ -112,11 +142,17 @@ std::string ruleText(const Rule& rule, const Binding& binding) {
   }
   if (rule.body && !rule.body->literals.empty()) {
     text += " :- ";
-    bool first = true;
-    for (const Literal& literal : rule.body->literals) {
-      if (!first) text += ", ";
-      first = false;
-      text += literalText(literal, binding);
+    const auto& literals = rule.body->literals;
+    // Back in the order written: the kept order has the positive literals
+    // first, and the bits say where the negated ones stood.
+    std::size_t positive = 0, negative = rule.body->firstNegative;
+    const bool written = literals.size() <= 32;
+    for (std::size_t at = 0; at < literals.size(); ++at) {
+      if (at != 0) text += ", ";
+      bool negated = written ? ((rule.source.writtenNegatives >> at) & 1u) != 0 : at >= rule.body->firstNegative;
+      if (negated && negative >= literals.size()) negated = false;
+      if (!negated && positive >= rule.body->firstNegative) negated = true;
+      text += literalText(literals[negated ? negative++ : positive++], binding);
     }
   }
   return text + ".";
@@ -127,13 +163,6 @@ std::size_t variableCount(const Rule& rule) {
   return variables ? variables->size() : 0;
 }
 
-std::optional<long long> integerOf(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return std::nullopt;
-  long long value = 0;
-  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
-  return value;
-}
 
 // clingo's order of terms: numbers, then constants, then strings.
 int compareValues(const std::string& a, const std::string& b) {
@@ -189,6 +218,10 @@ bool holdsBuiltin(const Atom& atom, Binding& binding, std::vector<std::size_t>& 
     return result >= 0 && matchTerm(terms[at], std::to_string(result), binding, bound);
   };
   int position = atom.predicate;
+  if (static_cast<Builtin>(position) == Builtin::Eq && value(0).has_value() != value(1).has_value()) {
+    // X == 1 with X unbound gives X its value, as an assignment does.
+    return value(0) ? matchTerm(terms[1], *value(0), binding, bound) : matchTerm(terms[0], *value(1), binding, bound);
+  }
   if (isComparison(static_cast<Builtin>(position))) {
     if (!value(0) || !value(1)) return false;
     int order = compareValues(*value(0), *value(1));
@@ -215,6 +248,31 @@ bool holdsBuiltin(const Atom& atom, Binding& binding, std::vector<std::size_t>& 
   return number(0) && number(1) && give(2, *number(0) * *number(1));
 }
 
+// Whether the built-in can be decided (or can bind what it binds) with the
+// values bound so far.
+bool decidable(const Atom& atom, const Binding& binding) {
+  std::size_t known = 0;
+  std::vector<bool> has;
+  for (const Term& term : *atom.arguments) {
+    has.push_back(termValue(term, binding).has_value());
+    if (has.back()) ++known;
+  }
+  switch (static_cast<Builtin>(atom.predicate)) {
+    case Builtin::Eq:
+      return known >= 1;
+    case Builtin::Int:
+      return known == 1;
+    case Builtin::Succ:
+      return known >= 1;
+    case Builtin::Plus:
+      return known >= 2;
+    case Builtin::Times:
+      return has[0] && has[1];
+    default:
+      return known == 2;
+  }
+}
+
 struct Search {
   const AnswerAtoms& answer;
   const AnswerIndex& index;
@@ -232,15 +290,61 @@ bool solve(Search& search, std::size_t at) {
     return search.answer.atoms.count(atomText(literal.atom, search.binding)) == 0 && solve(search, at + 1);
   }
   if (isBuiltin(literal.atom)) {
-    if (holdsBuiltin(literal.atom, search.binding, search.bound) && solve(search, at + 1)) return true;
-    unbind(search.binding, search.bound, keep);
+    // The built-ins come after the ordinary atoms; the first one that can
+    // be decided now goes next.
+    std::size_t next = at;
+    while (next < search.order.size() && isBuiltin(search.order[next]->atom) && !search.order[next]->negated &&
+           !decidable(search.order[next]->atom, search.binding)) {
+      ++next;
+    }
+    if (next < search.order.size() && isBuiltin(search.order[next]->atom) && !search.order[next]->negated) {
+      std::swap(search.order[at], search.order[next]);
+      bool found = holdsBuiltin(search.order[at]->atom, search.binding, search.bound) && solve(search, at + 1);
+      if (!found) unbind(search.binding, search.bound, keep);
+      std::swap(search.order[at], search.order[next]);
+      return found;
+    }
+    // Only generators of unbound integers are left: #int(Z) takes the
+    // integers up to the largest one that the answer set holds.
+    const Atom& atom = literal.atom;
+    if (builtinPredicates[atom.predicate].name != std::string_view("#int")) return false;
+    for (long long candidate = 0; candidate <= search.index.largestInteger; ++candidate) {
+      if (matchTerm(*atom.arguments->begin(), std::to_string(candidate), search.binding, search.bound) &&
+          solve(search, at + 1)) {
+        return true;
+      }
+      unbind(search.binding, search.bound, keep);
+    }
     return false;
   }
-  auto entries = search.index.find(nameOf(predicates, literal.atom.predicate));
-  if (entries == search.index.end()) return false;
-  for (const auto& values : entries->second) {
+  const std::string& name = nameOf(predicates, literal.atom.predicate);
+  auto entries = search.index.byName.find(name);
+  if (entries == search.index.byName.end()) return false;
+  auto tryValues = [&](const std::vector<std::string>& values) {
     if (matchArguments(literal.atom, values, search.binding, search.bound) && solve(search, at + 1)) return true;
     unbind(search.binding, search.bound, keep);
+    return false;
+  };
+  // A literal whose arguments are all bound is one look-up; one whose first
+  // argument is bound is matched against that argument's atoms only.
+  std::optional<std::string> first;
+  if (literal.atom.arguments && !literal.atom.arguments->empty()) {
+    first = termValue(*literal.atom.arguments->begin(), search.binding);
+  }
+  if (first) {
+    if (search.answer.atoms.count(atomText(literal.atom, search.binding)) != 0) return solve(search, at + 1);
+    bool allBound = true;
+    for (const Term& term : *literal.atom.arguments) allBound = allBound && termValue(term, search.binding).has_value();
+    if (allBound) return false;
+    auto positions = search.index.byFirstArgument.find(firstArgumentKey(name, *first));
+    if (positions == search.index.byFirstArgument.end()) return false;
+    for (std::size_t position : positions->second) {
+      if (tryValues(entries->second[position])) return true;
+    }
+    return false;
+  }
+  for (const auto& values : entries->second) {
+    if (tryValues(values)) return true;
   }
   return false;
 }
@@ -331,9 +435,11 @@ void keepRulesForExplanation(const UpdateSequence& sequence) {
     kept.programs.push_back(sequence.programs[program].rules);
     const auto& rules = kept.programs.back();
     for (unsigned rule = 0; rule < rules.size(); ++rule) {
-      if (rules[rule].head && !rules[rule].head->empty()) {
-        kept.byHead[rules[rule].head->front().predicate].push_back(RulePlace{program, rule});
-      }
+      if (!rules[rule].head || rules[rule].head->empty()) continue;
+      const Atom& head = rules[rule].head->front();
+      HeadRules& entry = kept.byHead[head.predicate];
+      auto first = head.arguments && !head.arguments->empty() ? termValue(*head.arguments->begin(), {}) : std::nullopt;
+      (first ? entry.byFirstArgument[*first] : entry.general).push_back(RulePlace{program, rule});
     }
   }
 }
@@ -342,7 +448,6 @@ std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer) {
   std::vector<RejectedRule> rejected;
   if (answer.rejections.empty()) return rejected;
   AnswerIndex index = indexAnswer(answer);
-  std::vector<std::pair<RulePlace, std::size_t>> order;
   for (const std::string& atom : answer.rejections) {
     auto name = readRejection(atom);
     if (!name) continue;
@@ -359,7 +464,18 @@ std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer) {
     auto complement = find(predicates, complementName(nameOf(predicates, head.predicate)));
     auto candidates = complement ? kept.byHead.find(*complement) : kept.byHead.end();
     if (candidates != kept.byHead.end()) {
-      for (RulePlace place : candidates->second) {
+      std::vector<RulePlace> places = candidates->second.general;
+      if (!headValues.empty()) {
+        auto matching = candidates->second.byFirstArgument.find(headValues.front());
+        if (matching != candidates->second.byFirstArgument.end()) {
+          places.insert(places.end(), matching->second.begin(), matching->second.end());
+          std::inplace_merge(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(candidates->second.general.size()),
+                             places.end(), [](RulePlace a, RulePlace b) {
+                               return a.program != b.program ? a.program < b.program : a.rule < b.rule;
+                             });
+        }
+      }
+      for (RulePlace place : places) {
         if (place.program <= name->program) continue;
         auto applied = appliedInstance(place, headValues, answer, index);
         if (applied) entry.rejectedBy.push_back(std::move(*applied));

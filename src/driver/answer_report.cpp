@@ -29,12 +29,13 @@ void startAnswerReport() {
   answerNotes.listener = onReported;
 }
 
-void reportQueryOutcome(bool result, const std::string& witness) {
+void reportQueryOutcome(bool result, bool known, const std::string& witness) {
   const bool shown = (options.brave && result) || (options.cautious && !result);
   std::vector<RejectedRule> rejected;
   if (options.explain && shown && !witness.empty()) rejected = explainAnswerSet(witnessAtoms);
   if (options.json) {
-    noteJsonQuery(result, shown ? witness : std::string(), options.explain ? &rejected : nullptr);
+    noteJsonQuery(known ? std::optional<bool>(result) : std::nullopt, shown ? witness : std::string(),
+                  options.explain ? &rejected : nullptr);
   } else if (options.explain && shown && !witness.empty()) {
     for (const std::string& line : explanationLines(rejected)) writeOutLine(line);
   }

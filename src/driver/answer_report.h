@@ -7,5 +7,6 @@
 // for it.
 void startAnswerReport();
 // After a search with -FB= or -FC=: the verdict's explanation and, for
-// -json, the query object.
-void reportQueryOutcome(bool result, const std::string& witness);
+// -json, the query object; known is false when a search cut short left
+// the verdict open.
+void reportQueryOutcome(bool result, bool known, const std::string& witness);

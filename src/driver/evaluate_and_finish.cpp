@@ -129,7 +129,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
     cutShort = status == incompleteSearchStatus && namesBundledSolver(options.evaluatorPath);
     searchComplete = options.evaluatorType != EvaluatorType::Unknown && !answerReader.limitReached && !cutShort;
     evaluated = true;
-    if (options.json) noteJsonSearchEnd(status, searchComplete);
+    if (options.json) noteJsonSearchEnd(status, searchComplete, cutShort);
   } else if (!options.keepProgramFile) {
     removeTemporaryFile(options.programFile);
     writeErrLine("Nothing was evaluated: name an evaluation program with -p=" + bundledSolver() +
@@ -146,11 +146,11 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
         if (witnessed) writeOutLine(witness);
       }
     }
-    reportQueryOutcome(result, witness);
+    reportQueryOutcome(result, witnessed || !cutShort, witness);
   }
   if (options.verbose) writeOutLine("");
   if (options.clingoExitCodes && evaluated) {
-    status = clingoExitStatus(status, answerReader.reportedCount != 0, searchComplete);
+    status = clingoExitStatus(status, answerReader.reportedCount != 0, searchComplete, cutShort);
   }
   terminateRun(status);
 }

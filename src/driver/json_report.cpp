@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -24,6 +25,7 @@ struct JsonDocument {
   bool searchEnded = false;
   int searchStatus = 0;
   bool complete = false;
+  bool cutShort = false;
   MinimalityPath path = MinimalityPath::None;
   bool queryNoted = false;
   Json query;
@@ -34,9 +36,14 @@ JsonDocument document;
 // What the signal handler writes: the document's end as far as it can be
 // known without the search's outcome, prepared whenever a witness is out
 // so the handler neither allocates nor formats more than the time.
-constexpr std::size_t tailSize = 512;
+// A witness whose atoms are being written in pieces is closed first, with
+// the second tail, which counts it.
+constexpr std::size_t tailSize = 1024;
 char signalTail[tailSize] = {};
 volatile sig_atomic_t signalTailLength = 0;
+char signalTailInside[tailSize] = {};
+volatile sig_atomic_t signalTailInsideLength = 0;
+volatile sig_atomic_t insideWitness = 0;
 
 void writeAll(const char* text, std::size_t length) {
   while (length > 0) {
@@ -122,10 +129,10 @@ Json minimalityObject() {
 }
 
 // The members after the witness list; the time is added by the caller.
-Json endMembers(const char* result, bool more) {
+Json endMembers(const char* result, bool more, unsigned long witnesses) {
   Json end;
   end["Result"] = result;
-  end["Models"] = Json{{"Number", document.witnesses}, {"More", more ? "yes" : "no"}};
+  end["Models"] = Json{{"Number", witnesses}, {"More", more ? "yes" : "no"}};
   end["Calls"] = 1;
   if ((options.minimal || options.strict) && document.path != MinimalityPath::None) end["Minimality"] = minimalityObject();
   return end;
@@ -133,17 +140,28 @@ Json endMembers(const char* result, bool more) {
 
 const char* const witnessListEnd = "\n      ]\n    }\n  ],\n";
 
-void prepareSignalTail() {
-  Json end = endMembers("UNKNOWN", true);
+void prepareTail(char* tail, volatile sig_atomic_t& length, const std::string& before, unsigned long witnesses) {
+  Json end = endMembers("UNKNOWN", true, witnesses);
   end["Interrupted"] = true;
-  std::string text = witnessListEnd + members(end) + ",\n  \"Time\": {\n    \"Total\": ";
-  if (text.size() >= tailSize) text.resize(0);
-  std::memcpy(signalTail, text.data(), text.size());
-  signalTailLength = static_cast<sig_atomic_t>(text.size());
+  std::string text = before + witnessListEnd + members(end) + ",\n  \"Time\": {\n    \"Total\": ";
+  text.resize(std::min(text.size(), tailSize));
+  std::memcpy(tail, text.data(), text.size());
+  length = static_cast<sig_atomic_t>(text.size());
+}
+
+const char* const valueListEnd = "\n          ]\n        }";
+
+void prepareSignalTail() {
+  prepareTail(signalTail, signalTailLength, "", document.witnesses);
+  prepareTail(signalTailInside, signalTailInsideLength, valueListEnd, document.witnesses + 1);
 }
 
 void closeFromSignal() {
-  writeAll(signalTail, static_cast<std::size_t>(signalTailLength));
+  if (insideWitness) {
+    writeAll(signalTailInside, static_cast<std::size_t>(signalTailInsideLength));
+  } else {
+    writeAll(signalTail, static_cast<std::size_t>(signalTailLength));
+  }
   char seconds[32];
   writeAll(seconds, formatSeconds(seconds, elapsedMilliseconds()));
   const char end[] = "\n  }\n}\n";
@@ -159,10 +177,14 @@ void closeDocument(int status, bool fromSignal) {
   SignalsHeld held;
   document.open = false;
   const bool finished = document.searchEnded && document.searchStatus == 0 && status == document.searchStatus;
+  // A bundled solver's search cut short still proves the answer sets it
+  // printed.
+  const bool cutShort = document.searchEnded && document.cutShort && status == document.searchStatus;
   const char* result = "UNKNOWN";
-  if (finished && document.witnesses > 0) result = "SATISFIABLE";
+  if ((finished || cutShort) && document.witnesses > 0) result = "SATISFIABLE";
   if (finished && document.witnesses == 0 && document.complete) result = "UNSATISFIABLE";
-  Json end = endMembers(result, !(finished && document.complete));
+  Json end = endMembers(result, !(finished && document.complete), document.witnesses);
+  if (cutShort) end["Incomplete"] = true;
   if (document.queryNoted) end["Query"] = document.query;
   char seconds[32];
   std::size_t length = formatSeconds(seconds, elapsedMilliseconds());
@@ -219,27 +241,50 @@ void noteJsonMinimality(MinimalityPath path) {
 }
 
 void writeJsonWitness(const std::string& answerText, const std::vector<RejectedRule>* rejected) {
-  Json witness;
-  witness["Value"] = atomList(answerText);
-  if (rejected != nullptr) witness["Rejected"] = rejectedList(*rejected);
-  std::string text = (document.witnesses == 0 ? "\n" : ",\n") + indented(dumped(witness, 2), 8);
+  // The atoms are written one by one, in pieces of about a megabyte, so an
+  // answer set of millions of atoms is never held as a JSON value; between
+  // two pieces a signal closes the witness after its last complete atom.
+  constexpr std::size_t pieceSize = 1 << 20;
+  std::string text = document.witnesses == 0 ? "\n" : ",\n";
+  text += "        {\n          \"Value\": [";
+  bool first = true;
+  auto writePiece = [&text]() {
+    SignalsHeld held;
+    writeText(text);
+    insideWitness = 1;
+    text.clear();
+  };
+  forEachAtom(answerText, [&](std::string& atom) {
+    text += first ? "\n            " : ",\n            ";
+    first = false;
+    text += dumped(Json(std::move(atom)), -1);
+    if (text.size() >= pieceSize) writePiece();
+  });
+  text += first ? "]" : "\n          ]";
+  if (rejected != nullptr) {
+    std::string list = indented(dumped(rejectedList(*rejected), 2), 10);
+    text += ",\n          \"Rejected\": " + list.substr(10);
+  }
+  text += "\n        }";
   SignalsHeld held;
   writeText(text);
   ++document.witnesses;
   prepareSignalTail();
+  insideWitness = 0;
 }
 
-void noteJsonSearchEnd(int status, bool complete) {
+void noteJsonSearchEnd(int status, bool complete, bool cutShort) {
   document.searchEnded = true;
+  document.cutShort = cutShort;
   document.searchStatus = status;
   document.complete = complete;
 }
 
-void noteJsonQuery(bool value, const std::string& witness, const std::vector<RejectedRule>* rejected) {
+void noteJsonQuery(std::optional<bool> value, const std::string& witness, const std::vector<RejectedRule>* rejected) {
   Json query;
   query["Kind"] = options.brave ? "brave" : "cautious";
   query["Goal"] = options.goal;
-  query["Value"] = value;
+  query["Value"] = value ? Json(*value) : Json(nullptr);
   if (!witness.empty()) {
     query["Witness"] = atomList(witness);
     if (rejected != nullptr) query["Rejected"] = rejectedList(*rejected);

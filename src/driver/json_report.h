@@ -4,6 +4,7 @@
 // read, every witness as it is reported, the rest on the way out, also when
 // a signal ends the run. Everything else that would go to standard output
 // goes to standard error meanwhile.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ void noteJsonMinimality(MinimalityPath path);
 // One witness: the atoms of the answer text, and Rejected when given.
 void writeJsonWitness(const std::string& answerText, const std::vector<RejectedRule>* rejected);
 // The evaluation program finished with status; complete when it was not
-// stopped early, so every answer set was read.
-void noteJsonSearchEnd(int status, bool complete);
-// The verdict of -FB= or -FC= and its witness, if there is one.
-void noteJsonQuery(bool value, const std::string& witness, const std::vector<RejectedRule>* rejected);
+// stopped early, so every answer set was read; cutShort when a bundled
+// solver's search was (the answer sets read are still answer sets).
+void noteJsonSearchEnd(int status, bool complete, bool cutShort);
+// The verdict of -FB= or -FC= (none when the search was cut short before a
+// witness proved one) and its witness, if there is one.
+void noteJsonQuery(std::optional<bool> value, const std::string& witness, const std::vector<RejectedRule>* rejected);

@@ -19,6 +19,7 @@ struct StatementArena {
   std::vector<Atom> atoms;
   std::vector<Literal> literals;
   std::vector<Body> bodies;
+  std::vector<uint32_t> writtenNegatives;  // for each body, as in SourcePosition
   std::vector<Rule> rules;
   // A built-in literal was read for a type without built-ins; the statement
   // is dropped so it can never refer to an ordinary predicate.
@@ -44,6 +45,7 @@ void clearArena() {
   arena.atoms.clear();
   arena.literals.clear();
   arena.bodies.clear();
+  arena.writtenNegatives.clear();
   arena.rules.clear();
   arena.builtinRefused = false;
   arena.headLine = 0;
@@ -110,15 +112,21 @@ RuleHandle actionRule(AtomHandle headAtom, BodyHandle body) {
   rule.head.emplace();
   rule.head->push_back(std::move(arena.atoms[headAtom.at]));
   if (body.at != noBody.at) rule.body = std::move(arena.bodies[body.at]);
-  rule.source = SourcePosition{sourceFiles.current, arena.headLine};
+  uint32_t negatives = body.at != noBody.at ? arena.writtenNegatives[static_cast<std::size_t>(body.at)] : 0;
+  rule.source = SourcePosition{sourceFiles.current, arena.headLine, negatives};
   return keep<RuleHandle>(arena.rules, std::move(rule));
 }
 
 BodyHandle actionBody(LiteralHandle literal) {
+  arena.writtenNegatives.push_back(arena.literals[literal.at].negated ? 1u : 0u);
   return keep<BodyHandle>(arena.bodies, makeBody(arena.literals[literal.at]));
 }
 
 BodyHandle actionAddToBody(BodyHandle body, LiteralHandle literal) {
+  std::size_t position = arena.bodies[body.at].literals.size();
+  if (arena.literals[literal.at].negated && position < 32) {
+    arena.writtenNegatives[static_cast<std::size_t>(body.at)] |= 1u << position;
+  }
   addLiteral(arena.bodies[body.at], arena.literals[literal.at]);
   return body;
 }

@@ -28,10 +28,14 @@ struct Body {
 };
 
 // Where a rule was read: its input (an index into the source files) and the
-// line of its head; line 0 for a rule the rewriting made.
+// line of its head; line 0 for a rule the rewriting made. The body keeps its
+// positive literals first; bit i of writtenNegatives tells whether the i-th
+// literal as written was default-negated, so the rule can be shown in its
+// own order (bodies of more than 32 literals are shown in the kept order).
 struct SourcePosition {
   uint32_t file = 0;
   uint32_t line = 0;
+  uint32_t writtenNegatives = 0;
 };
 
 struct Rule {

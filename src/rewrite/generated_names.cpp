@@ -14,6 +14,12 @@ namespace {
 // hasUpdatePredicate without a scan of the registry.
 ConstantTable& namesWithUpdatePredicate = *new ConstantTable;
 
+// The rejection predicates made so far. The update predicates of a user's
+// predicate that begins with "rej" (reject_P0) share the registry and the
+// prefix, so only this set tells them apart from the rejections an answer
+// set holds.
+ConstantTable& rejectionNames = *new ConstantTable;
+
 // Whether name belongs to somebody else than the registry: to the user or
 // to the other family.
 bool takenOutside(const PredicateTable& registry, std::string_view name) {
@@ -59,6 +65,7 @@ void resetGeneratedNames() {
   updatePredicates = PredicateTable{};
   minimalityPredicates = PredicateTable{};
   namesWithUpdatePredicate = ConstantTable{};
+  rejectionNames = ConstantTable{};
 }
 
 std::string complementName(std::string_view name) {
@@ -76,8 +83,10 @@ std::string complementUpdatePredicate(std::string_view name, unsigned level, int
 }
 
 std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity) {
-  return registerName(updatePredicates, levelName("rej", level) + "_R" + std::to_string(rule), arity,
-                      "Error storing rejection predicate.");
+  std::string name = registerName(updatePredicates, levelName("rej", level) + "_R" + std::to_string(rule), arity,
+                                  "Error storing rejection predicate.");
+  intern(rejectionNames, name);
+  return name;
 }
 
 std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity) {
@@ -127,6 +136,8 @@ bool isRejectionPredicate(std::string_view name) {
   std::string_view rest = name.starts_with("-") ? name.substr(1) : name;
   return rest.starts_with("rej");
 }
+
+bool isMadeRejectionPredicate(std::string_view name) { return find(rejectionNames, name).has_value(); }
 
 unsigned rejectionLevel(std::string_view name) {
   if (!isRejectionPredicate(name)) return 0;

@@ -41,6 +41,9 @@ bool hasReservedPrefix(std::string_view name);
 bool isUserPredicate(std::string_view name);
 bool hasUpdatePredicate(std::string_view name);
 bool isRejectionPredicate(std::string_view name);
+// Exactly the names that rejectionPredicate made: what an answer set's
+// rejection atoms are named.
+bool isMadeRejectionPredicate(std::string_view name);
 unsigned rejectionLevel(std::string_view name);
 bool isGeneratedName(std::string_view name);
 

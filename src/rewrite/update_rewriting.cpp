@@ -40,7 +40,11 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
   std::optional<Rejectability> lean;
-  if (settings.mode == RewriteMode::Lean) lean = analyseRejectability(sequence);
+  if (settings.mode == RewriteMode::Lean) {
+    lean = analyseRejectability(sequence);
+    // Growing the list by doubling would hold a large input's rules twice.
+    rewrittenRules.reserve(rewrittenRules.size() + leanRuleCount(*lean) + 1);
+  }
   for (unsigned level = 0; level < programCount; ++level) {
     rewriteUpdateProgram(sequence.programs[level], level, programCount, settings, lean ? &*lean : nullptr);
     if (settings.strict) addStrictnessRules(level + 1, settings);
@@ -89,8 +93,10 @@ void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std
     head.predicate = enterGeneratedPredicate(update, arity);
   }
   if (form != RewrittenForm::Full) {
-    rewrittenRules.push_back(rule);
-    traceAdded(settings, "rewritten rule", rule, toRewrittenRules);
+    // Nothing reads the update program's rules after the rewriting; a large
+    // input's rules are not held twice.
+    rewrittenRules.push_back(std::move(rule));
+    traceAdded(settings, "rewritten rule", rewrittenRules.back(), toRewrittenRules);
     return;
   }
   if (!rule.body) {

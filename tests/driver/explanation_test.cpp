@@ -132,6 +132,8 @@ struct ExplainedInput {
   const char* name;
   const char* type;  // tarn or brook
   const char* text;
+  const char* options = "";        // more of evo's options
+  const char* solverOptions = "";  // and the solver's, also given to evo with -o=
 };
 
 class Explanation : public testing::TestWithParam<ExplainedInput> {};
@@ -143,13 +145,15 @@ TEST_P(Explanation, AgreesWithTheSolversAnswerSets) {
   std::ofstream(scratch.work / "in.lp") << input.text;
   const std::string type = input.type;
   const std::string solver = quoted(buildDir + "/evo-" + type);
-  const std::string evo = quoted(buildDir + "/evo") + " -silent -P=" + type + " -p=" + solver + " -explain";
+  const std::string evo =
+      quoted(buildDir + "/evo") + " -silent -P=" + type + " -p=" + solver + " -explain " + input.options +
+      (*input.solverOptions != '\0' ? " -o=" + quoted(input.solverOptions) : std::string());
 
   Json document = Json::parse(run(scratch, evo + " -json -f=kept.lp in.lp"), nullptr, false);
   ASSERT_FALSE(document.is_discarded());
   const Json& witnesses = document["Call"][0]["Witnesses"];
   std::vector<std::string> full;
-  for (const auto& line : splitLines(run(scratch, solver + " kept.lp"))) {
+  for (const auto& line : splitLines(run(scratch, solver + " " + input.solverOptions + " kept.lp"))) {
     if (line.starts_with("{")) full.push_back(line);
   }
   ASSERT_EQ(full.size(), witnesses.size());
@@ -182,11 +186,11 @@ TEST_P(Explanation, AgreesWithTheSolversAnswerSets) {
         EXPECT_EQ(byHead, complementOf(head)) << by["Text"] << " does not reject " << rejected["Text"];
         EXPECT_TRUE(value.count(byHead)) << byHead << " does not hold in " << full[at];
         // The instance is applied: its body holds (built-ins, written
-        // with blanks, are left out).
+        // with blanks or "#", are left out).
         for (const auto& literal : bodyOf(by["Text"].get<std::string>())) {
           if (literal.starts_with("not ")) {
             EXPECT_FALSE(answer.count(literal.substr(4))) << by["Text"] << " is not applied in " << full[at];
-          } else if (literal.find(' ') == std::string::npos) {
+          } else if (literal.find(' ') == std::string::npos && !literal.starts_with("#")) {
             EXPECT_TRUE(answer.count(literal)) << by["Text"] << " is not applied in " << full[at];
           }
         }
@@ -232,7 +236,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "{ r(Y) :- q(X), Y = X + 1.  q(1). q(2). }\n{ -r(Z) :- q(Z), not s(Z).  s(1). }\n"},
         ExplainedInput{"threeLevels", "tarn",
                        "{ a. -b. }\n{ b :- a.  -a :- c. }\n{ c :- not d.  -b. }\n"},
-        ExplainedInput{"noRejection", "tarn", "{ a. }\n{ b :- a. }\n"}),
+        ExplainedInput{"noRejection", "tarn", "{ a. }\n{ b :- a. }\n"},
+        ExplainedInput{"firstOrderLean", "tarn",
+                       "{ p(X) :- q(X, Y), not r(Y). q(a, b). }\n{ -p(a) :- s. r(Z) :- t(Z, _). }\n"
+                       "{ s. -q(X, Y) :- t(X, Y), Y > 2. t(c, 3). }\n",
+                       "-O=lean"},
+        ExplainedInput{"builtins", "tarn",
+                       "{ n(1). n(2). n(3). big(X) :- n(X). low(X) :- n(X). c(a). c(b). keep(X) :- c(X). }\n"
+                       "{ -big(X) :- n(X), Y = X * 2, Y > 3.  -low(Y) :- n(X), #succ(X, Y).\n"
+                       "  -keep(X) :- c(X), X > a.  -keep(X) :- c(X), X != b, #int(Z), Z == 1. }\n",
+                       "", "-N=5"},
+        ExplainedInput{"choicesPlain", "tarn",
+                       "{ a. b. }\n{ x :- not y.  y :- not x.  -a :- x.  -b :- x.  -a :- y. }\n", "-O=plain"}),
     [](const testing::TestParamInfo<ExplainedInput>& each) { return std::string(each.param.name); });
 
 // An interrupt while the solver runs: the witnesses so far, "UNKNOWN", and

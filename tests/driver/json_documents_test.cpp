@@ -122,21 +122,29 @@ void checkDocument(const fs::path& folder) {
     EXPECT_EQ(result, "UNKNOWN") << name;
     EXPECT_EQ(more, "yes") << name;
   }
-  // A failed run never claims a result.
-  if (fs::exists(folder / "expected-status") && readText(folder / "expected-status") != "0\n") {
+  // A failed run never claims a result; a search cut short claims only the
+  // answer sets it found.
+  const bool incomplete = document.contains("Incomplete");
+  if (incomplete) {
+    EXPECT_EQ(document["Incomplete"], true) << name;
+    EXPECT_NE(result, "UNSATISFIABLE") << name;
+    EXPECT_EQ(more, "yes") << name;
+  } else if (fs::exists(folder / "expected-status") && readText(folder / "expected-status") != "0\n") {
     EXPECT_EQ(result, "UNKNOWN") << name;
   }
   EXPECT_TRUE(document["Time"]["Total"].is_number()) << name;
 
   const std::string* brave = withPrefix(args, "-FB=");
   const std::string* cautious = withPrefix(args, "-FC=");
-  EXPECT_EQ(document.contains("Query"), (brave || cautious) && result != "UNKNOWN") << name;
+  EXPECT_EQ(document.contains("Query"), (brave || cautious) && (result != "UNKNOWN" || incomplete)) << name;
   if (document.contains("Query")) {
     const Json& query = document["Query"];
     EXPECT_EQ(query["Kind"], brave ? "brave" : "cautious") << name;
     EXPECT_EQ(query["Goal"], (brave ? *brave : *cautious).substr(4)) << name;
-    ASSERT_TRUE(query["Value"].is_boolean()) << name;
-    const bool shown = brave ? query["Value"].get<bool>() : !query["Value"].get<bool>();
+    // An open verdict (null) only after a search cut short, and never with
+    // a witness.
+    ASSERT_TRUE(query["Value"].is_boolean() || (incomplete && query["Value"].is_null())) << name;
+    const bool shown = query["Value"].is_boolean() && (brave ? query["Value"].get<bool>() : !query["Value"].get<bool>());
     EXPECT_EQ(query.contains("Witness"), shown) << name;
     if (shown) {
       expectAtomList(query["Witness"], name);

@@ -92,6 +92,24 @@ TEST(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
   EXPECT_EQ(minimalityRejectionPredicate("-rej_P0", 0), "-mrej_P0");
 }
 
+// What an answer set's rejection atoms are named: only what
+// rejectionPredicate made, not the update predicates of a user's "rej..."
+// predicate, nor a user's predicate that looks like a rejection.
+TEST(GeneratedNames, MadeRejectionPredicatesAreExactlyTheMadeOnes) {
+  resetProcessState();
+  enterPredicate("rej_P0_R4", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(rejectionPredicate(0, 4, 0), "rej_P0_R4_0");
+  EXPECT_EQ(rejectionPredicate(1, 0, 2), "rej_P1_R0");
+  EXPECT_EQ(updatePredicate("reject", 0, 0), "reject_P0");
+  EXPECT_TRUE(isMadeRejectionPredicate("rej_P0_R4_0"));
+  EXPECT_TRUE(isMadeRejectionPredicate("rej_P1_R0"));
+  EXPECT_FALSE(isMadeRejectionPredicate("rej_P0_R4"));
+  EXPECT_FALSE(isMadeRejectionPredicate("reject_P0"));
+  EXPECT_TRUE(isRejectionPredicate("reject_P0"));
+  resetGeneratedNames();
+  EXPECT_FALSE(isMadeRejectionPredicate("rej_P1_R0"));
+}
+
 TEST(GeneratedNames, RejectionLevelCountsFromOne) {
   resetProcessState();
   rejectionPredicate(0, 0, 0);
