@@ -1,24 +1,44 @@
 /* The input language. Each action is a single call into the parse actions,
-   so this file reads like the grammar. Semantic values are handles into the
-   actions' statement arenas. */
+   so this file reads like the grammar. Semantic values are typed handles
+   into the actions' statement arenas. */
 %code requires {
 #include "input/lexer.h"
+#include "input/parse_actions.h"
 }
 %code {
-#include "input/parse_actions.h"
 #include "input/parse_input.h"
 #include "input/token_codes.h"
-int yylex(int* value, Lexer& lexer);
+int yylex(YYSTYPE* value, Lexer& lexer);
 void yyerror(Lexer& lexer, const char* message);
 }
 
 %define api.pure full
-%define api.value.type {int}
 %param {Lexer& lexer}
+
+%union {
+  TextHandle text;
+  TermHandle term;
+  TermsHandle terms;
+  AtomHandle atom;
+  LiteralHandle literal;
+  BodyHandle body;
+  RuleHandle rule;
+  Builtin builtin;
+}
 
 %token COMMA DOT COLON SEMICOLON MINUS BANG PLUS TIMES ASSIGN BAR V IF
 %token LPAREN RPAREN LBRACKET RBRACKET LBRACE RBRACE
-%token EQ NE LT GT LE GE NOT INT SUCC ANON IDENT NUMBER ERROR
+%token EQ NE LT GT LE GE NOT INT SUCC ANON ERROR
+%token <text> IDENT NUMBER
+
+%type <text> name
+%type <term> term
+%type <terms> terms
+%type <atom> atom builtin
+%type <literal> literal
+%type <body> body
+%type <rule> rule
+%type <builtin> compare arith
 
 %%
 
@@ -85,34 +105,36 @@ name
 builtin
   : compare LPAREN term COMMA term RPAREN               { $$ = actionBuiltin($1, {$3, $5}); }
   | term compare term                                   { $$ = actionBuiltin($2, {$1, $3}); }
-  | INT LPAREN term RPAREN                              { $$ = actionBuiltin(actionOperator(Builtin::Int), {$3}); }
-  | SUCC LPAREN term COMMA term RPAREN                  { $$ = actionBuiltin(actionOperator(Builtin::Succ), {$3, $5}); }
+  | INT LPAREN term RPAREN                              { $$ = actionBuiltin(Builtin::Int, {$3}); }
+  | SUCC LPAREN term COMMA term RPAREN                  { $$ = actionBuiltin(Builtin::Succ, {$3, $5}); }
   | arith LPAREN term COMMA term COMMA term RPAREN      { $$ = actionBuiltin($1, {$3, $5, $7}); }
   | term ASSIGN term arith term                         { $$ = actionBuiltin($4, {$3, $5, $1}); }
   ;
 
 compare
-  : EQ                              { $$ = actionOperator(Builtin::Eq); }
-  | NE                              { $$ = actionOperator(Builtin::Ne); }
-  | LT                              { $$ = actionOperator(Builtin::Lt); }
-  | GT                              { $$ = actionOperator(Builtin::Gt); }
-  | LE                              { $$ = actionOperator(Builtin::Le); }
-  | GE                              { $$ = actionOperator(Builtin::Ge); }
+  : EQ                              { $$ = Builtin::Eq; }
+  | NE                              { $$ = Builtin::Ne; }
+  | LT                              { $$ = Builtin::Lt; }
+  | GT                              { $$ = Builtin::Gt; }
+  | LE                              { $$ = Builtin::Le; }
+  | GE                              { $$ = Builtin::Ge; }
   ;
 
 arith
-  : PLUS                            { $$ = actionOperator(Builtin::Plus); }
-  | TIMES                           { $$ = actionOperator(Builtin::Times); }
+  : PLUS                            { $$ = Builtin::Plus; }
+  | TIMES                           { $$ = Builtin::Times; }
   ;
 
 %%
 
-int yylex(int* value, Lexer& lexer) {
+int yylex(YYSTYPE* value, Lexer& lexer) {
   // Whatever follows a failure is not read.
   if (actionInputStopped()) return YYEOF;
   Token token = nextToken(lexer);
   if (lexer.failure) actionStopInput(*lexer.failure);
-  if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) *value = actionTokenText(std::move(token.text));
+  if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) {
+    value->text = actionTokenText(std::move(token.text));
+  }
   return tokenCode(token.kind);
 }
 

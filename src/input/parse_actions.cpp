@@ -32,10 +32,10 @@ StatementArena arena;
 // Outlives the statements: the input stops at it.
 Outcome stopped;
 
-template <typename T>
-int keep(std::vector<T>& list, T value) {
+template <typename Handle, typename T>
+Handle keep(std::vector<T>& list, T value) {
   list.push_back(std::move(value));
-  return static_cast<int>(list.size() - 1);
+  return Handle{static_cast<int>(list.size() - 1)};
 }
 
 void clearArena() {
@@ -71,7 +71,7 @@ void actionStopInput(const Failure& failure) {
 
 bool actionInputStopped() { return stopped.has_value(); }
 
-int actionTokenText(std::string text) { return keep(arena.texts, std::move(text)); }
+TextHandle actionTokenText(std::string text) { return keep<TextHandle>(arena.texts, std::move(text)); }
 
 // Counted: the rest of the input is not read, so the run must not go on
 // with what happened to come before.
@@ -89,50 +89,50 @@ void actionParseError(const char* message, std::string_view found) {
 
 void actionStartProgram() { startUpdateProgram(); }
 
-void actionAcceptRule(int rule) {
+void actionAcceptRule(RuleHandle rule) {
   if (arena.builtinRefused || stopped) {
     resetVariables();
   } else {
-    acceptRule(std::move(arena.rules[rule]));
+    acceptRule(std::move(arena.rules[rule.at]));
   }
   clearArena();
 }
 
-void actionAcceptConstraint(int body) {
+void actionAcceptConstraint(BodyHandle body) {
   if (arena.builtinRefused || stopped) {
     resetVariables();
   } else {
-    acceptConstraint(std::move(arena.bodies[body]));
+    acceptConstraint(std::move(arena.bodies[body.at]));
   }
   clearArena();
 }
 
-int actionRule(int headAtom, int body) {
+RuleHandle actionRule(AtomHandle headAtom, BodyHandle body) {
   Rule rule;
   rule.head.emplace();
-  rule.head->push_back(std::move(arena.atoms[headAtom]));
-  if (body != noBody) rule.body = std::move(arena.bodies[body]);
-  uint32_t negatives = body != noBody ? arena.writtenNegatives[static_cast<std::size_t>(body)] : 0;
+  rule.head->push_back(std::move(arena.atoms[headAtom.at]));
+  if (body.at != noBody.at) rule.body = std::move(arena.bodies[body.at]);
+  uint32_t negatives = body.at != noBody.at ? arena.writtenNegatives[static_cast<std::size_t>(body.at)] : 0;
   rule.source = SourcePosition{sourceFiles.current, arena.headLine, negatives};
-  return keep(arena.rules, std::move(rule));
+  return keep<RuleHandle>(arena.rules, std::move(rule));
 }
 
-int actionBody(int literal) {
-  arena.writtenNegatives.push_back(arena.literals[literal].negated ? 1u : 0u);
-  return keep(arena.bodies, makeBody(arena.literals[literal]));
+BodyHandle actionBody(LiteralHandle literal) {
+  arena.writtenNegatives.push_back(arena.literals[literal.at].negated ? 1u : 0u);
+  return keep<BodyHandle>(arena.bodies, makeBody(arena.literals[literal.at]));
 }
 
-int actionAddToBody(int body, int literal) {
-  std::size_t position = arena.bodies[body].literals.size();
-  if (arena.literals[literal].negated && position < 32) {
-    arena.writtenNegatives[static_cast<std::size_t>(body)] |= 1u << position;
+BodyHandle actionAddToBody(BodyHandle body, LiteralHandle literal) {
+  std::size_t position = arena.bodies[body.at].literals.size();
+  if (arena.literals[literal.at].negated && position < 32) {
+    arena.writtenNegatives[static_cast<std::size_t>(body.at)] |= 1u << position;
   }
-  addLiteral(arena.bodies[body], arena.literals[literal]);
+  addLiteral(arena.bodies[body.at], arena.literals[literal.at]);
   return body;
 }
 
-int actionLiteral(int atom, bool negated) {
-  return keep(arena.literals, Literal{std::move(arena.atoms[atom]), negated});
+LiteralHandle actionLiteral(AtomHandle atom, bool negated) {
+  return keep<LiteralHandle>(arena.literals, Literal{std::move(arena.atoms[atom.at]), negated});
 }
 
 namespace {
@@ -148,14 +148,15 @@ void checkComplementArity(const std::string& name, int32_t arity) {
 }
 }  // namespace
 
-int actionAtom(int name, bool classicallyNegated, int terms) {
-  if (stopped) return keep(arena.atoms, Atom{});
-  std::string predicateName = classicallyNegated ? "-" + arena.texts[name] : arena.texts[name];
+AtomHandle actionAtom(TextHandle name, bool classicallyNegated, TermsHandle terms) {
+  if (stopped) return keep<AtomHandle>(arena.atoms, Atom{});
+  const std::string& text = arena.texts[name.at];
+  std::string predicateName = classicallyNegated ? "-" + text : text;
   Atom atom;
   if (arena.atoms.empty()) arena.headLine = currentLine;
-  if (terms != noTerms) {
+  if (terms.at != noTerms.at) {
     inputIsPropositional = false;
-    atom.arguments = std::move(arena.termLists[terms]);
+    atom.arguments = std::move(arena.termLists[terms.at]);
   }
   int32_t arity = atom.arguments ? static_cast<int32_t>(atom.arguments->size()) : 0;
   const int32_t known = count(predicates);
@@ -166,28 +167,30 @@ int actionAtom(int name, bool classicallyNegated, int terms) {
   } else if (atom.predicate >= known) {
     checkComplementArity(predicateName, arity);
   }
-  return keep(arena.atoms, std::move(atom));
+  return keep<AtomHandle>(arena.atoms, std::move(atom));
 }
 
-int actionTerms(int term) { return keep(arena.termLists, TermList{arena.terms[term]}); }
+TermsHandle actionTerms(TermHandle term) {
+  return keep<TermsHandle>(arena.termLists, TermList{arena.terms[term.at]});
+}
 
-int actionAddTerm(int terms, int term) {
-  arena.termLists[terms].push_back(arena.terms[term]);
+TermsHandle actionAddTerm(TermsHandle terms, TermHandle term) {
+  arena.termLists[terms.at].push_back(arena.terms[term.at]);
   return terms;
 }
 
-int actionNameTerm(int name) { return keep(arena.terms, makeTerm(arena.texts[name])); }
+TermHandle actionNameTerm(TextHandle name) { return keep<TermHandle>(arena.terms, makeTerm(arena.texts[name.at])); }
 
-int actionNumberTerm(int digits) {
+TermHandle actionNumberTerm(TextHandle digits) {
   int32_t value = 0;
-  for (char c : arena.texts[digits]) value = value * 10 + (c - '0');
-  return keep(arena.terms, Term{TermKind::Integer, value});
+  for (char c : arena.texts[digits.at]) value = value * 10 + (c - '0');
+  return keep<TermHandle>(arena.terms, Term{TermKind::Integer, value});
 }
 
-int actionAnonymousTerm() { return keep(arena.terms, freshVariable()); }
+TermHandle actionAnonymousTerm() { return keep<TermHandle>(arena.terms, freshVariable()); }
 
-int actionIdentName(int text) {
-  std::string& name = arena.texts[text];
+TextHandle actionIdentName(TextHandle text) {
+  std::string& name = arena.texts[text.at];
   if (name.size() > identifierLimit && !stopped) {
     name.resize(identifierLimit);
     reportCountedError("identifier too long, truncated to 31 characters");
@@ -195,19 +198,17 @@ int actionIdentName(int text) {
   return text;
 }
 
-int actionVName() { return keep(arena.texts, std::string("v")); }
+TextHandle actionVName() { return keep<TextHandle>(arena.texts, std::string("v")); }
 
-int actionOperator(Builtin builtin) { return static_cast<int>(builtin); }
-
-int actionBuiltin(int builtin, std::initializer_list<int> terms) {
+AtomHandle actionBuiltin(Builtin builtin, std::initializer_list<TermHandle> terms) {
   if (!arena.builtinsAllowed && !stopped) {
-    reportCountedError(std::string("built-in predicate ") + builtinPredicate(static_cast<Builtin>(builtin)).name +
+    reportCountedError(std::string("built-in predicate ") + builtinPredicate(builtin).name +
                        " needs the evaluation program type tarn");
     arena.builtinRefused = true;
   }
   Atom atom;
-  atom.predicate = builtin;  // the built-ins hold the first indices
+  atom.predicate = static_cast<int32_t>(builtin);  // the built-ins hold the first indices
   atom.arguments.emplace();
-  for (int term : terms) atom.arguments->push_back(arena.terms[term]);
-  return keep(arena.atoms, std::move(atom));
+  for (TermHandle term : terms) atom.arguments->push_back(arena.terms[term.at]);
+  return keep<AtomHandle>(arena.atoms, std::move(atom));
 }

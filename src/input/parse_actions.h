@@ -10,9 +10,32 @@
 #include "base/failure.h"
 #include "model/builtin.h"
 
-inline constexpr int noBody = -1;
-inline constexpr int noTerms = -1;
+// Handles into the arenas, one type per kind of value, so that the compiler
+// catches a value handed where another kind belongs.
+struct TextHandle {
+  int at;
+};
+struct TermHandle {
+  int at;
+};
+struct TermsHandle {
+  int at;
+};
+struct AtomHandle {
+  int at;
+};
+struct LiteralHandle {
+  int at;
+};
+struct BodyHandle {
+  int at;
+};
+struct RuleHandle {
+  int at;
+};
 
+inline constexpr BodyHandle noBody{-1};
+inline constexpr TermsHandle noTerms{-1};
 
 struct InputSettings;
 
@@ -23,24 +46,22 @@ Outcome actionFinishInput();
 // nothing.
 void actionStopInput(const Failure& failure);
 bool actionInputStopped();
-int actionTokenText(std::string text);
+TextHandle actionTokenText(std::string text);
 void actionParseError(const char* message, std::string_view found);
 
 void actionStartProgram();
-void actionAcceptRule(int rule);
-void actionAcceptConstraint(int body);
-int actionRule(int headAtom, int body);
-int actionBody(int literal);
-int actionAddToBody(int body, int literal);
-int actionLiteral(int atom, bool negated);
-int actionAtom(int name, bool classicallyNegated, int terms);
-int actionTerms(int term);
-int actionAddTerm(int terms, int term);
-int actionNameTerm(int name);
-int actionNumberTerm(int digits);
-int actionAnonymousTerm();
-int actionIdentName(int text);
-int actionVName();
-// The value of a built-in's operator, for the rules that have one.
-int actionOperator(Builtin builtin);
-int actionBuiltin(int builtin, std::initializer_list<int> terms);
+void actionAcceptRule(RuleHandle rule);
+void actionAcceptConstraint(BodyHandle body);
+RuleHandle actionRule(AtomHandle headAtom, BodyHandle body);
+BodyHandle actionBody(LiteralHandle literal);
+BodyHandle actionAddToBody(BodyHandle body, LiteralHandle literal);
+LiteralHandle actionLiteral(AtomHandle atom, bool negated);
+AtomHandle actionAtom(TextHandle name, bool classicallyNegated, TermsHandle terms);
+TermsHandle actionTerms(TermHandle term);
+TermsHandle actionAddTerm(TermsHandle terms, TermHandle term);
+TermHandle actionNameTerm(TextHandle name);
+TermHandle actionNumberTerm(TextHandle digits);
+TermHandle actionAnonymousTerm();
+TextHandle actionIdentName(TextHandle text);
+TextHandle actionVName();
+AtomHandle actionBuiltin(Builtin builtin, std::initializer_list<TermHandle> terms);
