@@ -53,24 +53,28 @@ std::string readText(const std::string& path) {
 }
 
 struct Run {
-  double seconds = 1e9;
+  double seconds = 0;
   int status = 0;
 };
 
-// Best of runs; the benchmark ends unless each run ends with status.
-Run best(const std::vector<std::string>& argv, int status, int runs) {
+// The median of runs (a parallel search's time varies from run to run); the
+// benchmark ends unless each run ends with one of the statuses.
+Run median(const std::vector<std::string>& argv, std::initializer_list<int> statuses, int runs) {
+  std::vector<double> times;
   Run run;
   for (int i = 0; i < runs; ++i) {
-    Measurement m = measureRun(argv, {status});
-    run.seconds = std::min(run.seconds, m.seconds);
+    Measurement m = measureRun(argv, statuses);
+    times.push_back(m.seconds);
     run.status = m.status;
   }
+  std::sort(times.begin(), times.end());
+  run.seconds = times[times.size() / 2];
   return run;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  int variables = argc > 1 ? std::atoi(argv[1]) : 260;
+  int variables = argc > 1 ? std::atoi(argv[1]) : 285;
   ScratchFiles scratch;
   setenv("TMPDIR", scratch.directory.c_str(), 1);
   std::string input = scratch.path("sat.lp"), program = scratch.path("sat.prog"), translated = scratch.path("sat.clingo");
@@ -87,17 +91,18 @@ int main(int argc, char** argv) {
   }
   writeText(translated, clingoProgram.text);
 
-  std::printf("random 3-SAT, %d variables, %d clauses (20 switched off by the newer program); best of 3 runs;"
-              " exit status in parentheses (evo 0, clingo 20: no answer set)\n\n",
+  std::printf("random 3-SAT, %d variables, %d clauses (20 switched off by the newer program); median of 5 runs;"
+              " each run stops at the first answer set; exit status in parentheses (evo 0; clingo 10: an answer set, 20: none)\n\n",
               variables, variables * 9 / 2 + 20);
   std::printf("| threads | evo | clingo | evo speed-up | clingo speed-up | evo's / clingo's (target 0.9 to 1.1) | evo -min "
               "| evo -min speed-up |\n|---|---|---|---|---|---|---|---|\n");
   double evoOne = 0, clingoOne = 0, minimalOne = 0;
   for (int threads : {1, 2, 4, 8}) {
     std::string t = std::to_string(threads);
-    Run throughEvo = best({evo, "-silent", "-p=" + tarn, "-o=-t " + t, input}, 0, 3);
-    Run bare = best({"clingo", "--warn=none", "-q", "-t", t, translated}, 20, 3);
-    Run minimal = best({evo, "-silent", "-min", "-p=" + tarn, "-o=-t " + t, input}, 0, 3);
+    // All stop at the first answer set, as clingo does by default.
+    Run throughEvo = median({evo, "-silent", "-n=1", "-p=" + tarn, "-o=-t " + t, input}, {0}, 5);
+    Run bare = median({"clingo", "--warn=none", "-q", "-t", t, translated}, {10, 20}, 5);
+    Run minimal = median({evo, "-silent", "-n=1", "-min", "-p=" + tarn, "-o=-t " + t, input}, {0}, 5);
     if (threads == 1) {
       evoOne = throughEvo.seconds;
       clingoOne = bare.seconds;

@@ -305,10 +305,10 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
   // clingo's status: 10, 20 or 30 when the search ended, plus 1 when it was
   // interrupted; 1 also for its errors, which it explains.
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::string errors = code == 1 || code == 11 || !(code == 10 || code == 20 || code == 30) ? clingoErrors(process) : "";
-  bool clingoError = errors.find("*** ERROR") != std::string::npos;
-  interrupted |= !clingoError && (code == 1 || code == 11);
-  bool solved = code == 10 || code == 20 || code == 30 || interrupted;
+  bool ended = code == 10 || code == 20 || code == 30;
+  std::string errors = ended ? std::string() : clingoErrors(process);
+  interrupted |= (code == 1 || code == 11) && errors.find("*** ERROR") == std::string::npos;
+  bool solved = ended || interrupted;
   if (!solved) {
     bool reported = reportClingoErrors(errors, program, options);
     if (!reported) reported = reportClingoMessages(errors);

@@ -92,6 +92,7 @@ std::vector<std::string> scanAtoms(std::string_view line) {
   return atoms;
 }
 
+namespace {
 bool applyGoalTest(const EvaluationSettings& settings, const std::string& answerText, bool& result,
                    std::string& witness) {
   const std::string& goal = settings.goal;
@@ -117,6 +118,7 @@ bool applyGoalTest(const EvaluationSettings& settings, const std::string& answer
   }
   return taken;
 }
+}  // namespace
 
 Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line, const std::string& path,
                     const std::string& evaluatorOptions, const std::string& file, bool& result,

@@ -41,10 +41,6 @@ Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line
                     const std::string& evaluatorOptions, const std::string& file, bool& result,
                     std::string& witness);
 
-// The brave and cautious goal test on a finished answer set; true when it
-// took the answer set as its witness.
-bool applyGoalTest(const EvaluationSettings& settings, const std::string& answerText, bool& result,
-                   std::string& witness);
 
 // Hands each atom of one line, rebuilt as name(arg,arg,...), to visit as it is
 // scanned, so a line of millions of atoms is never held twice.

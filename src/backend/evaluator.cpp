@@ -67,9 +67,11 @@ std::string withOptions(const std::string& path, const std::string& evaluatorOpt
 }
 }  // namespace
 
+namespace {
 std::string shellQuotedFileName(const std::string& file) {
   return shellQuoted(!file.empty() && file[0] == '-' ? "./" + file : file);
 }
+}  // namespace
 
 std::string shellQuoted(const std::string& text) {
   std::string quoted = "'";

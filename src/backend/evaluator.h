@@ -22,8 +22,6 @@ Outcome runEvaluator(const EvaluationSettings& settings, const std::string& path
                      const std::string& file, bool& answerSeen, bool& result, std::string& witness, int& status,
                      const std::string& minimalityArgument = {});
 
-// The file name as one shell word that cannot be read as an option.
-std::string shellQuotedFileName(const std::string& file);
 // Any text as one shell word.
 std::string shellQuoted(const std::string& text);
 

@@ -102,6 +102,11 @@ void exitProcess(int status) {
 
 void reportOutOfMemory() {
   writeErrLine("Out of memory. Aborting.");
+  // Nothing may allocate now: the hook closes as after a signal.
+  if (ClosingHook hook = closingHook) {
+    closingHook = nullptr;
+    hook(2, true);
+  }
   exitProcess(2);
 }
 

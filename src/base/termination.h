@@ -32,7 +32,8 @@ void forgetChildProcess(int pid);
 // Called once on the way out, before the streams are flushed: by
 // exitProcess with its status, and by the signal handler with 128 plus the
 // signal number and fromSignal set (it may then use async-signal-safe calls
-// only). -json closes its document here.
+// only, and allocate nothing), as when memory ran out (status 2). -json
+// closes its document here.
 using ClosingHook = void (*)(int status, bool fromSignal);
 extern ClosingHook closingHook;
 

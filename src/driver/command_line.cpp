@@ -13,6 +13,8 @@
 #include "driver/options.h"
 
 namespace {
+void printUsage(std::FILE* stream);
+
 enum class OptionKind { Exact, Prefix };
 
 struct OptionRow {
@@ -224,6 +226,7 @@ void printBanner(std::FILE* stream) {
   std::fflush(stream);
 }
 
+namespace {
 void printUsage(std::FILE* stream) {
   std::string text = "usage:  " + options.programName + " {OPTIONS} [filename [filename [...]]]\n";
   text +=
@@ -248,6 +251,7 @@ void printUsage(std::FILE* stream) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
 }
+}  // namespace
 
 namespace {
 // The goal syntax of a plain atom: a name, optionally followed by a

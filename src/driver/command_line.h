@@ -9,7 +9,6 @@ int parseCommandLine(int argc, char** argv);
 // Whether the argument would be taken as an option before the file names.
 bool isOptionName(std::string_view argument);
 void printBanner(std::FILE* stream);
-void printUsage(std::FILE* stream);
 bool isValidGoal(std::string_view goal);
 // Ends the run when brave and cautious reasoning are both asked for, the
 // goal is invalid, or no answer sets would be read to decide it. Leaves

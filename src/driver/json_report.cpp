@@ -141,9 +141,7 @@ Json endMembers(const char* result, bool more, unsigned long witnesses) {
 const char* const witnessListEnd = "\n      ]\n    }\n  ],\n";
 
 void prepareTail(char* tail, volatile sig_atomic_t& length, const std::string& before, unsigned long witnesses) {
-  Json end = endMembers("UNKNOWN", true, witnesses);
-  end["Interrupted"] = true;
-  std::string text = before + witnessListEnd + members(end) + ",\n  \"Time\": {\n    \"Total\": ";
+  std::string text = before + witnessListEnd + members(endMembers("UNKNOWN", true, witnesses));
   text.resize(std::min(text.size(), tailSize));
   std::memcpy(tail, text.data(), text.size());
   length = static_cast<sig_atomic_t>(text.size());
@@ -156,12 +154,18 @@ void prepareSignalTail() {
   prepareTail(signalTailInside, signalTailInsideLength, valueListEnd, document.witnesses + 1);
 }
 
-void closeFromSignal() {
+// Without allocating: after a signal (status above 128) or when memory ran
+// out.
+void closeFromSignal(int status) {
   if (insideWitness) {
     writeAll(signalTailInside, static_cast<std::size_t>(signalTailInsideLength));
   } else {
     writeAll(signalTail, static_cast<std::size_t>(signalTailLength));
   }
+  const char interrupted[] = ",\n  \"Interrupted\": true";
+  if (status > 128) writeAll(interrupted, sizeof interrupted - 1);
+  const char time[] = ",\n  \"Time\": {\n    \"Total\": ";
+  writeAll(time, sizeof time - 1);
   char seconds[32];
   writeAll(seconds, formatSeconds(seconds, elapsedMilliseconds()));
   const char end[] = "\n  }\n}\n";
@@ -171,7 +175,7 @@ void closeFromSignal() {
 void closeDocument(int status, bool fromSignal) {
   if (!document.open) return;
   if (fromSignal) {
-    closeFromSignal();
+    closeFromSignal(status);
     return;
   }
   SignalsHeld held;

@@ -36,13 +36,16 @@ bool isBound(const Body& body, const Term& term) {
   return false;
 }
 
+namespace {
 bool isSafeBody(const Body& body) {
   for (const auto& literal : body.literals) {
     if (!isBinding(literal) && !variablesBound(literal.atom, body)) return false;
   }
   return true;
 }
+}  // namespace
 
+namespace {
 bool isSafeRule(const Rule& rule) {
   if (rule.head) {
     for (const auto& atom : *rule.head) {
@@ -55,6 +58,7 @@ bool isSafeRule(const Rule& rule) {
   }
   return !rule.body || isSafeBody(*rule.body);
 }
+}  // namespace
 
 void acceptRule(Rule rule) {
   if (!isSafeRule(rule)) {

@@ -6,8 +6,6 @@
 // A variable is bound when a binding literal (non-negated, and not one of the
 // six comparisons) of the body has it as an argument.
 bool isBound(const Body& body, const Term& term);
-bool isSafeBody(const Body& body);
-bool isSafeRule(const Rule& rule);
 
 void acceptRule(Rule rule);
 void acceptConstraint(Body body);

@@ -5,6 +5,8 @@
 #include "model/model.h"
 
 namespace {
+void printAtoms(std::string& out, Dialect dialect, std::span<const Atom> atoms, std::string_view sep);
+
 void appendNumber(std::string& out, long long value) {
   char digits[24];
   auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -81,9 +83,11 @@ void printTerms(std::string& out, std::span<const Term> terms, std::string_view 
   printEach(out, terms, sep, [&out](const Term& term) { printTerm(out, term); });
 }
 
+namespace {
 void printAtoms(std::string& out, Dialect dialect, std::span<const Atom> atoms, std::string_view sep) {
   printEach(out, atoms, sep, [&](const auto& element) { printAtom(out, dialect, element); });
 }
+}  // namespace
 
 void printLiterals(std::string& out, Dialect dialect, std::span<const Literal> literals, std::string_view sep) {
   printEach(out, literals, sep, [&](const auto& element) { printLiteral(out, dialect, element); });

@@ -14,7 +14,6 @@
 enum class Dialect { Tarn, Brook };
 
 void printTerms(std::string& out, std::span<const Term> terms, std::string_view sep);
-void printAtoms(std::string& out, Dialect dialect, std::span<const Atom> atoms, std::string_view sep);
 void printLiterals(std::string& out, Dialect dialect, std::span<const Literal> literals, std::string_view sep);
 void printLiterals(std::string& out, Dialect dialect, const Body& body, std::string_view sep);
 void printRules(std::string& out, Dialect dialect, std::span<const Rule> rules, std::string_view sep);

@@ -7,6 +7,8 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
+void addConsistencyConstraint(const std::string& name, int32_t arity, const RewriteSettings& settings);
+
 bool skipped(int32_t index) {
   const std::string& name = nameOf(predicates, index);
   if (hasReservedPrefix(name)) return true;
@@ -17,10 +19,12 @@ bool skipped(int32_t index) {
 
 void addBrookConstraints(const RewriteSettings& settings) {
   walkInNameOrder(predicates, [&settings](int32_t index) {
-    if (!rewriteFailure && !skipped(index)) addConsistencyConstraint(nameOf(predicates, index), arityOf(predicates, index), settings);
+    if (rewriteFailure || skipped(index)) return;
+    addConsistencyConstraint(nameOf(predicates, index), arityOf(predicates, index), settings);
   });
 }
 
+namespace {
 void addConsistencyConstraint(const std::string& name, int32_t arity, const RewriteSettings& settings) {
   auto vars = variableList(arity);
   Constraint constraint;
@@ -29,3 +33,4 @@ void addConsistencyConstraint(const std::string& name, int32_t arity, const Rewr
   rewrittenConstraints.push_back(constraint);
   traceAdded(settings, "constraint", constraint, toNoList);
 }
+}  // namespace

@@ -7,4 +7,3 @@
 #include "rewrite/rewrite_settings.h"
 
 void addBrookConstraints(const RewriteSettings& settings);
-void addConsistencyConstraint(const std::string& name, int32_t arity, const RewriteSettings& settings);

@@ -10,6 +10,8 @@ namespace {
 Atom generatedAtom(const std::string& name) { return makeAtom(enterGeneratedPredicate(name, 0)); }
 }  // namespace
 
+namespace {
+// An empty head makes a global minimality constraint, any other a rule.
 void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>& body,
                        const RewriteSettings& settings) {
   if (head.empty()) {
@@ -28,6 +30,7 @@ void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>
   globalMinimalityRules.push_back(rule);
   traceAdded(settings, "minimaltiy (strictness) rule", rule, toGlobalMinimalityRules);
 }
+}  // namespace
 
 void addStrictnessRules(unsigned level, const RewriteSettings& settings) {
   Atom ok = generatedAtom(okAtom());

@@ -8,6 +8,8 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
+void addLevelPropagation(const std::string& name, unsigned level, int32_t arity, const RewriteSettings& settings);
+
 bool qualifies(const std::string& name, RewriteMode mode) {
   return mode == RewriteMode::Succinct ? hasUpdatePredicate(name) : isUserPredicate(name);
 }
@@ -37,6 +39,7 @@ void addPropagationRules(unsigned programCount, const RewriteSettings& settings)
   });
 }
 
+namespace {
 void addLevelPropagation(const std::string& name, unsigned level, int32_t arity, const RewriteSettings& settings) {
   auto vars = variableList(arity);
   if (level >= 1) {
@@ -55,6 +58,7 @@ void addLevelPropagation(const std::string& name, unsigned level, int32_t arity,
     addPropagationRule(complementHead, complementBody, settings);
   }
 }
+}  // namespace
 
 void addPropagationRule(const Atom& head, const Atom& body, const RewriteSettings& settings) {
   Rule rule;

@@ -8,5 +8,4 @@
 #include "rewrite/rewrite_settings.h"
 
 void addPropagationRules(unsigned programCount, const RewriteSettings& settings);
-void addLevelPropagation(const std::string& name, unsigned level, int32_t arity, const RewriteSettings& settings);
 void addPropagationRule(const Atom& head, const Atom& body, const RewriteSettings& settings);

@@ -9,5 +9,3 @@
 
 void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, const RewriteSettings& settings);
-void addRejectionConstraint(const std::string& rejection, unsigned level, int32_t arity,
-                            const RewriteSettings& settings);

@@ -15,8 +15,21 @@
 #include "rewrite/lean_propagation.h"
 #include "rewrite/minimality_rules.h"
 #include "rewrite/propagation_rules.h"
+#include "rewrite/rejectability.h"
 #include "rewrite/rejection_rules.h"
 #include "rewrite/rewritten_program.h"
+
+namespace {
+// How a rule is rewritten: as specified, or (lean mode) without its
+// rejection literal, or for the user's predicate directly.
+enum class RewrittenForm { Full, WithoutRejection, Direct };
+
+// lean: the analysis of the lean mode, or null for the specified rewriting.
+void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
+                          const RewriteSettings& settings, const Rejectability* lean);
+void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
+                      bool isLast, const RewriteSettings& settings, RewrittenForm form);
+}  // namespace
 
 void resetRewriting() {
   resetGeneratedNames();
@@ -49,6 +62,7 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
   return std::nullopt;
 }
 
+namespace {
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
                           const RewriteSettings& settings, const Rejectability* lean) {
   bool isLast = level + 1 == programCount;
@@ -67,7 +81,9 @@ void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned progr
     addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, settings, form);
   }
 }
+}  // namespace
 
+namespace {
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
                       bool isLast, const RewriteSettings& settings, RewrittenForm form) {
   Atom& head = rule.head->front();
@@ -97,3 +113,4 @@ void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std
   rewrittenRules.push_back(rule);
   traceAdded(settings, "rewritten rule", rule, toRewrittenRules);
 }
+}  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/child_process.h"
 #include "support/scratch_directory.h"
@@ -76,6 +77,37 @@ TEST(OutOfMemory, EndsWithAMessageAndStatusTwo) {
   ASSERT_FALSE(end.bySignal) << "ended by signal " << end.status - 128;
   EXPECT_EQ(end.status, 2);
   EXPECT_EQ(firstLine(dir / "err.txt"), "Out of memory. Aborting.");
+  fs::remove_all(scratch.root);
+}
+
+// Under -json the document is closed without allocating: one valid
+// document, "UNKNOWN", status 2 as without it.
+TEST(OutOfMemory, LeavesAValidJsonDocument) {
+  const ScratchDirectory scratch = makeScratchDirectory("memory-json");
+  ASSERT_FALSE(scratch.root.empty());
+  const fs::path& dir = scratch.work;
+  {
+    std::ofstream input(dir / "big.lp");
+    for (int i = 0; i < 400000; ++i) input << "p" << i << "(X, c" << i << ") :- q" << i << "(X), not r(X).\n";
+  }
+  ChildExit end =
+      waitForChild(startChild({.arguments = {std::string(EVO_BINARY_DIR) + "/evo", "-silent", "-json", "big.lp"},
+                               .directory = dir,
+                               .environment = {{"TMPDIR", scratch.temporary.string()}},
+                               .standardOutput = {dir / "out.json"},
+                               .standardError = {dir / "err.txt"},
+                               .beforeExec = [] {
+                                 struct rlimit limit {256L << 20, 256L << 20};
+                                 setrlimit(RLIMIT_AS, &limit);
+                               }}));
+  ASSERT_FALSE(end.bySignal) << "ended by signal " << end.status - 128;
+  EXPECT_EQ(end.status, 2);
+  EXPECT_EQ(firstLine(dir / "err.txt"), "Out of memory. Aborting.");
+  std::ifstream in(dir / "out.json");
+  nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(document.is_discarded());
+  EXPECT_EQ(document["Result"], "UNKNOWN");
+  EXPECT_FALSE(document.contains("Interrupted"));
   fs::remove_all(scratch.root);
 }
 #endif
