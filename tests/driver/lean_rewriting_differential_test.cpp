@@ -14,6 +14,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,49 @@ using namespace semantics;
 
 namespace {
 const std::string binaryDir = EVO_BINARY_DIR;
+
+// A rejecting rule is shown with one instance whose body holds, found in the
+// order the solver lists the atoms; only where it stands is compared.
+std::string withoutRejectingInstances(const std::string& line) {
+  std::size_t by = line.find("  by ");
+  if (by == std::string::npos) return line;
+  std::string result = line.substr(0, by);
+  for (std::size_t at = by; at != std::string::npos;) {
+    std::size_t program = line.find("(program ", at);
+    if (program == std::string::npos) break;
+    std::size_t close = line.find(')', program);
+    result += " by " + line.substr(program, close - program + 1);
+    at = line.find("  and ", close);
+  }
+  return result;
+}
+
+// What -explain reports, independent of the order in which the solver lists
+// answer sets and atoms: per answer set its atoms and its explanation lines,
+// each sorted.
+std::multiset<std::pair<std::set<std::string>, std::vector<std::string>>> explanations(const Outcome& outcome) {
+  std::multiset<std::pair<std::set<std::string>, std::vector<std::string>>> blocks;
+  std::pair<std::set<std::string>, std::vector<std::string>> block;
+  bool open = false;
+  std::istringstream stream(outcome.out);
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.empty() && line.front() == '{') {
+      if (open) blocks.insert(block);
+      block = {atomsOf(line), {}};
+      open = true;
+    } else {
+      block.second.push_back(withoutRejectingInstances(line));
+    }
+  }
+  if (open) blocks.insert(block);
+  auto sorted = blocks;
+  blocks.clear();
+  for (auto entry : sorted) {
+    std::sort(entry.second.begin(), entry.second.end());
+    blocks.insert(entry);
+  }
+  return blocks;
+}
 
 struct Mode {
   const char* name;
@@ -84,6 +128,21 @@ TEST_P(LeanRewriting, ReportsWhatTheSpecifiedRewritingAndTheSemanticsReport) {
         for (auto [name, args] : std::vector(runs)) {
           args.insert(args.begin() + 1, "-candidates");
           runs.emplace_back(name + " -candidates", args);
+        }
+      }
+      // -explain lists the same rejections: a rule that cannot be rejected
+      // is never among them.
+      if (reasoning == Reasoning::All && mode.minimality == Minimality::None) {
+        auto explained = arguments, leanExplained = lean;
+        explained.insert(explained.begin() + 1, "-explain");
+        leanExplained.insert(leanExplained.begin() + 1, "-explain");
+        Outcome specified = runEvo(binaryDir + "/evo", dir, scratch.temporary, explained);
+        Outcome leanOutcome = runEvo(binaryDir + "/evo", dir, scratch.temporary, leanExplained);
+        if (specified.status != 0 || leanOutcome.status != 0 ||
+            explanations(specified) != explanations(leanOutcome)) {
+          std::lock_guard<std::mutex> lock(failuresLock);
+          failures.push_back(std::string(mode.name) + " seed " + std::to_string(seed) +
+                             ": -explain differs\n" + specified.out + "-- lean:\n" + leanOutcome.out + input);
         }
       }
       for (const auto& [name, args] : runs) {
