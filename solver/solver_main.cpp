@@ -63,7 +63,7 @@ std::string usageText(const std::string& name) {
          "  --option    one of clingo's long options, passed on as it is: a time limit\n"
          "              (--time-limit=60), a seed, a configuration, ...; not those that\n"
          "              change what clingo prints or which models it reports\n"
-         "  -t N        clingo's threads (also -t N,MODE), passed on\n"
+         "  -t N        clingo's threads (also -t N,MODE, -t=N), passed on\n"
          "A search that a time limit or an interrupt ends keeps the answer sets printed\n"
          "and ends with status 3.\n";
 }
@@ -139,6 +139,10 @@ SolverOptions parseOptions(int argc, char** argv) {
     } else if (argument == "-t" && index + 1 < argc) {
       options.clingoOptions.emplace_back(argument);
       options.clingoOptions.emplace_back(argv[++index]);
+    } else if (argument.starts_with("-t=")) {
+      // The form of our own options; through evo's -o= it needs no blank.
+      options.clingoOptions.emplace_back("-t");
+      options.clingoOptions.emplace_back(argument.substr(3));
     } else if (argument == "-stats") {
       options.stats = true;
     } else if (argument != "-silent") {
