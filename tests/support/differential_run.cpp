@@ -1,0 +1,84 @@
+#include "support/differential_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/scratch_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace semantics {
+DifferentialCase writeDifferentialCase(unsigned seed, std::uint32_t randomSeed, const DifferentialMode& mode,
+                                       const fs::path& dir, const std::string& binaryDir) {
+  std::mt19937 random(randomSeed);
+  auto sequence = randomSequence(random, mode.firstOrder);
+  DifferentialCase result;
+  result.input = text(sequence);
+  std::ofstream(dir / "in.lp") << result.input;
+  result.expected = expectedAnswerSets(sequence, mode.minimality);
+
+  result.reasoning = static_cast<Reasoning>(seed % 3);
+  std::vector<std::string> atoms;
+  for (const auto& [atom, id] : groundSequence(sequence).atoms) atoms.push_back(atom);
+  result.goal = atoms[seed % atoms.size()];
+
+  auto& arguments = result.arguments;
+  arguments.push_back("-silent");
+  if (mode.minimality == Minimality::Minimal) arguments.push_back("-min");
+  if (mode.minimality == Minimality::Strict) arguments.push_back("-strict");
+  if (mode.brook) {
+    arguments.push_back("-P=brook");
+    arguments.push_back("-p=" + binaryDir + "/evo-brook");
+  } else {
+    arguments.push_back("-p=" + binaryDir + "/evo-tarn");
+  }
+  if (result.reasoning == Reasoning::Brave) arguments.push_back("-FB=" + result.goal);
+  if (result.reasoning == Reasoning::Cautious) arguments.push_back("-FC=" + result.goal);
+  arguments.push_back("in.lp");
+  return result;
+}
+
+void checkEverySeed(const std::string& purpose, const SeedCheck& check) {
+  ScratchDirectory scratch = makeScratchDirectory(purpose);
+  ASSERT_FALSE(scratch.root.empty());
+  const unsigned seeds = seedsPerMode();
+  std::atomic<unsigned> next{0};
+  std::mutex failuresLock;
+  std::vector<std::string> failures;
+
+  auto worker = [&](unsigned index) {
+    fs::path dir = scratch.work / std::to_string(index);
+    fs::create_directories(dir);
+    for (unsigned seed; (seed = next++) < seeds;) {
+      std::vector<std::string> problems = check(seed, dir, scratch.temporary);
+      if (problems.empty()) continue;
+      std::lock_guard<std::mutex> lock(failuresLock);
+      failures.insert(failures.end(), problems.begin(), problems.end());
+    }
+  };
+  unsigned threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (unsigned index = 0; index < threads; ++index) pool.emplace_back(worker, index);
+  for (auto& thread : pool) thread.join();
+
+  for (std::size_t i = 0; i < failures.size() && i < 5; ++i) ADD_FAILURE() << failures[i];
+  EXPECT_EQ(failures.size(), 0u);
+  EXPECT_EQ(filesBelow(scratch.temporary), std::set<std::string>{}) << "temporary files left behind";
+  fs::remove_all(scratch.root);
+}
+
+std::string parameterName(const DifferentialMode& mode) {
+  std::string name = mode.name;
+  for (char& c : name) {
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+}  // namespace semantics
