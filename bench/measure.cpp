@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 #include <cstdio>
@@ -77,9 +78,11 @@ Measurement measureTree(const std::vector<std::string>& argv, const std::string&
   return result;
 }
 
-Measurement measureTreeRun(const std::vector<std::string>& argv, std::initializer_list<int> accepted,
-                           const std::string& outputPath) {
-  Measurement result = measureTree(argv, outputPath);
+namespace {
+// result, or the end of the benchmark with a message when its status is not
+// among the accepted ones.
+Measurement acceptedOrEnd(const Measurement& result, const std::vector<std::string>& argv,
+                          std::initializer_list<int> accepted) {
   for (int status : accepted) {
     if (result.status == status) return result;
   }
@@ -87,6 +90,12 @@ Measurement measureTreeRun(const std::vector<std::string>& argv, std::initialize
   for (const auto& word : argv) command += (command.empty() ? "" : " ") + word;
   std::fprintf(stderr, "benchmark run failed with status %d: %s\n", result.status, command.c_str());
   std::exit(1);
+}
+}  // namespace
+
+Measurement measureTreeRun(const std::vector<std::string>& argv, std::initializer_list<int> accepted,
+                           const std::string& outputPath) {
+  return acceptedOrEnd(measureTree(argv, outputPath), argv, accepted);
 }
 
 Measurement measure(const std::vector<std::string>& argv, const std::string& outputPath) {
@@ -100,14 +109,7 @@ Measurement measure(const std::vector<std::string>& argv, const std::string& out
 
 Measurement measureRun(const std::vector<std::string>& argv, std::initializer_list<int> accepted,
                        const std::string& outputPath) {
-  Measurement result = measure(argv, outputPath);
-  for (int status : accepted) {
-    if (result.status == status) return result;
-  }
-  std::string command;
-  for (const auto& word : argv) command += (command.empty() ? "" : " ") + word;
-  std::fprintf(stderr, "benchmark run failed with status %d: %s\n", result.status, command.c_str());
-  std::exit(1);
+  return acceptedOrEnd(measure(argv, outputPath), argv, accepted);
 }
 
 namespace {
@@ -163,4 +165,44 @@ double fileMegabytes(const std::string& path) {
   struct stat info {};
   stat(path.c_str(), &info);
   return static_cast<double>(info.st_size) / 1e6;
+}
+
+namespace {
+std::string sequenceAtom(int predicate, const char* const* variables) {
+  int arity = predicate % 4;
+  std::string text = (predicate % 5 == 0 ? "-p" : "p") + std::to_string(predicate);
+  if (arity == 0) return text;
+  text += "(";
+  for (int i = 0; i < arity; ++i) text += (i ? "," : "") + std::string(variables[i]);
+  return text + ")";
+}
+}  // namespace
+
+void writeRuleSequence(const std::string& path, int rules, int predicates) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::mt19937 random(2);
+  std::uniform_int_distribution<int> pick(0, predicates - 1);
+  static const char* const xyz[] = {"X", "Y", "Z"};
+  static const char* const abc[] = {"a", "b", "c"};
+  for (int program = 0; program < 10; ++program) {
+    std::string block = "{\n";
+    for (int rule = 0; rule < rules; ++rule) {
+      int head = pick(random);
+      if (rule % 3 == 0) {
+        block += sequenceAtom(head, abc) + ".\n";
+      } else {
+        // The first body atom carries every variable, so the rule is safe.
+        int body = (pick(random) / 4) * 4 + 3;
+        block += sequenceAtom(head, xyz) + " :- " + sequenceAtom(body % predicates, xyz) + ", not " +
+                 sequenceAtom(pick(random), xyz) + ".\n";
+      }
+      if (block.size() > (1 << 20)) {
+        std::fwrite(block.data(), 1, block.size(), file);
+        block.clear();
+      }
+    }
+    block += "}\n";
+    std::fwrite(block.data(), 1, block.size(), file);
+  }
+  std::fclose(file);
 }

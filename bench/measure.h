@@ -45,3 +45,9 @@ long countLinesStartingWith(const std::string& path, const std::string& prefix);
 std::string binaryDir();
 void writeText(const std::string& path, const std::string& text);
 double fileMegabytes(const std::string& path);
+
+// A generated update sequence of 10 programs, each of rules rules over
+// predicates predicates (a multiple of four) of arity 0 to 3: every third
+// rule a fact, the others with one positive and one default-negated body
+// atom. The same arguments give the same file.
+void writeRuleSequence(const std::string& path, int rules, int predicates);

@@ -2,46 +2,12 @@
 // programs with 100,000 rules each over 50,000 predicates of arity 0 to 3,
 // at 1x, 2x and 4x that size; prints time and peak memory.
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include "measure.h"
 
 namespace {
-std::string atom(int predicate, const char* const* variables) {
-  int arity = predicate % 4;
-  std::string text = (predicate % 5 == 0 ? "-p" : "p") + std::to_string(predicate);
-  if (arity == 0) return text;
-  text += "(";
-  for (int i = 0; i < arity; ++i) text += (i ? "," : "") + std::string(variables[i]);
-  return text + ")";
-}
-
-void generate(const std::string& path, int scale) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  std::mt19937 random(2);
-  const int predicates = 50000 * scale;
-  std::uniform_int_distribution<int> pick(0, predicates - 1);
-  static const char* const xyz[] = {"X", "Y", "Z"};
-  static const char* const abc[] = {"a", "b", "c"};
-  for (int program = 0; program < 10; ++program) {
-    std::string block = "{\n";
-    for (int rule = 0; rule < 100000 * scale; ++rule) {
-      int head = pick(random);
-      if (rule % 3 == 0) {
-        block += atom(head, abc) + ".\n";
-      } else {
-        // The first body atom carries every variable, so the rule is safe.
-        int body = (pick(random) / 4) * 4 + 3;
-        block += atom(head, xyz) + " :- " + atom(body % predicates, xyz) + ", not " + atom(pick(random), xyz) +
-                 ".\n";
-      }
-    }
-    block += "}\n";
-    std::fwrite(block.data(), 1, block.size(), file);
-  }
-  std::fclose(file);
-}
+void generate(const std::string& path, int scale) { writeRuleSequence(path, 100000 * scale, 50000 * scale); }
 }  // namespace
 
 int main() {

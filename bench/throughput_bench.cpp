@@ -13,53 +13,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 
 #include "measure.h"
 
 namespace {
-std::string atom(int predicate, const char* const* variables) {
-  int arity = predicate % 4;
-  std::string text = (predicate % 5 == 0 ? "-p" : "p") + std::to_string(predicate);
-  if (arity == 0) return text;
-  text += "(";
-  for (int i = 0; i < arity; ++i) text += (i ? "," : "") + std::string(variables[i]);
-  return text + ")";
-}
-
-// About megabytes of input: 10 programs, each of rules lines.
+// About megabytes of input: 10 programs of rules.
 void generate(const std::string& path, double megabytes) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
   // The 1x input of rewrite_bench: 10 x 100,000 rules in about 33.5 MB.
   const int rules = static_cast<int>(100000 * megabytes / 33.5);
   // A multiple of four, so that every body atom of arity 3 stays one.
-  const int predicates = rules / 8 * 4 > 4 ? rules / 8 * 4 : 4;
-  std::mt19937 random(2);
-  std::uniform_int_distribution<int> pick(0, predicates - 1);
-  static const char* const xyz[] = {"X", "Y", "Z"};
-  static const char* const abc[] = {"a", "b", "c"};
-  for (int program = 0; program < 10; ++program) {
-    std::string block = "{\n";
-    for (int rule = 0; rule < rules; ++rule) {
-      int head = pick(random);
-      if (rule % 3 == 0) {
-        block += atom(head, abc) + ".\n";
-      } else {
-        // The first body atom carries every variable, so the rule is safe.
-        int body = (pick(random) / 4) * 4 + 3;
-        block += atom(head, xyz) + " :- " + atom(body % predicates, xyz) + ", not " + atom(pick(random), xyz) +
-                 ".\n";
-      }
-      if (block.size() > (1 << 20)) {
-        std::fwrite(block.data(), 1, block.size(), file);
-        block.clear();
-      }
-    }
-    block += "}\n";
-    std::fwrite(block.data(), 1, block.size(), file);
-  }
-  std::fclose(file);
+  writeRuleSequence(path, rules, rules / 8 * 4 > 4 ? rules / 8 * 4 : 4);
 }
 
 double memoryCapGigabytes() {
