@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -57,23 +58,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, testing::Values(SIGINT, SIGTERM));
 // Running out of memory ends the run with a message and status 2. (Not in
 // the sanitizer build, whose runtime needs far more address space than the
 // limit leaves.)
-TEST(OutOfMemory, EndsWithAMessageAndStatusTwo) {
-  const ScratchDirectory scratch = makeScratchDirectory("memory");
-  ASSERT_FALSE(scratch.root.empty());
+// evo with -silent, the options and a large input in scratch's working
+// directory, under an address-space limit of 256 MB that the input exceeds;
+// its messages go to err.txt there.
+ChildExit runOutOfMemory(const ScratchDirectory& scratch, const std::vector<std::string>& options,
+                         ChildStream standardOutput) {
   const fs::path& dir = scratch.work;
   {
     std::ofstream input(dir / "big.lp");
     for (int i = 0; i < 400000; ++i) input << "p" << i << "(X, c" << i << ") :- q" << i << "(X), not r(X).\n";
   }
-  ChildExit end = waitForChild(startChild({.arguments = {std::string(EVO_BINARY_DIR) + "/evo", "-silent", "big.lp"},
-                                           .directory = dir,
-                                           .environment = {{"TMPDIR", scratch.temporary.string()}},
-                                           .standardOutput = {"/dev/null"},
-                                           .standardError = {dir / "err.txt"},
-                                           .beforeExec = [] {
-                                             struct rlimit limit {256L << 20, 256L << 20};
-                                             setrlimit(RLIMIT_AS, &limit);
-                                           }}));
+  std::vector<std::string> arguments = {std::string(EVO_BINARY_DIR) + "/evo", "-silent"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.push_back("big.lp");
+  return waitForChild(startChild({.arguments = arguments,
+                                  .directory = dir,
+                                  .environment = {{"TMPDIR", scratch.temporary.string()}},
+                                  .standardOutput = standardOutput,
+                                  .standardError = {dir / "err.txt"},
+                                  .beforeExec = [] {
+                                    struct rlimit limit {256L << 20, 256L << 20};
+                                    setrlimit(RLIMIT_AS, &limit);
+                                  }}));
+}
+
+TEST(OutOfMemory, EndsWithAMessageAndStatusTwo) {
+  const ScratchDirectory scratch = makeScratchDirectory("memory");
+  ASSERT_FALSE(scratch.root.empty());
+  const fs::path& dir = scratch.work;
+  ChildExit end = runOutOfMemory(scratch, {}, {"/dev/null"});
   ASSERT_FALSE(end.bySignal) << "ended by signal " << end.status - 128;
   EXPECT_EQ(end.status, 2);
   EXPECT_EQ(firstLine(dir / "err.txt"), "Out of memory. Aborting.");
@@ -86,20 +99,7 @@ TEST(OutOfMemory, LeavesAValidJsonDocument) {
   const ScratchDirectory scratch = makeScratchDirectory("memory-json");
   ASSERT_FALSE(scratch.root.empty());
   const fs::path& dir = scratch.work;
-  {
-    std::ofstream input(dir / "big.lp");
-    for (int i = 0; i < 400000; ++i) input << "p" << i << "(X, c" << i << ") :- q" << i << "(X), not r(X).\n";
-  }
-  ChildExit end =
-      waitForChild(startChild({.arguments = {std::string(EVO_BINARY_DIR) + "/evo", "-silent", "-json", "big.lp"},
-                               .directory = dir,
-                               .environment = {{"TMPDIR", scratch.temporary.string()}},
-                               .standardOutput = {dir / "out.json"},
-                               .standardError = {dir / "err.txt"},
-                               .beforeExec = [] {
-                                 struct rlimit limit {256L << 20, 256L << 20};
-                                 setrlimit(RLIMIT_AS, &limit);
-                               }}));
+  ChildExit end = runOutOfMemory(scratch, {"-json"}, {dir / "out.json"});
   ASSERT_FALSE(end.bySignal) << "ended by signal " << end.status - 128;
   EXPECT_EQ(end.status, 2);
   EXPECT_EQ(firstLine(dir / "err.txt"), "Out of memory. Aborting.");
