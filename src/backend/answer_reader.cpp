@@ -157,7 +157,7 @@ Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
     noteAnswerAtom(atom, name);
     if (isGeneratedName(name)) {
-      if (answerReader.candidateMode && isMadeRejectionPredicate(name)) {
+      if (answerReader.candidateMode && isRejectionPredicate(name)) {
         std::optional<Atom> rejection = makeRejectionAtom(atom);
         if (!rejection) {
           failure = Failure{1, "", Ending::AtOnce};
