@@ -67,6 +67,12 @@ void forEachAtom(std::string_view line, const std::function<void(std::string& at
       continue;
     }
     std::size_t nameEnd = at;
+    // A quoted predicate name ("odd name", -"odd name") may hold blanks.
+    if (line[nameEnd] == '-') ++nameEnd;
+    if (nameEnd < line.size() && line[nameEnd] == '"') {
+      std::size_t closing = line.find('"', nameEnd + 1);
+      nameEnd = closing == std::string_view::npos ? line.size() : closing + 1;
+    }
     while (nameEnd < line.size() && !isSeparator(line[nameEnd]) && line[nameEnd] != '(') ++nameEnd;
     std::string atom(line.substr(at, nameEnd - at));
     at = nameEnd;

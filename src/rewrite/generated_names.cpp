@@ -20,6 +20,19 @@ ConstantTable& namesWithUpdatePredicate = *new ConstantTable;
 ConstantTable& rejectionNames = *new ConstantTable;
 std::vector<RejectionFacts>& rejectionFacts = *new std::vector<RejectionFacts>;
 
+// A quoted name ("odd name", -"odd name") takes its suffixes inside the
+// quotes: "odd name"_P1 would be no name at all for the solver.
+bool isQuoted(std::string_view name) {
+  if (name.starts_with("-")) name.remove_prefix(1);
+  return name.size() >= 2 && name.front() == '"' && name.back() == '"';
+}
+
+std::string withSuffix(std::string_view name, std::string_view suffix) {
+  std::string result(name);
+  result.insert(isQuoted(name) ? result.size() - 1 : result.size(), suffix);
+  return result;
+}
+
 // Whether name belongs to somebody else than the registry: to the user or
 // to the other family.
 bool takenOutside(const PredicateTable& registry, std::string_view name) {
@@ -47,21 +60,22 @@ std::string registerName(PredicateTable& registry, std::string base, int32_t ari
     }
     if (!takenOutside(registry, name) && !takenOutside(registry, complementName(name))) break;
     if (counter == 0) base = name;
-    name = base + "_" + std::to_string(counter);
+    name = withSuffix(base, "_" + std::to_string(counter));
   }
   insert(registry, name, arity, PredicateKind::IDB);
   if (&registry == &updatePredicates) {
     std::size_t cut = name.rfind("_P");
-    if (cut != std::string::npos) intern(namesWithUpdatePredicate, std::string_view(name).substr(0, cut));
+    if (cut != std::string::npos && isQuoted(name)) {
+      intern(namesWithUpdatePredicate, name.substr(0, cut) + '"');
+    } else if (cut != std::string::npos) {
+      intern(namesWithUpdatePredicate, std::string_view(name).substr(0, cut));
+    }
   }
   return name;
 }
 
 std::string levelName(std::string_view name, unsigned level) {
-  std::string base(name);
-  base += "_P";
-  base += std::to_string(level);
-  return base;
+  return withSuffix(name, "_P" + std::to_string(level));
 }
 }  // namespace
 

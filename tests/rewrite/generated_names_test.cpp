@@ -71,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P(Names, Polarity,
                                          PolarityCase{"-x_P0", "-x", "-x_P0_0", "x_P0_0"},
                                          PolarityCase{"y_P0", "x", "x_P0", "-x_P0"}));
 
+// A quoted predicate name takes every suffix inside its quotes, in both
+// polarities and when de-clashed, and still counts as having an update
+// predicate.
+TEST(GeneratedNames, QuotedNamesTakeSuffixesInside) {
+  resetProcessState();
+  enterPredicate("\"odd name\"", 0, PredicateKind::Undetermined);
+  enterPredicate("\"odd name_P1\"", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(updatePredicate("\"odd name\"", 0, 0), "\"odd name_P0\"");
+  EXPECT_EQ(updatePredicate("-\"odd name\"", 0, 0), "-\"odd name_P0\"");
+  EXPECT_EQ(complementUpdatePredicate("\"odd name\"", 2, 0), "-\"odd name_P2\"");
+  EXPECT_EQ(complementUpdatePredicate("-\"odd name\"", 2, 0), "\"odd name_P2\"");
+  EXPECT_EQ(updatePredicate("\"odd name\"", 1, 0), "\"odd name_P1_0\"");
+  EXPECT_EQ(complementUpdatePredicate("\"odd name\"", 1, 0), "-\"odd name_P1_0\"");
+  EXPECT_TRUE(hasUpdatePredicate("\"odd name\""));
+  EXPECT_TRUE(hasUpdatePredicate("-\"odd name\""));
+  EXPECT_FALSE(hasUpdatePredicate("\"odd name"));
+  EXPECT_EQ(updatePredicate("\"", 0, 0), "\"_P0");  // no closing quote to keep
+}
+
 TEST(GeneratedNames, TruthAtomIsNewInBothPolarities) {
   resetProcessState();
   enterPredicate("-is_true", 0, PredicateKind::Undetermined);
