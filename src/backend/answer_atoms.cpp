@@ -12,7 +12,7 @@ void startAnswerAtoms() {
 
 void noteAnswerAtom(const std::string& atom, std::string_view name) {
   if (!answerNotes.keepAtoms) return;
-  if (isMadeRejectionPredicate(name)) answerNotes.current.rejections.push_back(atom);
+  if (isRejectionPredicate(name)) answerNotes.current.rejections.push_back(atom);
   answerNotes.current.atoms.insert(atom);
 }
 

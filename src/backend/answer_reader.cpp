@@ -67,6 +67,12 @@ void forEachAtom(std::string_view line, const std::function<void(std::string& at
       continue;
     }
     std::size_t nameEnd = at;
+    // A quoted predicate name ("odd name", -"odd name") may hold blanks.
+    if (line[nameEnd] == '-') ++nameEnd;
+    if (nameEnd < line.size() && line[nameEnd] == '"') {
+      std::size_t closing = line.find('"', nameEnd + 1);
+      nameEnd = closing == std::string_view::npos ? line.size() : closing + 1;
+    }
     while (nameEnd < line.size() && !isSeparator(line[nameEnd]) && line[nameEnd] != '(') ++nameEnd;
     std::string atom(line.substr(at, nameEnd - at));
     at = nameEnd;
@@ -157,7 +163,7 @@ Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
     noteAnswerAtom(atom, name);
     if (isGeneratedName(name)) {
-      if (answerReader.candidateMode && isMadeRejectionPredicate(name)) {
+      if (answerReader.candidateMode && isRejectionPredicate(name)) {
         std::optional<Atom> rejection = makeRejectionAtom(atom);
         if (!rejection) {
           failure = Failure{1, "", Ending::AtOnce};

@@ -405,18 +405,15 @@ struct RejectionName {
 };
 
 // "rej_P1_R4(a,b)", with or without the suffix that keeps it apart from
-// the user's names.
+// the user's names; program and rule come from what the rewriting recorded.
 std::optional<RejectionName> readRejection(const std::string& atom) {
   std::size_t open = atom.find('(');
   std::string_view name = std::string_view(atom).substr(0, open);
-  unsigned level = rejectionLevel(name);
-  std::size_t ruleMark = name.find("_R");
-  if (level == 0 || ruleMark == std::string_view::npos) return std::nullopt;
+  std::optional<RejectionFacts> facts = madeRejection(name);
+  if (!facts) return std::nullopt;
   RejectionName result;
-  result.program = level - 1;
-  std::string_view digits = name.substr(ruleMark + 2);
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result.rule);
-  if (error != std::errc() || end == digits.data()) return std::nullopt;
+  result.program = facts->level;
+  result.rule = facts->rule;
   if (open != std::string::npos && atom.size() > open + 1) {
     for (std::string_view value : splitArguments(std::string_view(atom).substr(open + 1, atom.size() - open - 2))) {
       result.values.emplace_back(value);

@@ -1,6 +1,5 @@
 #include "rewrite/generated_names.h"
 
-#include <cstdlib>
 
 #include "base/failure.h"
 #include "model/model.h"
@@ -14,11 +13,25 @@ namespace {
 // hasUpdatePredicate without a scan of the registry.
 ConstantTable& namesWithUpdatePredicate = *new ConstantTable;
 
-// The rejection predicates made so far. The update predicates of a user's
-// predicate that begins with "rej" (reject_P0) share the registry and the
-// prefix, so only this set tells them apart from the rejections an answer
-// set holds.
+// The rejection predicates made so far, with their facts at the same index.
+// The update predicates of a user's predicate that begins with "rej"
+// (reject_P0, rej_P5_R1_P0) share the registry and the prefix, so only this
+// record tells them apart from the rejections.
 ConstantTable& rejectionNames = *new ConstantTable;
+std::vector<RejectionFacts>& rejectionFacts = *new std::vector<RejectionFacts>;
+
+// A quoted name ("odd name", -"odd name") takes its suffixes inside the
+// quotes: "odd name"_P1 would be no name at all for the solver.
+bool isQuoted(std::string_view name) {
+  if (name.starts_with("-")) name.remove_prefix(1);
+  return name.size() >= 2 && name.front() == '"' && name.back() == '"';
+}
+
+std::string withSuffix(std::string_view name, std::string_view suffix) {
+  std::string result(name);
+  result.insert(isQuoted(name) ? result.size() - 1 : result.size(), suffix);
+  return result;
+}
 
 // Whether name belongs to somebody else than the registry: to the user or
 // to the other family.
@@ -33,9 +46,13 @@ bool takenOutside(const PredicateTable& registry, std::string_view name) {
 // tested, a name and its complement always get the same suffix. A name
 // already in its registry is always accepted, so most requests take a
 // single look-up.
-std::string registerName(PredicateTable& registry, std::string base, int32_t arity, std::string_view errorText) {
+// When declash is given, it receives the counter of the suffix the name
+// got, or nothing when it kept its base name.
+std::string registerName(PredicateTable& registry, std::string base, int32_t arity, std::string_view errorText,
+                         std::optional<unsigned long>* declash = nullptr) {
   std::string name = std::move(base);
   for (unsigned long counter = 0;; ++counter) {
+    if (declash != nullptr) *declash = counter == 0 ? std::nullopt : std::optional(counter - 1);
     auto known = find(registry, name);
     if (known) {
       if (arityOf(registry, *known) != arity) failRewriting(internalError(errorText));
@@ -43,21 +60,22 @@ std::string registerName(PredicateTable& registry, std::string base, int32_t ari
     }
     if (!takenOutside(registry, name) && !takenOutside(registry, complementName(name))) break;
     if (counter == 0) base = name;
-    name = base + "_" + std::to_string(counter);
+    name = withSuffix(base, "_" + std::to_string(counter));
   }
   insert(registry, name, arity, PredicateKind::IDB);
   if (&registry == &updatePredicates) {
     std::size_t cut = name.rfind("_P");
-    if (cut != std::string::npos) intern(namesWithUpdatePredicate, std::string_view(name).substr(0, cut));
+    if (cut != std::string::npos && isQuoted(name)) {
+      intern(namesWithUpdatePredicate, name.substr(0, cut) + '"');
+    } else if (cut != std::string::npos) {
+      intern(namesWithUpdatePredicate, std::string_view(name).substr(0, cut));
+    }
   }
   return name;
 }
 
 std::string levelName(std::string_view name, unsigned level) {
-  std::string base(name);
-  base += "_P";
-  base += std::to_string(level);
-  return base;
+  return withSuffix(name, "_P" + std::to_string(level));
 }
 }  // namespace
 
@@ -66,6 +84,7 @@ void resetGeneratedNames() {
   minimalityPredicates = PredicateTable{};
   namesWithUpdatePredicate = ConstantTable{};
   rejectionNames = ConstantTable{};
+  rejectionFacts.clear();
 }
 
 std::string complementName(std::string_view name) {
@@ -82,18 +101,35 @@ std::string complementUpdatePredicate(std::string_view name, unsigned level, int
                       "Error storing update predicate.");
 }
 
+namespace {
+// "<prefix>_P<level>_R<rule>", and "_<counter>" when de-clashing gave one.
+std::string levelRuleName(std::string_view prefix, unsigned level, unsigned rule,
+                          std::optional<unsigned long> declash = std::nullopt) {
+  std::string name = levelName(prefix, level);
+  name += "_R";
+  name += std::to_string(rule);
+  if (declash) {
+    name += "_";
+    name += std::to_string(*declash);
+  }
+  return name;
+}
+}  // namespace
+
 std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity) {
-  std::string name = registerName(updatePredicates, levelName("rej", level) + "_R" + std::to_string(rule), arity,
-                                  "Error storing rejection predicate.");
-  intern(rejectionNames, name);
+  std::optional<unsigned long> declash;
+  std::string name = registerName(updatePredicates, levelRuleName("rej", level, rule), arity,
+                                  "Error storing rejection predicate.", &declash);
+  auto index = static_cast<std::size_t>(intern(rejectionNames, name));
+  if (index == rejectionFacts.size()) rejectionFacts.push_back(RejectionFacts{level, rule, declash});
   return name;
 }
 
 std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity) {
-  if (!isRejectionPredicate(rejection)) return std::string(rejection);
-  std::string base = rejection[0] == '-' ? "-mrej" + std::string(rejection.substr(4))
-                                         : "mrej" + std::string(rejection.substr(3));
-  return registerName(minimalityPredicates, std::move(base), arity, "Error storing minimality predicate.");
+  std::optional<RejectionFacts> facts = madeRejection(rejection);
+  if (!facts) return std::string(rejection);
+  return registerName(minimalityPredicates, levelRuleName("mrej", facts->level, facts->rule, facts->declash), arity,
+                      "Error storing minimality predicate.");
 }
 
 std::string truthAtom() { return registerName(minimalityPredicates, "is_true", 0, "Error storing truth atom."); }
@@ -105,8 +141,7 @@ std::string okPredicate(unsigned level) {
 }
 
 std::string equalityPredicate(unsigned a, unsigned b) {
-  return registerName(minimalityPredicates, levelName("eq", a) + "_R" + std::to_string(b), 0,
-                      "Error storing equality predicate.");
+  return registerName(minimalityPredicates, levelRuleName("eq", a, b), 0, "Error storing equality predicate.");
 }
 
 int32_t enterGeneratedPredicate(std::string_view name, int32_t arity) {
@@ -131,25 +166,17 @@ bool hasUpdatePredicate(std::string_view name) {
   return find(namesWithUpdatePredicate, name).has_value();
 }
 
-bool isRejectionPredicate(std::string_view name) {
-  if (!contains(updatePredicates, name)) return false;
-  std::string_view rest = name.starts_with("-") ? name.substr(1) : name;
-  return rest.starts_with("rej");
+std::optional<RejectionFacts> madeRejection(std::string_view name) {
+  auto index = find(rejectionNames, name);
+  if (!index) return std::nullopt;
+  return rejectionFacts[static_cast<std::size_t>(*index)];
 }
 
-bool isMadeRejectionPredicate(std::string_view name) { return find(rejectionNames, name).has_value(); }
+bool isRejectionPredicate(std::string_view name) { return find(rejectionNames, name).has_value(); }
 
 unsigned rejectionLevel(std::string_view name) {
-  if (!isRejectionPredicate(name)) return 0;
-  std::size_t levelMark = name.find("_P");
-  std::size_t ruleMark = name.find("_R");
-  if (levelMark == std::string_view::npos || ruleMark == std::string_view::npos) return 0;
-  std::size_t digits = levelMark + 2;
-  if (digits >= name.size() || digits >= ruleMark) return 0;
-  std::string text(name.substr(digits, ruleMark - digits));
-  long value = std::strtol(text.c_str(), nullptr, 10);
-  if (value == 0 && text != "0") return 0;
-  return static_cast<unsigned>(value) + 1;
+  std::optional<RejectionFacts> facts = madeRejection(name);
+  return facts ? facts->level + 1 : 0;
 }
 
 bool isGeneratedName(std::string_view name) {

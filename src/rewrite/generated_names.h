@@ -40,10 +40,19 @@ int32_t enterGeneratedPredicate(std::string_view name, int32_t arity);
 bool hasReservedPrefix(std::string_view name);
 bool isUserPredicate(std::string_view name);
 bool hasUpdatePredicate(std::string_view name);
+// What was known of a rejection predicate when it was made: the level of the
+// update program of its rule (0 = oldest), the rule's number there, and the
+// de-clashing counter its name got (none when it kept its base name).
+struct RejectionFacts {
+  unsigned level = 0;
+  unsigned rule = 0;
+  std::optional<unsigned long> declash;
+};
+// Only the names that rejectionPredicate made have facts: a user's name, or
+// the update predicate of a user's name, that looks like one has none.
+std::optional<RejectionFacts> madeRejection(std::string_view name);
 bool isRejectionPredicate(std::string_view name);
-// Exactly the names that rejectionPredicate made: what an answer set's
-// rejection atoms are named.
-bool isMadeRejectionPredicate(std::string_view name);
+// 1 + the level of a made rejection predicate, 0 for any other name.
 unsigned rejectionLevel(std::string_view name);
 bool isGeneratedName(std::string_view name);
 

@@ -27,6 +27,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"{p(\"x, y) z\", 2 ,  3), q}", {"p(\"x, y) z\",2,3)", "q"}},
                     ScanCase{"p(a,,b) q(", {"p(a,b)", "q()"}},
                     ScanCase{"p(\"unclosed", {"p(\"unclosed)"}},
+                    ScanCase{"{\"odd name\", -\"odd, name\"(a, b), c}",
+                             {"\"odd name\"", "-\"odd, name\"(a,b)", "c"}},
+                    ScanCase{"{\"open name", {"\"open name"}},
                     ScanCase{std::string("{a\0b, c}", 8), {std::string("a\0b", 3), "c"}}));
 
 // Runs the reader over lines and returns what it printed.

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<Rule> candidateRules;
   for (const std::string& atom : scanAtoms(output)) {
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
-    if (!isMadeRejectionPredicate(name)) continue;
+    if (!isRejectionPredicate(name)) continue;
     std::optional<Atom> rejection = makeRejectionAtom(atom);
     if (!rejection) return 0;
     addCandidateModelRules(*rejection, candidateRules, settings);

@@ -71,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P(Names, Polarity,
                                          PolarityCase{"-x_P0", "-x", "-x_P0_0", "x_P0_0"},
                                          PolarityCase{"y_P0", "x", "x_P0", "-x_P0"}));
 
+// A quoted predicate name takes every suffix inside its quotes, in both
+// polarities and when de-clashed, and still counts as having an update
+// predicate.
+TEST(GeneratedNames, QuotedNamesTakeSuffixesInside) {
+  resetProcessState();
+  enterPredicate("\"odd name\"", 0, PredicateKind::Undetermined);
+  enterPredicate("\"odd name_P1\"", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(updatePredicate("\"odd name\"", 0, 0), "\"odd name_P0\"");
+  EXPECT_EQ(updatePredicate("-\"odd name\"", 0, 0), "-\"odd name_P0\"");
+  EXPECT_EQ(complementUpdatePredicate("\"odd name\"", 2, 0), "-\"odd name_P2\"");
+  EXPECT_EQ(complementUpdatePredicate("-\"odd name\"", 2, 0), "\"odd name_P2\"");
+  EXPECT_EQ(updatePredicate("\"odd name\"", 1, 0), "\"odd name_P1_0\"");
+  EXPECT_EQ(complementUpdatePredicate("\"odd name\"", 1, 0), "-\"odd name_P1_0\"");
+  EXPECT_TRUE(hasUpdatePredicate("\"odd name\""));
+  EXPECT_TRUE(hasUpdatePredicate("-\"odd name\""));
+  EXPECT_FALSE(hasUpdatePredicate("\"odd name"));
+  EXPECT_EQ(updatePredicate("\"", 0, 0), "\"_P0");  // no closing quote to keep
+}
+
 TEST(GeneratedNames, TruthAtomIsNewInBothPolarities) {
   resetProcessState();
   enterPredicate("-is_true", 0, PredicateKind::Undetermined);
@@ -84,30 +103,47 @@ TEST(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
   EXPECT_EQ(count(minimalityPredicates), 0);
   EXPECT_EQ(rejectionPredicate(0, 4, 0), "rej_P0_R4_0");
   EXPECT_EQ(minimalityRejectionPredicate("rej_P0_R4_0", 0), "mrej_P0_R4_0");
+  // The update predicates of the user's rejx, -rej and rej_P5_R1 are in the
+  // same registry and begin with "rej", yet are no rejections.
   EXPECT_EQ(updatePredicate("rejx", 0, 0), "rejx_P0");
-  EXPECT_TRUE(isRejectionPredicate("rejx_P0"));
+  EXPECT_FALSE(isRejectionPredicate("rejx_P0"));
   EXPECT_EQ(rejectionLevel("rejx_P0"), 0u);
-  EXPECT_EQ(minimalityRejectionPredicate("rejx_P0", 0), "mrejx_P0");
+  EXPECT_EQ(minimalityRejectionPredicate("rejx_P0", 0), "rejx_P0");
   EXPECT_EQ(updatePredicate("-rej", 0, 0), "-rej_P0");
-  EXPECT_EQ(minimalityRejectionPredicate("-rej_P0", 0), "-mrej_P0");
+  EXPECT_EQ(minimalityRejectionPredicate("-rej_P0", 0), "-rej_P0");
+  EXPECT_EQ(updatePredicate("rej_P5_R1", 0, 0), "rej_P5_R1_P0");
+  EXPECT_EQ(rejectionLevel("rej_P5_R1_P0"), 0u);
+  EXPECT_EQ(minimalityRejectionPredicate("rej_P5_R1_P0", 0), "rej_P5_R1_P0");
+  EXPECT_EQ(count(minimalityPredicates), 1);
 }
 
-// What an answer set's rejection atoms are named: only what
-// rejectionPredicate made, not the update predicates of a user's "rej..."
-// predicate, nor a user's predicate that looks like a rejection.
-TEST(GeneratedNames, MadeRejectionPredicatesAreExactlyTheMadeOnes) {
+// Rejection predicates are exactly what rejectionPredicate made, with the
+// facts it knew: not the update predicates of a user's "rej..." predicate,
+// nor a user's predicate that looks like a rejection.
+TEST(GeneratedNames, RejectionPredicatesAreExactlyTheMadeOnes) {
   resetProcessState();
   enterPredicate("rej_P0_R4", 0, PredicateKind::Undetermined);
   EXPECT_EQ(rejectionPredicate(0, 4, 0), "rej_P0_R4_0");
   EXPECT_EQ(rejectionPredicate(1, 0, 2), "rej_P1_R0");
+  EXPECT_EQ(rejectionPredicate(0, 4, 0), "rej_P0_R4_0");
   EXPECT_EQ(updatePredicate("reject", 0, 0), "reject_P0");
-  EXPECT_TRUE(isMadeRejectionPredicate("rej_P0_R4_0"));
-  EXPECT_TRUE(isMadeRejectionPredicate("rej_P1_R0"));
-  EXPECT_FALSE(isMadeRejectionPredicate("rej_P0_R4"));
-  EXPECT_FALSE(isMadeRejectionPredicate("reject_P0"));
-  EXPECT_TRUE(isRejectionPredicate("reject_P0"));
+  EXPECT_TRUE(isRejectionPredicate("rej_P0_R4_0"));
+  EXPECT_TRUE(isRejectionPredicate("rej_P1_R0"));
+  EXPECT_FALSE(isRejectionPredicate("rej_P0_R4"));
+  EXPECT_FALSE(isRejectionPredicate("reject_P0"));
+  std::optional<RejectionFacts> declashed = madeRejection("rej_P0_R4_0");
+  ASSERT_TRUE(declashed.has_value());
+  EXPECT_EQ(declashed->level, 0u);
+  EXPECT_EQ(declashed->rule, 4u);
+  EXPECT_EQ(declashed->declash, 0ul);
+  std::optional<RejectionFacts> plain = madeRejection("rej_P1_R0");
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_EQ(plain->level, 1u);
+  EXPECT_EQ(plain->rule, 0u);
+  EXPECT_FALSE(plain->declash.has_value());
+  EXPECT_FALSE(madeRejection("reject_P0").has_value());
   resetGeneratedNames();
-  EXPECT_FALSE(isMadeRejectionPredicate("rej_P1_R0"));
+  EXPECT_FALSE(isRejectionPredicate("rej_P1_R0"));
 }
 
 TEST(GeneratedNames, RejectionLevelCountsFromOne) {
