@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "base/temporary_files.h"
+#include "base/write_all.h"
 
 namespace {
 // An owner-only file with no name, so nothing can be left behind.
@@ -22,15 +23,6 @@ int unnamedFile() {
   return fd;
 }
 
-void writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t written = write(fd, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // clingo stopped reading; its status tells why
-    done += static_cast<std::size_t>(written);
-  }
-}
 }  // namespace
 
 bool startClingo(ClingoProcess& process, const std::string& clingo, const std::vector<std::string>& arguments,
@@ -75,6 +67,7 @@ bool startClingo(ClingoProcess& process, const std::string& clingo, const std::v
     return false;
   }
   signal(SIGPIPE, SIG_IGN);
+  // When clingo stops reading early, its status tells why.
   writeAll(input[1], program);
   close(input[1]);
   process.output = fdopen(output[0], "r");

@@ -8,6 +8,7 @@
 
 #include "base/output.h"
 #include "base/temporary_files.h"
+#include "base/write_all.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/rewritten_program.h"
@@ -23,13 +24,7 @@ struct ProgramWriter {
 
 // False when the file could not take the text.
 bool flush(ProgramWriter& writer) {
-  std::size_t done = 0;
-  while (done < writer.buffer.size()) {
-    ssize_t written = write(writer.fd, writer.buffer.data() + done, writer.buffer.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
+  if (!writeAll(writer.fd, writer.buffer)) return false;
   writer.buffer.clear();
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "backend/program_file.h"
 #include "base/temporary_files.h"
+#include "base/write_all.h"
 #include "model/rule_text.h"
 #include "rewrite/rewritten_program.h"
 
@@ -24,15 +25,9 @@ Outcome writeRejectionFile(Dialect dialect, std::string& fileName) {
   }
   int fd = open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return writeFailure(fileName);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t written = write(fd, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      close(fd);
-      return writeFailure(fileName);
-    }
-    done += static_cast<std::size_t>(written);
+  if (!writeAll(fd, text)) {
+    close(fd);
+    return writeFailure(fileName);
   }
   if (close(fd) != 0) return writeFailure(fileName);
   return std::nullopt;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/write_all.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto redrawInterval = std::chrono::milliseconds(200);
@@ -25,15 +27,6 @@ struct Progress {
 Progress progress;
 // What the terminal shows now, read by the signal handler.
 volatile sig_atomic_t drawnLength = 0;
-
-void writeAll(const char* text, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(STDERR_FILENO, text, length);
-    if (written <= 0) return;
-    text += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
 
 void erase() {
   if (drawnLength == 0) return;
@@ -55,7 +48,7 @@ void draw() {
   auto shown = static_cast<std::size_t>(drawnLength);
   if (shown > text.size()) line += std::string(shown - text.size(), ' ');
   std::fflush(stderr);
-  writeAll(line.data(), line.size());
+  writeAll(STDERR_FILENO, line);
   drawnLength = static_cast<sig_atomic_t>(std::max(shown, text.size()));
 }
 
@@ -100,6 +93,6 @@ void eraseProgressFromSignal() {
   line[0] = '\r';
   for (std::size_t at = 1; at <= length; ++at) line[at] = ' ';
   line[length + 1] = '\r';
-  writeAll(line, length + 2);
+  writeAll(STDERR_FILENO, line, length + 2);
   drawnLength = 0;
 }

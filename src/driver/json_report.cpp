@@ -14,6 +14,7 @@
 #include "driver/options.h"
 #include "base/output.h"
 #include "base/termination.h"
+#include "base/write_all.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -45,15 +46,6 @@ char signalTailInside[tailSize] = {};
 volatile sig_atomic_t signalTailInsideLength = 0;
 volatile sig_atomic_t insideWitness = 0;
 
-void writeAll(const char* text, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(STDOUT_FILENO, text, length);
-    if (written <= 0) return;
-    text += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 // Signals wait while a piece of the document is written, so the handler
 // always finds it between two pieces.
 struct SignalsHeld {
@@ -70,7 +62,7 @@ struct SignalsHeld {
 
 void writeText(const std::string& text) {
   std::fflush(stdout);
-  writeAll(text.data(), text.size());
+  writeAll(STDOUT_FILENO, text.data(), text.size());
 }
 
 // Bytes that are not UTF-8 are replaced rather than refused: an atom may
@@ -158,18 +150,18 @@ void prepareSignalTail() {
 // out.
 void closeFromSignal(int status) {
   if (insideWitness) {
-    writeAll(signalTailInside, static_cast<std::size_t>(signalTailInsideLength));
+    writeAll(STDOUT_FILENO, signalTailInside, static_cast<std::size_t>(signalTailInsideLength));
   } else {
-    writeAll(signalTail, static_cast<std::size_t>(signalTailLength));
+    writeAll(STDOUT_FILENO, signalTail, static_cast<std::size_t>(signalTailLength));
   }
   const char interrupted[] = ",\n  \"Interrupted\": true";
-  if (status > 128) writeAll(interrupted, sizeof interrupted - 1);
+  if (status > 128) writeAll(STDOUT_FILENO, interrupted, sizeof interrupted - 1);
   const char time[] = ",\n  \"Time\": {\n    \"Total\": ";
-  writeAll(time, sizeof time - 1);
+  writeAll(STDOUT_FILENO, time, sizeof time - 1);
   char seconds[32];
-  writeAll(seconds, formatSeconds(seconds, elapsedMilliseconds()));
+  writeAll(STDOUT_FILENO, seconds, formatSeconds(seconds, elapsedMilliseconds()));
   const char end[] = "\n  }\n}\n";
-  writeAll(end, sizeof end - 1);
+  writeAll(STDOUT_FILENO, end, sizeof end - 1);
 }
 
 void closeDocument(int status, bool fromSignal) {
