@@ -86,3 +86,9 @@ bool namesBundledSolver(std::string_view evaluatorPath) {
   }
   return false;
 }
+
+std::string bundledSolverBeside(std::string_view programName, bool brook) {
+  std::size_t slash = programName.rfind('/');
+  std::string directory(slash == std::string_view::npos ? std::string_view() : programName.substr(0, slash + 1));
+  return directory + (brook ? "evo-brook" : "evo-tarn");
+}

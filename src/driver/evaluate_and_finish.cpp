@@ -78,14 +78,6 @@ void refuseInputAsProgramFile(const InputFiles& inputs) {
     }
   }
 }
-
-// The bundled solver of the selected type, next to this program.
-std::string bundledSolver() {
-  const std::string& self = options.programName;
-  std::size_t slash = self.rfind('/');
-  std::string directory = slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
-  return directory + (brookDialect() ? "evo-brook" : "evo-tarn");
-}
 }  // namespace
 
 void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
@@ -132,7 +124,8 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
     if (options.json) noteJsonSearchEnd(status, searchComplete, cutShort);
   } else if (!options.keepProgramFile) {
     removeTemporaryFile(options.programFile);
-    writeErrLine("Nothing was evaluated: name an evaluation program with -p=" + bundledSolver() +
+    writeErrLine("Nothing was evaluated: name an evaluation program with -p=" +
+                 bundledSolverBeside(options.programName, brookDialect()) +
                  ", or keep the rewritten program with -f=FILE.");
   }
   if (options.brave || options.cautious) {
