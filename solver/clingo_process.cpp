@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,65 +21,43 @@ int unnamedFile() {
   if (fd >= 0) unlink(pattern.c_str());
   return fd;
 }
-
 }  // namespace
 
-bool startClingo(ClingoProcess& process, const std::string& clingo, const std::vector<std::string>& arguments,
-                 const std::string& program) {
-  int input[2], output[2], failure[2];
-  if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0 || pipe2(failure, O_CLOEXEC) != 0) return false;
+int startClingo(ClingoProcess& process, const std::string& clingo, const std::vector<std::string>& arguments,
+                const std::string& program) {
+  int input[2];
+  if (pipe2(input, O_CLOEXEC) != 0) return errno;
   process.errors = unnamedFile();
-  if (process.errors < 0) return false;
-
-  std::vector<std::string> words{clingo};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  process.pid = fork();
-  if (process.pid < 0) return false;
-  if (process.pid == 0) {
-    dup2(input[0], 0);
-    dup2(output[1], 1);
-    dup2(process.errors, 2);
-    execvp(argv[0], argv.data());
+  if (process.errors < 0) {
     int error = errno;
-    ssize_t ignored = write(failure[1], &error, sizeof error);
-    (void)ignored;
-    _exit(127);
-  }
-  close(input[0]);
-  close(output[1]);
-  close(failure[1]);
-  int error = 0;
-  ssize_t got;
-  do {
-    got = read(failure[0], &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
-  close(failure[0]);
-  if (got == static_cast<ssize_t>(sizeof error)) {
+    close(input[0]);
     close(input[1]);
-    close(output[0]);
-    waitpid(process.pid, nullptr, 0);
-    errno = error;
-    return false;
+    return error;
+  }
+  // clingo stays in this process's group: whoever ends the group ends it too.
+  ChildLaunch launch;
+  launch.program = clingo;
+  launch.arguments = {clingo};
+  launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
+  launch.standardInput = input[0];
+  launch.standardError = process.errors;
+  int error = startChild(launch, process.child);
+  close(input[0]);
+  if (error != 0) {
+    close(input[1]);
+    return error;
   }
   signal(SIGPIPE, SIG_IGN);
   // When clingo stops reading early, its status tells why.
   writeAll(input[1], program);
   close(input[1]);
-  process.output = fdopen(output[0], "r");
-  return process.output != nullptr;
+  process.output.fd = process.child.output;
+  return 0;
 }
 
-int finishClingo(ClingoProcess& process) {
-  if (process.output) std::fclose(process.output);
-  process.output = nullptr;
-  int status = 0;
-  while (waitpid(process.pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
+ChildEnd finishClingo(ClingoProcess& process) {
+  process.output = LineSource{};
+  return waitForChild(process.child);
 }
 
 std::string clingoErrors(const ClingoProcess& process) {
@@ -94,16 +71,15 @@ std::string clingoErrors(const ClingoProcess& process) {
 
 std::string clingoVersion(const std::string& clingo) {
   ClingoProcess process;
-  if (!startClingo(process, clingo, {"--version"}, "")) return {};
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
-  ssize_t length = getline(&buffer, &capacity, process.output);
-  std::string line = length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
-  free(buffer);
-  while (std::fgetc(process.output) != EOF) {
+  if (startClingo(process, clingo, {"--version"}, "") != 0) return {};
+  std::string first;
+  bool seen = false;
+  // Read to the end, so clingo is not ended by a broken pipe.
+  for (std::string_view line; nextLine(process.output, line, nullptr);) {
+    if (!seen) first = line.substr(0, line.find('\n'));
+    seen = true;
   }
-  int status = finishClingo(process);
+  ChildEnd end = finishClingo(process);
   close(process.errors);
-  if (!line.empty() && line.back() == '\n') line.pop_back();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? line : std::string();
+  return end.signal == 0 && end.exitStatus == 0 ? first : std::string();
 }

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -269,25 +268,21 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
   arguments.insert(arguments.end(), options.clingoOptions.begin(), options.clingoOptions.end());
 
   ClingoProcess process;
-  if (!startClingo(process, options.clingo, arguments, program.text)) {
-    writeErrLine(options.name + ": cannot run " + options.clingo + ": " + std::strerror(errno));
+  if (int error = startClingo(process, options.clingo, arguments, program.text)) {
+    writeErrLine(options.name + ": cannot run " + options.clingo + ": " + std::strerror(error));
     exitProcess(1);
   }
-  forwardInterrupts(process.pid);
+  forwardInterrupts(process.child.pid);
   program.text.clear();
   program.text.shrink_to_fit();
   malloc_trim(0);
 
   unsigned long answerSets = 0;
   bool interrupted = false;
-  char* line = nullptr;
-  std::size_t capacity = 0;
   bool modelFollows = false;
   bool reporting = options.minimality == Minimality::None;  // else only between the script's markers
-  ssize_t length;
-  while ((length = getline(&line, &capacity, process.output)) >= 0) {
-    std::string_view outputLine(line, static_cast<std::size_t>(length));
-    if (!outputLine.empty() && outputLine.back() == '\n') outputLine.remove_suffix(1);
+  for (std::string_view outputLine; nextLine(process.output, outputLine, nullptr);) {
+    if (outputLine.ends_with('\n')) outputLine.remove_suffix(1);
     if (modelFollows) {
       if (reporting) {
         writeOutLine(answerSetText(outputLine, program.symbols));
@@ -302,13 +297,12 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
       interrupted = true;
     }
   }
-  free(line);
-  int status = finishClingo(process);
+  ChildEnd end = finishClingo(process);
   clingoPid = 0;
 
   // clingo's status: 10, 20 or 30 when the search ended, plus 1 when it was
   // interrupted; 1 also for its errors, which it explains.
-  int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int code = end.signal == 0 ? end.exitStatus : -1;
   bool ended = code == 10 || code == 20 || code == 30;
   std::string errors = ended ? std::string() : clingoErrors(process);
   interrupted |= (code == 1 || code == 11) && errors.find("*** ERROR") == std::string::npos;
@@ -316,10 +310,10 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
   if (!solved) {
     bool reported = reportClingoErrors(errors, program, options);
     if (!reported) reported = reportClingoMessages(errors);
-    if (WIFSIGNALED(status)) {
-      writeErrLine(options.name + ": clingo was ended by signal " + std::to_string(WTERMSIG(status)));
+    if (end.signal != 0) {
+      writeErrLine(options.name + ": clingo was ended by signal " + std::to_string(end.signal));
     } else if (!reported) {
-      writeErrLine(options.name + ": clingo failed with status " + std::to_string(WEXITSTATUS(status)));
+      writeErrLine(options.name + ": clingo failed with status " + std::to_string(end.exitStatus));
     }
     exitProcess(1);
   }

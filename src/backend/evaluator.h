@@ -21,10 +21,3 @@
 Outcome runEvaluator(const EvaluationSettings& settings, const std::string& path, const std::string& evaluatorOptions,
                      const std::string& file, bool& answerSeen, bool& result, std::string& witness, int& status,
                      const std::string& minimalityArgument = {});
-
-// Any text as one shell word.
-std::string shellQuoted(const std::string& text);
-
-// The first line that the shell command writes to standard output, without
-// its line end; empty when the command fails.
-std::string firstOutputLine(const std::string& command);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "backend/evaluator.h"
+#include "backend/shell_command.h"
 #include "base/output.h"
 #include "base/termination.h"
 #include "driver/build_info.h"

@@ -7,6 +7,7 @@
 #include "backend/answer_reader.h"
 #include "backend/candidate_check.h"
 #include "backend/evaluator.h"
+#include "backend/shell_command.h"
 #include "backend/program_file.h"
 #include "backend/rejection_file.h"
 #include "base/output.h"

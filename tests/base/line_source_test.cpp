@@ -1,4 +1,4 @@
-#include "backend/line_source.h"
+#include "base/line_source.h"
 
 #include <unistd.h>
 
