@@ -1,6 +1,5 @@
 #include "backend/answer_reader.h"
 
-#include "backend/answer_atoms.h"
 #include "backend/candidate_check.h"
 #include "base/output.h"
 #include "base/progress.h"
@@ -8,13 +7,11 @@
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
-AnswerReader answerReader;
-
-void resetAnswerReader() { answerReader = AnswerReader{}; }
-
-void startAnswerReader(bool candidateMode) {
-  answerReader.started = true;
-  answerReader.candidateMode = candidateMode;
+AnswerReader makeAnswerReader(const EvaluationSettings& settings) {
+  AnswerReader reader;
+  reader.result = !settings.brave;
+  reader.settling.strict = settings.rewrite.strict;
+  return reader;
 }
 
 namespace {
@@ -126,15 +123,7 @@ bool applyGoalTest(const EvaluationSettings& settings, const std::string& answer
 }
 }  // namespace
 
-Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line, const std::string& path,
-                    const std::string& evaluatorOptions, const std::string& file, bool& result,
-                    std::string& witness) {
-  AnswerReader& reader = answerReader;
-  if (!reader.started) {
-    reader.started = true;
-    reader.candidateMode = settings.testsCandidates;
-  }
-  reader.settling.strict = settings.rewrite.strict;
+Outcome readAnswerLine(AnswerReader& reader, const EvaluationSettings& settings, std::string_view line) {
   if (!reader.insideAnswerSet) {
     if (!line.starts_with("{")) {
       writeOut(line);
@@ -144,7 +133,10 @@ Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line
     reader.answerText = "{";
     reader.anyAtomKept = false;
     ++reader.answerSetCount;
-    startAnswerAtoms();
+    if (reader.keepAtoms) {
+      reader.atoms.atoms.clear();
+      reader.atoms.rejections.clear();
+    }
     if (reader.candidateMode) {
       reader.candidateRules.clear();
       reader.candidateRejections.clear();
@@ -157,30 +149,33 @@ Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line
 
   const bool brook = settings.type == EvaluatorType::Brook;
   Outcome failure;
-  forEachAtom(line, [brook, &settings, &failure](std::string& atom) {
+  forEachAtom(line, [brook, &settings, &failure, &reader](std::string& atom) {
     if (failure) return;
     if (brook && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
-    noteAnswerAtom(atom, name);
+    if (reader.keepAtoms) {
+      if (isRejectionPredicate(name)) reader.atoms.rejections.push_back(atom);
+      reader.atoms.atoms.insert(atom);
+    }
     if (isGeneratedName(name)) {
-      if (answerReader.candidateMode && isRejectionPredicate(name)) {
+      if (reader.candidateMode && isRejectionPredicate(name)) {
         std::optional<Atom> rejection = makeRejectionAtom(atom);
         if (!rejection) {
           failure = Failure{1, "", Ending::AtOnce};
           return;
         }
-        addCandidateModelRules(*rejection, answerReader.candidateRules, settings.rewrite);
+        addCandidateModelRules(*rejection, reader.candidateRules, settings.rewrite);
         if (rewriteFailure) {
           failure = rewriteFailure;
           return;
         }
-        answerReader.candidateRejections.push_back(rejectionId(answerReader.settling, atom, name));
+        reader.candidateRejections.push_back(rejectionId(reader.settling, atom, name));
       }
       return;
     }
-    if (answerReader.anyAtomKept) answerReader.answerText += ", ";
-    answerReader.answerText += atom;
-    answerReader.anyAtomKept = true;
+    if (reader.anyAtomKept) reader.answerText += ", ";
+    reader.answerText += atom;
+    reader.anyAtomKept = true;
   });
   if (failure) return failure;
   if (!closes) return std::nullopt;
@@ -188,8 +183,8 @@ Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line
   reader.answerText += "}";
   if (reader.candidateMode) {
     bool minimal = false;
-    failure = testCandidate(settings, reader.settling, reader.candidateRejections, reader.answerSetCount,
-                            reader.candidateRules, path, evaluatorOptions, file, minimal);
+    failure = reader.checkCandidate(reader.settling, reader.candidateRejections, reader.answerSetCount,
+                                    reader.candidateRules, minimal);
     if (failure) return failure;
     ++reader.settledCount;
     if (!minimal) {
@@ -201,9 +196,10 @@ Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line
   if (!settings.brave && !settings.cautious) {
     if (!settings.json) writeOut(endsWithNewline ? reader.answerText + "\n" : reader.answerText);
   } else {
-    witnessTaken = applyGoalTest(settings, reader.answerText, result, witness);
+    witnessTaken = applyGoalTest(settings, reader.answerText, reader.result, reader.witness);
+    if (witnessTaken && reader.keepAtoms) reader.witnessAtoms = reader.atoms;
   }
-  noteReportedAnswerSet(reader.answerText, witnessTaken);
+  if (reader.onReported) reader.onReported(reader.answerText, reader.atoms);
   ++reader.reportedCount;
   reader.limitReached = settings.answerLimit != 0 && reader.reportedCount >= settings.answerLimit;
   showProgress(reader.settledCount, reader.reportedCount);

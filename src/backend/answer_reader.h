@@ -3,24 +3,45 @@
 // through; each answer set is rebuilt without the generated atoms (and with
 // brook's "NEG_" read back as "-"), then printed or given to the goal test.
 // With -min or -strict (without -integral) every answer set is a candidate,
-// reported only when its test shows it minimal.
+// reported only when its check shows it minimal.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "backend/answer_atoms.h"
 #include "backend/candidate_settling.h"
 #include "backend/evaluation_settings.h"
 #include "base/failure.h"
 #include "model/rule.h"
 
+// Decides whether candidate `number` is minimal, given its rejections (put
+// in order in place) and its rules.
+using CandidateCheck = std::function<Outcome(CandidateSettling& settling, std::vector<RejectionId>& rejections,
+                                             unsigned long number, const std::vector<Rule>& rules, bool& minimal)>;
+
+// Called after each reported answer set, with its text as printed and its
+// atoms when they are kept.
+using AnswerListener = std::function<void(const std::string& answerText, const AnswerAtoms& atoms)>;
+
+// One run's reader: what it is told before the run, and what it collects.
 struct AnswerReader {
+  bool candidateMode = false;   // every answer set is a candidate
+  CandidateCheck checkCandidate;  // needed in candidateMode
+  bool keepAtoms = false;       // fill atoms (and witnessAtoms); only -explain needs them
+  AnswerListener onReported;    // optional
+
+  // -FB=: whether some reported answer set holds the goal; -FC=: whether
+  // every one does. The witness is the answer set that shows it.
+  bool result = false;
+  std::string witness;
+  AnswerAtoms witnessAtoms;
+
   bool insideAnswerSet = false;
   unsigned long answerSetCount = 0;
   std::string answerText;
   bool anyAtomKept = false;
-  bool candidateMode = false;
-  bool started = false;  // candidateMode is computed at the first call
+  AnswerAtoms atoms;  // of the answer set being read, with keepAtoms
   std::vector<Rule> candidateRules;
   std::vector<RejectionId> candidateRejections;
   CandidateSettling settling;
@@ -29,18 +50,12 @@ struct AnswerReader {
   bool limitReached = false;        // -n= answer sets have been reported
 };
 
-extern AnswerReader answerReader;
+// A reader for a run with these settings, not yet in candidate mode.
+AnswerReader makeAnswerReader(const EvaluationSettings& settings);
 
-void resetAnswerReader();
-// Starts the reader for a run: candidateMode when the run tests candidates.
-void startAnswerReader(bool candidateMode);
-
-// Fails when a candidate's test fails or a rejection atom conflicts with a
+// Fails when a candidate's check fails or a rejection atom conflicts with a
 // predicate of another arity.
-Outcome readAnswerLine(const EvaluationSettings& settings, std::string_view line, const std::string& path,
-                    const std::string& evaluatorOptions, const std::string& file, bool& result,
-                    std::string& witness);
-
+Outcome readAnswerLine(AnswerReader& reader, const EvaluationSettings& settings, std::string_view line);
 
 // Hands each atom of one line, rebuilt as name(arg,arg,...), to visit as it is
 // scanned, so a line of millions of atoms is never held twice.

@@ -4,8 +4,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "backend/answer_reader.h"
-#include "backend/evaluator.h"
 #include "backend/program_file.h"
 #include "base/output.h"
 #include "model/model.h"
@@ -55,18 +53,12 @@ namespace {
 // Writes the candidate's test program and runs the evaluation program on it;
 // minimal when the test program has no answer set.
 Outcome runCandidateTest(const EvaluationSettings& settings, unsigned long number,
-                         const std::vector<Rule>& candidateRules, const std::string& path,
-                         const std::string& evaluatorOptions, const std::string& file, bool& minimal) {
-  std::string candidateFile = candidateFileName(file, number);
-  if (Outcome failure = writeProgram(settings, candidateFile, true, &candidateRules)) return failure;
-  bool answerSeen = true;
-  bool unusedResult = false;
-  std::string unusedWitness;
+                         const std::vector<Rule>& candidateRules, const EvaluatorCall& call, bool& minimal) {
+  EvaluatorCall test{call.path, call.options, candidateFileName(call.file, number), {}};
+  if (Outcome failure = writeProgram(settings, test.file, true, &candidateRules)) return failure;
+  bool answerSeen = false;
   int status = 0;
-  if (Outcome failure = runEvaluator(settings, path, evaluatorOptions, candidateFile, answerSeen, unusedResult,
-                                     unusedWitness, status)) {
-    return failure;
-  }
+  if (Outcome failure = runTestProgram(settings, test, answerSeen, status)) return failure;
   if (status != 0) return Failure{status, "Candidate evaluation failed. Aborting ..."};
   minimal = !answerSeen;
   return std::nullopt;
@@ -77,12 +69,10 @@ std::string settledLine(const Settlement& settlement, bool strict) {
   if (settlement.by == SettledBy::SameSet) return line + "the same.";
   return line + (strict ? "smaller, newest level first." : "a proper subset.");
 }
-}  // namespace
 
-Outcome testCandidate(const EvaluationSettings& settings, CandidateSettling& settling,
+Outcome testCandidate(const EvaluationSettings& settings, const EvaluatorCall& call, CandidateSettling& settling,
                       std::vector<RejectionId>& rejections, unsigned long number,
-                      const std::vector<Rule>& candidateRules, const std::string& path,
-                      const std::string& evaluatorOptions, const std::string& file, bool& minimal) {
+                      const std::vector<Rule>& candidateRules, bool& minimal) {
   const bool strict = settings.rewrite.strict;
   const char* strictWord = strict ? "strict " : "";
   if (settings.verbose) {
@@ -100,7 +90,7 @@ Outcome testCandidate(const EvaluationSettings& settings, CandidateSettling& set
   if (settlement.by != SettledBy::NotSettled) {
     if (settings.verbose) writeOutLine(settledLine(settlement, strict));
   } else if (Outcome failure =
-                 runCandidateTest(settings, number, candidateRules, path, evaluatorOptions, file, minimal)) {
+                 runCandidateTest(settings, number, candidateRules, call, minimal)) {
     return failure;
   }
   recordVerdict(settling, rejections, number, minimal);
@@ -108,4 +98,12 @@ Outcome testCandidate(const EvaluationSettings& settings, CandidateSettling& set
     writeOutLine("Candidate " + std::to_string(number) + " is " + (minimal ? "" : "not ") + strictWord + "minimal.");
   }
   return std::nullopt;
+}
+}  // namespace
+
+CandidateCheck candidateCheck(const EvaluationSettings& settings, const EvaluatorCall& call) {
+  return [settings, call](CandidateSettling& settling, std::vector<RejectionId>& rejections, unsigned long number,
+                          const std::vector<Rule>& rules, bool& minimal) {
+    return testCandidate(settings, call, settling, rejections, number, rules, minimal);
+  };
 }

@@ -8,20 +8,18 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/candidate_settling.h"
+#include "backend/answer_reader.h"
 #include "backend/evaluation_settings.h"
+#include "backend/evaluator.h"
 #include "base/failure.h"
 #include "model/rule.h"
 
-// A candidate already settled by the answer sets read before it (see
-// candidate_settling.h) is decided without a run; otherwise its test program
-// is written and run. rejections is the candidate's set of rejection atoms.
-// Sets minimal to the verdict; fails when the test program cannot be
-// written or its run fails.
-Outcome testCandidate(const EvaluationSettings& settings, CandidateSettling& settling,
-                      std::vector<RejectionId>& rejections, unsigned long number,
-                      const std::vector<Rule>& candidateRules, const std::string& path,
-                      const std::string& evaluatorOptions, const std::string& file, bool& minimal);
+// The answer reader's check of candidates: a candidate already settled by
+// the answer sets read before it (see candidate_settling.h) is decided
+// without a run; otherwise its test program is written beside call's file
+// and run with call's evaluation program. The check fails when the test
+// program cannot be written or its run fails.
+CandidateCheck candidateCheck(const EvaluationSettings& settings, const EvaluatorCall& call);
 
 // The atom of a rejection atom's text as read from an answer set; none when
 // its predicate conflicts with one of another arity (the lines are written).

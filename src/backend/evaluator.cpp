@@ -1,6 +1,7 @@
 #include "backend/evaluator.h"
 
-#include "backend/answer_reader.h"
+#include <functional>
+
 #include "backend/shell_command.h"
 #include "base/output.h"
 #include "base/progress.h"
@@ -8,72 +9,88 @@
 #include "model/model.h"
 
 namespace {
-std::string withOptions(const std::string& path, const std::string& evaluatorOptions) {
-  return evaluatorOptions.empty() ? path : path + " " + evaluatorOptions;
+std::string withOptions(const EvaluatorCall& call) {
+  return call.options.empty() ? call.path : call.path + " " + call.options;
 }
 
 std::string shellQuotedFileName(const std::string& file) {
   return shellQuoted(!file.empty() && file[0] == '-' ? "./" + file : file);
 }
-}  // namespace
 
-Outcome runEvaluator(const EvaluationSettings& settings, const std::string& path, const std::string& evaluatorOptions,
-                     const std::string& file, bool& answerSeen, bool& result, std::string& witness, int& status,
-                     const std::string& minimalityArgument) {
+// onLine returns false to stop reading: enough answer sets were reported,
+// or reading failed. The solver's whole group is then ended, and the run
+// goes on as if the solver had finished (status 0). Sets stopped.
+Outcome runCall(const EvaluationSettings& settings, const EvaluatorCall& call,
+                const std::function<bool(std::string_view)>& onLine, int& status, bool& stopped) {
   status = 0;
+  stopped = false;
   if (settings.type == EvaluatorType::Brook && !inputIsPropositional) {
     return Failure{1, "Sorry, BROOK cannot process first order programs! Aborting."};
   }
   if (settings.verbose) {
-    std::string line = "Executing " + withOptions(path, evaluatorOptions);
-    if (settings.keepProgramFile) line += " " + file;
+    std::string line = "Executing " + withOptions(call);
+    if (settings.keepProgramFile) line += " " + call.file;
     writeOutLine(line + " ...");
   }
-  const bool testMode = answerSeen;
-  answerSeen = false;
-
-  std::string command = path + " " + evaluatorOptions + " ";
-  if (!minimalityArgument.empty()) command += minimalityArgument + " ";
-  command += shellQuotedFileName(file);
-  Outcome failure;
-  CommandEnd end = runCommand(
-      command,
-      [&](std::string_view line) {
-        if (settings.type == EvaluatorType::Unknown) {
-          writeOut(line);
-        } else if (testMode) {
-          if (line.starts_with("{")) answerSeen = true;
-        } else {
-          failure = readAnswerLine(settings, line, path, evaluatorOptions, file, result, witness);
-          // Enough answer sets were reported, or reading failed: the
-          // solver's whole group is ended; after enough answer sets the run
-          // ends as if the solver had finished.
-          if (failure || answerReader.limitReached) return false;
-        }
-        return true;
-      },
-      progressShown() ? tickProgress : nullptr);
-  if (!settings.keepProgramFile) removeTemporaryFile(file);
-  if (!end.started) {
-    return Failure{1, "Could not execute " + withOptions(path, evaluatorOptions) + " " + file + ". Aborting."};
-  }
-  status = end.status;
-  const bool stopped = end.stopped;
-  if (stopped) {
-    status = 0;
-    return failure;
-  }
-  // Output cut short inside an answer set is a failure, not an answer.
-  if (!testMode && settings.type != EvaluatorType::Unknown && answerReader.insideAnswerSet) {
-    writeErrLine("The output of " + path + " ended inside an answer set. Aborting.");
-    if (status == 0) status = 1;
-  }
-  // The program's messages name a file that is gone and whose lines are
-  // those of the rewritten program, not of the input.
-  if (status != 0 && !settings.keepProgramFile) {
-    writeErrLine(file + (testMode ? " was the test program of a candidate" : " was the rewritten program") +
-                 ", removed now; -f=FILE keeps it.");
-  }
+  std::string command = call.path + " " + call.options + " ";
+  if (!call.minimalityArgument.empty()) command += call.minimalityArgument + " ";
+  command += shellQuotedFileName(call.file);
+  CommandEnd end = runCommand(command, onLine, progressShown() ? tickProgress : nullptr);
+  if (!settings.keepProgramFile) removeTemporaryFile(call.file);
+  if (!end.started) return Failure{1, "Could not execute " + withOptions(call) + " " + call.file + ". Aborting."};
+  stopped = end.stopped;
+  status = stopped ? 0 : end.status;
   return std::nullopt;
 }
 
+// The program's messages name a file that is gone and whose lines are
+// those of the rewritten program, not of the input.
+void sayFileIsGone(const EvaluationSettings& settings, const EvaluatorCall& call, bool testMode, int status) {
+  if (status != 0 && !settings.keepProgramFile) {
+    writeErrLine(call.file + (testMode ? " was the test program of a candidate" : " was the rewritten program") +
+                 ", removed now; -f=FILE keeps it.");
+  }
+}
+}  // namespace
+
+Outcome runEvaluator(const EvaluationSettings& settings, const EvaluatorCall& call, AnswerReader& reader,
+                     int& status) {
+  Outcome failure;
+  bool stopped = false;
+  Outcome notRun = runCall(
+      settings, call,
+      [&](std::string_view line) {
+        if (settings.type == EvaluatorType::Unknown) {
+          writeOut(line);
+          return true;
+        }
+        failure = readAnswerLine(reader, settings, line);
+        return !failure && !reader.limitReached;
+      },
+      status, stopped);
+  if (notRun) return notRun;
+  if (stopped) return failure;
+  // Output cut short inside an answer set is a failure, not an answer.
+  if (settings.type != EvaluatorType::Unknown && reader.insideAnswerSet) {
+    writeErrLine("The output of " + call.path + " ended inside an answer set. Aborting.");
+    if (status == 0) status = 1;
+  }
+  sayFileIsGone(settings, call, false, status);
+  return std::nullopt;
+}
+
+Outcome runTestProgram(const EvaluationSettings& settings, const EvaluatorCall& call, bool& answerSeen,
+                       int& status) {
+  answerSeen = false;
+  bool stopped = false;
+  Outcome notRun = runCall(
+      settings, call,
+      [&](std::string_view line) {
+        if (line.starts_with("{")) answerSeen = true;
+        return true;
+      },
+      status, stopped);
+  if (notRun) return notRun;
+  sayFileIsGone(settings, call, true, status);
+  return std::nullopt;
+}

@@ -3,14 +3,21 @@
 // reading its standard output line by line.
 #include <string>
 
+#include "backend/answer_reader.h"
 #include "backend/evaluation_settings.h"
 #include "base/failure.h"
 
-// Runs "path options file" (the file name quoted for the shell), or "path
-// options minimalityArgument file" when that argument is given (it is shell
-// text: quote what it holds). In test
-// mode (answerSeen true on entry) it only notes whether a line began with
-// "{"; otherwise every line goes to the answer-set reader, or straight to
+// The evaluation program as a run calls it: "path options file" (the file
+// name quoted for the shell), or "path options minimalityArgument file"
+// when that argument is given (it is shell text: quote what it holds).
+struct EvaluatorCall {
+  std::string path;
+  std::string options;
+  std::string file;
+  std::string minimalityArgument;
+};
+
+// Runs the call and hands every line to the answer reader, or straight to
 // standard output for the Unknown type. A temporary file is removed after
 // the output is read. Sets status to the program's exit code, or 128 plus
 // the number of the signal that ended it.
@@ -18,6 +25,10 @@
 // reader has reported as many answer sets as -n= allows, or when reading
 // failed; the failure is returned, as is one that kept the program from
 // running.
-Outcome runEvaluator(const EvaluationSettings& settings, const std::string& path, const std::string& evaluatorOptions,
-                     const std::string& file, bool& answerSeen, bool& result, std::string& witness, int& status,
-                     const std::string& minimalityArgument = {});
+Outcome runEvaluator(const EvaluationSettings& settings, const EvaluatorCall& call, AnswerReader& reader,
+                     int& status);
+
+// Runs the call on a candidate's test program and notes only whether a line
+// of its output began with "{"; otherwise as runEvaluator.
+Outcome runTestProgram(const EvaluationSettings& settings, const EvaluatorCall& call, bool& answerSeen,
+                       int& status);

@@ -1,12 +1,12 @@
 #pragma once
 // What follows each reported answer set besides its line: the -explain
 // lines, and the witnesses of the -json document.
-#include <string>
+#include "backend/answer_reader.h"
 
 // Hooks the reporting into the answer reader when -json or -explain asks
 // for it.
-void startAnswerReport();
+void startAnswerReport(AnswerReader& reader);
 // After a search with -FB= or -FC=: the verdict's explanation and, for
 // -json, the query object; known is false when a search cut short left
 // the verdict open.
-void reportQueryOutcome(bool result, bool known, const std::string& witness);
+void reportQueryOutcome(const AnswerReader& reader, bool known);

@@ -91,19 +91,18 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
   // file holds no test pieces, and the side file names the rejections.
   if (Outcome failure = writeProgram(settings, options.programFile, false, nullptr)) endRunWith(*failure);
   int status = 0;
-  bool result = !options.brave;
-  std::string witness;
+  AnswerReader reader = makeAnswerReader(settings);
   bool evaluated = false;
   bool searchComplete = false;
   bool cutShort = false;  // a bundled solver's time limit or interrupt
   if (!options.evaluatorPath.empty()) {
     std::string rejectionFile;
-    std::string minimalityArgument;
+    EvaluatorCall call{options.evaluatorPath, options.evaluatorOptions, options.programFile, {}};
     if (path == MinimalityPath::SingleRun) {
       if (Outcome failure = writeRejectionFile(dialectOf(options.evaluatorType), rejectionFile)) {
         endRunWith(*failure);
       }
-      minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
+      call.minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
     // Candidate testing writes the rules again and reads constants, and
     // explanations show the rules with their values.
@@ -112,15 +111,15 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
       if (options.verbose) sayWhichPath(path);
       if (options.evaluatorType != EvaluatorType::Unknown) startProgress(path == MinimalityPath::Candidates);
     }
-    startAnswerReader(path == MinimalityPath::Candidates);
-    bool answerSeen = false;
-    Outcome failure = runEvaluator(settings, options.evaluatorPath, options.evaluatorOptions, options.programFile,
-                                   answerSeen, result, witness, status, minimalityArgument);
+    reader.candidateMode = path == MinimalityPath::Candidates;
+    if (reader.candidateMode) reader.checkCandidate = candidateCheck(settings, call);
+    startAnswerReport(reader);
+    Outcome failure = runEvaluator(settings, call, reader, status);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
     if (failure) endRunWith(*failure);
     cutShort = status == incompleteSearchStatus && namesBundledSolver(options.evaluatorPath);
-    searchComplete = options.evaluatorType != EvaluatorType::Unknown && !answerReader.limitReached && !cutShort;
+    searchComplete = options.evaluatorType != EvaluatorType::Unknown && !reader.limitReached && !cutShort;
     evaluated = true;
     if (options.json) noteJsonSearchEnd(status, searchComplete, cutShort);
   } else if (!options.keepProgramFile) {
@@ -130,6 +129,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
                  ", or keep the rewritten program with -f=FILE.");
   }
   if (options.brave || options.cautious) {
+    const bool result = reader.result;
     bool witnessed = (options.brave && result) || (options.cautious && !result);
     if (!options.json) {
       // Only a witness proves a verdict when a bundled solver's search was cut short.
@@ -137,14 +137,14 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
         writeOutLine("unknown: the search was not complete.");
       } else {
         writeOutLine(result ? "true." : "false.");
-        if (witnessed) writeOutLine(witness);
+        if (witnessed) writeOutLine(reader.witness);
       }
     }
-    reportQueryOutcome(result, witnessed || !cutShort, witness);
+    reportQueryOutcome(reader, witnessed || !cutShort);
   }
   if (options.verbose) writeOutLine("");
   if (options.clingoExitCodes && evaluated) {
-    status = clingoExitStatus(status, answerReader.reportedCount != 0, searchComplete, cutShort);
+    status = clingoExitStatus(status, reader.reportedCount != 0, searchComplete, cutShort);
   }
   terminateRun(status);
 }

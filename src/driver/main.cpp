@@ -5,7 +5,6 @@
 
 #include "base/memory_limit.h"
 #include "base/termination.h"
-#include "driver/answer_report.h"
 #include "driver/command_line.h"
 #include "driver/json_report.h"
 #include "driver/options.h"
@@ -23,7 +22,6 @@ int main(int argc, char** argv) {
   checkReasoningOptions();
   MinimalityPath path = chooseMinimalityPath();
   if (options.json) noteJsonMinimality(path);
-  startAnswerReport();
   if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins();
   InputFiles inputs;
   readInputs(argc, argv, firstFile, inputs);

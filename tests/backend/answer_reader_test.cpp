@@ -33,16 +33,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{std::string("{a\0b, c}", 8), {std::string("a\0b", 3), "c"}}));
 
 // Runs the reader over lines and returns what it printed.
-std::string readLines(const EvaluationSettings& settings, const std::vector<std::string>& lines, bool& result,
-                      std::string& witness) {
+std::string readLines(AnswerReader& reader, const EvaluationSettings& settings, const std::vector<std::string>& lines) {
   testing::internal::CaptureStdout();
-  for (const auto& line : lines) readAnswerLine(settings, line, "solver", "", "file.lp", result, witness);
+  for (const auto& line : lines) EXPECT_FALSE(readAnswerLine(reader, settings, line));
   return testing::internal::GetCapturedStdout();
 }
 
 void withGeneratedNames() {
   resetProcessState();
-  resetAnswerReader();
   updatePredicate("a", 0, 0);
   rejectionPredicate(0, 0, 0);
   truthAtom();
@@ -60,9 +58,8 @@ TEST_P(Reader, PrintsAnswerSetsWithoutGeneratedAtoms) {
   withGeneratedNames();
   EvaluationSettings settings;
   settings.type = GetParam().type;
-  bool result = false;
-  std::string witness;
-  EXPECT_EQ(readLines(settings, GetParam().lines, result, witness), GetParam().printed);
+  AnswerReader reader = makeAnswerReader(settings);
+  EXPECT_EQ(readLines(reader, settings, GetParam().lines), GetParam().printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,10 +83,36 @@ TEST(Reader, LongLinesAreReadWhole) {
     line += (i ? ", " : "") + std::string("edge(n") + std::to_string(i) + ", n" + std::to_string(i + 1) + ")";
     expected += (i ? ", " : "") + std::string("edge(n") + std::to_string(i) + ",n" + std::to_string(i + 1) + ")";
   }
-  bool result = false;
-  std::string witness;
-  EXPECT_EQ(readLines(EvaluationSettings{}, {line + "}\n"}, result, witness), expected + "}\n");
-  EXPECT_EQ(answerReader.answerSetCount, 1u);
+  AnswerReader reader = makeAnswerReader(EvaluationSettings{});
+  EXPECT_EQ(readLines(reader, EvaluationSettings{}, {line + "}\n"}), expected + "}\n");
+  EXPECT_EQ(reader.answerSetCount, 1u);
+}
+
+// In candidate mode every answer set goes to the reader's check, with its
+// number and its rejections, and only those it finds minimal are printed.
+TEST(Reader, ReportsOnlyTheCandidatesItsCheckFindsMinimal) {
+  withGeneratedNames();
+  EvaluationSettings settings;
+  settings.testsCandidates = true;
+  settings.rewrite.minimal = true;
+  AnswerReader reader = makeAnswerReader(settings);
+  reader.candidateMode = true;
+  std::vector<std::pair<unsigned long, std::size_t>> checked;  // number, rejections
+  reader.checkCandidate = [&](CandidateSettling&, std::vector<RejectionId>& rejections, unsigned long number,
+                              const std::vector<Rule>&, bool& minimal) -> Outcome {
+    checked.emplace_back(number, rejections.size());
+    minimal = number != 1;
+    if (number == 3) return Failure{5, "failed"};
+    return std::nullopt;
+  };
+  EXPECT_EQ(readLines(reader, settings, {"{x, rej_P0_R0}\n", "{y}\n"}), "{y}\n");
+  EXPECT_EQ(checked, (std::vector<std::pair<unsigned long, std::size_t>>{{1, 1}, {2, 0}}));
+  EXPECT_EQ(reader.settledCount, 2u);
+  EXPECT_EQ(reader.reportedCount, 1u);
+  Outcome failure = readAnswerLine(reader, settings, "{z}\n");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->status, 5);
+  EXPECT_EQ(reader.reportedCount, 1u);
 }
 
 struct GoalCase {
@@ -108,11 +131,10 @@ TEST_P(GoalTest, DecidesAndKeepsTheWitness) {
   settings.brave = GetParam().brave;
   settings.cautious = !GetParam().brave;
   settings.goal = GetParam().goal;
-  bool result = !settings.brave;
-  std::string witness;
-  EXPECT_EQ(readLines(settings, GetParam().answerSets, result, witness), "");
-  EXPECT_EQ(result, GetParam().result);
-  EXPECT_EQ(witness, GetParam().witness);
+  AnswerReader reader = makeAnswerReader(settings);
+  EXPECT_EQ(readLines(reader, settings, GetParam().answerSets), "");
+  EXPECT_EQ(reader.result, GetParam().result);
+  EXPECT_EQ(reader.witness, GetParam().witness);
 }
 
 INSTANTIATE_TEST_SUITE_P(

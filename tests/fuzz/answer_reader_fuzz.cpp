@@ -24,12 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!wentWell(rewriteUpdateSequence(updateSequence, settings.rewrite))) return 0;
   std::string_view output(reinterpret_cast<const char*>(data), size);
   if (!output.empty()) output.remove_prefix(1);
-  bool result = !settings.brave;
-  std::string witness;
+  AnswerReader reader = makeAnswerReader(settings);
   while (!output.empty()) {
     std::size_t end = output.find('\n');
     std::size_t length = end == std::string_view::npos ? output.size() : end + 1;
-    if (!wentWell(readAnswerLine(settings, output.substr(0, length), "solver", "", "file.lp", result, witness))) break;
+    if (!wentWell(readAnswerLine(reader, settings, output.substr(0, length)))) break;
     output.remove_prefix(length);
   }
   return 0;

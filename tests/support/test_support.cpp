@@ -1,6 +1,5 @@
 #include "support/test_support.h"
 
-#include "backend/answer_reader.h"
 #include "driver/options.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
@@ -15,7 +14,6 @@ void resetProcessState() {
   resetModel();
   resetDiagnostics();
   resetRewriting();
-  resetAnswerReader();
 }
 
 Outcome parseText(std::string_view text, const InputSettings& settings) {
