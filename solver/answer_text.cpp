@@ -1,58 +1,22 @@
 #include "solver/answer_text.h"
 
-#include <vector>
+#include "model/atom_scan.h"
 
 namespace {
-// Splits at blanks outside strings and parentheses.
-std::vector<std::string_view> splitTopLevel(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      --depth;
-    } else if (c == separator && depth == 0) {
-      if (i > start) parts.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  if (start < text.size()) parts.push_back(text.substr(start));
-  return parts;
-}
-
-std::string originalAtom(std::string_view atom, const SymbolMap& symbols) {
-  std::string text;
-  if (!atom.empty() && atom[0] == '-') {
+void appendOriginalAtom(std::string& text, const ScannedAtom& atom, const SymbolMap& symbols) {
+  std::string_view name = atom.name;
+  if (name.starts_with('-')) {
     text += '-';
-    atom.remove_prefix(1);
+    name.remove_prefix(1);
   }
-  std::size_t open = atom.find('(');
-  text += originalSymbol(symbols, std::string(atom.substr(0, open)));
-  if (open == std::string_view::npos) return text;
+  text += originalSymbol(symbols, std::string(name));
+  if (!atom.hasArguments) return;
   text += '(';
-  std::string_view arguments = atom.substr(open + 1, atom.size() - open - 2);
-  bool first = true;
-  for (auto argument : splitTopLevel(arguments, ',')) {
-    if (!first) text += ',';
-    first = false;
-    text += originalSymbol(symbols, std::string(argument));
+  for (std::size_t i = 0; i < atom.arguments.size(); ++i) {
+    if (i > 0) text += ',';
+    text += originalSymbol(symbols, std::string(atom.arguments[i]));
   }
   text += ')';
-  return text;
 }
 }  // namespace
 
@@ -75,11 +39,12 @@ std::string answerSetText(std::string_view modelLine, const SymbolMap& symbols) 
     return text;
   }
   std::string text = "{";
+  ScannedAtom atom;
   bool first = true;
-  for (auto atom : splitTopLevel(modelLine, ' ')) {
+  for (std::size_t at = 0; nextAtom(modelLine, at, atom);) {
     if (!first) text += ", ";
     first = false;
-    text += originalAtom(atom, symbols);
+    appendOriginalAtom(text, atom, symbols);
   }
   text += "}";
   return text;

@@ -1,6 +1,7 @@
 #include "backend/answer_reader.h"
 
 #include "backend/candidate_check.h"
+#include "model/atom_scan.h"
 #include "base/output.h"
 #include "base/progress.h"
 #include "rewrite/candidate_rules.h"
@@ -14,76 +15,18 @@ AnswerReader makeAnswerReader(const EvaluationSettings& settings) {
   return reader;
 }
 
-namespace {
-bool isSeparator(char c) {
-  return c == ' ' || c == ',' || c == '{' || c == '}' || c == '\t' || c == '\v' || c == '\r' || c == '\n';
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Where the argument list starting at `at` ends: its first ")" outside a
-// string, or the end of the line.
-std::size_t argumentListEnd(std::string_view line, std::size_t at) {
-  while (at < line.size() && line[at] != ')') {
-    if (line[at] == '"') {
-      std::size_t closing = line.find('"', at + 1);
-      at = closing == std::string_view::npos ? line.size() : closing + 1;
-    } else {
-      ++at;
-    }
-  }
-  return at;
-}
-}  // namespace
-
-std::vector<std::string_view> splitArguments(std::string_view inside) {
-  std::vector<std::string_view> arguments;
-  std::size_t at = 0;
-  while (at < inside.size()) {
-    if (inside[at] == ',' || isBlank(inside[at])) {
-      ++at;
-      continue;
-    }
-    std::size_t start = at;
-    if (inside[at] == '"') {
-      std::size_t closing = inside.find('"', at + 1);
-      at = closing == std::string_view::npos ? inside.size() : closing + 1;
-    } else {
-      while (at < inside.size() && inside[at] != ',' && !isBlank(inside[at])) ++at;
-    }
-    arguments.push_back(inside.substr(start, at - start));
-  }
-  return arguments;
-}
-
 void forEachAtom(std::string_view line, const std::function<void(std::string& atom)>& visit) {
-  std::size_t at = 0;
-  while (at < line.size()) {
-    if (isSeparator(line[at])) {
-      ++at;
-      continue;
-    }
-    std::size_t nameEnd = at;
-    // A quoted predicate name ("odd name", -"odd name") may hold blanks.
-    if (line[nameEnd] == '-') ++nameEnd;
-    if (nameEnd < line.size() && line[nameEnd] == '"') {
-      std::size_t closing = line.find('"', nameEnd + 1);
-      nameEnd = closing == std::string_view::npos ? line.size() : closing + 1;
-    }
-    while (nameEnd < line.size() && !isSeparator(line[nameEnd]) && line[nameEnd] != '(') ++nameEnd;
-    std::string atom(line.substr(at, nameEnd - at));
-    at = nameEnd;
-    if (at < line.size() && line[at] == '(') {
-      std::size_t end = argumentListEnd(line, at + 1);
+  ScannedAtom scanned;
+  std::string atom;
+  for (std::size_t at = 0; nextAtom(line, at, scanned);) {
+    atom = scanned.name;
+    if (scanned.hasArguments) {
       atom += '(';
-      bool firstArgument = true;
-      for (std::string_view argument : splitArguments(line.substr(at + 1, end - at - 1))) {
-        if (!firstArgument) atom += ',';
-        firstArgument = false;
-        atom += argument;
+      for (std::size_t i = 0; i < scanned.arguments.size(); ++i) {
+        if (i > 0) atom += ',';
+        atom += scanned.arguments[i];
       }
       atom += ')';
-      at = end < line.size() ? end + 1 : end;
     }
     visit(atom);
   }

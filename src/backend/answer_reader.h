@@ -62,8 +62,3 @@ Outcome readAnswerLine(AnswerReader& reader, const EvaluationSettings& settings,
 void forEachAtom(std::string_view line, const std::function<void(std::string& atom)>& visit);
 // The same atoms as a list.
 std::vector<std::string> scanAtoms(std::string_view line);
-
-// The arguments of an argument list's inside, separated by commas and
-// blanks; a double-quoted argument runs to its closing quote whatever it
-// holds.
-std::vector<std::string_view> splitArguments(std::string_view inside);

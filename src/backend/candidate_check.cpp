@@ -6,6 +6,7 @@
 
 #include "backend/program_file.h"
 #include "base/output.h"
+#include "model/atom_scan.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "backend/answer_reader.h"
+#include "model/atom_scan.h"
 #include "model/source_files.h"
 #include "rewrite/generated_names.h"
 

@@ -30,6 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"{\"odd name\", -\"odd, name\"(a, b), c}",
                              {"\"odd name\"", "-\"odd, name\"(a,b)", "c"}},
                     ScanCase{"{\"open name", {"\"open name"}},
+                    // A backslash escapes nothing: the next quote closes the string.
+                    ScanCase{"{p(\"a\\\"), q(\"b\\\\\", \"c) d\\\")}",
+                             {"p(\"a\\\")", "q(\"b\\\\\",\"c) d\\\")"}},
                     ScanCase{std::string("{a\0b, c}", 8), {std::string("a\0b", 3), "c"}}));
 
 // Runs the reader over lines and returns what it printed.
