@@ -77,30 +77,33 @@ const char* comparisonText(Builtin kind) {
   }
 }
 
-bool isBound(const SolverTerm& term, const std::set<std::string>& bound) {
-  return (term.kind != SolverTermKind::Variable && term.kind != SolverTermKind::Anonymous) || bound.count(term.text);
+// Which operands of "+" and "*" clingo knows before the arithmetic, so that
+// they need no range. This is not the safety of evo's input, where every
+// built-in but the comparisons binds its arguments: here only the positive
+// ordinary literals give variables values, and "+" and "*" pass them on to
+// their results.
+bool hasValue(const SolverTerm& term, const std::set<std::string>& valued) {
+  return (term.kind != SolverTermKind::Variable && term.kind != SolverTermKind::Anonymous) || valued.count(term.text);
 }
 
-// Variables bound by the positive ordinary literals, and through them by the
-// results of "+" and "*" whose operands are bound.
-std::set<std::string> boundVariables(const SolverStatement& statement) {
-  std::set<std::string> bound;
+std::set<std::string> valuedVariables(const SolverStatement& statement) {
+  std::set<std::string> valued;
   for (const auto& literal : statement.body) {
     if (literal.builtin || literal.negated || !literal.atom.arguments) continue;
     for (const auto& term : *literal.atom.arguments) {
-      if (term.kind == SolverTermKind::Variable) bound.insert(term.text);
+      if (term.kind == SolverTermKind::Variable) valued.insert(term.text);
     }
   }
   for (bool grew = true; grew;) {
     grew = false;
     for (const auto& literal : statement.body) {
       bool arithmetic = literal.builtin == Builtin::Plus || literal.builtin == Builtin::Times;
-      if (!arithmetic || !isBound(literal.terms[0], bound) || !isBound(literal.terms[1], bound)) continue;
+      if (!arithmetic || !hasValue(literal.terms[0], valued) || !hasValue(literal.terms[1], valued)) continue;
       const SolverTerm& result = literal.terms[2];
-      if (result.kind == SolverTermKind::Variable && bound.insert(result.text).second) grew = true;
+      if (result.kind == SolverTermKind::Variable && valued.insert(result.text).second) grew = true;
     }
   }
-  return bound;
+  return valued;
 }
 
 Failure needsRange(const SolverStatement& statement, Builtin kind) {
@@ -112,7 +115,7 @@ Failure needsRange(const SolverStatement& statement, Builtin kind) {
 
 // Sets failure when the built-in needs the largest integer and none is set.
 std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const SolverStatement& statement,
-                        const std::set<std::string>& bound, std::optional<long long> maxInteger, Outcome& failure) {
+                        const std::set<std::string>& valued, std::optional<long long> maxInteger, Outcome& failure) {
   std::vector<std::string> t;
   for (const auto& term : literal.terms) t.push_back(termText(symbols, term));
   if (const char* op = comparisonText(*literal.builtin)) return t[0] + op + t[1];
@@ -128,7 +131,7 @@ std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const 
     default: {
       const char* op = literal.builtin == Builtin::Plus ? "+" : "*";
       std::string result = t[2] + " = " + t[0] + op + t[1];
-      if (isBound(literal.terms[0], bound) && isBound(literal.terms[1], bound)) {
+      if (hasValue(literal.terms[0], valued) && hasValue(literal.terms[1], valued)) {
         std::string text = result + ", " + t[0] + " >= 0, " + t[1] + " >= 0";
         if (maxInteger) text += ", " + t[2] + " <= " + top;
         return text;
@@ -144,7 +147,7 @@ Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::o
                           ClingoProgram& program) {
   Outcome failure;
   for (const auto& statement : statements) {
-    std::set<std::string> bound = boundVariables(statement);
+    std::set<std::string> valued = valuedVariables(statement);
     std::string line;
     for (std::size_t i = 0; i < statement.head.size(); ++i) {
       if (i > 0) line += " ; ";
@@ -156,7 +159,7 @@ Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::o
         if (i > 0) line += ", ";
         const SolverLiteral& literal = statement.body[i];
         if (literal.builtin) {
-          line += builtinText(program.symbols, literal, statement, bound, maxInteger, failure);
+          line += builtinText(program.symbols, literal, statement, valued, maxInteger, failure);
           if (failure) return failure;
         } else {
           if (literal.negated) line += "not ";

@@ -20,9 +20,6 @@ struct EvaluationSettings {
   // file, removed once read.
   bool keepProgramFile = false;
   std::string programFile;
-  // Every answer set is a candidate, reported only when its test shows it
-  // minimal (-min or -strict without the single run).
-  bool testsCandidates = false;
   bool brave = false;     // -FB=
   bool cautious = false;  // -FC=
   std::string goal;

@@ -26,7 +26,6 @@ EvaluationSettings evaluationSettings() {
   settings.debug = options.debug;
   settings.keepProgramFile = options.keepProgramFile;
   settings.programFile = options.programFile;
-  settings.testsCandidates = (options.minimal || options.strict) && !options.integral;
   settings.brave = options.brave;
   settings.cautious = options.cautious;
   settings.goal = options.goal;

@@ -96,7 +96,6 @@ TEST(Reader, LongLinesAreReadWhole) {
 TEST(Reader, ReportsOnlyTheCandidatesItsCheckFindsMinimal) {
   withGeneratedNames();
   EvaluationSettings settings;
-  settings.testsCandidates = true;
   settings.rewrite.minimal = true;
   AnswerReader reader = makeAnswerReader(settings);
   reader.candidateMode = true;
