@@ -70,16 +70,8 @@ std::string clingoErrors(const ClingoProcess& process) {
 }
 
 std::string clingoVersion(const std::string& clingo) {
-  ClingoProcess process;
-  if (startClingo(process, clingo, {"--version"}, "") != 0) return {};
-  std::string first;
-  bool seen = false;
-  // Read to the end, so clingo is not ended by a broken pipe.
-  for (std::string_view line; nextLine(process.output, line, nullptr);) {
-    if (!seen) first = line.substr(0, line.find('\n'));
-    seen = true;
-  }
-  ChildEnd end = finishClingo(process);
-  close(process.errors);
-  return end.signal == 0 && end.exitStatus == 0 ? first : std::string();
+  ChildLaunch launch;
+  launch.program = clingo;
+  launch.arguments = {clingo, "--version"};
+  return firstOutputLine(launch);
 }

@@ -40,15 +40,3 @@ std::string shellQuoted(const std::string& text) {
   }
   return quoted + "'";
 }
-
-std::string firstOutputLine(const std::string& command) {
-  std::string first;
-  bool seen = false;
-  // Read to the end, so the command is not ended by a broken pipe.
-  CommandEnd end = runCommand(command, [&](std::string_view line) {
-    if (!seen) first = line.substr(0, line.find('\n'));
-    seen = true;
-    return true;
-  });
-  return end.started && end.status == 0 ? first : std::string();
-}

@@ -19,7 +19,3 @@ CommandEnd runCommand(const std::string& command, const std::function<bool(std::
 
 // Any text as one shell word.
 std::string shellQuoted(const std::string& text);
-
-// The first line that the shell command writes to standard output, without
-// its line end; empty when the command fails.
-std::string firstOutputLine(const std::string& command);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/line_source.h"
 #include "base/memory_limit.h"
 #include "base/termination.h"
 
@@ -99,4 +100,25 @@ ChildEnd waitForChild(Child& child) {
     end.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : status;
   }
   return end;
+}
+
+std::string firstOutputLine(ChildLaunch launch) {
+  int discarded = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (discarded < 0) return {};
+  launch.standardError = discarded;
+  Child child;
+  int error = startChild(launch, child);
+  close(discarded);
+  if (error != 0) return {};
+  std::string first;
+  bool seen = false;
+  // Read to the end, so the program is not ended by a broken pipe.
+  LineSource source;
+  source.fd = child.output;
+  for (std::string_view line; nextLine(source, line, nullptr);) {
+    if (!seen) first = line.substr(0, line.find('\n'));
+    seen = true;
+  }
+  ChildEnd end = waitForChild(child);
+  return end.signal == 0 && end.exitStatus == 0 ? first : std::string();
 }

@@ -36,3 +36,8 @@ int startChild(const ChildLaunch& launch, Child& child);
 void endChild(const Child& child);
 // Closes the child's output and waits for it to end.
 ChildEnd waitForChild(Child& child);
+
+// The first line that the program writes to standard output, without its
+// line end; empty when it cannot run or does not exit with status 0. Its
+// standard error is discarded.
+std::string firstOutputLine(ChildLaunch launch);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "backend/shell_command.h"
+#include "base/child_process.h"
 #include "base/output.h"
 #include "base/termination.h"
 #include "driver/build_info.h"
@@ -140,7 +140,10 @@ bool isHelpOption(std::string_view argument) { return argument == "-help" || arg
 }
 
 [[noreturn]] void printVersion() {
-  std::string clingo = firstOutputLine("clingo --version 2>/dev/null");
+  ChildLaunch launch;
+  launch.program = "clingo";
+  launch.arguments = {"clingo", "--version"};
+  std::string clingo = firstOutputLine(launch);
   writeOut(std::string("evo ") + buildTag + "\n" + (clingo.empty() ? "clingo not found" : clingo) + "\n");
   exitProcess(0);
 }

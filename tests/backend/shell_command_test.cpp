@@ -61,8 +61,4 @@ TEST(ShellQuoted, AnyTextIsOneWord) {
   EXPECT_EQ(shellQuoted(""), "''");
 }
 
-TEST(FirstOutputLine, IsEmptyWhenTheCommandFails) {
-  EXPECT_EQ(firstOutputLine("printf 'one\\ntwo\\n'"), "one");
-  EXPECT_EQ(firstOutputLine("echo one; exit 1"), "");
-}
 }  // namespace

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,4 +36,23 @@ TEST(StartChild, TheChildReadsTheGivenInputAndIsWaitedFor) {
   EXPECT_EQ(end.signal, 0);
   EXPECT_EQ(shellStatus(end), 0);
 }
+struct FirstLineCase {
+  std::vector<std::string> arguments;
+  std::string line;
+};
+
+class FirstOutputLine : public testing::TestWithParam<FirstLineCase> {};
+
+TEST_P(FirstOutputLine, IsEmptyUnlessTheProgramSucceeds) {
+  ChildLaunch launch;
+  launch.program = GetParam().arguments.front();
+  launch.arguments = GetParam().arguments;
+  EXPECT_EQ(firstOutputLine(launch), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FirstOutputLine,
+                         testing::Values(FirstLineCase{{"printf", "one\\ntwo\\n"}, "one"},
+                                         FirstLineCase{{"printf", "no line end"}, "no line end"},
+                                         FirstLineCase{{"sh", "-c", "echo one; echo err >&2; exit 1"}, ""},
+                                         FirstLineCase{{"/nonexistent/clingo", "--version"}, ""}));
 }  // namespace
