@@ -1,9 +1,9 @@
 #include "backend/answer_reader.h"
 
 #include "backend/candidate_check.h"
-#include "model/atom_scan.h"
 #include "base/output.h"
 #include "base/progress.h"
+#include "model/atom_scan.h"
 #include "rewrite/candidate_rules.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
