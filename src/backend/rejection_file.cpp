@@ -8,6 +8,7 @@
 #include "backend/program_file.h"
 #include "base/temporary_files.h"
 #include "base/write_all.h"
+#include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/rewritten_program.h"
 
@@ -20,7 +21,7 @@ Outcome writeRejectionFile(Dialect dialect, std::string& fileName) {
     text += ' ';
     text += std::to_string(rejection.arity);
     text += ' ';
-    printPredicateName(text, dialect, rejection.name);
+    printPredicateName(text, dialect, nameOf(predicates, rejection.predicate));
     text += '\n';
   }
   int fd = open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

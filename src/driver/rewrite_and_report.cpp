@@ -55,9 +55,10 @@ void writeListings() {
   std::string text = "\n";
   listNames(text, "The following constants have been introduced: ", constants.names);
   listNames(text, "The following predicates have been introduced: ", predicates.names);
-  listNames(text, "The following update predicates have been introduced: ", updatePredicates.names);
+  listNames(text, "The following update predicates have been introduced: ", generatedNamesOf(NameFamily::Update));
   if (minimality) {
-    listNames(text, "The following minimality predicates have been introduced: ", minimalityPredicates.names);
+    listNames(text, "The following minimality predicates have been introduced: ",
+              generatedNamesOf(NameFamily::Minimality));
   }
   listRules(text, "The following rules have been introduced: ", rewrittenRules);
   listConstraints(text, "The following constraints have been introduced: ", rewrittenConstraints, "\n\n\n");

@@ -8,7 +8,7 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-void addLevelPropagation(const std::string& name, unsigned level, int32_t arity, const RewriteSettings& settings);
+void addLevelPropagation(int32_t predicate, unsigned level, int32_t arity, const RewriteSettings& settings);
 
 bool qualifies(const std::string& name, RewriteMode mode) {
   return mode == RewriteMode::Succinct ? hasUpdatePredicate(name) : isUserPredicate(name);
@@ -25,6 +25,10 @@ bool leftToPositive(const std::string& name, RewriteMode mode) {
 Atom enteredAtom(const std::string& name, const std::optional<TermList>& vars, int32_t arity) {
   return makeAtom(enterGeneratedPredicate(name, arity), vars);
 }
+
+// Generated predicates never take part: only the user's names (and the
+// complements the walk enters) are sorted and met.
+bool userEntry(int32_t index) { return familyOf(index) == NameFamily::User; }
 }  // namespace
 
 void addPropagationRules(unsigned programCount, const RewriteSettings& settings) {
@@ -35,25 +39,28 @@ void addPropagationRules(unsigned programCount, const RewriteSettings& settings)
     const std::string& name = nameOf(predicates, index);
     if (!qualifies(name, settings.mode) || leftToPositive(name, settings.mode)) return;
     int32_t arity = arityOf(predicates, index);
-    for (unsigned level = programCount; level-- > 0;) addLevelPropagation(name, level, arity, settings);
-  });
+    for (unsigned level = programCount; level-- > 0;) addLevelPropagation(index, level, arity, settings);
+  }, userEntry);
 }
 
 namespace {
-void addLevelPropagation(const std::string& name, unsigned level, int32_t arity, const RewriteSettings& settings) {
+void addLevelPropagation(int32_t predicate, unsigned level, int32_t arity, const RewriteSettings& settings) {
   auto vars = variableList(arity);
+  auto update = [&vars, predicate, arity](bool complement, unsigned at) {
+    return makeAtom(updatePredicateOf(predicate, complement, at, arity), vars);
+  };
   if (level >= 1) {
-    Atom body = enteredAtom(updatePredicate(name, level, arity), vars, arity);
-    Atom head = enteredAtom(updatePredicate(name, level - 1, arity), vars, arity);
-    addPropagationRule(head, body, settings);
-    Atom complementBody = enteredAtom(complementUpdatePredicate(name, level, arity), vars, arity);
-    Atom complementHead = enteredAtom(complementUpdatePredicate(name, level - 1, arity), vars, arity);
-    addPropagationRule(complementHead, complementBody, settings);
+    Atom body = update(false, level);
+    addPropagationRule(update(false, level - 1), body, settings);
+    Atom complementBody = update(true, level);
+    addPropagationRule(update(true, level - 1), complementBody, settings);
   } else {
-    Atom body = enteredAtom(updatePredicate(name, 0, arity), vars, arity);
+    // The names are copied: entering the complement may move the table's lists.
+    const std::string name = nameOf(predicates, predicate);
+    Atom body = update(false, 0);
     Atom head = enteredAtom(name, vars, arity);
     addPropagationRule(head, body, settings);
-    Atom complementBody = enteredAtom(complementUpdatePredicate(name, 0, arity), vars, arity);
+    Atom complementBody = update(true, 0);
     Atom complementHead = enteredAtom(complementName(name), vars, arity);
     addPropagationRule(complementHead, complementBody, settings);
   }

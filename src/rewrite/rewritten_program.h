@@ -19,7 +19,7 @@ extern std::vector<Constraint>& globalMinimalityConstraints;
 // whose rule it rejects (0 = oldest) and its arity, so nothing later has to
 // read them back out of the name.
 struct RejectionPredicate {
-  std::string name;
+  int32_t predicate = 0;
   unsigned level = 0;
   int32_t arity = 0;
 };

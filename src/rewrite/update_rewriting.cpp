@@ -39,6 +39,8 @@ void resetRewriting() {
 Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
+  // Levels 0 .. programCount: a rejection looks one level above its rule.
+  prepareUpdateCache(programCount + 1);
   std::optional<Rejectability> lean;
   if (settings.mode == RewriteMode::Lean) {
     lean = analyseRejectability(sequence);
@@ -89,8 +91,7 @@ void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std
   Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
   if (form != RewrittenForm::Direct) {
-    std::string update = updatePredicate(nameOf(predicates, head.predicate), level, arity);
-    head.predicate = enterGeneratedPredicate(update, arity);
+    head.predicate = updatePredicateOf(head.predicate, false, level, arity);
   }
   if (form != RewrittenForm::Full) {
     // Nothing reads the update program's rules after the rewriting; a large
@@ -102,12 +103,12 @@ void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std
   if (!rule.body) {
     rule.body.emplace();
     if (isLast && testsMinimality(settings)) {
-      addLiteral(*rule.body, positive(makeAtom(enterGeneratedPredicate(truthAtom(), 0))));
+      addLiteral(*rule.body, positive(makeAtom(truthPredicate())));
     }
   }
   if (!isLast) {
     auto varCount = static_cast<int32_t>(vars ? vars->size() : 0);
-    int32_t rejection = enterGeneratedPredicate(rejectionPredicate(level, ruleNumber, varCount), varCount);
+    int32_t rejection = rejectionPredicateOf(level, ruleNumber, varCount);
     addLiteral(*rule.body, negative(makeAtom(rejection, vars)));
   }
   rewrittenRules.push_back(rule);

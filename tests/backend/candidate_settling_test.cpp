@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/model.h"
 #include "rewrite/rewritten_program.h"
 #include "support/test_support.h"
 
@@ -28,8 +29,8 @@ class Settling : public testing::TestWithParam<SettleCase> {};
 
 TEST_P(Settling, DecidesFromTheEarlierAnswerSet) {
   resetProcessState();
-  rejectionPredicates.push_back(RejectionPredicate{"r", 0, 0});
-  rejectionPredicates.push_back(RejectionPredicate{"s", 1, 0});
+  rejectionPredicates.push_back(RejectionPredicate{enterPredicate("r", 0, PredicateKind::IDB), 0, 0});
+  rejectionPredicates.push_back(RejectionPredicate{enterPredicate("s", 0, PredicateKind::IDB), 1, 0});
   CandidateSettling settling;
   settling.strict = GetParam().strict;
   auto earlier = setOf(settling, GetParam().earlier);
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 // them.
 TEST(SettlingRecord, KeepsTheLowestSetsRead) {
   resetProcessState();
-  rejectionPredicates.push_back(RejectionPredicate{"r", 0, 0});
+  rejectionPredicates.push_back(RejectionPredicate{enterPredicate("r", 0, PredicateKind::IDB), 0, 0});
   CandidateSettling settling;
   auto both = setOf(settling, {"r0", "r1"});
   recordVerdict(settling, both, 1, false);

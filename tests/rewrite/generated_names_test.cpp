@@ -19,9 +19,12 @@ TEST(GeneratedNames, FormTheirBaseNames) {
   EXPECT_EQ(equalityPredicate(2, 0), "eq_P2_R0");
   EXPECT_EQ(truthAtom(), "is_true");
   EXPECT_EQ(okAtom(), "ok");
-  EXPECT_TRUE(contains(updatePredicates, "p_P1"));
-  EXPECT_TRUE(contains(minimalityPredicates, "mrej_P1_R3"));
-  EXPECT_FALSE(contains(predicates, "p_P1"));  // the caller enters it
+  // Each is entered in the predicate table, marked with its family.
+  EXPECT_EQ(familyOf(*find(predicates, "p_P1")), NameFamily::Update);
+  EXPECT_EQ(familyOf(*find(predicates, "rej_P1_R3")), NameFamily::Rejection);
+  EXPECT_EQ(familyOf(*find(predicates, "mrej_P1_R3")), NameFamily::Minimality);
+  EXPECT_EQ(familyOf(*find(predicates, "is_true")), NameFamily::Minimality);
+  EXPECT_EQ(kindOf(predicates, *find(predicates, "p_P1")), PredicateKind::IDB);
 }
 
 TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
@@ -100,7 +103,7 @@ TEST(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
   resetProcessState();
   enterPredicate("rej_P0_R4", 0, PredicateKind::Undetermined);
   EXPECT_EQ(minimalityRejectionPredicate("rej_P0_R4", 0), "rej_P0_R4");
-  EXPECT_EQ(count(minimalityPredicates), 0);
+  EXPECT_TRUE(generatedNamesOf(NameFamily::Minimality).empty());
   EXPECT_EQ(rejectionPredicate(0, 4, 0), "rej_P0_R4_0");
   EXPECT_EQ(minimalityRejectionPredicate("rej_P0_R4_0", 0), "mrej_P0_R4_0");
   // The update predicates of the user's rejx, -rej and rej_P5_R1 are in the
@@ -114,7 +117,7 @@ TEST(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
   EXPECT_EQ(updatePredicate("rej_P5_R1", 0, 0), "rej_P5_R1_P0");
   EXPECT_EQ(rejectionLevel("rej_P5_R1_P0"), 0u);
   EXPECT_EQ(minimalityRejectionPredicate("rej_P5_R1_P0", 0), "rej_P5_R1_P0");
-  EXPECT_EQ(count(minimalityPredicates), 1);
+  EXPECT_EQ(generatedNamesOf(NameFamily::Minimality).size(), 1u);
 }
 
 // Rejection predicates are exactly what rejectionPredicate made, with the

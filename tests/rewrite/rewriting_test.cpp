@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Rewriting, RegistryAndTableAfterwards) {
   rewrite("{ a. } { -a :- b. b. }", {});
   std::string names;
-  printNames(names, Dialect::Tarn, namesInOrder(updatePredicates.names), ", ");
+  printNames(names, Dialect::Tarn, namesInOrder(generatedNamesOf(NameFamily::Update)), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
   EXPECT_EQ(programText(0), "a_P0 :- not rej_P0_R0.");
   EXPECT_EQ(kindOf(predicates, *find(predicates, "a")), PredicateKind::IDB);
