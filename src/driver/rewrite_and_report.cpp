@@ -14,17 +14,17 @@ namespace {
 void writeStatistics() {
   std::string line = "The rewritten program consits of " + std::to_string(count(constants)) + " constants, " +
                      std::to_string(count(predicates) - builtinCount) + " predicates, " +
-                     std::to_string(rewrittenRules.size()) + " rules, and " +
+                     std::to_string(elementCount(rewrittenRules)) + " rules, and " +
                      std::to_string(rewrittenConstraints.size()) + " constraints";
   if (!options.minimal && !options.strict) {
     writeOutLine(line + ".");
   } else if (options.integral) {
-    writeOutLine(line + " plus " + std::to_string(globalMinimalityRules.size()) + " minimality rules and " +
-                 std::to_string(globalMinimalityConstraints.size()) + " minimality constraints.");
+    writeOutLine(line + " plus " + std::to_string(elementCount(globalMinimalityRules)) + " minimality rules and " +
+                 std::to_string(elementCount(globalMinimalityConstraints)) + " minimality constraints.");
   } else {
     writeOutLine(line + ". ");
-    writeOutLine(std::to_string(globalMinimalityRules.size()) + " global minimality rules and " +
-                 std::to_string(globalMinimalityConstraints.size()) +
+    writeOutLine(std::to_string(elementCount(globalMinimalityRules)) + " global minimality rules and " +
+                 std::to_string(elementCount(globalMinimalityConstraints)) +
                  " global minimality constraints are used for testing candidates.");
   }
 }
@@ -35,10 +35,10 @@ void listNames(std::string& text, std::string_view heading, const std::vector<co
   text += "\n\n";
 }
 
-void listRules(std::string& text, std::string_view heading, const std::vector<Rule>& rules) {
+void listRules(std::string& text, std::string_view heading, const RenderedGroup& rules) {
   text += heading;
   text += '\n';
-  printRules(text, dialectOf(options.evaluatorType), rules, "\n");
+  appendJoined(text, rules, "\n");
   text += "\n\n";
 }
 
@@ -47,6 +47,14 @@ void listConstraints(std::string& text, std::string_view heading, const std::vec
   text += heading;
   text += '\n';
   printConstraints(text, dialectOf(options.evaluatorType), constraints, "\n");
+  text += after;
+}
+
+void listConstraints(std::string& text, std::string_view heading, const RenderedGroup& constraints,
+                     std::string_view after) {
+  text += heading;
+  text += '\n';
+  appendJoined(text, constraints, "\n");
   text += after;
 }
 

@@ -17,8 +17,7 @@ void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>
   if (head.empty()) {
     Constraint constraint;
     for (const auto& literal : body) addLiteral(constraint.body, literal);
-    globalMinimalityConstraints.push_back(constraint);
-    traceAdded(settings, "minimaltiy (strictness) constraint", constraint, toNoList);
+    addConstraint(globalMinimalityConstraints, settings, "minimaltiy (strictness) constraint", constraint, toNoList);
     return;
   }
   Rule rule;
@@ -27,8 +26,7 @@ void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>
     rule.body.emplace();
     for (const auto& literal : body) addLiteral(*rule.body, literal);
   }
-  globalMinimalityRules.push_back(rule);
-  traceAdded(settings, "minimaltiy (strictness) rule", rule, toGlobalMinimalityRules);
+  addRule(globalMinimalityRules, settings, "minimaltiy (strictness) rule", rule, toGlobalMinimalityRules);
 }
 }  // namespace
 
@@ -55,6 +53,5 @@ void addMinimalityBase(unsigned programCount, const RewriteSettings& settings) {
   fact.head.emplace();
   fact.head->push_back(truth);
   fact.body.emplace();
-  rewrittenRules.push_back(fact);
-  traceAdded(settings, "truth fact", fact, toRewrittenRules);
+  addRule(rewrittenRules, settings, "truth fact", fact, toRewrittenRules);
 }

@@ -4,6 +4,7 @@
 #include "rewrite/propagation_rules.h"
 
 #include "model/model.h"
+#include "model/rule_text.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
@@ -68,10 +69,11 @@ void addLevelPropagation(int32_t predicate, unsigned level, int32_t arity, const
 }  // namespace
 
 void addPropagationRule(const Atom& head, const Atom& body, const RewriteSettings& settings) {
-  Rule rule;
-  rule.head.emplace();
-  rule.head->push_back(head);
-  rule.body = makeBody(positive(body));
-  rewrittenRules.push_back(std::move(rule));
-  traceAdded(settings, "propagation rule", rewrittenRules.back(), toRewrittenRules);
+  const Dialect dialect = settings.dialect;
+  addElement(rewrittenRules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
+    printAtom(out, dialect, head);
+    out += " :- ";
+    printAtom(out, dialect, body);
+    out += '.';
+  });
 }

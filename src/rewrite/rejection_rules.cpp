@@ -6,7 +6,10 @@
 //   :- rej_Pi_Rj(X), [eq_P(i+2)_R0,] not mrej_Pi_Rj(X).
 #include "rewrite/rejection_rules.h"
 
+#include <span>
+
 #include "model/model.h"
+#include "model/rule_text.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
@@ -23,15 +26,29 @@ void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
   const Atom& head = rule.head->front();
   auto headArity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
 
-  Rule rejectionRule;
-  rejectionRule.head.emplace();
-  rejectionRule.head->push_back(makeAtom(rejectionIndex, vars));
-  rejectionRule.body = rule.body ? *rule.body : Body{};
   int32_t complementIndex = updatePredicateOf(head.predicate, true, level + 1, headArity);
-  addLiteral(*rejectionRule.body, positive(makeAtom(complementIndex, head.arguments)));
-
-  rewrittenRules.push_back(rejectionRule);
-  traceAdded(settings, "rejection rule", rejectionRule, toRewrittenRules);
+  // Written from the pieces: the complement joins the positive literals of
+  // the body, after them and before the negated ones.
+  const Atom rejectionHead = makeAtom(rejectionIndex, vars);
+  const Literal complement = positive(makeAtom(complementIndex, head.arguments));
+  const std::span<const Literal> literals =
+      rule.body ? std::span<const Literal>(rule.body->literals) : std::span<const Literal>();
+  const std::size_t firstNegative = rule.body ? rule.body->firstNegative : 0;
+  const Dialect dialect = settings.dialect;
+  addElement(rewrittenRules, settings, "rejection rule", toRewrittenRules, [&](std::string& out) {
+    printAtom(out, dialect, rejectionHead);
+    out += " :- ";
+    for (std::size_t at = 0; at < firstNegative; ++at) {
+      printLiteral(out, dialect, literals[at]);
+      out += ", ";
+    }
+    printLiteral(out, dialect, complement);
+    for (std::size_t at = firstNegative; at < literals.size(); ++at) {
+      out += ", ";
+      printLiteral(out, dialect, literals[at]);
+    }
+    out += '.';
+  });
 
   if (testsMinimality(settings)) addRejectionConstraint(rejectionIndex, level + 1, arity, settings);
 }
@@ -47,7 +64,7 @@ void addRejectionConstraint(int32_t rejection, unsigned level, int32_t arity, co
     int32_t equalityIndex = equalityPredicateOf(level + 1, 0);
     addLiteral(constraint.body, positive(makeAtom(equalityIndex)));
   }
-  globalMinimalityConstraints.push_back(constraint);
-  traceAdded(settings, "minimaltiy (strictness) rejction constraint", constraint, toGlobalMinimalityConstraints);
+  addConstraint(globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint", constraint,
+                toGlobalMinimalityConstraints);
 }
 }  // namespace

@@ -34,6 +34,12 @@ std::string rulesText(const std::vector<Rule>& rules, Dialect dialect = Dialect:
   return text;
 }
 
+std::string rulesText(const RenderedGroup& rules, Dialect = Dialect::Tarn) { return joinedText(rules); }
+
+std::string constraintsText(const RenderedGroup& constraints, Dialect = Dialect::Tarn) {
+  return joinedText(constraints);
+}
+
 std::string constraintsText(const std::vector<Constraint>& constraints, Dialect dialect = Dialect::Tarn) {
   std::string text;
   printConstraints(text, dialect, constraints, "\n");
@@ -166,7 +172,9 @@ TEST(Rewriting, RegistryAndTableAfterwards) {
   std::string names;
   printNames(names, Dialect::Tarn, namesInOrder(generatedNamesOf(NameFamily::Update)), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
-  EXPECT_EQ(programText(0), "a_P0 :- not rej_P0_R0.");
+  EXPECT_NE(joinedText(rewrittenRules).find("a_P0 :- not rej_P0_R0."), std::string::npos);
+  // An update program's rule is released once its text is made.
+  EXPECT_FALSE(updateSequence.programs[0].rules[0].head.has_value());
   EXPECT_EQ(kindOf(predicates, *find(predicates, "a")), PredicateKind::IDB);
 }
 
@@ -186,7 +194,7 @@ TEST(Rewriting, ComplementWithAnotherArityIsAnInputError) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), lines) << input;
     ASSERT_TRUE(failure.has_value()) << input;
     EXPECT_EQ(failure->status, 1);
-    EXPECT_TRUE(rewrittenRules.empty()) << input;
+    EXPECT_TRUE(isEmpty(rewrittenRules)) << input;
   }
 }
 
