@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/model.h"
+#include "model/generated_predicates.h"
 #include "rewrite/rewritten_program.h"
 
 std::size_t RejectionSetHash::operator()(const std::vector<RejectionId>& set) const {
@@ -47,7 +47,7 @@ RejectionId rejectionId(CandidateSettling& settling, const std::string& atom, st
   if (known != settling.ids.end()) return known->second;
   if (settling.predicateLevels.empty()) {
     for (const RejectionPredicate& rejection : rejectionPredicates) {
-      settling.predicateLevels.emplace(nameOf(predicates, rejection.predicate), rejection.level);
+      settling.predicateLevels.emplace(predicateName(rejection.predicate), rejection.level);
     }
   }
   auto level = settling.predicateLevels.find(std::string(name));

@@ -8,7 +8,7 @@
 #include "backend/program_file.h"
 #include "base/temporary_files.h"
 #include "base/write_all.h"
-#include "model/model.h"
+#include "model/generated_predicates.h"
 #include "model/rule_text.h"
 #include "rewrite/rewritten_program.h"
 
@@ -21,7 +21,7 @@ Outcome writeRejectionFile(Dialect dialect, std::string& fileName) {
     text += ' ';
     text += std::to_string(rejection.arity);
     text += ' ';
-    printPredicateName(text, dialect, nameOf(predicates, rejection.predicate));
+    printPredicateName(text, dialect, predicateName(rejection.predicate));
     text += '\n';
   }
   int fd = open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

@@ -13,7 +13,7 @@
 namespace {
 void writeStatistics() {
   std::string line = "The rewritten program consits of " + std::to_string(count(constants)) + " constants, " +
-                     std::to_string(count(predicates) - builtinCount) + " predicates, " +
+                     std::to_string(count(predicates) - builtinCount + static_cast<int>(generatedCount())) + " predicates, " +
                      std::to_string(elementCount(rewrittenRules)) + " rules, and " +
                      std::to_string(rewrittenConstraints.size()) + " constraints";
   if (!options.minimal && !options.strict) {
@@ -33,6 +33,21 @@ void listNames(std::string& text, std::string_view heading, const std::vector<co
   text += heading;
   printNames(text, dialectOf(options.evaluatorType), namesInOrder(names), ", ");
   text += "\n\n";
+}
+
+// The generated names are rendered for the listing; more are names of the
+// predicate table listed with them.
+void listNames(std::string& text, std::string_view heading, const std::vector<std::string>& names,
+               const std::vector<const std::string*>& more = {}) {
+  std::vector<const std::string*> all = more;
+  for (const std::string& name : names) all.push_back(&name);
+  listNames(text, heading, all);
+}
+
+std::vector<std::string> allGeneratedNames() {
+  std::vector<std::string> names = generatedNamesOf(NameFamily::Update);
+  for (std::string& name : generatedNamesOf(NameFamily::Minimality)) names.push_back(std::move(name));
+  return names;
 }
 
 void listRules(std::string& text, std::string_view heading, const RenderedGroup& rules) {
@@ -62,7 +77,7 @@ void writeListings() {
   const bool minimality = options.minimal || options.strict;
   std::string text = "\n";
   listNames(text, "The following constants have been introduced: ", constants.names);
-  listNames(text, "The following predicates have been introduced: ", predicates.names);
+  listNames(text, "The following predicates have been introduced: ", allGeneratedNames(), predicates.names);
   listNames(text, "The following update predicates have been introduced: ", generatedNamesOf(NameFamily::Update));
   if (minimality) {
     listNames(text, "The following minimality predicates have been introduced: ",

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "model/generated_predicates.h"
 #include "model/model.h"
 
 namespace {
@@ -54,7 +55,13 @@ void printPredicateName(std::string& out, Dialect dialect, std::string_view name
 }
 
 void printAtom(std::string& out, Dialect dialect, const Atom& atom) {
-  printPredicateName(out, dialect, nameOf(predicates, atom.predicate));
+  if (isGeneratedIndex(atom.predicate)) {
+    const std::size_t start = out.size();
+    appendGeneratedName(out, atom.predicate);
+    if (dialect == Dialect::Brook && out[start] == '-') out.replace(start, 1, "NEG_");
+  } else {
+    printPredicateName(out, dialect, nameOf(predicates, atom.predicate));
+  }
   if (atom.arguments && !atom.arguments->empty()) {
     out += '(';
     printTerms(out, *atom.arguments, ",");

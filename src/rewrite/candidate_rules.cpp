@@ -10,8 +10,9 @@
 
 void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateRules,
                             const RewriteSettings& settings) {
-  const std::string name = nameOf(predicates, rejection.predicate);
-  if (!isRejectionPredicate(name)) return;
+  if (!isGeneratedIndex(rejection.predicate) || generatedRecord(rejection.predicate).kind != GeneratedKind::Rejection) {
+    return;
+  }
   if (rejection.arguments) {
     for (const auto& term : *rejection.arguments) {
       if (term.kind == TermKind::Variable) return;
@@ -23,7 +24,7 @@ void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateR
   first.head.emplace();
   first.body.emplace();
   if (settings.strict) {
-    unsigned level = rejectionLevel(name);
+    unsigned level = generatedRecord(rejection.predicate).level + 1;
     int32_t okLevel = okLevelPredicate(level);
     int32_t equalAbove = equalityPredicateOf(level + 1, 0);
     first.head->push_back(makeAtom(okLevel));
@@ -37,9 +38,9 @@ void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateR
   traceAdded(settings, "minimaltiy (strictness) rule", first, toCurrentModelRules);
 
   auto argumentCount = static_cast<int32_t>(rejection.arguments ? rejection.arguments->size() : 0);
-  int32_t minimalityIndex = minimalityRejectionOf(rejection.predicate, arityOf(predicates, rejection.predicate));
-  if (arityOf(predicates, minimalityIndex) != argumentCount) {
-    minimalityIndex = enterGeneratedPredicate(nameOf(predicates, minimalityIndex), argumentCount);
+  int32_t minimalityIndex = minimalityRejectionOf(rejection.predicate, predicateArity(rejection.predicate));
+  if (predicateArity(minimalityIndex) != argumentCount) {
+    minimalityIndex = enterGeneratedPredicate(predicateName(minimalityIndex), argumentCount);
   }
   int32_t truth = truthPredicate();
   Rule second;

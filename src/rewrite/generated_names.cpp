@@ -1,23 +1,41 @@
 #include "rewrite/generated_names.h"
 
+#include <algorithm>
+
 #include "base/failure.h"
+#include "base/output.h"
 #include "model/model.h"
 #include "rewrite/rewritten_program.h"
 
 GeneratedNames& generatedNames = *new GeneratedNames;
 
 namespace {
-// A quoted name ("odd name", -"odd name") takes its suffixes inside the
-// quotes: "odd name"_P1 would be no name at all for the solver.
-bool isQuoted(std::string_view name) {
-  if (name.starts_with("-")) name.remove_prefix(1);
-  return name.size() >= 2 && name.front() == '"' && name.back() == '"';
-}
-
 std::string withSuffix(std::string_view name, std::string_view suffix) {
   std::string result(name);
-  result.insert(isQuoted(name) ? result.size() - 1 : result.size(), suffix);
+  result.insert(isQuotedName(name) ? result.size() - 1 : result.size(), suffix);
   return result;
+}
+
+std::string levelName(std::string_view name, unsigned level) {
+  return withSuffix(name, "_P" + std::to_string(level));
+}
+
+// "<prefix>_P<level>_R<rule>", and "_<counter>" when de-clashing gave one.
+std::string levelRuleName(std::string_view prefix, unsigned level, unsigned rule, int32_t declash = -1) {
+  std::string name = levelName(prefix, level);
+  name += "_R";
+  name += std::to_string(rule);
+  if (declash >= 0) {
+    name += "_";
+    name += std::to_string(declash);
+  }
+  return name;
+}
+
+NameFamily familyOfKind(GeneratedKind kind) {
+  if (kind == GeneratedKind::Update) return NameFamily::Update;
+  if (kind == GeneratedKind::Rejection) return NameFamily::Rejection;
+  return NameFamily::Minimality;
 }
 
 // Rejection predicates de-clash as update predicates do.
@@ -26,97 +44,185 @@ bool sameFamily(NameFamily a, NameFamily b) {
   return group(a) == group(b);
 }
 
-struct Made {
-  int32_t index = 0;
-  bool added = false;
-};
+int32_t entryAt(const std::vector<int32_t>& list, std::size_t at) { return at < list.size() ? list[at] : -1; }
 
-// De-clashes base against the predicate table within family, and enters
-// the result there. A name is new only when its complement is new as well
-// (or is of the same family): p_P0 of the user would otherwise be the
-// classical negation of the generated -p_P0. Since both polarities are
-// tested, a name and its complement always get the same suffix. A name
-// already made in its family is always accepted.
-// When declash is given, it receives the counter of the suffix the name
-// got, or nothing when it kept its base name.
-Made registerName(NameFamily family, std::string base, int32_t arity, std::string_view errorText,
-                  std::optional<unsigned long>* declash = nullptr) {
-  std::string name = std::move(base);
-  std::string stem;
+int32_t entryAt(const std::vector<std::vector<int32_t>>& lists, std::size_t at, std::size_t second) {
+  return at < lists.size() ? entryAt(lists[at], second) : -1;
+}
+
+void store(std::vector<int32_t>& list, std::size_t at, int32_t predicate) {
+  if (list.size() <= at) list.resize(at + 1, -1);
+  list[at] = predicate;
+}
+
+void store(std::vector<std::vector<int32_t>>& lists, std::size_t at, std::size_t second, int32_t predicate) {
+  if (lists.size() <= at) lists.resize(at + 1);
+  store(lists[at], second, predicate);
+}
+
+std::size_t updateKey(int32_t predicate, bool complement) {
+  return static_cast<std::size_t>(predicate) * 2 + (complement ? 1 : 0);
+}
+
+// The decimal number at the front of text, which it then leaves; none
+// without digits or with more than any level or rule number has.
+std::optional<unsigned> readNumber(std::string_view& text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 9) return std::nullopt;
+  unsigned value = 0;
+  for (std::size_t at = 0; at < digits; ++at) value = value * 10 + static_cast<unsigned>(text[at] - '0');
+  text.remove_prefix(digits);
+  return value;
+}
+
+// predicate when its name is name: what the name's pieces point to is
+// only a candidate, since de-clashing may have given it another name.
+std::optional<int32_t> ifNamed(int32_t predicate, std::string_view name) {
+  if (predicate < 0) return std::nullopt;
+  std::string text;
+  appendGeneratedName(text, predicate);
+  if (text != name) return std::nullopt;
+  return predicate;
+}
+
+// "<base>_P<level>" and maybe "_<counter>", inside the quotes of a quoted
+// base; the base is a user's predicate or the complement of one.
+std::optional<int32_t> findUpdate(std::string_view name) {
+  const bool quoted = isQuotedName(name);
+  std::string_view core = quoted ? name.substr(0, name.size() - 1) : name;
+  std::size_t mark = core.rfind("_P");
+  if (mark == std::string_view::npos) return std::nullopt;
+  std::string_view rest = core.substr(mark + 2);
+  std::optional<unsigned> level = readNumber(rest);
+  if (!level) return std::nullopt;
+  if (!rest.empty()) {
+    if (rest[0] != '_') return std::nullopt;
+    rest.remove_prefix(1);
+    if (!readNumber(rest) || !rest.empty()) return std::nullopt;
+  }
+  std::string base(core.substr(0, mark));
+  if (quoted) base += '"';
+  const GeneratedNames& names = generatedNames;
+  if (std::optional<int32_t> user = find(predicates, base)) {
+    if (auto made = ifNamed(entryAt(names.updates, updateKey(*user, false), *level), name)) return made;
+  }
+  if (std::optional<int32_t> user = find(predicates, complementName(base))) {
+    if (auto made = ifNamed(entryAt(names.updates, updateKey(*user, true), *level), name)) return made;
+  }
+  return std::nullopt;
+}
+
+// "<level>_R<rule>" at the front of text, which it then leaves.
+std::optional<std::pair<unsigned, unsigned>> readLevelRule(std::string_view& text) {
+  std::optional<unsigned> level = readNumber(text);
+  if (!level || !text.starts_with("_R")) return std::nullopt;
+  text.remove_prefix(2);
+  std::optional<unsigned> rule = readNumber(text);
+  if (!rule) return std::nullopt;
+  return std::pair{*level, *rule};
+}
+
+std::optional<int32_t> findOther(std::string_view name) {
+  const GeneratedNames& names = generatedNames;
+  std::string_view rest = name;
+  if (rest.starts_with("rej_P")) {
+    rest.remove_prefix(5);
+    auto numbers = readLevelRule(rest);
+    return numbers ? ifNamed(entryAt(names.rejections, numbers->first, numbers->second), name) : std::nullopt;
+  }
+  if (rest.starts_with("mrej_P")) {
+    rest.remove_prefix(6);
+    auto numbers = readLevelRule(rest);
+    return numbers ? ifNamed(entryAt(names.minimalityRejections, numbers->first, numbers->second), name)
+                   : std::nullopt;
+  }
+  if (rest.starts_with("is_true")) return ifNamed(names.truth, name);
+  if (rest.starts_with("ok")) {
+    if (auto made = ifNamed(names.ok, name)) return made;
+    if (!rest.starts_with("ok_P")) return std::nullopt;
+    rest.remove_prefix(4);
+    std::optional<unsigned> level = readNumber(rest);
+    return level ? ifNamed(entryAt(names.okLevels, *level), name) : std::nullopt;
+  }
+  if (rest.starts_with("eq_P")) {
+    rest.remove_prefix(4);
+    auto numbers = readLevelRule(rest);
+    if (!numbers) return std::nullopt;
+    auto known = names.equalities.find(*numbers);
+    return known != names.equalities.end() ? ifNamed(known->second, name) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Whether a name that no generated predicate has is somebody else's: the
+// user's, or its complement the user's or the other family's. A name is new
+// only when its complement is new as well: p_P0 of the user would otherwise
+// be the classical negation of the generated -p_P0. Since both polarities
+// are tested, a name and its complement always get the same suffix.
+bool takenOutside(NameFamily family, const std::string& name) {
+  if (contains(predicates, name)) return true;
+  std::string complement = complementName(name);
+  if (contains(predicates, complement)) return true;
+  std::optional<int32_t> other = findGenerated(complement);
+  return other && !sameFamily(familyOf(*other), family);
+}
+
+// De-clashes stem within the family of record and makes the predicate; a
+// name already made in the family is always accepted. The counter of the
+// suffix the name got is kept in the record.
+int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText) {
+  const NameFamily family = familyOfKind(record.kind);
+  std::string name = stem;
   for (unsigned long counter = 0;; ++counter) {
-    if (declash != nullptr) *declash = counter == 0 ? std::nullopt : std::optional(counter - 1);
-    std::optional<int32_t> known = find(predicates, name);
-    if (known && sameFamily(familyOf(*known), family)) {
-      if (arityOf(predicates, *known) != arity) failRewriting(internalError(errorText));
-      return {*known, false};
+    std::optional<int32_t> made = findGenerated(name);
+    if (made && sameFamily(familyOf(*made), family)) {
+      if (predicateArity(*made) != record.arity) failRewriting(internalError(errorText));
+      return *made;
     }
-    if (!known) {
-      std::optional<int32_t> complement = find(predicates, complementName(name));
-      if (!complement || sameFamily(familyOf(*complement), family)) break;
+    if (!made && !takenOutside(family, name)) {
+      record.declash = counter == 0 ? -1 : static_cast<int32_t>(counter - 1);
+      break;
     }
-    if (counter == 0) stem = name;
     name = withSuffix(stem, "_" + std::to_string(counter));
   }
-  int32_t index = insert(predicates, name, arity, PredicateKind::IDB).index;
-  GeneratedNames& names = generatedNames;
-  if (names.families.size() <= static_cast<std::size_t>(index)) {
-    names.families.resize(static_cast<std::size_t>(count(predicates)), NameFamily::User);
-  }
-  names.families[static_cast<std::size_t>(index)] = family;
-  if (family == NameFamily::Minimality) {
-    ++names.minimalityCount;
-  } else {
-    ++names.updateCount;
-  }
-  return {index, true};
+  std::vector<GeneratedPredicate>& records = generatedPredicates.records;
+  records.push_back(record);
+  return firstGeneratedIndex + static_cast<int32_t>(records.size() - 1);
 }
 
-std::string levelName(std::string_view name, unsigned level) {
-  return withSuffix(name, "_P" + std::to_string(level));
+GeneratedPredicate recordOf(GeneratedKind kind, int32_t arity, unsigned level = 0, unsigned rule = 0) {
+  GeneratedPredicate record;
+  record.kind = kind;
+  record.arity = arity;
+  record.level = level;
+  record.rule = rule;
+  return record;
 }
 
-// The update predicate of base at level; base is what the made name holds
-// before its last "_P", so it is the name that has an update predicate.
-int32_t makeUpdate(const std::string& base, unsigned level, int32_t arity, bool noteBase) {
-  Made made = registerName(NameFamily::Update, levelName(base, level), arity, "Error storing update predicate.");
-  if (noteBase) intern(generatedNames.updateBases, base);
-  return made.index;
+// The user's predicate (or, with complement, that of its complement) that
+// an update predicate of name belongs to, entered when there is none.
+std::pair<int32_t, bool> basePredicate(std::string_view name, int32_t arity) {
+  if (std::optional<int32_t> user = find(predicates, name)) return {*user, false};
+  if (std::optional<int32_t> user = find(predicates, complementName(name))) return {*user, true};
+  return {insert(predicates, name, arity, PredicateKind::Undetermined).index, false};
 }
 
-// "<prefix>_P<level>_R<rule>", and "_<counter>" when de-clashing gave one.
-std::string levelRuleName(std::string_view prefix, unsigned level, unsigned rule,
-                          std::optional<unsigned long> declash = std::nullopt) {
-  std::string name = levelName(prefix, level);
-  name += "_R";
-  name += std::to_string(rule);
-  if (declash) {
-    name += "_";
-    name += std::to_string(*declash);
-  }
-  return name;
+const GeneratedPredicate* rejectionRecord(int32_t predicate) {
+  if (!isGeneratedIndex(predicate)) return nullptr;
+  const GeneratedPredicate& record = generatedRecord(predicate);
+  return record.kind == GeneratedKind::Rejection ? &record : nullptr;
 }
 
-const RejectionFacts* factsOf(int32_t predicate) {
-  const GeneratedNames& names = generatedNames;
-  auto at = static_cast<std::size_t>(predicate);
-  if (at >= names.rejectionOf.size() || names.rejectionOf[at] < 0) return nullptr;
-  return &names.rejections[static_cast<std::size_t>(names.rejectionOf[at])];
-}
-
-const RejectionFacts* factsOf(std::string_view name) {
-  std::optional<int32_t> index = find(predicates, name);
-  return index ? factsOf(*index) : nullptr;
+const GeneratedPredicate* rejectionNamed(std::string_view name) {
+  std::optional<int32_t> made = findGenerated(name);
+  return made ? rejectionRecord(*made) : nullptr;
 }
 }  // namespace
 
-void resetGeneratedNames() { generatedNames = GeneratedNames{}; }
-
-void prepareUpdateCache(unsigned levels) {
-  GeneratedNames& names = generatedNames;
-  auto keys = static_cast<std::size_t>(count(predicates)) * 2;
-  names.cachedLevels = levels;
-  names.updateCache.assign(keys * levels, -1);
-  names.baseNoted.assign(keys, 0);
+void resetGeneratedNames() {
+  generatedNames = GeneratedNames{};
+  generatedPredicates = GeneratedPredicates{};
 }
 
 std::string complementName(std::string_view name) {
@@ -126,100 +232,142 @@ std::string complementName(std::string_view name) {
 
 int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, int32_t arity) {
   GeneratedNames& names = generatedNames;
-  const std::size_t key = static_cast<std::size_t>(predicate) * 2 + (complement ? 1 : 0);
-  const bool cached = key < names.baseNoted.size() && level < names.cachedLevels;
-  const std::size_t slot = key * names.cachedLevels + level;
-  if (cached && names.updateCache[slot] >= 0) return names.updateCache[slot];
-  const std::string& name = nameOf(predicates, predicate);
-  std::string base = complement ? complementName(name) : name;
-  int32_t made = makeUpdate(base, level, arity, !cached || names.baseNoted[key] == 0);
-  if (cached) {
-    names.updateCache[slot] = made;
-    names.baseNoted[key] = 1;
+  const std::size_t key = updateKey(predicate, complement);
+  int32_t known = entryAt(names.updates, key, level);
+  if (known >= 0) {
+    if (arityOf(predicates, predicate) != arity) failRewriting(internalError("Error storing update predicate."));
+    return known;
   }
+  const std::string& name = nameOf(predicates, predicate);
+  GeneratedPredicate record = recordOf(GeneratedKind::Update, arity, level);
+  record.complement = complement;
+  record.base = predicate;
+  int32_t made = makeGenerated(record, levelName(complement ? complementName(name) : name, level),
+                               "Error storing update predicate.");
+  if (names.updates.size() <= key) {
+    names.updates.resize(std::max(key + 1, static_cast<std::size_t>(count(predicates)) * 2));
+  }
+  store(names.updates[key], level, made);
   return made;
 }
 
 int32_t rejectionPredicateOf(unsigned level, unsigned rule, int32_t arity) {
-  std::optional<unsigned long> declash;
-  Made made = registerName(NameFamily::Rejection, levelRuleName("rej", level, rule), arity,
-                           "Error storing rejection predicate.", &declash);
-  if (made.added) {
-    GeneratedNames& names = generatedNames;
-    if (names.rejections.empty()) intern(names.updateBases, "rej");
-    names.rejectionOf.resize(names.families.size(), -1);
-    names.rejectionOf[static_cast<std::size_t>(made.index)] = static_cast<int32_t>(names.rejections.size());
-    names.rejections.push_back(RejectionFacts{level, rule, declash});
-  }
-  return made.index;
+  GeneratedNames& names = generatedNames;
+  int32_t known = entryAt(names.rejections, level, rule);
+  if (known >= 0) return known;
+  int32_t made = makeGenerated(recordOf(GeneratedKind::Rejection, arity, level, rule), levelRuleName("rej", level, rule),
+                               "Error storing rejection predicate.");
+  store(names.rejections, level, rule, made);
+  ++names.rejectionCount;
+  return made;
 }
 
 int32_t minimalityRejectionOf(int32_t rejection, int32_t arity) {
-  const RejectionFacts* facts = factsOf(rejection);
+  const GeneratedPredicate* facts = rejectionRecord(rejection);
   if (facts == nullptr) return rejection;
-  return registerName(NameFamily::Minimality, levelRuleName("mrej", facts->level, facts->rule, facts->declash),
-                      arity, "Error storing minimality predicate.")
-      .index;
+  GeneratedNames& names = generatedNames;
+  const unsigned level = facts->level, rule = facts->rule;
+  int32_t known = entryAt(names.minimalityRejections, level, rule);
+  if (known >= 0) return known;
+  GeneratedPredicate record = recordOf(GeneratedKind::MinimalityRejection, arity);
+  record.base = rejection;
+  int32_t made = makeGenerated(record, levelRuleName("mrej", level, rule, facts->declash),
+                               "Error storing minimality predicate.");
+  store(names.minimalityRejections, level, rule, made);
+  return made;
 }
 
 int32_t truthPredicate() {
-  return registerName(NameFamily::Minimality, "is_true", 0, "Error storing truth atom.").index;
+  GeneratedNames& names = generatedNames;
+  if (names.truth < 0) {
+    names.truth = makeGenerated(recordOf(GeneratedKind::Truth, 0), "is_true", "Error storing truth atom.");
+  }
+  return names.truth;
 }
 
-int32_t okPredicateOf() { return registerName(NameFamily::Minimality, "ok", 0, "Error storing ok atom.").index; }
+int32_t okPredicateOf() {
+  GeneratedNames& names = generatedNames;
+  if (names.ok < 0) names.ok = makeGenerated(recordOf(GeneratedKind::Ok, 0), "ok", "Error storing ok atom.");
+  return names.ok;
+}
 
 int32_t okLevelPredicate(unsigned level) {
-  return registerName(NameFamily::Minimality, levelName("ok", level), 0, "Error storing ok predicate.").index;
+  GeneratedNames& names = generatedNames;
+  int32_t known = entryAt(names.okLevels, level);
+  if (known >= 0) return known;
+  int32_t made =
+      makeGenerated(recordOf(GeneratedKind::OkLevel, 0, level), levelName("ok", level), "Error storing ok predicate.");
+  store(names.okLevels, level, made);
+  return made;
 }
 
 int32_t equalityPredicateOf(unsigned a, unsigned b) {
-  return registerName(NameFamily::Minimality, levelRuleName("eq", a, b), 0, "Error storing equality predicate.")
-      .index;
+  GeneratedNames& names = generatedNames;
+  auto known = names.equalities.find({a, b});
+  if (known != names.equalities.end()) return known->second;
+  int32_t made = makeGenerated(recordOf(GeneratedKind::Equality, 0, a, b), levelRuleName("eq", a, b),
+                               "Error storing equality predicate.");
+  names.equalities.emplace(std::pair{a, b}, made);
+  return made;
 }
 
 std::string updatePredicate(std::string_view name, unsigned level, int32_t arity) {
-  return nameOf(predicates, makeUpdate(std::string(name), level, arity, true));
+  auto [base, complement] = basePredicate(name, arity);
+  return predicateName(updatePredicateOf(base, complement, level, arity));
 }
 
 std::string complementUpdatePredicate(std::string_view name, unsigned level, int32_t arity) {
-  return nameOf(predicates, makeUpdate(complementName(name), level, arity, true));
+  return updatePredicate(complementName(name), level, arity);
 }
 
 std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity) {
-  return nameOf(predicates, rejectionPredicateOf(level, rule, arity));
+  return predicateName(rejectionPredicateOf(level, rule, arity));
 }
 
 std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity) {
-  std::optional<int32_t> index = find(predicates, rejection);
-  if (!index || factsOf(*index) == nullptr) return std::string(rejection);
-  return nameOf(predicates, minimalityRejectionOf(*index, arity));
+  std::optional<int32_t> made = findGenerated(rejection);
+  if (!made || rejectionRecord(*made) == nullptr) return std::string(rejection);
+  return predicateName(minimalityRejectionOf(*made, arity));
 }
 
-std::string truthAtom() { return nameOf(predicates, truthPredicate()); }
-std::string okAtom() { return nameOf(predicates, okPredicateOf()); }
-std::string okPredicate(unsigned level) { return nameOf(predicates, okLevelPredicate(level)); }
-std::string equalityPredicate(unsigned a, unsigned b) { return nameOf(predicates, equalityPredicateOf(a, b)); }
+std::string truthAtom() { return predicateName(truthPredicate()); }
+std::string okAtom() { return predicateName(okPredicateOf()); }
+std::string okPredicate(unsigned level) { return predicateName(okLevelPredicate(level)); }
+std::string equalityPredicate(unsigned a, unsigned b) { return predicateName(equalityPredicateOf(a, b)); }
+
+std::optional<int32_t> findGenerated(std::string_view name) {
+  if (generatedPredicates.records.empty()) return std::nullopt;
+  if (std::optional<int32_t> made = findUpdate(name)) return made;
+  return findOther(name);
+}
+
+int32_t enterNamedPredicate(std::string_view name, int32_t arity) {
+  std::optional<int32_t> made = findGenerated(name);
+  if (!made) return enterPredicate(name, arity, PredicateKind::IDB);
+  const int32_t first = predicateArity(*made);
+  if (first == arity) return *made;
+  writeErrLine(std::string(name) + ", first used with arity " + std::to_string(first) + ", now seen with arity " +
+               std::to_string(arity) + ".");
+  return noPredicate;
+}
 
 int32_t enterGeneratedPredicate(std::string_view name, int32_t arity) {
-  int32_t index = enterPredicate(name, arity, PredicateKind::IDB);
+  int32_t index = enterNamedPredicate(name, arity);
   if (index != noPredicate) return index;
   failRewriting(Failure{1, "", Ending::AtOnce});
   return 0;
 }
 
 NameFamily familyOf(int32_t predicate) {
-  const std::vector<NameFamily>& families = generatedNames.families;
-  auto at = static_cast<std::size_t>(predicate);
-  return at < families.size() ? families[at] : NameFamily::User;
+  if (!isGeneratedIndex(predicate)) return NameFamily::User;
+  return familyOfKind(generatedRecord(predicate).kind);
 }
 
-std::vector<const std::string*> generatedNamesOf(NameFamily family) {
-  std::vector<const std::string*> names;
-  const std::vector<NameFamily>& families = generatedNames.families;
-  for (std::size_t at = 0; at < families.size(); ++at) {
-    if (families[at] != NameFamily::User && sameFamily(families[at], family)) {
-      names.push_back(&nameOf(predicates, static_cast<int32_t>(at)));
-    }
+std::vector<std::string> generatedNamesOf(NameFamily family) {
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < generatedCount(); ++at) {
+    int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(at);
+    if (sameFamily(familyOf(predicate), family)) names.push_back(predicateName(predicate));
   }
   return names;
 }
@@ -231,29 +379,41 @@ bool hasReservedPrefix(std::string_view name) {
 bool isUserPredicate(std::string_view name) {
   if (hasReservedPrefix(name)) return false;
   auto index = find(predicates, name);
-  if (!index) return true;
-  return kindOf(predicates, *index) != PredicateKind::BuiltIn && familyOf(*index) == NameFamily::User;
+  if (index && kindOf(predicates, *index) == PredicateKind::BuiltIn) return false;
+  return !isGeneratedName(name);
 }
 
-bool hasUpdatePredicate(std::string_view name) { return find(generatedNames.updateBases, name).has_value(); }
+// What a made update predicate's name holds before its last "_P": a user's
+// predicate or its complement with an update predicate, or "rej" once a
+// rejection predicate was made.
+bool hasUpdatePredicate(std::string_view name) {
+  const GeneratedNames& names = generatedNames;
+  if (name == "rej" && names.rejectionCount > 0) return true;
+  auto madeFor = [&names](int32_t user, bool complement) {
+    std::size_t key = updateKey(user, complement);
+    return key < names.updates.size() && !names.updates[key].empty();
+  };
+  if (std::optional<int32_t> user = find(predicates, name); user && madeFor(*user, false)) return true;
+  std::optional<int32_t> user = find(predicates, complementName(name));
+  return user && madeFor(*user, true);
+}
 
 std::optional<RejectionFacts> madeRejection(std::string_view name) {
-  const RejectionFacts* facts = factsOf(name);
-  if (facts == nullptr) return std::nullopt;
-  return *facts;
+  const GeneratedPredicate* record = rejectionNamed(name);
+  if (record == nullptr) return std::nullopt;
+  RejectionFacts facts{record->level, record->rule, std::nullopt};
+  if (record->declash >= 0) facts.declash = static_cast<unsigned long>(record->declash);
+  return facts;
 }
 
-bool isRejectionPredicate(std::string_view name) { return factsOf(name) != nullptr; }
+bool isRejectionPredicate(std::string_view name) { return rejectionNamed(name) != nullptr; }
 
 unsigned rejectionLevel(std::string_view name) {
-  const RejectionFacts* facts = factsOf(name);
-  return facts != nullptr ? facts->level + 1 : 0;
+  const GeneratedPredicate* record = rejectionNamed(name);
+  return record != nullptr ? record->level + 1 : 0;
 }
 
-bool isGeneratedName(std::string_view name) {
-  std::optional<int32_t> index = find(predicates, name);
-  return index && familyOf(*index) != NameFamily::User;
-}
+bool isGeneratedName(std::string_view name) { return findGenerated(name).has_value(); }
 
 std::optional<TermList> variableList(int32_t count) {
   if (count <= 0) return std::nullopt;

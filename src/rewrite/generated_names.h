@@ -1,23 +1,24 @@
 #pragma once
-// Names of the predicates the rewriting generates. Each is formed from its
-// pieces, de-clashed against the predicate table ("_0", "_1", ... appended),
-// entered there as an IDB predicate and marked with its family; a name
-// already made in its family is always accepted, so asking twice gives the
-// same predicate. What a generated predicate is (its family, a rejection's
-// level and rule) is kept by predicate index, so nothing reads it back out
-// of a name or keeps a second table of every generated name.
+// Names of the predicates the rewriting generates (model/generated_predicates.h
+// keeps what each is made of). A new one's name is formed from its pieces
+// and de-clashed ("_0", "_1", ... appended) against the user's predicates and
+// the other family's generated ones, once, when it is made; a name already
+// made in its family is always accepted, so asking twice gives the same
+// predicate. Whether a name is generated, and what it is, is read from the
+// name's pieces and the records, never from a table of every generated name.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "model/name_table.h"
+#include "model/generated_predicates.h"
 #include "model/rule.h"
 
-// Update is the family of update predicates and rejection predicates (one
-// de-clashing family); Minimality that of the minimality rejection, truth,
-// ok, ok-level and equality predicates.
+// Update and Rejection form one de-clashing family; Minimality is that of
+// the minimality rejection, truth, ok, ok-level and equality predicates.
 enum class NameFamily : uint8_t { User = 0, Update = 1, Rejection = 2, Minimality = 3 };
 
 // What was known of a rejection predicate when it was made: the level of the
@@ -29,21 +30,17 @@ struct RejectionFacts {
   std::optional<unsigned long> declash;
 };
 
+// The generated predicates made so far, by what they are made of.
 struct GeneratedNames {
-  std::vector<NameFamily> families;  // by predicate index; User past the end
-  std::vector<int32_t> rejectionOf;  // by predicate index: into rejections, -1 for none
-  std::vector<RejectionFacts> rejections;
-  // The names that have an update predicate: what a made name holds before
-  // its last "_P" (a rejection's is "rej").
-  ConstantTable updateBases;
-  std::size_t updateCount = 0;
-  std::size_t minimalityCount = 0;
-  // The update predicate of (predicate, polarity, level), once made: the
-  // rewriting asks for the same ones for every rule, and one array read
-  // replaces forming and de-clashing the name again.
-  unsigned cachedLevels = 0;
-  std::vector<int32_t> updateCache;  // ((predicate * 2 + complement) * cachedLevels + level), -1 unknown
-  std::vector<uint8_t> baseNoted;    // by predicate * 2 + complement
+  // By user predicate * 2 + (1 for its complement), by level; -1 for none.
+  std::vector<std::vector<int32_t>> updates;
+  std::vector<std::vector<int32_t>> rejections;             // by level, by rule
+  std::vector<std::vector<int32_t>> minimalityRejections;  // by level, by rule
+  int32_t truth = -1;
+  int32_t ok = -1;
+  std::vector<int32_t> okLevels;
+  std::map<std::pair<unsigned, unsigned>, int32_t> equalities;
+  std::size_t rejectionCount = 0;
 };
 
 // The run's generated names; allocated once and never destroyed, like the
@@ -51,13 +48,12 @@ struct GeneratedNames {
 extern GeneratedNames& generatedNames;
 
 void resetGeneratedNames();
-// Sizes the update-predicate cache for levels 0 .. levels - 1.
-void prepareUpdateCache(unsigned levels);
 
 std::string complementName(std::string_view name);
 
-// Each gives the predicate index of the generated name, entered in the
-// predicate table; a conflict fails the rewriting.
+// Each gives the generated predicate; a conflict fails the rewriting.
+// predicate is a user's predicate; complement asks for that of its
+// complement.
 int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, int32_t arity);
 int32_t rejectionPredicateOf(unsigned level, unsigned rule, int32_t arity);
 // The minimality rejection predicate of a made rejection predicate; any
@@ -68,7 +64,8 @@ int32_t okPredicateOf();
 int32_t okLevelPredicate(unsigned level);
 int32_t equalityPredicateOf(unsigned a, unsigned b);
 
-// The same by name, for names that need not be in the predicate table.
+// The same by name; a base name that is no predicate yet is entered as the
+// user's.
 std::string updatePredicate(std::string_view name, unsigned level, int32_t arity);
 std::string complementUpdatePredicate(std::string_view name, unsigned level, int32_t arity);
 std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity);
@@ -78,14 +75,19 @@ std::string okAtom();
 std::string okPredicate(unsigned level);
 std::string equalityPredicate(unsigned a, unsigned b);
 
-// Enters a name into the predicate table as an IDB predicate; a conflict
-// fails the rewriting.
+// The generated predicate of that name, if one was made.
+std::optional<int32_t> findGenerated(std::string_view name);
+// The predicate of a name, generated or else entered in the predicate table
+// as an IDB predicate; noPredicate (after the conflict's line) when the
+// arity or kind conflicts.
+int32_t enterNamedPredicate(std::string_view name, int32_t arity);
+// The same; a conflict fails the rewriting.
 int32_t enterGeneratedPredicate(std::string_view name, int32_t arity);
 
 NameFamily familyOf(int32_t predicate);
-// The generated names of a family (Update includes the rejections), in
-// order of entry.
-std::vector<const std::string*> generatedNamesOf(NameFamily family);
+// The names of a family's generated predicates (Update includes the
+// rejections), in order of making.
+std::vector<std::string> generatedNamesOf(NameFamily family);
 
 // Names beginning with "@", "^", "_" or a double quote and "_" are never
 // the user's, neither for propagation nor for brook's constraints.

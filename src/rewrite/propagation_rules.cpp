@@ -26,10 +26,6 @@ bool leftToPositive(const std::string& name, RewriteMode mode) {
 Atom enteredAtom(const std::string& name, const std::optional<TermList>& vars, int32_t arity) {
   return makeAtom(enterGeneratedPredicate(name, arity), vars);
 }
-
-// Generated predicates never take part: only the user's names (and the
-// complements the walk enters) are sorted and met.
-bool userEntry(int32_t index) { return familyOf(index) == NameFamily::User; }
 }  // namespace
 
 void addPropagationRules(unsigned programCount, const RewriteSettings& settings) {
@@ -41,7 +37,7 @@ void addPropagationRules(unsigned programCount, const RewriteSettings& settings)
     if (!qualifies(name, settings.mode) || leftToPositive(name, settings.mode)) return;
     int32_t arity = arityOf(predicates, index);
     for (unsigned level = programCount; level-- > 0;) addLevelPropagation(index, level, arity, settings);
-  }, userEntry);
+  });
 }
 
 namespace {

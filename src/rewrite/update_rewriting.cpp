@@ -40,8 +40,6 @@ void resetRewriting() {
 Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
-  // Levels 0 .. programCount: a rejection looks one level above its rule.
-  prepareUpdateCache(programCount + 1);
   std::optional<Rejectability> lean;
   if (settings.mode == RewriteMode::Lean) {
     lean = analyseRejectability(sequence);

@@ -19,12 +19,18 @@ TEST(GeneratedNames, FormTheirBaseNames) {
   EXPECT_EQ(equalityPredicate(2, 0), "eq_P2_R0");
   EXPECT_EQ(truthAtom(), "is_true");
   EXPECT_EQ(okAtom(), "ok");
-  // Each is entered in the predicate table, marked with its family.
-  EXPECT_EQ(familyOf(*find(predicates, "p_P1")), NameFamily::Update);
-  EXPECT_EQ(familyOf(*find(predicates, "rej_P1_R3")), NameFamily::Rejection);
-  EXPECT_EQ(familyOf(*find(predicates, "mrej_P1_R3")), NameFamily::Minimality);
-  EXPECT_EQ(familyOf(*find(predicates, "is_true")), NameFamily::Minimality);
-  EXPECT_EQ(kindOf(predicates, *find(predicates, "p_P1")), PredicateKind::IDB);
+  // Each is found by its name, with its family; none is in the predicate
+  // table, where only the base of an update predicate was entered.
+  EXPECT_EQ(familyOf(*findGenerated("p_P1")), NameFamily::Update);
+  EXPECT_EQ(familyOf(*findGenerated("-p_P1")), NameFamily::Update);
+  EXPECT_EQ(familyOf(*findGenerated("rej_P1_R3")), NameFamily::Rejection);
+  EXPECT_EQ(familyOf(*findGenerated("mrej_P1_R3")), NameFamily::Minimality);
+  EXPECT_EQ(familyOf(*findGenerated("is_true")), NameFamily::Minimality);
+  EXPECT_EQ(predicateArity(*findGenerated("rej_P1_R3")), 2);
+  EXPECT_FALSE(findGenerated("p_P3").has_value());
+  EXPECT_FALSE(findGenerated("p_P01").has_value());
+  EXPECT_FALSE(contains(predicates, "p_P1"));
+  EXPECT_TRUE(contains(predicates, "p"));
 }
 
 TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {

@@ -170,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Rewriting, RegistryAndTableAfterwards) {
   rewrite("{ a. } { -a :- b. b. }", {});
   std::string names;
-  printNames(names, Dialect::Tarn, namesInOrder(generatedNamesOf(NameFamily::Update)), ", ");
+  std::vector<std::string> made = generatedNamesOf(NameFamily::Update);
+  std::vector<const std::string*> listed;
+  for (const std::string& name : made) listed.push_back(&name);
+  printNames(names, Dialect::Tarn, namesInOrder(listed), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
   EXPECT_NE(joinedText(rewrittenRules).find("a_P0 :- not rej_P0_R0."), std::string::npos);
   // An update program's rule is released once its text is made.
@@ -210,8 +213,8 @@ TEST_P(CandidateRules, TwoPerRejectionAtom) {
   const RewriteSettings settings = settingsOf(GetParam().setting);
   std::vector<Rule> candidate;
   Term a{TermKind::Constant, intern(constants, "a")};
-  addCandidateModelRules(Atom{*find(predicates, "rej_P0_R0"), std::vector<Term>{}}, candidate, settings);
-  addCandidateModelRules(Atom{*find(predicates, "rej_P1_R0"), std::nullopt}, candidate, settings);
+  addCandidateModelRules(Atom{*findGenerated("rej_P0_R0"), std::vector<Term>{}}, candidate, settings);
+  addCandidateModelRules(Atom{*findGenerated("rej_P1_R0"), std::nullopt}, candidate, settings);
   addCandidateModelRules(Atom{*find(predicates, "p"), std::vector<Term>{a}}, candidate, settings);  // not a rejection
   EXPECT_EQ(rulesText(candidate), GetParam().rules);
 }
@@ -228,7 +231,7 @@ TEST(CandidateRules, GroundArgumentsAreCopiedAndVariablesIgnored) {
   rewrite("{ p(X) :- q(X). } { }", minimal);
   const RewriteSettings settings = settingsOf(minimal);
   std::vector<Rule> candidate;
-  int32_t rejection = *find(predicates, "rej_P0_R0");
+  int32_t rejection = *findGenerated("rej_P0_R0");
   Atom ground{rejection, std::vector<Term>{Term{TermKind::Integer, 7}}};
   addCandidateModelRules(ground, candidate, settings);
   ground.arguments->front().value = 8;
