@@ -64,6 +64,35 @@ std::size_t updateKey(int32_t predicate, bool complement) {
   return static_cast<std::size_t>(predicate) * 2 + (complement ? 1 : 0);
 }
 
+int32_t updateAt(const GeneratedNames& names, std::size_t key, unsigned level) {
+  if (level >= names.levelStride) return -1;
+  return entryAt(names.updates, key * names.levelStride + level);
+}
+
+// Room for key and level: more levels than the stride holds lay the array
+// out anew, more keys grow it by half.
+void storeUpdate(GeneratedNames& names, std::size_t key, unsigned level, int32_t predicate) {
+  if (level >= names.levelStride) {
+    const unsigned stride = std::max({level + 1, names.levelStride * 2, 12u});
+    std::vector<int32_t> laidOut(names.updateMade.size() * stride, -1);
+    for (std::size_t at = 0; at < names.updateMade.size(); ++at) {
+      for (unsigned each = 0; each < names.levelStride; ++each) {
+        laidOut[at * stride + each] = names.updates[at * names.levelStride + each];
+      }
+    }
+    names.updates = std::move(laidOut);
+    names.levelStride = stride;
+  }
+  if (key >= names.updateMade.size()) {
+    std::size_t keys = std::max({key + 1, names.updateMade.size() + names.updateMade.size() / 2,
+                                 static_cast<std::size_t>(count(predicates)) * 2});
+    names.updateMade.resize(keys, 0);
+    names.updates.resize(keys * names.levelStride, -1);
+  }
+  names.updates[key * names.levelStride + level] = predicate;
+  names.updateMade[key] = 1;
+}
+
 // The decimal number at the front of text, which it then leaves; none
 // without digits or with more than any level or rule number has.
 std::optional<unsigned> readNumber(std::string_view& text) {
@@ -105,10 +134,10 @@ std::optional<int32_t> findUpdate(std::string_view name) {
   if (quoted) base += '"';
   const GeneratedNames& names = generatedNames;
   if (std::optional<int32_t> user = find(predicates, base)) {
-    if (auto made = ifNamed(entryAt(names.updates, updateKey(*user, false), *level), name)) return made;
+    if (auto made = ifNamed(updateAt(names, updateKey(*user, false), *level), name)) return made;
   }
   if (std::optional<int32_t> user = find(predicates, complementName(base))) {
-    if (auto made = ifNamed(entryAt(names.updates, updateKey(*user, true), *level), name)) return made;
+    if (auto made = ifNamed(updateAt(names, updateKey(*user, true), *level), name)) return made;
   }
   return std::nullopt;
 }
@@ -233,7 +262,7 @@ std::string complementName(std::string_view name) {
 int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, int32_t arity) {
   GeneratedNames& names = generatedNames;
   const std::size_t key = updateKey(predicate, complement);
-  int32_t known = entryAt(names.updates, key, level);
+  int32_t known = updateAt(names, key, level);
   if (known >= 0) {
     if (arityOf(predicates, predicate) != arity) failRewriting(internalError("Error storing update predicate."));
     return known;
@@ -244,10 +273,7 @@ int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, in
   record.base = predicate;
   int32_t made = makeGenerated(record, levelName(complement ? complementName(name) : name, level),
                                "Error storing update predicate.");
-  if (names.updates.size() <= key) {
-    names.updates.resize(std::max(key + 1, static_cast<std::size_t>(count(predicates)) * 2));
-  }
-  store(names.updates[key], level, made);
+  storeUpdate(names, key, level, made);
   return made;
 }
 
@@ -391,7 +417,7 @@ bool hasUpdatePredicate(std::string_view name) {
   if (name == "rej" && names.rejectionCount > 0) return true;
   auto madeFor = [&names](int32_t user, bool complement) {
     std::size_t key = updateKey(user, complement);
-    return key < names.updates.size() && !names.updates[key].empty();
+    return key < names.updateMade.size() && names.updateMade[key] != 0;
   };
   if (std::optional<int32_t> user = find(predicates, name); user && madeFor(*user, false)) return true;
   std::optional<int32_t> user = find(predicates, complementName(name));

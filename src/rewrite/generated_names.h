@@ -32,8 +32,12 @@ struct RejectionFacts {
 
 // The generated predicates made so far, by what they are made of.
 struct GeneratedNames {
-  // By user predicate * 2 + (1 for its complement), by level; -1 for none.
-  std::vector<std::vector<int32_t>> updates;
+  // The update predicates at (user predicate * 2 + (1 for its complement))
+  // * levelStride + level, -1 for none: one flat array, since the rewriting
+  // reads it for nearly every atom.
+  std::vector<int32_t> updates;
+  unsigned levelStride = 0;
+  std::vector<uint8_t> updateMade;  // by user predicate * 2 + complement
   std::vector<std::vector<int32_t>> rejections;             // by level, by rule
   std::vector<std::vector<int32_t>> minimalityRejections;  // by level, by rule
   int32_t truth = -1;

@@ -1,9 +1,10 @@
 #include "rewrite/rendered_group.h"
 
 namespace {
-// Large enough that writing a chunk is one cheap system call, small enough
-// that the last, partly filled one wastes little.
-constexpr std::size_t chunkSize = std::size_t{8} << 20;
+// Below malloc's threshold for mapping a block of its own: the chunks then
+// reuse the memory of the update programs' rules, released as they are
+// rewritten, instead of adding to it.
+constexpr std::size_t chunkSize = std::size_t{56} << 10;
 }  // namespace
 
 namespace rendered_group_detail {

@@ -3,7 +3,7 @@
 // program file gets, rendered once when the element is made: writing the
 // program, again for every candidate, copies text instead of walking rule
 // records, and an element costs its text and four bytes. The text is held in
-// chunks, so that a large program never has to be copied to grow.
+// small chunks, so that a large program never has to be copied to grow.
 #include <cstdint>
 #include <string>
 #include <string_view>
