@@ -189,27 +189,34 @@ std::optional<int32_t> findOther(std::string_view name) {
 // only when its complement is new as well: p_P0 of the user would otherwise
 // be the classical negation of the generated -p_P0. Since both polarities
 // are tested, a name and its complement always get the same suffix.
-bool takenOutside(NameFamily family, const std::string& name) {
+// madeAs(complement) gives a generated predicate of that name, if one of
+// the other family has it.
+template <typename MadeAs>
+bool takenOutside(NameFamily family, const std::string& name, MadeAs madeAs) {
   if (contains(predicates, name)) return true;
   std::string complement = complementName(name);
   if (contains(predicates, complement)) return true;
-  std::optional<int32_t> other = findGenerated(complement);
+  std::optional<int32_t> other = madeAs(complement);
   return other && !sameFamily(familyOf(*other), family);
 }
 
 // De-clashes stem within the family of record and makes the predicate; a
 // name already made in the family is always accepted. The counter of the
-// suffix the name got is kept in the record.
-int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText) {
+// suffix the name got is kept in the record. madeAs(name) gives the
+// generated predicate that has name, if any, and complementMadeAs the same
+// for a name's complement wherever the answer matters (the other family's).
+template <typename MadeAs, typename ComplementMadeAs>
+int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText, MadeAs madeAs,
+                      ComplementMadeAs complementMadeAs) {
   const NameFamily family = familyOfKind(record.kind);
   std::string name = stem;
   for (unsigned long counter = 0;; ++counter) {
-    std::optional<int32_t> made = findGenerated(name);
+    std::optional<int32_t> made = madeAs(name);
     if (made && sameFamily(familyOf(*made), family)) {
       if (predicateArity(*made) != record.arity) failRewriting(internalError(errorText));
       return *made;
     }
-    if (!made && !takenOutside(family, name)) {
+    if (!made && !takenOutside(family, name, complementMadeAs)) {
       record.declash = counter == 0 ? -1 : static_cast<int32_t>(counter - 1);
       break;
     }
@@ -218,6 +225,10 @@ int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::s
   std::vector<GeneratedPredicate>& records = generatedPredicates.records;
   records.push_back(record);
   return firstGeneratedIndex + static_cast<int32_t>(records.size() - 1);
+}
+
+int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText) {
+  return makeGenerated(record, stem, errorText, findGenerated, findGenerated);
 }
 
 GeneratedPredicate recordOf(GeneratedKind kind, int32_t arity, unsigned level = 0, unsigned rule = 0) {
@@ -271,8 +282,19 @@ int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, in
   GeneratedPredicate record = recordOf(GeneratedKind::Update, arity, level);
   record.complement = complement;
   record.base = predicate;
+  // A name of this update predicate's form can belong, besides to itself,
+  // only to the update predicate of the same name by the other polarity
+  // (-p's own for p's complement, and the reverse) or to a minimality
+  // name; its complement only to the opposite pair, which is of the same
+  // family and never in the way, or to a minimality name.
+  std::optional<int32_t> partner = find(predicates, complementName(name));
+  const int32_t alias = partner ? updateAt(names, updateKey(*partner, !complement), level) : -1;
+  auto madeAs = [alias](std::string_view candidate) {
+    if (auto made = ifNamed(alias, candidate)) return made;
+    return findOther(candidate);
+  };
   int32_t made = makeGenerated(record, levelName(complement ? complementName(name) : name, level),
-                               "Error storing update predicate.");
+                               "Error storing update predicate.", madeAs, findOther);
   storeUpdate(names, key, level, made);
   return made;
 }
