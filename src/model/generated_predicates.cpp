@@ -56,10 +56,18 @@ bool isQuotedName(std::string_view name) {
 }
 
 const GeneratedPredicate& generatedRecord(int32_t predicate) {
-  return generatedPredicates.records[static_cast<std::size_t>(predicate - firstGeneratedIndex)];
+  auto at = static_cast<std::size_t>(predicate - firstGeneratedIndex);
+  return generatedPredicates.blocks[at / generatedBlockSize][at % generatedBlockSize];
 }
 
-std::size_t generatedCount() { return generatedPredicates.records.size(); }
+std::size_t generatedCount() { return generatedPredicates.count; }
+
+int32_t addGenerated(const GeneratedPredicate& record) {
+  GeneratedPredicates& generated = generatedPredicates;
+  if (generated.count % generatedBlockSize == 0) generated.blocks.emplace_back().reserve(generatedBlockSize);
+  generated.blocks.back().push_back(record);
+  return firstGeneratedIndex + static_cast<int32_t>(generated.count++);
+}
 
 void appendGeneratedName(std::string& out, int32_t predicate) {
   const GeneratedPredicate& record = generatedRecord(predicate);

@@ -29,8 +29,14 @@ struct GeneratedPredicate {
   int32_t declash = -1;  // the de-clashing counter, -1 for none
 };
 
+// The records by index - firstGeneratedIndex, in blocks that never move:
+// growing copies nothing, and a block is small enough to reuse the memory
+// of the update programs' rules released during the rewriting.
+inline constexpr std::size_t generatedBlockSize = 4096;
+
 struct GeneratedPredicates {
-  std::vector<GeneratedPredicate> records;  // by index - firstGeneratedIndex
+  std::vector<std::vector<GeneratedPredicate>> blocks;
+  std::size_t count = 0;
 };
 
 // The run's generated predicates; allocated once and never destroyed, like
@@ -39,6 +45,8 @@ extern GeneratedPredicates& generatedPredicates;
 
 const GeneratedPredicate& generatedRecord(int32_t predicate);
 std::size_t generatedCount();
+// Keeps record and gives its index.
+int32_t addGenerated(const GeneratedPredicate& record);
 
 // The name, appended as the program file has it (tarn's dialect).
 void appendGeneratedName(std::string& out, int32_t predicate);

@@ -222,9 +222,7 @@ int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::s
     }
     name = withSuffix(stem, "_" + std::to_string(counter));
   }
-  std::vector<GeneratedPredicate>& records = generatedPredicates.records;
-  records.push_back(record);
-  return firstGeneratedIndex + static_cast<int32_t>(records.size() - 1);
+  return addGenerated(record);
 }
 
 int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText) {
@@ -384,7 +382,7 @@ std::string okPredicate(unsigned level) { return predicateName(okLevelPredicate(
 std::string equalityPredicate(unsigned a, unsigned b) { return predicateName(equalityPredicateOf(a, b)); }
 
 std::optional<int32_t> findGenerated(std::string_view name) {
-  if (generatedPredicates.records.empty()) return std::nullopt;
+  if (generatedCount() == 0) return std::nullopt;
   if (std::optional<int32_t> made = findUpdate(name)) return made;
   return findOther(name);
 }
