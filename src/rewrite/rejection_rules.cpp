@@ -21,7 +21,6 @@ void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   int32_t rejectionIndex = rejectionPredicateOf(level, ruleNumber, arity);
-  rejectionPredicates.push_back(RejectionPredicate{rejectionIndex, level, arity});
 
   const Atom& head = rule.head->front();
   auto headArity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);

@@ -8,7 +8,6 @@
 RenderedGroup& rewrittenRules = *new RenderedGroup;
 RenderedGroup& globalMinimalityRules = *new RenderedGroup;
 RenderedGroup& globalMinimalityConstraints = *new RenderedGroup;
-std::vector<RejectionPredicate>& rejectionPredicates = *new std::vector<RejectionPredicate>;
 
 Outcome rewriteFailure;
 
@@ -23,7 +22,6 @@ void resetRewrittenProgram() {
   release(rewrittenRules);
   release(globalMinimalityRules);
   release(globalMinimalityConstraints);
-  rejectionPredicates.clear();
 }
 
 namespace {

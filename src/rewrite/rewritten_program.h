@@ -17,15 +17,6 @@ extern RenderedGroup& rewrittenRules;
 extern RenderedGroup& globalMinimalityRules;
 extern RenderedGroup& globalMinimalityConstraints;
 
-// Each rejection predicate as it was made: the level of the update program
-// whose rule it rejects (0 = oldest) and its arity, so nothing later has to
-// read them back out of the name.
-struct RejectionPredicate {
-  int32_t predicate = 0;
-  unsigned level = 0;
-  int32_t arity = 0;
-};
-extern std::vector<RejectionPredicate>& rejectionPredicates;
 
 inline constexpr std::string_view toRewrittenRules = "to the rewritten program rules.";
 inline constexpr std::string_view toGlobalMinimalityRules = "to the global minimaltiy (strictness) rules.";
