@@ -7,46 +7,101 @@
 GeneratedPredicates& generatedPredicates = *new GeneratedPredicates;
 
 namespace {
-void appendNumber(std::string& out, unsigned long value) {
+// Where a name is rendered to: appended to a text, or compared with one
+// piece by piece, so that asking whether a name is a generated one's needs
+// no text of its own.
+struct Appending {
+  std::string& out;
+  void put(std::string_view piece) { out += piece; }
+};
+
+struct Comparing {
+  std::string_view target;
+  std::size_t at = 0;
+  bool differs = false;
+  void put(std::string_view piece) {
+    if (!differs && target.substr(at, piece.size()) != piece) differs = true;
+    at += piece.size();
+  }
+  bool matched() const { return !differs && at == target.size(); }
+};
+
+template <typename Sink>
+void putNumber(Sink& sink, unsigned long value) {
   char digits[24];
   auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
+  sink.put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void appendDeclash(std::string& out, int32_t declash) {
+template <typename Sink>
+void putDeclash(Sink& sink, int32_t declash) {
   if (declash < 0) return;
-  out += '_';
-  appendNumber(out, static_cast<unsigned long>(declash));
+  sink.put("_");
+  putNumber(sink, static_cast<unsigned long>(declash));
 }
 
 // "<prefix>_P<level>_R<rule>"
-void appendLevelRule(std::string& out, std::string_view prefix, unsigned level, unsigned rule) {
-  out += prefix;
-  out += "_P";
-  appendNumber(out, level);
-  out += "_R";
-  appendNumber(out, rule);
+template <typename Sink>
+void putLevelRule(Sink& sink, std::string_view prefix, unsigned level, unsigned rule) {
+  sink.put(prefix);
+  sink.put("_P");
+  putNumber(sink, level);
+  sink.put("_R");
+  putNumber(sink, rule);
 }
 
 // The user's name or its complement, then "_P<level>" and the counter,
 // inside the quotes of a quoted name.
-void appendUpdateName(std::string& out, const GeneratedPredicate& record) {
-  const std::string& base = nameOf(predicates, record.base);
-  const std::size_t start = out.size();
-  if (!record.complement) {
-    out += base;
-  } else if (!base.empty() && base[0] == '-') {
-    out.append(base, 1);
-  } else {
-    out += '-';
-    out += base;
+template <typename Sink>
+void putUpdateName(Sink& sink, const GeneratedPredicate& record) {
+  std::string_view base = nameOf(predicates, record.base);
+  std::string_view sign;
+  if (record.complement && base.starts_with("-")) {
+    base.remove_prefix(1);
+  } else if (record.complement) {
+    sign = "-";
   }
-  const bool quoted = isQuotedName(std::string_view(out).substr(start));
-  if (quoted) out.pop_back();
-  out += "_P";
-  appendNumber(out, record.level);
-  appendDeclash(out, record.declash);
-  if (quoted) out += '"';
+  // With the sign, the name is quoted when what follows it is.
+  const bool quoted = sign.empty() ? isQuotedName(base) : base.size() >= 2 && base.front() == '"' && base.back() == '"';
+  sink.put(sign);
+  sink.put(quoted ? base.substr(0, base.size() - 1) : base);
+  sink.put("_P");
+  putNumber(sink, record.level);
+  putDeclash(sink, record.declash);
+  if (quoted) sink.put("\"");
+}
+
+template <typename Sink>
+void putGeneratedName(Sink& sink, int32_t predicate) {
+  const GeneratedPredicate& record = generatedRecord(predicate);
+  switch (record.kind) {
+    case GeneratedKind::Update:
+      putUpdateName(sink, record);
+      return;
+    case GeneratedKind::Rejection:
+      putLevelRule(sink, "rej", record.level, record.rule);
+      break;
+    case GeneratedKind::MinimalityRejection: {
+      const GeneratedPredicate& rejection = generatedRecord(record.base);
+      putLevelRule(sink, "mrej", rejection.level, rejection.rule);
+      putDeclash(sink, rejection.declash);
+      break;
+    }
+    case GeneratedKind::Truth:
+      sink.put("is_true");
+      break;
+    case GeneratedKind::Ok:
+      sink.put("ok");
+      break;
+    case GeneratedKind::OkLevel:
+      sink.put("ok_P");
+      putNumber(sink, record.level);
+      break;
+    case GeneratedKind::Equality:
+      putLevelRule(sink, "eq", record.level, record.rule);
+      break;
+  }
+  putDeclash(sink, record.declash);
 }
 }  // namespace
 
@@ -70,35 +125,14 @@ int32_t addGenerated(const GeneratedPredicate& record) {
 }
 
 void appendGeneratedName(std::string& out, int32_t predicate) {
-  const GeneratedPredicate& record = generatedRecord(predicate);
-  switch (record.kind) {
-    case GeneratedKind::Update:
-      appendUpdateName(out, record);
-      return;
-    case GeneratedKind::Rejection:
-      appendLevelRule(out, "rej", record.level, record.rule);
-      break;
-    case GeneratedKind::MinimalityRejection: {
-      const GeneratedPredicate& rejection = generatedRecord(record.base);
-      appendLevelRule(out, "mrej", rejection.level, rejection.rule);
-      appendDeclash(out, rejection.declash);
-      break;
-    }
-    case GeneratedKind::Truth:
-      out += "is_true";
-      break;
-    case GeneratedKind::Ok:
-      out += "ok";
-      break;
-    case GeneratedKind::OkLevel:
-      out += "ok_P";
-      appendNumber(out, record.level);
-      break;
-    case GeneratedKind::Equality:
-      appendLevelRule(out, "eq", record.level, record.rule);
-      break;
-  }
-  appendDeclash(out, record.declash);
+  Appending sink{out};
+  putGeneratedName(sink, predicate);
+}
+
+bool hasGeneratedName(int32_t predicate, std::string_view name) {
+  Comparing sink{name};
+  putGeneratedName(sink, predicate);
+  return sink.matched();
 }
 
 void appendPredicateName(std::string& out, int32_t predicate) {

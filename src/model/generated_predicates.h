@@ -50,6 +50,8 @@ int32_t addGenerated(const GeneratedPredicate& record);
 
 // The name, appended as the program file has it (tarn's dialect).
 void appendGeneratedName(std::string& out, int32_t predicate);
+// Whether name is the generated predicate's, compared without rendering it.
+bool hasGeneratedName(int32_t predicate, std::string_view name);
 // Of any predicate, generated or in the predicate table.
 void appendPredicateName(std::string& out, int32_t predicate);
 std::string predicateName(int32_t predicate);

@@ -108,10 +108,7 @@ std::optional<unsigned> readNumber(std::string_view& text) {
 // predicate when its name is name: what the name's pieces point to is
 // only a candidate, since de-clashing may have given it another name.
 std::optional<int32_t> ifNamed(int32_t predicate, std::string_view name) {
-  if (predicate < 0) return std::nullopt;
-  std::string text;
-  appendGeneratedName(text, predicate);
-  if (text != name) return std::nullopt;
+  if (predicate < 0 || !hasGeneratedName(predicate, name)) return std::nullopt;
   return predicate;
 }
 
@@ -130,8 +127,13 @@ std::optional<int32_t> findUpdate(std::string_view name) {
     rest.remove_prefix(1);
     if (!readNumber(rest) || !rest.empty()) return std::nullopt;
   }
-  std::string base(core.substr(0, mark));
-  if (quoted) base += '"';
+  // The base of a quoted name gets its closing quote back.
+  std::string quotedBase;
+  std::string_view base = core.substr(0, mark);
+  if (quoted) {
+    quotedBase = std::string(base) + '"';
+    base = quotedBase;
+  }
   const GeneratedNames& names = generatedNames;
   if (std::optional<int32_t> user = find(predicates, base)) {
     if (auto made = ifNamed(updateAt(names, updateKey(*user, false), *level), name)) return made;
