@@ -197,6 +197,35 @@ TEST(GeneratedNames, HasUpdatePredicateCutsBeforeTheLastMark) {
   EXPECT_TRUE(hasUpdatePredicate("rej"));
 }
 
+// The complement's update predicate of p and the update predicate of the
+// user's -p are one predicate, whichever is asked for first; the names of
+// what was made are found, spellings that only look alike are not.
+TEST(GeneratedNames, FoundByNameAndSharedBetweenPolarities) {
+  resetProcessState();
+  int32_t p = enterPredicate("p", 1, PredicateKind::Undetermined);
+  int32_t minusP = enterPredicate("-p", 1, PredicateKind::Undetermined);
+  int32_t quoted = enterPredicate("\"odd\"", 0, PredicateKind::Undetermined);
+  enterPredicate("\"odd_P2\"", 0, PredicateKind::Undetermined);
+  int32_t complementOfP = updatePredicateOf(p, true, 1, 1);
+  EXPECT_EQ(updatePredicateOf(minusP, false, 1, 1), complementOfP);
+  EXPECT_EQ(updatePredicateOf(minusP, true, 0, 1), updatePredicateOf(p, false, 0, 1));
+  int32_t odd = updatePredicateOf(quoted, true, 2, 0);
+  EXPECT_EQ(predicateName(odd), "-\"odd_P2_0\"");
+  EXPECT_EQ(findGenerated("-\"odd_P2_0\""), odd);
+  EXPECT_EQ(findGenerated("-p_P1"), complementOfP);
+  for (const char* name : {"-\"odd_P2\"", "\"odd_P2\"", "-p_P01", "-p_P1_0", "p_P1", "-p_P", "rej_P0_R0", "ok", "-p"}) {
+    EXPECT_FALSE(findGenerated(name).has_value()) << name;
+  }
+  int32_t rejection = rejectionPredicateOf(3, 12, 2);
+  EXPECT_EQ(findGenerated("rej_P3_R12"), rejection);
+  EXPECT_FALSE(findGenerated("rej_P3_R12_0").has_value());
+  EXPECT_FALSE(findGenerated("rej_P3_R1").has_value());
+  EXPECT_EQ(findGenerated("mrej_P3_R12"), std::nullopt);
+  EXPECT_EQ(findGenerated(predicateName(minimalityRejectionOf(rejection, 2))), minimalityRejectionOf(rejection, 2));
+  EXPECT_EQ(minimalityRejectionOf(p, 1), p);  // no rejection: its own
+  EXPECT_EQ(count(predicates), 4);             // nothing generated is entered there
+}
+
 TEST(GeneratedNames, VariableLists) {
   resetProcessState();
   EXPECT_FALSE(variableList(0).has_value());
