@@ -186,6 +186,28 @@ std::optional<int32_t> findOther(std::string_view name) {
   return std::nullopt;
 }
 
+// Every generated name has "_P" and a digit in it, or is (after the sign of
+// a complement) "is_true" or "ok" with a counter perhaps; a name of the
+// predicate table that has neither can never be in a generated one's way.
+bool looksGenerated(std::string_view name) {
+  std::string_view unsigned_ = name.starts_with("-") ? name.substr(1) : name;
+  if (unsigned_.starts_with("is_true") || unsigned_.starts_with("ok")) return true;
+  for (std::size_t at = name.find("_P"); at != std::string_view::npos; at = name.find("_P", at + 1)) {
+    if (at + 2 < name.size() && name[at + 2] >= '0' && name[at + 2] <= '9') return true;
+  }
+  return false;
+}
+
+// Whether name is in the predicate table, asked of its lookalikes only.
+bool inPredicateTable(std::string_view name) {
+  GeneratedNames& names = generatedNames;
+  for (; names.entriesLookedAt < count(predicates); ++names.entriesLookedAt) {
+    const std::string& entry = nameOf(predicates, names.entriesLookedAt);
+    if (looksGenerated(entry)) intern(names.lookalikes, entry);
+  }
+  return count(names.lookalikes) != 0 && find(names.lookalikes, name).has_value();
+}
+
 // Whether a name that no generated predicate has is somebody else's: the
 // user's, or its complement the user's or the other family's. A name is new
 // only when its complement is new as well: p_P0 of the user would otherwise
@@ -195,9 +217,9 @@ std::optional<int32_t> findOther(std::string_view name) {
 // the other family has it.
 template <typename MadeAs>
 bool takenOutside(NameFamily family, const std::string& name, MadeAs madeAs) {
-  if (contains(predicates, name)) return true;
+  if (inPredicateTable(name)) return true;
   std::string complement = complementName(name);
-  if (contains(predicates, complement)) return true;
+  if (inPredicateTable(complement)) return true;
   std::optional<int32_t> other = madeAs(complement);
   return other && !sameFamily(familyOf(*other), family);
 }

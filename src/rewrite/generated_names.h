@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/generated_predicates.h"
+#include "model/name_table.h"
 #include "model/rule.h"
 
 // Update and Rejection form one de-clashing family; Minimality is that of
@@ -45,6 +46,11 @@ struct GeneratedNames {
   std::vector<int32_t> okLevels;
   std::map<std::pair<unsigned, unsigned>, int32_t> equalities;
   std::size_t rejectionCount = 0;
+  // The predicate table's names that could be a generated name or the
+  // complement of one: a new name is checked against these few instead of
+  // the whole table. Entries are looked at once, as they come.
+  ConstantTable lookalikes;
+  int32_t entriesLookedAt = 0;
 };
 
 // The run's generated names; allocated once and never destroyed, like the
