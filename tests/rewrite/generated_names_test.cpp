@@ -42,6 +42,12 @@ TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
   EXPECT_EQ(truthAtom(), "is_true_0");
   EXPECT_EQ(okAtom(), "ok_0");
   EXPECT_EQ(updatePredicate("q", 0, 0), "q_P0");
+  // Names entered after some were made are seen as well.
+  enterPredicate("-q_P3", 0, PredicateKind::Undetermined);
+  enterPredicate("ok_P1", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(updatePredicate("q", 3, 0), "q_P3_0");
+  EXPECT_EQ(okPredicate(1), "ok_P1_0");
+  EXPECT_EQ(okPredicate(2), "ok_P2");
 }
 
 // A generated name is new in both polarities, and a name and its complement
