@@ -9,6 +9,7 @@
 #include "model/atom_scan.h"
 #include "model/model.h"
 #include "model/rule_text.h"
+#include "rewrite/generated_names.h"
 
 namespace {
 Term argumentTerm(const std::string& text) {
@@ -36,7 +37,7 @@ std::optional<Atom> makeRejectionAtom(std::string_view text) {
     if (atom.arguments->empty()) atom.arguments.reset();
   }
   auto arity = static_cast<int32_t>(atom.arguments ? atom.arguments->size() : 0);
-  atom.predicate = enterPredicate(name, arity, PredicateKind::IDB);
+  atom.predicate = enterNamedPredicate(name, arity);
   if (atom.predicate == noPredicate) return std::nullopt;
   return atom;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rewrite/rewritten_program.h"
+#include "rewrite/generated_names.h"
 
 std::size_t RejectionSetHash::operator()(const std::vector<RejectionId>& set) const {
   std::size_t hash = set.size();
@@ -44,14 +44,9 @@ bool liesBelow(const CandidateSettling& settling, const std::vector<RejectionId>
 RejectionId rejectionId(CandidateSettling& settling, const std::string& atom, std::string_view name) {
   auto known = settling.ids.find(atom);
   if (known != settling.ids.end()) return known->second;
-  if (settling.predicateLevels.empty()) {
-    for (const RejectionPredicate& rejection : rejectionPredicates) {
-      settling.predicateLevels.emplace(rejection.name, rejection.level);
-    }
-  }
-  auto level = settling.predicateLevels.find(std::string(name));
+  std::optional<RejectionFacts> facts = madeRejection(name);
   auto id = static_cast<RejectionId>(settling.levels.size());
-  settling.levels.push_back(level != settling.predicateLevels.end() ? level->second : 0);
+  settling.levels.push_back(facts ? facts->level : 0);
   settling.ids.emplace(atom, id);
   return id;
 }

@@ -32,7 +32,6 @@ struct CandidateSettling {
   bool strict = false;  // -strict: compared newest level first
   std::unordered_map<std::string, RejectionId> ids;
   std::vector<unsigned> levels;  // by RejectionId
-  std::unordered_map<std::string, unsigned> predicateLevels;  // filled at the first use
   std::unordered_map<std::vector<RejectionId>, KnownVerdict, RejectionSetHash> known;
   // The sets read so far that no other read set lies below: enough to find,
   // for any set, whether some read set lies below it.

@@ -34,12 +34,39 @@ Failure writeFailed(ProgramWriter& writer) {
   return writeFailure(writer.fileName);
 }
 
+// A group is rendered text, or rules or constraints still to be printed.
 struct Group {
-  bool isRules;
+  const RenderedGroup* rendered;
   std::span<const Rule> rules;
   std::span<const Constraint> constraints;
   bool written;
 };
+
+bool isEmpty(const Group& group) {
+  if (group.rendered != nullptr) return isEmpty(*group.rendered);
+  return group.rules.empty() && group.constraints.empty();
+}
+
+// The elements of the group with separator between them. Rendered text
+// already has the separator of the dialect in it and goes out as it is.
+bool writeElements(ProgramWriter& writer, const Group& group, Dialect dialect, std::string_view separator) {
+  if (group.rendered != nullptr) {
+    if (!flush(writer)) return false;
+    return forEachChunk(*group.rendered, [&writer](std::string_view chunk) { return writeAll(writer.fd, chunk); });
+  }
+  // Elements are written one by one so the buffer stays small.
+  std::size_t total = group.rules.size() + group.constraints.size();
+  for (std::size_t element = 0; element < total; ++element) {
+    if (element > 0) writer.buffer += separator;
+    if (!group.rules.empty()) {
+      printRule(writer.buffer, dialect, group.rules[element]);
+    } else {
+      printConstraint(writer.buffer, dialect, group.constraints[element]);
+    }
+    if (writer.buffer.size() >= flushThreshold && !flush(writer)) return false;
+  }
+  return true;
+}
 }  // namespace
 
 Outcome chooseProgramFile(std::string& path) {
@@ -73,31 +100,21 @@ Outcome writeProgram(const EvaluationSettings& settings, const std::string& file
   static const std::vector<Rule> noRules;
   const std::vector<Rule>& candidates = candidateRules ? *candidateRules : noRules;
   Group groups[] = {
-      {true, rewrittenRules, {}, true},
-      {true, globalMinimalityRules, {}, withMinimality},
-      {true, candidates, {}, withMinimality},
-      {false, {}, rewrittenConstraints, true},
-      {false, {}, globalMinimalityConstraints, withMinimality},
+      {&rewrittenRules, {}, {}, true},
+      {&globalMinimalityRules, {}, {}, withMinimality},
+      {nullptr, candidates, {}, withMinimality},
+      {nullptr, {}, rewrittenConstraints, true},
+      {&globalMinimalityConstraints, {}, {}, withMinimality},
   };
   for (auto& group : groups) {
-    if (group.isRules ? group.rules.empty() : group.constraints.empty()) group.written = false;
+    if (isEmpty(group)) group.written = false;
   }
 
   if (brook) writer.buffer += "@SET FUNCTION\n@LP({\n";
   for (std::size_t index = 0; index < std::size(groups); ++index) {
     const Group& group = groups[index];
     if (!group.written) continue;
-    // Elements are written one by one so the buffer stays small.
-    std::size_t total = group.isRules ? group.rules.size() : group.constraints.size();
-    for (std::size_t element = 0; element < total; ++element) {
-      if (element > 0) writer.buffer += separator;
-      if (group.isRules) {
-        printRule(writer.buffer, dialect, group.rules[element]);
-      } else {
-        printConstraint(writer.buffer, dialect, group.constraints[element]);
-      }
-      if (writer.buffer.size() >= flushThreshold && !flush(writer)) return writeFailed(writer);
-    }
+    if (!writeElements(writer, group, dialect, separator)) return writeFailed(writer);
     bool laterGroup = false;
     for (std::size_t later = index + 1; later < std::size(groups); ++later) laterGroup |= groups[later].written;
     if (brook && laterGroup) writer.buffer += separator;

@@ -8,19 +8,23 @@
 #include "backend/program_file.h"
 #include "base/temporary_files.h"
 #include "base/write_all.h"
+#include "model/generated_predicates.h"
 #include "model/rule_text.h"
-#include "rewrite/rewritten_program.h"
 
 Outcome writeRejectionFile(Dialect dialect, std::string& fileName) {
   fileName = createTemporaryFile("temp", ".rej");
   if (fileName.empty()) return openFailure("tempXXXXXX.rej");
   std::string text;
-  for (const RejectionPredicate& rejection : rejectionPredicates) {
+  // The rejection predicates in the order they were made.
+  for (std::size_t at = 0; at < generatedCount(); ++at) {
+    const int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(at);
+    const GeneratedPredicate& rejection = generatedRecord(predicate);
+    if (rejection.kind != GeneratedKind::Rejection) continue;
     text += std::to_string(rejection.level);
     text += ' ';
     text += std::to_string(rejection.arity);
     text += ' ';
-    printPredicateName(text, dialect, rejection.name);
+    printPredicateName(text, dialect, predicateName(predicate));
     text += '\n';
   }
   int fd = open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

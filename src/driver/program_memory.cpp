@@ -16,10 +16,11 @@ void release(List& list) {
 void releaseProgramModel() {
   constants = ConstantTable{};
   release(updateSequence.programs);
-  release(rewrittenRules);
   release(rewrittenConstraints);
-  release(globalMinimalityRules);
-  release(globalMinimalityConstraints);
+  // The rendered groups are large blocks, returned at once.
+  ::release(rewrittenRules);
+  ::release(globalMinimalityRules);
+  ::release(globalMinimalityConstraints);
   // The freed blocks are many and small; without a trim they stay with
   // the process.
   malloc_trim(0);

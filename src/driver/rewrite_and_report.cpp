@@ -13,18 +13,18 @@
 namespace {
 void writeStatistics() {
   std::string line = "The rewritten program consits of " + std::to_string(count(constants)) + " constants, " +
-                     std::to_string(count(predicates) - builtinCount) + " predicates, " +
-                     std::to_string(rewrittenRules.size()) + " rules, and " +
+                     std::to_string(count(predicates) - builtinCount + static_cast<int>(generatedCount())) + " predicates, " +
+                     std::to_string(elementCount(rewrittenRules)) + " rules, and " +
                      std::to_string(rewrittenConstraints.size()) + " constraints";
   if (!options.minimal && !options.strict) {
     writeOutLine(line + ".");
   } else if (options.integral) {
-    writeOutLine(line + " plus " + std::to_string(globalMinimalityRules.size()) + " minimality rules and " +
-                 std::to_string(globalMinimalityConstraints.size()) + " minimality constraints.");
+    writeOutLine(line + " plus " + std::to_string(elementCount(globalMinimalityRules)) + " minimality rules and " +
+                 std::to_string(elementCount(globalMinimalityConstraints)) + " minimality constraints.");
   } else {
     writeOutLine(line + ". ");
-    writeOutLine(std::to_string(globalMinimalityRules.size()) + " global minimality rules and " +
-                 std::to_string(globalMinimalityConstraints.size()) +
+    writeOutLine(std::to_string(elementCount(globalMinimalityRules)) + " global minimality rules and " +
+                 std::to_string(elementCount(globalMinimalityConstraints)) +
                  " global minimality constraints are used for testing candidates.");
   }
 }
@@ -35,10 +35,25 @@ void listNames(std::string& text, std::string_view heading, const std::vector<co
   text += "\n\n";
 }
 
-void listRules(std::string& text, std::string_view heading, const std::vector<Rule>& rules) {
+// The generated names are rendered for the listing; more are names of the
+// predicate table listed with them.
+void listNames(std::string& text, std::string_view heading, const std::vector<std::string>& names,
+               const std::vector<const std::string*>& more = {}) {
+  std::vector<const std::string*> all = more;
+  for (const std::string& name : names) all.push_back(&name);
+  listNames(text, heading, all);
+}
+
+std::vector<std::string> allGeneratedNames() {
+  std::vector<std::string> names = generatedNamesOf(NameFamily::Update);
+  for (std::string& name : generatedNamesOf(NameFamily::Minimality)) names.push_back(std::move(name));
+  return names;
+}
+
+void listRules(std::string& text, std::string_view heading, const RenderedGroup& rules) {
   text += heading;
   text += '\n';
-  printRules(text, dialectOf(options.evaluatorType), rules, "\n");
+  appendJoined(text, rules, "\n");
   text += "\n\n";
 }
 
@@ -50,14 +65,23 @@ void listConstraints(std::string& text, std::string_view heading, const std::vec
   text += after;
 }
 
+void listConstraints(std::string& text, std::string_view heading, const RenderedGroup& constraints,
+                     std::string_view after) {
+  text += heading;
+  text += '\n';
+  appendJoined(text, constraints, "\n");
+  text += after;
+}
+
 void writeListings() {
   const bool minimality = options.minimal || options.strict;
   std::string text = "\n";
   listNames(text, "The following constants have been introduced: ", constants.names);
-  listNames(text, "The following predicates have been introduced: ", predicates.names);
-  listNames(text, "The following update predicates have been introduced: ", updatePredicates.names);
+  listNames(text, "The following predicates have been introduced: ", allGeneratedNames(), predicates.names);
+  listNames(text, "The following update predicates have been introduced: ", generatedNamesOf(NameFamily::Update));
   if (minimality) {
-    listNames(text, "The following minimality predicates have been introduced: ", minimalityPredicates.names);
+    listNames(text, "The following minimality predicates have been introduced: ",
+              generatedNamesOf(NameFamily::Minimality));
   }
   listRules(text, "The following rules have been introduced: ", rewrittenRules);
   listConstraints(text, "The following constraints have been introduced: ", rewrittenConstraints, "\n\n\n");

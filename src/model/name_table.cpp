@@ -18,15 +18,20 @@ uint64_t orderKey(const std::string& name) {
   return key;
 }
 
-// The indices of names in ascending name order. Sorting keys held beside
-// the indices keeps most comparisons away from the names themselves.
-std::vector<int32_t> sortedByName(const std::vector<const std::string*>& names) {
+// The indices of the names that include takes, in ascending name order.
+// Sorting keys held beside the indices keeps most comparisons away from the
+// names themselves.
+std::vector<int32_t> sortedByName(const std::vector<const std::string*>& names,
+                                  const std::function<bool(int32_t index)>& include) {
   struct Keyed {
     uint64_t key;
     int32_t index;
   };
-  std::vector<Keyed> keyed(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) keyed[i] = {orderKey(*names[i]), static_cast<int32_t>(i)};
+  std::vector<Keyed> keyed;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    auto index = static_cast<int32_t>(i);
+    if (!include || include(index)) keyed.push_back({orderKey(*names[i]), index});
+  }
   std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
     if (a.key != b.key) return a.key < b.key;
     return *names[a.index] < *names[b.index];
@@ -132,10 +137,11 @@ int32_t arityOf(const PredicateTable& table, int32_t index) { return table.ariti
 PredicateKind kindOf(const PredicateTable& table, int32_t index) { return table.kinds[index]; }
 int32_t count(const PredicateTable& table) { return static_cast<int32_t>(table.names.size()); }
 
-void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit) {
+void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit,
+                     const std::function<bool(int32_t index)>& include) {
   // The entries present at the start, sorted once, merged with the entries
   // added behind the current one, kept in a queue by name.
-  std::vector<int32_t> snapshot = sortedByName(table.names);
+  std::vector<int32_t> snapshot = sortedByName(table.names, include);
   auto later = [&table](int32_t a, int32_t b) { return *table.names[a] > *table.names[b]; };
   std::priority_queue<int32_t, std::vector<int32_t>, decltype(later)> added(later);
   std::vector<int32_t> newEntries;
@@ -151,7 +157,7 @@ void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t ind
     }
     visit(current);
     for (int32_t entry : newEntries) {
-      if (*table.names[current] < *table.names[entry]) added.push(entry);
+      if ((!include || include(entry)) && *table.names[current] < *table.names[entry]) added.push(entry);
     }
     newEntries.clear();
   }

@@ -77,5 +77,8 @@ std::vector<const std::string*> namesInOrder(const std::vector<const std::string
 
 // Visits the entries in ascending name order over the live table: an entry
 // that visit adds is met later in the same walk when its name sorts after
-// the entry being visited, and never when it sorts before it.
-void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit);
+// the entry being visited, and never when it sorts before it. With include,
+// only the entries it takes are sorted and met: a walk that has nothing to
+// do for most entries need not order them all.
+void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit,
+                     const std::function<bool(int32_t index)>& include = nullptr);

@@ -2,11 +2,10 @@
 
 #include <charconv>
 
+#include "model/generated_predicates.h"
 #include "model/model.h"
 
 namespace {
-void printAtoms(std::string& out, Dialect dialect, std::span<const Atom> atoms, std::string_view sep);
-
 void appendNumber(std::string& out, long long value) {
   char digits[24];
   auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -30,11 +29,6 @@ void printTerm(std::string& out, const Term& term) {
   }
 }
 
-void printLiteral(std::string& out, Dialect dialect, const Literal& literal) {
-  if (literal.negated) out += dialect == Dialect::Brook ? "~" : "not ";
-  printAtom(out, dialect, literal.atom);
-}
-
 template <typename Element, typename Writer>
 void printEach(std::string& out, std::span<const Element> elements, std::string_view sep, Writer write) {
   bool first = true;
@@ -46,6 +40,11 @@ void printEach(std::string& out, std::span<const Element> elements, std::string_
 }
 }  // namespace
 
+void printLiteral(std::string& out, Dialect dialect, const Literal& literal) {
+  if (literal.negated) out += dialect == Dialect::Brook ? "~" : "not ";
+  printAtom(out, dialect, literal.atom);
+}
+
 void printPredicateName(std::string& out, Dialect dialect, std::string_view name) {
   if (dialect == Dialect::Brook && !name.empty() && name[0] == '-') {
     out += "NEG_";
@@ -56,7 +55,13 @@ void printPredicateName(std::string& out, Dialect dialect, std::string_view name
 }
 
 void printAtom(std::string& out, Dialect dialect, const Atom& atom) {
-  printPredicateName(out, dialect, nameOf(predicates, atom.predicate));
+  if (isGeneratedIndex(atom.predicate)) {
+    const std::size_t start = out.size();
+    appendGeneratedName(out, atom.predicate);
+    if (dialect == Dialect::Brook && out[start] == '-') out.replace(start, 1, "NEG_");
+  } else {
+    printPredicateName(out, dialect, nameOf(predicates, atom.predicate));
+  }
   if (atom.arguments && !atom.arguments->empty()) {
     out += '(';
     printTerms(out, *atom.arguments, ",");
@@ -83,11 +88,9 @@ void printTerms(std::string& out, std::span<const Term> terms, std::string_view 
   printEach(out, terms, sep, [&out](const Term& term) { printTerm(out, term); });
 }
 
-namespace {
 void printAtoms(std::string& out, Dialect dialect, std::span<const Atom> atoms, std::string_view sep) {
   printEach(out, atoms, sep, [&](const auto& element) { printAtom(out, dialect, element); });
 }
-}  // namespace
 
 void printLiterals(std::string& out, Dialect dialect, std::span<const Literal> literals, std::string_view sep) {
   printEach(out, literals, sep, [&](const auto& element) { printLiteral(out, dialect, element); });

@@ -21,8 +21,11 @@ void printConstraints(std::string& out, Dialect dialect, std::span<const Constra
 // Names as listed, for example those of namesInOrder.
 void printNames(std::string& out, Dialect dialect, const std::vector<const std::string*>& names, std::string_view sep);
 
-// One element each, for trace lines.
+void printAtoms(std::string& out, Dialect dialect, std::span<const Atom> atoms, std::string_view sep);
+
+// One element each, for trace lines and rules written piece by piece.
 void printAtom(std::string& out, Dialect dialect, const Atom& atom);
+void printLiteral(std::string& out, Dialect dialect, const Literal& literal);
 void printRule(std::string& out, Dialect dialect, const Rule& rule);
 void printConstraint(std::string& out, Dialect dialect, const Constraint& constraint);
 // A predicate name as the dialect writes it.

@@ -1,6 +1,11 @@
-// For every predicate p of the table (generated ones included):
+// For every predicate p (generated ones included):
 //   :- p(X), -p(X).          written  :- p(X), NEG_p(X).
 #include "rewrite/brook_constraints.h"
+
+#include <algorithm>
+#include <queue>
+#include <string_view>
+#include <vector>
 
 #include "model/model.h"
 #include "rewrite/generated_names.h"
@@ -9,18 +14,61 @@
 namespace {
 void addConsistencyConstraint(const std::string& name, int32_t arity, const RewriteSettings& settings);
 
-bool skipped(int32_t index) {
-  const std::string& name = nameOf(predicates, index);
+bool isPredicateName(std::string_view name) { return contains(predicates, name) || findGenerated(name); }
+
+bool skipped(int32_t index, std::string_view name) {
   if (hasReservedPrefix(name)) return true;
-  if (kindOf(predicates, index) == PredicateKind::BuiltIn) return true;
-  return name.starts_with("-") && contains(predicates, std::string_view(name).substr(1));
+  if (!isGeneratedIndex(index) && kindOf(predicates, index) == PredicateKind::BuiltIn) return true;
+  return name.starts_with("-") && isPredicateName(name.substr(1));
+}
+
+struct Entry {
+  std::string_view name;
+  int32_t index;
+};
+
+// Every predicate, the generated ones with their names rendered, in name
+// order; the table's entries that a visit adds are met later when they
+// sort after the entry being visited.
+template <typename Visit>
+void walkAllInNameOrder(Visit visit) {
+  std::vector<std::string> rendered(generatedCount());
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<std::size_t>(count(predicates)) + rendered.size());
+  for (int32_t index = 0; index < count(predicates); ++index) entries.push_back({nameOf(predicates, index), index});
+  for (std::size_t at = 0; at < rendered.size(); ++at) {
+    int32_t index = firstGeneratedIndex + static_cast<int32_t>(at);
+    appendGeneratedName(rendered[at], index);
+    entries.push_back({rendered[at], index});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  auto later = [](int32_t a, int32_t b) { return nameOf(predicates, a) > nameOf(predicates, b); };
+  std::priority_queue<int32_t, std::vector<int32_t>, decltype(later)> added(later);
+  std::vector<int32_t> newEntries;
+  predicates.addedDuringWalk = &newEntries;
+  std::size_t next = 0;
+  while (next < entries.size() || !added.empty()) {
+    Entry current;
+    if (added.empty() || (next < entries.size() && entries[next].name < nameOf(predicates, added.top()))) {
+      current = entries[next++];
+    } else {
+      current = {nameOf(predicates, added.top()), added.top()};
+      added.pop();
+    }
+    visit(current);
+    for (int32_t entry : newEntries) {
+      if (current.name < nameOf(predicates, entry)) added.push(entry);
+    }
+    newEntries.clear();
+  }
+  predicates.addedDuringWalk = nullptr;
 }
 }  // namespace
 
 void addBrookConstraints(const RewriteSettings& settings) {
-  walkInNameOrder(predicates, [&settings](int32_t index) {
-    if (rewriteFailure || skipped(index)) return;
-    addConsistencyConstraint(nameOf(predicates, index), arityOf(predicates, index), settings);
+  walkAllInNameOrder([&settings](const Entry& entry) {
+    if (rewriteFailure || skipped(entry.index, entry.name)) return;
+    addConsistencyConstraint(std::string(entry.name), predicateArity(entry.index), settings);
   });
 }
 

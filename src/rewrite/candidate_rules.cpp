@@ -10,8 +10,9 @@
 
 void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateRules,
                             const RewriteSettings& settings) {
-  const std::string name = nameOf(predicates, rejection.predicate);
-  if (!isRejectionPredicate(name)) return;
+  if (!isGeneratedIndex(rejection.predicate) || generatedRecord(rejection.predicate).kind != GeneratedKind::Rejection) {
+    return;
+  }
   if (rejection.arguments) {
     for (const auto& term : *rejection.arguments) {
       if (term.kind == TermKind::Variable) return;
@@ -23,23 +24,25 @@ void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateR
   first.head.emplace();
   first.body.emplace();
   if (settings.strict) {
-    unsigned level = rejectionLevel(name);
-    int32_t okLevel = enterGeneratedPredicate(okPredicate(level), 0);
-    int32_t equalAbove = enterGeneratedPredicate(equalityPredicate(level + 1, 0), 0);
+    unsigned level = generatedRecord(rejection.predicate).level + 1;
+    int32_t okLevel = okLevelPredicate(level);
+    int32_t equalAbove = equalityPredicateOf(level + 1, 0);
     first.head->push_back(makeAtom(okLevel));
     addLiteral(*first.body, notRejected);
     addLiteral(*first.body, positive(makeAtom(equalAbove)));
   } else {
-    first.head->push_back(makeAtom(enterGeneratedPredicate(okAtom(), 0)));
+    first.head->push_back(makeAtom(okPredicateOf()));
     addLiteral(*first.body, notRejected);
   }
   candidateRules.push_back(first);
   traceAdded(settings, "minimaltiy (strictness) rule", first, toCurrentModelRules);
 
   auto argumentCount = static_cast<int32_t>(rejection.arguments ? rejection.arguments->size() : 0);
-  std::string minimality = minimalityRejectionPredicate(name, arityOf(predicates, rejection.predicate));
-  int32_t minimalityIndex = enterGeneratedPredicate(minimality, argumentCount);
-  int32_t truth = enterGeneratedPredicate(truthAtom(), 0);
+  int32_t minimalityIndex = minimalityRejectionOf(rejection.predicate, predicateArity(rejection.predicate));
+  if (predicateArity(minimalityIndex) != argumentCount) {
+    minimalityIndex = enterGeneratedPredicate(predicateName(minimalityIndex), argumentCount);
+  }
+  int32_t truth = truthPredicate();
   Rule second;
   second.head.emplace();
   second.head->push_back(makeAtom(minimalityIndex, rejection.arguments));

@@ -1,90 +1,290 @@
 #include "rewrite/generated_names.h"
 
+#include <algorithm>
 
 #include "base/failure.h"
+#include "base/output.h"
 #include "model/model.h"
 #include "rewrite/rewritten_program.h"
 
-PredicateTable& updatePredicates = *new PredicateTable;
-PredicateTable& minimalityPredicates = *new PredicateTable;
+GeneratedNames& generatedNames = *new GeneratedNames;
 
 namespace {
-// Every update-registry name cut before its last "_P": answers
-// hasUpdatePredicate without a scan of the registry.
-ConstantTable& namesWithUpdatePredicate = *new ConstantTable;
-
-// The rejection predicates made so far, with their facts at the same index.
-// The update predicates of a user's predicate that begins with "rej"
-// (reject_P0, rej_P5_R1_P0) share the registry and the prefix, so only this
-// record tells them apart from the rejections.
-ConstantTable& rejectionNames = *new ConstantTable;
-std::vector<RejectionFacts>& rejectionFacts = *new std::vector<RejectionFacts>;
-
-// A quoted name ("odd name", -"odd name") takes its suffixes inside the
-// quotes: "odd name"_P1 would be no name at all for the solver.
-bool isQuoted(std::string_view name) {
-  if (name.starts_with("-")) name.remove_prefix(1);
-  return name.size() >= 2 && name.front() == '"' && name.back() == '"';
-}
-
 std::string withSuffix(std::string_view name, std::string_view suffix) {
   std::string result(name);
-  result.insert(isQuoted(name) ? result.size() - 1 : result.size(), suffix);
+  result.insert(isQuotedName(name) ? result.size() - 1 : result.size(), suffix);
   return result;
-}
-
-// Whether name belongs to somebody else than the registry: to the user or
-// to the other family.
-bool takenOutside(const PredicateTable& registry, std::string_view name) {
-  return contains(predicates, name) && !contains(registry, name);
-}
-
-// De-clashes base against the predicate table within the family of
-// registry, and records the result there. A name is new only when its
-// complement is new as well: p_P0 of the user would otherwise be the
-// classical negation of the generated -p_P0. Since both polarities are
-// tested, a name and its complement always get the same suffix. A name
-// already in its registry is always accepted, so most requests take a
-// single look-up.
-// When declash is given, it receives the counter of the suffix the name
-// got, or nothing when it kept its base name.
-std::string registerName(PredicateTable& registry, std::string base, int32_t arity, std::string_view errorText,
-                         std::optional<unsigned long>* declash = nullptr) {
-  std::string name = std::move(base);
-  for (unsigned long counter = 0;; ++counter) {
-    if (declash != nullptr) *declash = counter == 0 ? std::nullopt : std::optional(counter - 1);
-    auto known = find(registry, name);
-    if (known) {
-      if (arityOf(registry, *known) != arity) failRewriting(internalError(errorText));
-      return name;
-    }
-    if (!takenOutside(registry, name) && !takenOutside(registry, complementName(name))) break;
-    if (counter == 0) base = name;
-    name = withSuffix(base, "_" + std::to_string(counter));
-  }
-  insert(registry, name, arity, PredicateKind::IDB);
-  if (&registry == &updatePredicates) {
-    std::size_t cut = name.rfind("_P");
-    if (cut != std::string::npos && isQuoted(name)) {
-      intern(namesWithUpdatePredicate, name.substr(0, cut) + '"');
-    } else if (cut != std::string::npos) {
-      intern(namesWithUpdatePredicate, std::string_view(name).substr(0, cut));
-    }
-  }
-  return name;
 }
 
 std::string levelName(std::string_view name, unsigned level) {
   return withSuffix(name, "_P" + std::to_string(level));
 }
+
+// "<prefix>_P<level>_R<rule>", and "_<counter>" when de-clashing gave one.
+std::string levelRuleName(std::string_view prefix, unsigned level, unsigned rule, int32_t declash = -1) {
+  std::string name = levelName(prefix, level);
+  name += "_R";
+  name += std::to_string(rule);
+  if (declash >= 0) {
+    name += "_";
+    name += std::to_string(declash);
+  }
+  return name;
+}
+
+NameFamily familyOfKind(GeneratedKind kind) {
+  if (kind == GeneratedKind::Update) return NameFamily::Update;
+  if (kind == GeneratedKind::Rejection) return NameFamily::Rejection;
+  return NameFamily::Minimality;
+}
+
+// Rejection predicates de-clash as update predicates do.
+bool sameFamily(NameFamily a, NameFamily b) {
+  auto group = [](NameFamily family) { return family == NameFamily::Rejection ? NameFamily::Update : family; };
+  return group(a) == group(b);
+}
+
+int32_t entryAt(const std::vector<int32_t>& list, std::size_t at) { return at < list.size() ? list[at] : -1; }
+
+int32_t entryAt(const std::vector<std::vector<int32_t>>& lists, std::size_t at, std::size_t second) {
+  return at < lists.size() ? entryAt(lists[at], second) : -1;
+}
+
+void store(std::vector<int32_t>& list, std::size_t at, int32_t predicate) {
+  if (list.size() <= at) list.resize(at + 1, -1);
+  list[at] = predicate;
+}
+
+void store(std::vector<std::vector<int32_t>>& lists, std::size_t at, std::size_t second, int32_t predicate) {
+  if (lists.size() <= at) lists.resize(at + 1);
+  store(lists[at], second, predicate);
+}
+
+std::size_t updateKey(int32_t predicate, bool complement) {
+  return static_cast<std::size_t>(predicate) * 2 + (complement ? 1 : 0);
+}
+
+int32_t updateAt(const GeneratedNames& names, std::size_t key, unsigned level) {
+  if (level >= names.levelStride) return -1;
+  return entryAt(names.updates, key * names.levelStride + level);
+}
+
+// Room for key and level: more levels than the stride holds lay the array
+// out anew, more keys grow it by half.
+void storeUpdate(GeneratedNames& names, std::size_t key, unsigned level, int32_t predicate) {
+  if (level >= names.levelStride) {
+    const unsigned stride = std::max({level + 1, names.levelStride * 2, 12u});
+    std::vector<int32_t> laidOut(names.updateMade.size() * stride, -1);
+    for (std::size_t at = 0; at < names.updateMade.size(); ++at) {
+      for (unsigned each = 0; each < names.levelStride; ++each) {
+        laidOut[at * stride + each] = names.updates[at * names.levelStride + each];
+      }
+    }
+    names.updates = std::move(laidOut);
+    names.levelStride = stride;
+  }
+  if (key >= names.updateMade.size()) {
+    std::size_t keys = std::max({key + 1, names.updateMade.size() + names.updateMade.size() / 2,
+                                 static_cast<std::size_t>(count(predicates)) * 2});
+    names.updateMade.resize(keys, 0);
+    names.updates.resize(keys * names.levelStride, -1);
+  }
+  names.updates[key * names.levelStride + level] = predicate;
+  names.updateMade[key] = 1;
+}
+
+// The decimal number at the front of text, which it then leaves; none
+// without digits or with more than any level or rule number has.
+std::optional<unsigned> readNumber(std::string_view& text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 9) return std::nullopt;
+  unsigned value = 0;
+  for (std::size_t at = 0; at < digits; ++at) value = value * 10 + static_cast<unsigned>(text[at] - '0');
+  text.remove_prefix(digits);
+  return value;
+}
+
+// predicate when its name is name: what the name's pieces point to is
+// only a candidate, since de-clashing may have given it another name.
+std::optional<int32_t> ifNamed(int32_t predicate, std::string_view name) {
+  if (predicate < 0 || !hasGeneratedName(predicate, name)) return std::nullopt;
+  return predicate;
+}
+
+// "<base>_P<level>" and maybe "_<counter>", inside the quotes of a quoted
+// base; the base is a user's predicate or the complement of one.
+std::optional<int32_t> findUpdate(std::string_view name) {
+  const bool quoted = isQuotedName(name);
+  std::string_view core = quoted ? name.substr(0, name.size() - 1) : name;
+  std::size_t mark = core.rfind("_P");
+  if (mark == std::string_view::npos) return std::nullopt;
+  std::string_view rest = core.substr(mark + 2);
+  std::optional<unsigned> level = readNumber(rest);
+  if (!level) return std::nullopt;
+  if (!rest.empty()) {
+    if (rest[0] != '_') return std::nullopt;
+    rest.remove_prefix(1);
+    if (!readNumber(rest) || !rest.empty()) return std::nullopt;
+  }
+  // The base of a quoted name gets its closing quote back.
+  std::string quotedBase;
+  std::string_view base = core.substr(0, mark);
+  if (quoted) {
+    quotedBase = std::string(base) + '"';
+    base = quotedBase;
+  }
+  const GeneratedNames& names = generatedNames;
+  if (std::optional<int32_t> user = find(predicates, base)) {
+    if (auto made = ifNamed(updateAt(names, updateKey(*user, false), *level), name)) return made;
+  }
+  if (std::optional<int32_t> user = find(predicates, complementName(base))) {
+    if (auto made = ifNamed(updateAt(names, updateKey(*user, true), *level), name)) return made;
+  }
+  return std::nullopt;
+}
+
+// "<level>_R<rule>" at the front of text, which it then leaves.
+std::optional<std::pair<unsigned, unsigned>> readLevelRule(std::string_view& text) {
+  std::optional<unsigned> level = readNumber(text);
+  if (!level || !text.starts_with("_R")) return std::nullopt;
+  text.remove_prefix(2);
+  std::optional<unsigned> rule = readNumber(text);
+  if (!rule) return std::nullopt;
+  return std::pair{*level, *rule};
+}
+
+std::optional<int32_t> findOther(std::string_view name) {
+  const GeneratedNames& names = generatedNames;
+  std::string_view rest = name;
+  if (rest.starts_with("rej_P")) {
+    rest.remove_prefix(5);
+    auto numbers = readLevelRule(rest);
+    return numbers ? ifNamed(entryAt(names.rejections, numbers->first, numbers->second), name) : std::nullopt;
+  }
+  if (rest.starts_with("mrej_P")) {
+    rest.remove_prefix(6);
+    auto numbers = readLevelRule(rest);
+    return numbers ? ifNamed(entryAt(names.minimalityRejections, numbers->first, numbers->second), name)
+                   : std::nullopt;
+  }
+  if (rest.starts_with("is_true")) return ifNamed(names.truth, name);
+  if (rest.starts_with("ok")) {
+    if (auto made = ifNamed(names.ok, name)) return made;
+    if (!rest.starts_with("ok_P")) return std::nullopt;
+    rest.remove_prefix(4);
+    std::optional<unsigned> level = readNumber(rest);
+    return level ? ifNamed(entryAt(names.okLevels, *level), name) : std::nullopt;
+  }
+  if (rest.starts_with("eq_P")) {
+    rest.remove_prefix(4);
+    auto numbers = readLevelRule(rest);
+    if (!numbers) return std::nullopt;
+    auto known = names.equalities.find(*numbers);
+    return known != names.equalities.end() ? ifNamed(known->second, name) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Every generated name has "_P" and a digit in it, or is (after the sign of
+// a complement) "is_true" or "ok" with a counter perhaps; a name of the
+// predicate table that has neither can never be in a generated one's way.
+bool looksGenerated(std::string_view name) {
+  std::string_view unsigned_ = name.starts_with("-") ? name.substr(1) : name;
+  if (unsigned_.starts_with("is_true") || unsigned_.starts_with("ok")) return true;
+  for (std::size_t at = name.find("_P"); at != std::string_view::npos; at = name.find("_P", at + 1)) {
+    if (at + 2 < name.size() && name[at + 2] >= '0' && name[at + 2] <= '9') return true;
+  }
+  return false;
+}
+
+// Whether name is in the predicate table, asked of its lookalikes only.
+bool inPredicateTable(std::string_view name) {
+  GeneratedNames& names = generatedNames;
+  for (; names.entriesLookedAt < count(predicates); ++names.entriesLookedAt) {
+    const std::string& entry = nameOf(predicates, names.entriesLookedAt);
+    if (looksGenerated(entry)) intern(names.lookalikes, entry);
+  }
+  return count(names.lookalikes) != 0 && find(names.lookalikes, name).has_value();
+}
+
+// Whether a name that no generated predicate has is somebody else's: the
+// user's, or its complement the user's or the other family's. A name is new
+// only when its complement is new as well: p_P0 of the user would otherwise
+// be the classical negation of the generated -p_P0. Since both polarities
+// are tested, a name and its complement always get the same suffix.
+// madeAs(complement) gives a generated predicate of that name, if one of
+// the other family has it.
+template <typename MadeAs>
+bool takenOutside(NameFamily family, const std::string& name, MadeAs madeAs) {
+  if (inPredicateTable(name)) return true;
+  std::string complement = complementName(name);
+  if (inPredicateTable(complement)) return true;
+  std::optional<int32_t> other = madeAs(complement);
+  return other && !sameFamily(familyOf(*other), family);
+}
+
+// De-clashes stem within the family of record and makes the predicate; a
+// name already made in the family is always accepted. The counter of the
+// suffix the name got is kept in the record. madeAs(name) gives the
+// generated predicate that has name, if any, and complementMadeAs the same
+// for a name's complement wherever the answer matters (the other family's).
+template <typename MadeAs, typename ComplementMadeAs>
+int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText, MadeAs madeAs,
+                      ComplementMadeAs complementMadeAs) {
+  const NameFamily family = familyOfKind(record.kind);
+  std::string name = stem;
+  for (unsigned long counter = 0;; ++counter) {
+    std::optional<int32_t> made = madeAs(name);
+    if (made && sameFamily(familyOf(*made), family)) {
+      if (predicateArity(*made) != record.arity) failRewriting(internalError(errorText));
+      return *made;
+    }
+    if (!made && !takenOutside(family, name, complementMadeAs)) {
+      record.declash = counter == 0 ? -1 : static_cast<int32_t>(counter - 1);
+      break;
+    }
+    name = withSuffix(stem, "_" + std::to_string(counter));
+  }
+  return addGenerated(record);
+}
+
+int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText) {
+  return makeGenerated(record, stem, errorText, findGenerated, findGenerated);
+}
+
+GeneratedPredicate recordOf(GeneratedKind kind, int32_t arity, unsigned level = 0, unsigned rule = 0) {
+  GeneratedPredicate record;
+  record.kind = kind;
+  record.arity = arity;
+  record.level = level;
+  record.rule = rule;
+  return record;
+}
+
+// The user's predicate (or, with complement, that of its complement) that
+// an update predicate of name belongs to, entered when there is none.
+std::pair<int32_t, bool> basePredicate(std::string_view name, int32_t arity) {
+  if (std::optional<int32_t> user = find(predicates, name)) return {*user, false};
+  if (std::optional<int32_t> user = find(predicates, complementName(name))) return {*user, true};
+  return {insert(predicates, name, arity, PredicateKind::Undetermined).index, false};
+}
+
+const GeneratedPredicate* rejectionRecord(int32_t predicate) {
+  if (!isGeneratedIndex(predicate)) return nullptr;
+  const GeneratedPredicate& record = generatedRecord(predicate);
+  return record.kind == GeneratedKind::Rejection ? &record : nullptr;
+}
+
+const GeneratedPredicate* rejectionNamed(std::string_view name) {
+  std::optional<int32_t> made = findGenerated(name);
+  return made ? rejectionRecord(*made) : nullptr;
+}
 }  // namespace
 
 void resetGeneratedNames() {
-  updatePredicates = PredicateTable{};
-  minimalityPredicates = PredicateTable{};
-  namesWithUpdatePredicate = ConstantTable{};
-  rejectionNames = ConstantTable{};
-  rejectionFacts.clear();
+  generatedNames = GeneratedNames{};
+  generatedPredicates = GeneratedPredicates{};
 }
 
 std::string complementName(std::string_view name) {
@@ -92,63 +292,154 @@ std::string complementName(std::string_view name) {
   return "-" + std::string(name);
 }
 
+int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, int32_t arity) {
+  GeneratedNames& names = generatedNames;
+  const std::size_t key = updateKey(predicate, complement);
+  int32_t known = updateAt(names, key, level);
+  if (known >= 0) {
+    if (arityOf(predicates, predicate) != arity) failRewriting(internalError("Error storing update predicate."));
+    return known;
+  }
+  const std::string& name = nameOf(predicates, predicate);
+  GeneratedPredicate record = recordOf(GeneratedKind::Update, arity, level);
+  record.complement = complement;
+  record.base = predicate;
+  // A name of this update predicate's form can belong, besides to itself,
+  // only to the update predicate of the same name by the other polarity
+  // (-p's own for p's complement, and the reverse) or to a minimality
+  // name; its complement only to the opposite pair, which is of the same
+  // family and never in the way, or to a minimality name.
+  std::optional<int32_t> partner = find(predicates, complementName(name));
+  const int32_t alias = partner ? updateAt(names, updateKey(*partner, !complement), level) : -1;
+  auto madeAs = [alias](std::string_view candidate) {
+    if (auto made = ifNamed(alias, candidate)) return made;
+    return findOther(candidate);
+  };
+  int32_t made = makeGenerated(record, levelName(complement ? complementName(name) : name, level),
+                               "Error storing update predicate.", madeAs, findOther);
+  storeUpdate(names, key, level, made);
+  return made;
+}
+
+int32_t rejectionPredicateOf(unsigned level, unsigned rule, int32_t arity) {
+  GeneratedNames& names = generatedNames;
+  int32_t known = entryAt(names.rejections, level, rule);
+  if (known >= 0) return known;
+  int32_t made = makeGenerated(recordOf(GeneratedKind::Rejection, arity, level, rule), levelRuleName("rej", level, rule),
+                               "Error storing rejection predicate.");
+  store(names.rejections, level, rule, made);
+  ++names.rejectionCount;
+  return made;
+}
+
+int32_t minimalityRejectionOf(int32_t rejection, int32_t arity) {
+  const GeneratedPredicate* facts = rejectionRecord(rejection);
+  if (facts == nullptr) return rejection;
+  GeneratedNames& names = generatedNames;
+  const unsigned level = facts->level, rule = facts->rule;
+  int32_t known = entryAt(names.minimalityRejections, level, rule);
+  if (known >= 0) return known;
+  GeneratedPredicate record = recordOf(GeneratedKind::MinimalityRejection, arity);
+  record.base = rejection;
+  int32_t made = makeGenerated(record, levelRuleName("mrej", level, rule, facts->declash),
+                               "Error storing minimality predicate.");
+  store(names.minimalityRejections, level, rule, made);
+  return made;
+}
+
+int32_t truthPredicate() {
+  GeneratedNames& names = generatedNames;
+  if (names.truth < 0) {
+    names.truth = makeGenerated(recordOf(GeneratedKind::Truth, 0), "is_true", "Error storing truth atom.");
+  }
+  return names.truth;
+}
+
+int32_t okPredicateOf() {
+  GeneratedNames& names = generatedNames;
+  if (names.ok < 0) names.ok = makeGenerated(recordOf(GeneratedKind::Ok, 0), "ok", "Error storing ok atom.");
+  return names.ok;
+}
+
+int32_t okLevelPredicate(unsigned level) {
+  GeneratedNames& names = generatedNames;
+  int32_t known = entryAt(names.okLevels, level);
+  if (known >= 0) return known;
+  int32_t made =
+      makeGenerated(recordOf(GeneratedKind::OkLevel, 0, level), levelName("ok", level), "Error storing ok predicate.");
+  store(names.okLevels, level, made);
+  return made;
+}
+
+int32_t equalityPredicateOf(unsigned a, unsigned b) {
+  GeneratedNames& names = generatedNames;
+  auto known = names.equalities.find({a, b});
+  if (known != names.equalities.end()) return known->second;
+  int32_t made = makeGenerated(recordOf(GeneratedKind::Equality, 0, a, b), levelRuleName("eq", a, b),
+                               "Error storing equality predicate.");
+  names.equalities.emplace(std::pair{a, b}, made);
+  return made;
+}
+
 std::string updatePredicate(std::string_view name, unsigned level, int32_t arity) {
-  return registerName(updatePredicates, levelName(name, level), arity, "Error storing update predicate.");
+  auto [base, complement] = basePredicate(name, arity);
+  return predicateName(updatePredicateOf(base, complement, level, arity));
 }
 
 std::string complementUpdatePredicate(std::string_view name, unsigned level, int32_t arity) {
-  return registerName(updatePredicates, levelName(complementName(name), level), arity,
-                      "Error storing update predicate.");
+  return updatePredicate(complementName(name), level, arity);
 }
-
-namespace {
-// "<prefix>_P<level>_R<rule>", and "_<counter>" when de-clashing gave one.
-std::string levelRuleName(std::string_view prefix, unsigned level, unsigned rule,
-                          std::optional<unsigned long> declash = std::nullopt) {
-  std::string name = levelName(prefix, level);
-  name += "_R";
-  name += std::to_string(rule);
-  if (declash) {
-    name += "_";
-    name += std::to_string(*declash);
-  }
-  return name;
-}
-}  // namespace
 
 std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity) {
-  std::optional<unsigned long> declash;
-  std::string name = registerName(updatePredicates, levelRuleName("rej", level, rule), arity,
-                                  "Error storing rejection predicate.", &declash);
-  auto index = static_cast<std::size_t>(intern(rejectionNames, name));
-  if (index == rejectionFacts.size()) rejectionFacts.push_back(RejectionFacts{level, rule, declash});
-  return name;
+  return predicateName(rejectionPredicateOf(level, rule, arity));
 }
 
 std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity) {
-  std::optional<RejectionFacts> facts = madeRejection(rejection);
-  if (!facts) return std::string(rejection);
-  return registerName(minimalityPredicates, levelRuleName("mrej", facts->level, facts->rule, facts->declash), arity,
-                      "Error storing minimality predicate.");
+  std::optional<int32_t> made = findGenerated(rejection);
+  if (!made || rejectionRecord(*made) == nullptr) return std::string(rejection);
+  return predicateName(minimalityRejectionOf(*made, arity));
 }
 
-std::string truthAtom() { return registerName(minimalityPredicates, "is_true", 0, "Error storing truth atom."); }
+std::string truthAtom() { return predicateName(truthPredicate()); }
+std::string okAtom() { return predicateName(okPredicateOf()); }
+std::string okPredicate(unsigned level) { return predicateName(okLevelPredicate(level)); }
+std::string equalityPredicate(unsigned a, unsigned b) { return predicateName(equalityPredicateOf(a, b)); }
 
-std::string okAtom() { return registerName(minimalityPredicates, "ok", 0, "Error storing ok atom."); }
-
-std::string okPredicate(unsigned level) {
-  return registerName(minimalityPredicates, levelName("ok", level), 0, "Error storing ok predicate.");
+std::optional<int32_t> findGenerated(std::string_view name) {
+  if (generatedCount() == 0) return std::nullopt;
+  if (std::optional<int32_t> made = findUpdate(name)) return made;
+  return findOther(name);
 }
 
-std::string equalityPredicate(unsigned a, unsigned b) {
-  return registerName(minimalityPredicates, levelRuleName("eq", a, b), 0, "Error storing equality predicate.");
+int32_t enterNamedPredicate(std::string_view name, int32_t arity) {
+  std::optional<int32_t> made = findGenerated(name);
+  if (!made) return enterPredicate(name, arity, PredicateKind::IDB);
+  const int32_t first = predicateArity(*made);
+  if (first == arity) return *made;
+  writeErrLine(std::string(name) + ", first used with arity " + std::to_string(first) + ", now seen with arity " +
+               std::to_string(arity) + ".");
+  return noPredicate;
 }
 
 int32_t enterGeneratedPredicate(std::string_view name, int32_t arity) {
-  int32_t index = enterPredicate(name, arity, PredicateKind::IDB);
+  int32_t index = enterNamedPredicate(name, arity);
   if (index != noPredicate) return index;
   failRewriting(Failure{1, "", Ending::AtOnce});
   return 0;
+}
+
+NameFamily familyOf(int32_t predicate) {
+  if (!isGeneratedIndex(predicate)) return NameFamily::User;
+  return familyOfKind(generatedRecord(predicate).kind);
+}
+
+std::vector<std::string> generatedNamesOf(NameFamily family) {
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < generatedCount(); ++at) {
+    int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(at);
+    if (sameFamily(familyOf(predicate), family)) names.push_back(predicateName(predicate));
+  }
+  return names;
 }
 
 bool hasReservedPrefix(std::string_view name) {
@@ -162,26 +453,37 @@ bool isUserPredicate(std::string_view name) {
   return !isGeneratedName(name);
 }
 
+// What a made update predicate's name holds before its last "_P": a user's
+// predicate or its complement with an update predicate, or "rej" once a
+// rejection predicate was made.
 bool hasUpdatePredicate(std::string_view name) {
-  return find(namesWithUpdatePredicate, name).has_value();
+  const GeneratedNames& names = generatedNames;
+  if (name == "rej" && names.rejectionCount > 0) return true;
+  auto madeFor = [&names](int32_t user, bool complement) {
+    std::size_t key = updateKey(user, complement);
+    return key < names.updateMade.size() && names.updateMade[key] != 0;
+  };
+  if (std::optional<int32_t> user = find(predicates, name); user && madeFor(*user, false)) return true;
+  std::optional<int32_t> user = find(predicates, complementName(name));
+  return user && madeFor(*user, true);
 }
 
 std::optional<RejectionFacts> madeRejection(std::string_view name) {
-  auto index = find(rejectionNames, name);
-  if (!index) return std::nullopt;
-  return rejectionFacts[static_cast<std::size_t>(*index)];
+  const GeneratedPredicate* record = rejectionNamed(name);
+  if (record == nullptr) return std::nullopt;
+  RejectionFacts facts{record->level, record->rule, std::nullopt};
+  if (record->declash >= 0) facts.declash = static_cast<unsigned long>(record->declash);
+  return facts;
 }
 
-bool isRejectionPredicate(std::string_view name) { return find(rejectionNames, name).has_value(); }
+bool isRejectionPredicate(std::string_view name) { return rejectionNamed(name) != nullptr; }
 
 unsigned rejectionLevel(std::string_view name) {
-  std::optional<RejectionFacts> facts = madeRejection(name);
-  return facts ? facts->level + 1 : 0;
+  const GeneratedPredicate* record = rejectionNamed(name);
+  return record != nullptr ? record->level + 1 : 0;
 }
 
-bool isGeneratedName(std::string_view name) {
-  return contains(updatePredicates, name) || contains(minimalityPredicates, name);
-}
+bool isGeneratedName(std::string_view name) { return findGenerated(name).has_value(); }
 
 std::optional<TermList> variableList(int32_t count) {
   if (count <= 0) return std::nullopt;

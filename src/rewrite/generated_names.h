@@ -1,27 +1,81 @@
 #pragma once
-// Names of the predicates the rewriting generates. Each is formed from its
-// pieces, de-clashed against the user's predicates ("_0", "_1", ... appended)
-// and recorded in one of two registries; a name already in its registry is
-// always accepted, so asking twice gives the same name.
+// Names of the predicates the rewriting generates (model/generated_predicates.h
+// keeps what each is made of). A new one's name is formed from its pieces
+// and de-clashed ("_0", "_1", ... appended) against the user's predicates and
+// the other family's generated ones, once, when it is made; a name already
+// made in its family is always accepted, so asking twice gives the same
+// predicate. Whether a name is generated, and what it is, is read from the
+// name's pieces and the records, never from a table of every generated name.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "model/generated_predicates.h"
 #include "model/name_table.h"
 #include "model/rule.h"
 
-// Update predicates, their complements' update predicates and rejection
-// predicates.
-extern PredicateTable& updatePredicates;
-// Minimality rejection, truth, ok, ok-level and equality predicates.
-extern PredicateTable& minimalityPredicates;
+// Update and Rejection form one de-clashing family; Minimality is that of
+// the minimality rejection, truth, ok, ok-level and equality predicates.
+enum class NameFamily : uint8_t { User = 0, Update = 1, Rejection = 2, Minimality = 3 };
+
+// What was known of a rejection predicate when it was made: the level of the
+// update program of its rule (0 = oldest), the rule's number there, and the
+// de-clashing counter its name got (none when it kept its base name).
+struct RejectionFacts {
+  unsigned level = 0;
+  unsigned rule = 0;
+  std::optional<unsigned long> declash;
+};
+
+// The generated predicates made so far, by what they are made of.
+struct GeneratedNames {
+  // The update predicates at (user predicate * 2 + (1 for its complement))
+  // * levelStride + level, -1 for none: one flat array, since the rewriting
+  // reads it for nearly every atom.
+  std::vector<int32_t> updates;
+  unsigned levelStride = 0;
+  std::vector<uint8_t> updateMade;  // by user predicate * 2 + complement
+  std::vector<std::vector<int32_t>> rejections;             // by level, by rule
+  std::vector<std::vector<int32_t>> minimalityRejections;  // by level, by rule
+  int32_t truth = -1;
+  int32_t ok = -1;
+  std::vector<int32_t> okLevels;
+  std::map<std::pair<unsigned, unsigned>, int32_t> equalities;
+  std::size_t rejectionCount = 0;
+  // The predicate table's names that could be a generated name or the
+  // complement of one: a new name is checked against these few instead of
+  // the whole table. Entries are looked at once, as they come.
+  ConstantTable lookalikes;
+  int32_t entriesLookedAt = 0;
+};
+
+// The run's generated names; allocated once and never destroyed, like the
+// model's tables.
+extern GeneratedNames& generatedNames;
 
 void resetGeneratedNames();
 
 std::string complementName(std::string_view name);
 
+// Each gives the generated predicate; a conflict fails the rewriting.
+// predicate is a user's predicate; complement asks for that of its
+// complement.
+int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, int32_t arity);
+int32_t rejectionPredicateOf(unsigned level, unsigned rule, int32_t arity);
+// The minimality rejection predicate of a made rejection predicate; any
+// other predicate is its own.
+int32_t minimalityRejectionOf(int32_t rejection, int32_t arity);
+int32_t truthPredicate();
+int32_t okPredicateOf();
+int32_t okLevelPredicate(unsigned level);
+int32_t equalityPredicateOf(unsigned a, unsigned b);
+
+// The same by name; a base name that is no predicate yet is entered as the
+// user's.
 std::string updatePredicate(std::string_view name, unsigned level, int32_t arity);
 std::string complementUpdatePredicate(std::string_view name, unsigned level, int32_t arity);
 std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity);
@@ -31,23 +85,25 @@ std::string okAtom();
 std::string okPredicate(unsigned level);
 std::string equalityPredicate(unsigned a, unsigned b);
 
-// Enters a generated name into the predicate table as an IDB predicate; a
-// conflict fails the rewriting.
+// The generated predicate of that name, if one was made.
+std::optional<int32_t> findGenerated(std::string_view name);
+// The predicate of a name, generated or else entered in the predicate table
+// as an IDB predicate; noPredicate (after the conflict's line) when the
+// arity or kind conflicts.
+int32_t enterNamedPredicate(std::string_view name, int32_t arity);
+// The same; a conflict fails the rewriting.
 int32_t enterGeneratedPredicate(std::string_view name, int32_t arity);
+
+NameFamily familyOf(int32_t predicate);
+// The names of a family's generated predicates (Update includes the
+// rejections), in order of making.
+std::vector<std::string> generatedNamesOf(NameFamily family);
 
 // Names beginning with "@", "^", "_" or a double quote and "_" are never
 // the user's, neither for propagation nor for brook's constraints.
 bool hasReservedPrefix(std::string_view name);
 bool isUserPredicate(std::string_view name);
 bool hasUpdatePredicate(std::string_view name);
-// What was known of a rejection predicate when it was made: the level of the
-// update program of its rule (0 = oldest), the rule's number there, and the
-// de-clashing counter its name got (none when it kept its base name).
-struct RejectionFacts {
-  unsigned level = 0;
-  unsigned rule = 0;
-  std::optional<unsigned long> declash;
-};
 // Only the names that rejectionPredicate made have facts: a user's name, or
 // the update predicate of a user's name, that looks like one has none.
 std::optional<RejectionFacts> madeRejection(std::string_view name);

@@ -17,14 +17,18 @@ void addLeanPropagationRules(const Rejectability& analysis, const RewriteSetting
     const std::string name = nameOf(predicates, index);
     int32_t arity = arityOf(predicates, index);
     auto vars = variableList(arity);
-    auto atomOf = [&vars, arity](const std::string& predicate) {
-      return makeAtom(enterGeneratedPredicate(predicate, arity), vars);
+    auto update = [&vars, index, arity](unsigned level) {
+      return makeAtom(updatePredicateOf(index, false, level, arity), vars);
     };
     for (unsigned level = analysis.updateLevelsAbove[position] - 1; level >= 1; --level) {
-      Atom body = atomOf(updatePredicate(name, level, arity));
-      addPropagationRule(atomOf(updatePredicate(name, level - 1, arity)), body, settings);
+      Atom body = update(level);
+      addPropagationRule(update(level - 1), body, settings);
     }
-    Atom body = atomOf(updatePredicate(name, 0, arity));
-    addPropagationRule(atomOf(name), body, settings);
+    Atom body = update(0);
+    addPropagationRule(makeAtom(enterGeneratedPredicate(name, arity), vars), body, settings);
+  }, [&analysis](int32_t index) {
+    // Only the heads the analysis saw have anything to propagate.
+    auto position = static_cast<std::size_t>(index);
+    return position < analysis.updateLevelsAbove.size() && analysis.updateLevelsAbove[position] != 0;
   });
 }

@@ -7,7 +7,7 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-Atom generatedAtom(const std::string& name) { return makeAtom(enterGeneratedPredicate(name, 0)); }
+Atom generatedAtom(int32_t predicate) { return makeAtom(predicate); }
 }  // namespace
 
 namespace {
@@ -17,8 +17,7 @@ void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>
   if (head.empty()) {
     Constraint constraint;
     for (const auto& literal : body) addLiteral(constraint.body, literal);
-    globalMinimalityConstraints.push_back(constraint);
-    traceAdded(settings, "minimaltiy (strictness) constraint", constraint, toNoList);
+    addConstraint(globalMinimalityConstraints, settings, "minimaltiy (strictness) constraint", constraint, toNoList);
     return;
   }
   Rule rule;
@@ -27,34 +26,32 @@ void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>
     rule.body.emplace();
     for (const auto& literal : body) addLiteral(*rule.body, literal);
   }
-  globalMinimalityRules.push_back(rule);
-  traceAdded(settings, "minimaltiy (strictness) rule", rule, toGlobalMinimalityRules);
+  addRule(globalMinimalityRules, settings, "minimaltiy (strictness) rule", rule, toGlobalMinimalityRules);
 }
 }  // namespace
 
 void addStrictnessRules(unsigned level, const RewriteSettings& settings) {
-  Atom ok = generatedAtom(okAtom());
-  Atom okLevel = generatedAtom(okPredicate(level));
+  Atom ok = generatedAtom(okPredicateOf());
+  Atom okLevel = generatedAtom(okLevelPredicate(level));
   addMinimalityRule({ok}, {positive(okLevel)}, settings);
 
-  Atom equal = generatedAtom(equalityPredicate(level, 0));
-  Atom equalAbove = generatedAtom(equalityPredicate(level + 1, 0));
-  Atom okLevelAgain = generatedAtom(okPredicate(level));
+  Atom equal = generatedAtom(equalityPredicateOf(level, 0));
+  Atom equalAbove = generatedAtom(equalityPredicateOf(level + 1, 0));
+  Atom okLevelAgain = generatedAtom(okLevelPredicate(level));
   addMinimalityRule({equal}, {positive(equalAbove), negative(okLevelAgain)}, settings);
 }
 
 void addMinimalityBase(unsigned programCount, const RewriteSettings& settings) {
-  Atom ok = generatedAtom(okAtom());
-  Atom truth = generatedAtom(truthAtom());
+  Atom ok = generatedAtom(okPredicateOf());
+  Atom truth = generatedAtom(truthPredicate());
   addMinimalityRule({}, {negative(ok)}, settings);
   if (settings.strict) {
-    Atom top = generatedAtom(equalityPredicate(programCount + 1, 0));
+    Atom top = generatedAtom(equalityPredicateOf(programCount + 1, 0));
     addMinimalityRule({top}, {positive(truth)}, settings);
   }
   Rule fact;
   fact.head.emplace();
   fact.head->push_back(truth);
   fact.body.emplace();
-  rewrittenRules.push_back(fact);
-  traceAdded(settings, "truth fact", fact, toRewrittenRules);
+  addRule(rewrittenRules, settings, "truth fact", fact, toRewrittenRules);
 }

@@ -4,11 +4,12 @@
 #include "rewrite/propagation_rules.h"
 
 #include "model/model.h"
+#include "model/rule_text.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
 namespace {
-void addLevelPropagation(const std::string& name, unsigned level, int32_t arity, const RewriteSettings& settings);
+void addLevelPropagation(int32_t predicate, unsigned level, int32_t arity, const RewriteSettings& settings);
 
 bool qualifies(const std::string& name, RewriteMode mode) {
   return mode == RewriteMode::Succinct ? hasUpdatePredicate(name) : isUserPredicate(name);
@@ -35,25 +36,28 @@ void addPropagationRules(unsigned programCount, const RewriteSettings& settings)
     const std::string& name = nameOf(predicates, index);
     if (!qualifies(name, settings.mode) || leftToPositive(name, settings.mode)) return;
     int32_t arity = arityOf(predicates, index);
-    for (unsigned level = programCount; level-- > 0;) addLevelPropagation(name, level, arity, settings);
+    for (unsigned level = programCount; level-- > 0;) addLevelPropagation(index, level, arity, settings);
   });
 }
 
 namespace {
-void addLevelPropagation(const std::string& name, unsigned level, int32_t arity, const RewriteSettings& settings) {
+void addLevelPropagation(int32_t predicate, unsigned level, int32_t arity, const RewriteSettings& settings) {
   auto vars = variableList(arity);
+  auto update = [&vars, predicate, arity](bool complement, unsigned at) {
+    return makeAtom(updatePredicateOf(predicate, complement, at, arity), vars);
+  };
   if (level >= 1) {
-    Atom body = enteredAtom(updatePredicate(name, level, arity), vars, arity);
-    Atom head = enteredAtom(updatePredicate(name, level - 1, arity), vars, arity);
-    addPropagationRule(head, body, settings);
-    Atom complementBody = enteredAtom(complementUpdatePredicate(name, level, arity), vars, arity);
-    Atom complementHead = enteredAtom(complementUpdatePredicate(name, level - 1, arity), vars, arity);
-    addPropagationRule(complementHead, complementBody, settings);
+    Atom body = update(false, level);
+    addPropagationRule(update(false, level - 1), body, settings);
+    Atom complementBody = update(true, level);
+    addPropagationRule(update(true, level - 1), complementBody, settings);
   } else {
-    Atom body = enteredAtom(updatePredicate(name, 0, arity), vars, arity);
+    // The names are copied: entering the complement may move the table's lists.
+    const std::string name = nameOf(predicates, predicate);
+    Atom body = update(false, 0);
     Atom head = enteredAtom(name, vars, arity);
     addPropagationRule(head, body, settings);
-    Atom complementBody = enteredAtom(complementUpdatePredicate(name, 0, arity), vars, arity);
+    Atom complementBody = update(true, 0);
     Atom complementHead = enteredAtom(complementName(name), vars, arity);
     addPropagationRule(complementHead, complementBody, settings);
   }
@@ -61,10 +65,11 @@ void addLevelPropagation(const std::string& name, unsigned level, int32_t arity,
 }  // namespace
 
 void addPropagationRule(const Atom& head, const Atom& body, const RewriteSettings& settings) {
-  Rule rule;
-  rule.head.emplace();
-  rule.head->push_back(head);
-  rule.body = makeBody(positive(body));
-  rewrittenRules.push_back(std::move(rule));
-  traceAdded(settings, "propagation rule", rewrittenRules.back(), toRewrittenRules);
+  const Dialect dialect = settings.dialect;
+  addElement(rewrittenRules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
+    printAtom(out, dialect, head);
+    out += " :- ";
+    printAtom(out, dialect, body);
+    out += '.';
+  });
 }

@@ -6,55 +6,64 @@
 //   :- rej_Pi_Rj(X), [eq_P(i+2)_R0,] not mrej_Pi_Rj(X).
 #include "rewrite/rejection_rules.h"
 
+#include <span>
+
 #include "model/model.h"
+#include "model/rule_text.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
 namespace {
-void addRejectionConstraint(const std::string& rejection, unsigned level, int32_t arity,
-                            const RewriteSettings& settings);
+void addRejectionConstraint(int32_t rejection, unsigned level, int32_t arity, const RewriteSettings& settings);
 }  // namespace
 
 void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
-  std::string rejection = rejectionPredicate(level, ruleNumber, arity);
-  int32_t rejectionIndex = enterGeneratedPredicate(rejection, arity);
-  rejectionPredicates.push_back(RejectionPredicate{rejection, level, arity});
+  int32_t rejectionIndex = rejectionPredicateOf(level, ruleNumber, arity);
 
   const Atom& head = rule.head->front();
-  const std::string& headName = nameOf(predicates, head.predicate);
   auto headArity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
 
-  Rule rejectionRule;
-  rejectionRule.head.emplace();
-  rejectionRule.head->push_back(makeAtom(rejectionIndex, vars));
-  rejectionRule.body = rule.body ? *rule.body : Body{};
-  std::string complement = complementUpdatePredicate(headName, level + 1, headArity);
-  int32_t complementIndex = enterGeneratedPredicate(complement, headArity);
-  addLiteral(*rejectionRule.body, positive(makeAtom(complementIndex, head.arguments)));
+  int32_t complementIndex = updatePredicateOf(head.predicate, true, level + 1, headArity);
+  // Written from the pieces: the complement joins the positive literals of
+  // the body, after them and before the negated ones.
+  const Atom rejectionHead = makeAtom(rejectionIndex, vars);
+  const Literal complement = positive(makeAtom(complementIndex, head.arguments));
+  const std::span<const Literal> literals =
+      rule.body ? std::span<const Literal>(rule.body->literals) : std::span<const Literal>();
+  const std::size_t firstNegative = rule.body ? rule.body->firstNegative : 0;
+  const Dialect dialect = settings.dialect;
+  addElement(rewrittenRules, settings, "rejection rule", toRewrittenRules, [&](std::string& out) {
+    printAtom(out, dialect, rejectionHead);
+    out += " :- ";
+    for (std::size_t at = 0; at < firstNegative; ++at) {
+      printLiteral(out, dialect, literals[at]);
+      out += ", ";
+    }
+    printLiteral(out, dialect, complement);
+    for (std::size_t at = firstNegative; at < literals.size(); ++at) {
+      out += ", ";
+      printLiteral(out, dialect, literals[at]);
+    }
+    out += '.';
+  });
 
-  rewrittenRules.push_back(rejectionRule);
-  traceAdded(settings, "rejection rule", rejectionRule, toRewrittenRules);
-
-  if (testsMinimality(settings)) addRejectionConstraint(rejection, level + 1, arity, settings);
+  if (testsMinimality(settings)) addRejectionConstraint(rejectionIndex, level + 1, arity, settings);
 }
 
 namespace {
-void addRejectionConstraint(const std::string& rejection, unsigned level, int32_t arity,
-                            const RewriteSettings& settings) {
+void addRejectionConstraint(int32_t rejection, unsigned level, int32_t arity, const RewriteSettings& settings) {
   auto vars = variableList(arity);
-  std::string minimality = minimalityRejectionPredicate(rejection, arity);
-  int32_t minimalityIndex = enterGeneratedPredicate(minimality, arity);
+  int32_t minimalityIndex = minimalityRejectionOf(rejection, arity);
   Constraint constraint;
   addLiteral(constraint.body, negative(makeAtom(minimalityIndex, vars)));
-  int32_t rejectionIndex = enterGeneratedPredicate(rejection, arity);
-  addLiteral(constraint.body, positive(makeAtom(rejectionIndex, vars)));
+  addLiteral(constraint.body, positive(makeAtom(rejection, vars)));
   if (settings.strict) {
-    int32_t equalityIndex = enterGeneratedPredicate(equalityPredicate(level + 1, 0), 0);
+    int32_t equalityIndex = equalityPredicateOf(level + 1, 0);
     addLiteral(constraint.body, positive(makeAtom(equalityIndex)));
   }
-  globalMinimalityConstraints.push_back(constraint);
-  traceAdded(settings, "minimaltiy (strictness) rejction constraint", constraint, toGlobalMinimalityConstraints);
+  addConstraint(globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint", constraint,
+                toGlobalMinimalityConstraints);
 }
 }  // namespace

@@ -5,10 +5,9 @@
 #include "base/output.h"
 #include "model/rule_text.h"
 
-std::vector<Rule>& rewrittenRules = *new std::vector<Rule>;
-std::vector<Rule>& globalMinimalityRules = *new std::vector<Rule>;
-std::vector<Constraint>& globalMinimalityConstraints = *new std::vector<Constraint>;
-std::vector<RejectionPredicate>& rejectionPredicates = *new std::vector<RejectionPredicate>;
+RenderedGroup& rewrittenRules = *new RenderedGroup;
+RenderedGroup& globalMinimalityRules = *new RenderedGroup;
+RenderedGroup& globalMinimalityConstraints = *new RenderedGroup;
 
 Outcome rewriteFailure;
 
@@ -20,10 +19,9 @@ void failRewriting(Failure failure) {
 
 void resetRewrittenProgram() {
   rewriteFailure.reset();
-  rewrittenRules.clear();
-  globalMinimalityRules.clear();
-  globalMinimalityConstraints.clear();
-  rejectionPredicates.clear();
+  release(rewrittenRules);
+  release(globalMinimalityRules);
+  release(globalMinimalityConstraints);
 }
 
 namespace {
@@ -47,6 +45,22 @@ void traceAdded(const RewriteSettings& settings, std::string_view entry, const R
 void traceAdded(const RewriteSettings& settings, std::string_view entry, const Constraint& constraint,
                 std::string_view ending) {
   trace(settings, entry, constraint, ending, printConstraint);
+}
+
+void traceAdded(const RewriteSettings& settings, std::string_view entry, std::string_view text,
+                std::string_view ending) {
+  trace(settings, entry, text, ending, [](std::string& line, Dialect, std::string_view element) { line += element; });
+}
+
+void addRule(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry, const Rule& rule,
+             std::string_view ending) {
+  addElement(group, settings, entry, ending, [&](std::string& out) { printRule(out, settings.dialect, rule); });
+}
+
+void addConstraint(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry,
+                   const Constraint& constraint, std::string_view ending) {
+  addElement(group, settings, entry, ending,
+             [&](std::string& out) { printConstraint(out, settings.dialect, constraint); });
 }
 
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments) {

@@ -8,22 +8,15 @@
 
 #include "base/failure.h"
 #include "model/rule.h"
+#include "rewrite/rendered_group.h"
 #include "rewrite/rewrite_settings.h"
 
-// Allocated once and never destroyed, like the model's tables.
-extern std::vector<Rule>& rewrittenRules;
-extern std::vector<Rule>& globalMinimalityRules;
-extern std::vector<Constraint>& globalMinimalityConstraints;
+// Allocated once and never destroyed, like the model's tables. Each holds
+// the text of its elements in the dialect of the rewriting.
+extern RenderedGroup& rewrittenRules;
+extern RenderedGroup& globalMinimalityRules;
+extern RenderedGroup& globalMinimalityConstraints;
 
-// Each rejection predicate as it was made: the level of the update program
-// whose rule it rejects (0 = oldest) and its arity, so nothing later has to
-// read them back out of the name.
-struct RejectionPredicate {
-  std::string name;
-  unsigned level = 0;
-  int32_t arity = 0;
-};
-extern std::vector<RejectionPredicate>& rejectionPredicates;
 
 inline constexpr std::string_view toRewrittenRules = "to the rewritten program rules.";
 inline constexpr std::string_view toGlobalMinimalityRules = "to the global minimaltiy (strictness) rules.";
@@ -45,6 +38,22 @@ void resetRewrittenProgram();
 void traceAdded(const RewriteSettings& settings, std::string_view entry, const Rule& rule, std::string_view ending);
 void traceAdded(const RewriteSettings& settings, std::string_view entry, const Constraint& constraint,
                 std::string_view ending);
+void traceAdded(const RewriteSettings& settings, std::string_view entry, std::string_view text,
+                std::string_view ending);
+
+// Appends to group the element that render writes, in the dialect of
+// settings, and traces it.
+template <typename Render>
+void addElement(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry,
+                std::string_view ending, Render render) {
+  std::string_view separator = settings.dialect == Dialect::Brook ? ",\n" : "\n";
+  std::size_t start = addRendered(group, separator, render);
+  if (settings.trace) traceAdded(settings, entry, std::string_view(group.chunks.back()).substr(start), ending);
+}
+void addRule(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry, const Rule& rule,
+             std::string_view ending);
+void addConstraint(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry,
+                   const Constraint& constraint, std::string_view ending);
 
 // Atom of a predicate index with the given arguments.
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments = std::nullopt);

@@ -10,6 +10,7 @@
 #include "rewrite/update_rewriting.h"
 
 #include "base/output.h"
+#include "model/rule_text.h"
 #include "rewrite/brook_constraints.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/lean_propagation.h"
@@ -42,8 +43,8 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
   std::optional<Rejectability> lean;
   if (settings.mode == RewriteMode::Lean) {
     lean = analyseRejectability(sequence);
-    // Growing the list by doubling would hold a large input's rules twice.
-    rewrittenRules.reserve(rewrittenRules.size() + leanRuleCount(*lean) + 1);
+    // Growing the list by doubling would hold its lengths twice.
+    rewrittenRules.lengths.reserve(rewrittenRules.lengths.size() + leanRuleCount(*lean) + 1);
   }
   for (unsigned level = 0; level < programCount; ++level) {
     rewriteUpdateProgram(sequence.programs[level], level, programCount, settings, lean ? &*lean : nullptr);
@@ -89,28 +90,35 @@ void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std
   Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
   if (form != RewrittenForm::Direct) {
-    std::string update = updatePredicate(nameOf(predicates, head.predicate), level, arity);
-    head.predicate = enterGeneratedPredicate(update, arity);
+    head.predicate = updatePredicateOf(head.predicate, false, level, arity);
   }
   if (form != RewrittenForm::Full) {
-    // Nothing reads the update program's rules after the rewriting; a large
-    // input's rules are not held twice.
-    rewrittenRules.push_back(std::move(rule));
-    traceAdded(settings, "rewritten rule", rewrittenRules.back(), toRewrittenRules);
-    return;
-  }
-  if (!rule.body) {
-    rule.body.emplace();
-    if (isLast && testsMinimality(settings)) {
-      addLiteral(*rule.body, positive(makeAtom(enterGeneratedPredicate(truthAtom(), 0))));
+    addRule(rewrittenRules, settings, "rewritten rule", rule, toRewrittenRules);
+  } else {
+    // The body as written, after the truth atom that a fact gets with -min
+    // or -strict, before the rejection literal that the last level lacks.
+    std::optional<Literal> truth;
+    if (!rule.body && isLast && testsMinimality(settings)) truth = positive(makeAtom(truthPredicate()));
+    std::optional<Literal> rejection;
+    if (!isLast) {
+      auto varCount = static_cast<int32_t>(vars ? vars->size() : 0);
+      rejection = negative(makeAtom(rejectionPredicateOf(level, ruleNumber, varCount), vars));
     }
+    const Dialect dialect = settings.dialect;
+    addElement(rewrittenRules, settings, "rewritten rule", toRewrittenRules, [&](std::string& out) {
+      printAtoms(out, dialect, *rule.head, " v ");
+      out += " :- ";
+      if (truth) printLiteral(out, dialect, *truth);
+      if (rule.body) printLiterals(out, dialect, *rule.body, ", ");
+      if (rejection) {
+        if (truth || (rule.body && !rule.body->literals.empty())) out += ", ";
+        printLiteral(out, dialect, *rejection);
+      }
+      out += '.';
+    });
   }
-  if (!isLast) {
-    auto varCount = static_cast<int32_t>(vars ? vars->size() : 0);
-    int32_t rejection = enterGeneratedPredicate(rejectionPredicate(level, ruleNumber, varCount), varCount);
-    addLiteral(*rule.body, negative(makeAtom(rejection, vars)));
-  }
-  rewrittenRules.push_back(rule);
-  traceAdded(settings, "rewritten rule", rule, toRewrittenRules);
+  // Nothing reads the update program's rules after the rewriting: a large
+  // input's rules are not held beside their text.
+  rule = Rule{};
 }
 }  // namespace

@@ -5,14 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include "rewrite/rewritten_program.h"
+#include "rewrite/generated_names.h"
 #include "support/test_support.h"
 
 namespace {
-// Rejection atoms r0, r1 of level 0 and s0, s1 of level 1.
+// Rejection atoms r0, r1 of rej_P0_R0 (level 0) and s0, s1 of rej_P1_R0
+// (level 1), once makeRejections has made the two.
+void makeRejections() {
+  rejectionPredicateOf(0, 0, 1);
+  rejectionPredicateOf(1, 0, 1);
+}
+
 std::vector<RejectionId> setOf(CandidateSettling& settling, const std::vector<std::string>& atoms) {
   std::vector<RejectionId> set;
-  for (const auto& atom : atoms) set.push_back(rejectionId(settling, atom, atom.substr(0, 1)));
+  for (const auto& atom : atoms) {
+    set.push_back(rejectionId(settling, atom, atom.starts_with("r") ? "rej_P0_R0" : "rej_P1_R0"));
+  }
   return set;
 }
 
@@ -28,8 +36,7 @@ class Settling : public testing::TestWithParam<SettleCase> {};
 
 TEST_P(Settling, DecidesFromTheEarlierAnswerSet) {
   resetProcessState();
-  rejectionPredicates.push_back(RejectionPredicate{"r", 0, 0});
-  rejectionPredicates.push_back(RejectionPredicate{"s", 1, 0});
+  makeRejections();
   CandidateSettling settling;
   settling.strict = GetParam().strict;
   auto earlier = setOf(settling, GetParam().earlier);
@@ -68,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 // them.
 TEST(SettlingRecord, KeepsTheLowestSetsRead) {
   resetProcessState();
-  rejectionPredicates.push_back(RejectionPredicate{"r", 0, 0});
+  makeRejections();
   CandidateSettling settling;
   auto both = setOf(settling, {"r0", "r1"});
   recordVerdict(settling, both, 1, false);

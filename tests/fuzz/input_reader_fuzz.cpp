@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (errorCount != 0 || updateSequence.programs.empty()) return 0;
   if (!wentWell(rewriteUpdateSequence(updateSequence, settings))) return 0;
   std::string program;
-  printRules(program, settings.dialect, rewrittenRules, "\n");
-  printRules(program, settings.dialect, globalMinimalityRules, "\n");
+  appendJoined(program, rewrittenRules, "\n");
+  appendJoined(program, globalMinimalityRules, "\n");
   printConstraints(program, settings.dialect, rewrittenConstraints, "\n");
-  printConstraints(program, settings.dialect, globalMinimalityConstraints, "\n");
+  appendJoined(program, globalMinimalityConstraints, "\n");
   return 0;
 }

@@ -19,9 +19,18 @@ TEST(GeneratedNames, FormTheirBaseNames) {
   EXPECT_EQ(equalityPredicate(2, 0), "eq_P2_R0");
   EXPECT_EQ(truthAtom(), "is_true");
   EXPECT_EQ(okAtom(), "ok");
-  EXPECT_TRUE(contains(updatePredicates, "p_P1"));
-  EXPECT_TRUE(contains(minimalityPredicates, "mrej_P1_R3"));
-  EXPECT_FALSE(contains(predicates, "p_P1"));  // the caller enters it
+  // Each is found by its name, with its family; none is in the predicate
+  // table, where only the base of an update predicate was entered.
+  EXPECT_EQ(familyOf(*findGenerated("p_P1")), NameFamily::Update);
+  EXPECT_EQ(familyOf(*findGenerated("-p_P1")), NameFamily::Update);
+  EXPECT_EQ(familyOf(*findGenerated("rej_P1_R3")), NameFamily::Rejection);
+  EXPECT_EQ(familyOf(*findGenerated("mrej_P1_R3")), NameFamily::Minimality);
+  EXPECT_EQ(familyOf(*findGenerated("is_true")), NameFamily::Minimality);
+  EXPECT_EQ(predicateArity(*findGenerated("rej_P1_R3")), 2);
+  EXPECT_FALSE(findGenerated("p_P3").has_value());
+  EXPECT_FALSE(findGenerated("p_P01").has_value());
+  EXPECT_FALSE(contains(predicates, "p_P1"));
+  EXPECT_TRUE(contains(predicates, "p"));
 }
 
 TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
@@ -33,6 +42,12 @@ TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
   EXPECT_EQ(truthAtom(), "is_true_0");
   EXPECT_EQ(okAtom(), "ok_0");
   EXPECT_EQ(updatePredicate("q", 0, 0), "q_P0");
+  // Names entered after some were made are seen as well.
+  enterPredicate("-q_P3", 0, PredicateKind::Undetermined);
+  enterPredicate("ok_P1", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(updatePredicate("q", 3, 0), "q_P3_0");
+  EXPECT_EQ(okPredicate(1), "ok_P1_0");
+  EXPECT_EQ(okPredicate(2), "ok_P2");
 }
 
 // A generated name is new in both polarities, and a name and its complement
@@ -100,7 +115,7 @@ TEST(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
   resetProcessState();
   enterPredicate("rej_P0_R4", 0, PredicateKind::Undetermined);
   EXPECT_EQ(minimalityRejectionPredicate("rej_P0_R4", 0), "rej_P0_R4");
-  EXPECT_EQ(count(minimalityPredicates), 0);
+  EXPECT_TRUE(generatedNamesOf(NameFamily::Minimality).empty());
   EXPECT_EQ(rejectionPredicate(0, 4, 0), "rej_P0_R4_0");
   EXPECT_EQ(minimalityRejectionPredicate("rej_P0_R4_0", 0), "mrej_P0_R4_0");
   // The update predicates of the user's rejx, -rej and rej_P5_R1 are in the
@@ -114,7 +129,7 @@ TEST(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
   EXPECT_EQ(updatePredicate("rej_P5_R1", 0, 0), "rej_P5_R1_P0");
   EXPECT_EQ(rejectionLevel("rej_P5_R1_P0"), 0u);
   EXPECT_EQ(minimalityRejectionPredicate("rej_P5_R1_P0", 0), "rej_P5_R1_P0");
-  EXPECT_EQ(count(minimalityPredicates), 1);
+  EXPECT_EQ(generatedNamesOf(NameFamily::Minimality).size(), 1u);
 }
 
 // Rejection predicates are exactly what rejectionPredicate made, with the
@@ -186,6 +201,35 @@ TEST(GeneratedNames, HasUpdatePredicateCutsBeforeTheLastMark) {
   EXPECT_FALSE(hasUpdatePredicate("q_P1"));
   rejectionPredicate(0, 0, 0);
   EXPECT_TRUE(hasUpdatePredicate("rej"));
+}
+
+// The complement's update predicate of p and the update predicate of the
+// user's -p are one predicate, whichever is asked for first; the names of
+// what was made are found, spellings that only look alike are not.
+TEST(GeneratedNames, FoundByNameAndSharedBetweenPolarities) {
+  resetProcessState();
+  int32_t p = enterPredicate("p", 1, PredicateKind::Undetermined);
+  int32_t minusP = enterPredicate("-p", 1, PredicateKind::Undetermined);
+  int32_t quoted = enterPredicate("\"odd\"", 0, PredicateKind::Undetermined);
+  enterPredicate("\"odd_P2\"", 0, PredicateKind::Undetermined);
+  int32_t complementOfP = updatePredicateOf(p, true, 1, 1);
+  EXPECT_EQ(updatePredicateOf(minusP, false, 1, 1), complementOfP);
+  EXPECT_EQ(updatePredicateOf(minusP, true, 0, 1), updatePredicateOf(p, false, 0, 1));
+  int32_t odd = updatePredicateOf(quoted, true, 2, 0);
+  EXPECT_EQ(predicateName(odd), "-\"odd_P2_0\"");
+  EXPECT_EQ(findGenerated("-\"odd_P2_0\""), odd);
+  EXPECT_EQ(findGenerated("-p_P1"), complementOfP);
+  for (const char* name : {"-\"odd_P2\"", "\"odd_P2\"", "-p_P01", "-p_P1_0", "p_P1", "-p_P", "rej_P0_R0", "ok", "-p"}) {
+    EXPECT_FALSE(findGenerated(name).has_value()) << name;
+  }
+  int32_t rejection = rejectionPredicateOf(3, 12, 2);
+  EXPECT_EQ(findGenerated("rej_P3_R12"), rejection);
+  EXPECT_FALSE(findGenerated("rej_P3_R12_0").has_value());
+  EXPECT_FALSE(findGenerated("rej_P3_R1").has_value());
+  EXPECT_EQ(findGenerated("mrej_P3_R12"), std::nullopt);
+  EXPECT_EQ(findGenerated(predicateName(minimalityRejectionOf(rejection, 2))), minimalityRejectionOf(rejection, 2));
+  EXPECT_EQ(minimalityRejectionOf(p, 1), p);  // no rejection: its own
+  EXPECT_EQ(count(predicates), 4);             // nothing generated is entered there
 }
 
 TEST(GeneratedNames, VariableLists) {

@@ -34,6 +34,12 @@ std::string rulesText(const std::vector<Rule>& rules, Dialect dialect = Dialect:
   return text;
 }
 
+std::string rulesText(const RenderedGroup& rules, Dialect = Dialect::Tarn) { return joinedText(rules); }
+
+std::string constraintsText(const RenderedGroup& constraints, Dialect = Dialect::Tarn) {
+  return joinedText(constraints);
+}
+
 std::string constraintsText(const std::vector<Constraint>& constraints, Dialect dialect = Dialect::Tarn) {
   std::string text;
   printConstraints(text, dialect, constraints, "\n");
@@ -164,9 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Rewriting, RegistryAndTableAfterwards) {
   rewrite("{ a. } { -a :- b. b. }", {});
   std::string names;
-  printNames(names, Dialect::Tarn, namesInOrder(updatePredicates.names), ", ");
+  std::vector<std::string> made = generatedNamesOf(NameFamily::Update);
+  std::vector<const std::string*> listed;
+  for (const std::string& name : made) listed.push_back(&name);
+  printNames(names, Dialect::Tarn, namesInOrder(listed), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
-  EXPECT_EQ(programText(0), "a_P0 :- not rej_P0_R0.");
+  EXPECT_NE(joinedText(rewrittenRules).find("a_P0 :- not rej_P0_R0."), std::string::npos);
+  // An update program's rule is released once its text is made.
+  EXPECT_FALSE(updateSequence.programs[0].rules[0].head.has_value());
   EXPECT_EQ(kindOf(predicates, *find(predicates, "a")), PredicateKind::IDB);
 }
 
@@ -186,7 +197,7 @@ TEST(Rewriting, ComplementWithAnotherArityIsAnInputError) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), lines) << input;
     ASSERT_TRUE(failure.has_value()) << input;
     EXPECT_EQ(failure->status, 1);
-    EXPECT_TRUE(rewrittenRules.empty()) << input;
+    EXPECT_TRUE(isEmpty(rewrittenRules)) << input;
   }
 }
 
@@ -202,8 +213,8 @@ TEST_P(CandidateRules, TwoPerRejectionAtom) {
   const RewriteSettings settings = settingsOf(GetParam().setting);
   std::vector<Rule> candidate;
   Term a{TermKind::Constant, intern(constants, "a")};
-  addCandidateModelRules(Atom{*find(predicates, "rej_P0_R0"), std::vector<Term>{}}, candidate, settings);
-  addCandidateModelRules(Atom{*find(predicates, "rej_P1_R0"), std::nullopt}, candidate, settings);
+  addCandidateModelRules(Atom{*findGenerated("rej_P0_R0"), std::vector<Term>{}}, candidate, settings);
+  addCandidateModelRules(Atom{*findGenerated("rej_P1_R0"), std::nullopt}, candidate, settings);
   addCandidateModelRules(Atom{*find(predicates, "p"), std::vector<Term>{a}}, candidate, settings);  // not a rejection
   EXPECT_EQ(rulesText(candidate), GetParam().rules);
 }
@@ -220,7 +231,7 @@ TEST(CandidateRules, GroundArgumentsAreCopiedAndVariablesIgnored) {
   rewrite("{ p(X) :- q(X). } { }", minimal);
   const RewriteSettings settings = settingsOf(minimal);
   std::vector<Rule> candidate;
-  int32_t rejection = *find(predicates, "rej_P0_R0");
+  int32_t rejection = *findGenerated("rej_P0_R0");
   Atom ground{rejection, std::vector<Term>{Term{TermKind::Integer, 7}}};
   addCandidateModelRules(ground, candidate, settings);
   ground.arguments->front().value = 8;

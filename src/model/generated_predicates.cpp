@@ -1,0 +1,154 @@
+#include "model/generated_predicates.h"
+
+#include <charconv>
+
+#include "model/model.h"
+
+GeneratedPredicates& generatedPredicates = *new GeneratedPredicates;
+
+namespace {
+// Where a name is rendered to: appended to a text, or compared with one
+// piece by piece, so that asking whether a name is a generated one's needs
+// no text of its own.
+struct Appending {
+  std::string& out;
+  void put(std::string_view piece) { out += piece; }
+};
+
+struct Comparing {
+  std::string_view target;
+  std::size_t at = 0;
+  bool differs = false;
+  void put(std::string_view piece) {
+    if (!differs && target.substr(at, piece.size()) != piece) differs = true;
+    at += piece.size();
+  }
+  bool matched() const { return !differs && at == target.size(); }
+};
+
+template <typename Sink>
+void putNumber(Sink& sink, unsigned long value) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  sink.put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+template <typename Sink>
+void putDeclash(Sink& sink, int32_t declash) {
+  if (declash < 0) return;
+  sink.put("_");
+  putNumber(sink, static_cast<unsigned long>(declash));
+}
+
+// "<prefix>_P<level>_R<rule>"
+template <typename Sink>
+void putLevelRule(Sink& sink, std::string_view prefix, unsigned level, unsigned rule) {
+  sink.put(prefix);
+  sink.put("_P");
+  putNumber(sink, level);
+  sink.put("_R");
+  putNumber(sink, rule);
+}
+
+// The user's name or its complement, then "_P<level>" and the counter,
+// inside the quotes of a quoted name.
+template <typename Sink>
+void putUpdateName(Sink& sink, const GeneratedPredicate& record) {
+  std::string_view base = nameOf(predicates, record.base);
+  std::string_view sign;
+  if (record.complement && base.starts_with("-")) {
+    base.remove_prefix(1);
+  } else if (record.complement) {
+    sign = "-";
+  }
+  // With the sign, the name is quoted when what follows it is.
+  const bool quoted = sign.empty() ? isQuotedName(base) : base.size() >= 2 && base.front() == '"' && base.back() == '"';
+  sink.put(sign);
+  sink.put(quoted ? base.substr(0, base.size() - 1) : base);
+  sink.put("_P");
+  putNumber(sink, record.level);
+  putDeclash(sink, record.declash);
+  if (quoted) sink.put("\"");
+}
+
+template <typename Sink>
+void putGeneratedName(Sink& sink, int32_t predicate) {
+  const GeneratedPredicate& record = generatedRecord(predicate);
+  switch (record.kind) {
+    case GeneratedKind::Update:
+      putUpdateName(sink, record);
+      return;
+    case GeneratedKind::Rejection:
+      putLevelRule(sink, "rej", record.level, record.rule);
+      break;
+    case GeneratedKind::MinimalityRejection: {
+      const GeneratedPredicate& rejection = generatedRecord(record.base);
+      putLevelRule(sink, "mrej", rejection.level, rejection.rule);
+      putDeclash(sink, rejection.declash);
+      break;
+    }
+    case GeneratedKind::Truth:
+      sink.put("is_true");
+      break;
+    case GeneratedKind::Ok:
+      sink.put("ok");
+      break;
+    case GeneratedKind::OkLevel:
+      sink.put("ok_P");
+      putNumber(sink, record.level);
+      break;
+    case GeneratedKind::Equality:
+      putLevelRule(sink, "eq", record.level, record.rule);
+      break;
+  }
+  putDeclash(sink, record.declash);
+}
+}  // namespace
+
+bool isQuotedName(std::string_view name) {
+  if (name.starts_with("-")) name.remove_prefix(1);
+  return name.size() >= 2 && name.front() == '"' && name.back() == '"';
+}
+
+const GeneratedPredicate& generatedRecord(int32_t predicate) {
+  auto at = static_cast<std::size_t>(predicate - firstGeneratedIndex);
+  return generatedPredicates.blocks[at / generatedBlockSize][at % generatedBlockSize];
+}
+
+std::size_t generatedCount() { return generatedPredicates.count; }
+
+int32_t addGenerated(const GeneratedPredicate& record) {
+  GeneratedPredicates& generated = generatedPredicates;
+  if (generated.count % generatedBlockSize == 0) generated.blocks.emplace_back().reserve(generatedBlockSize);
+  generated.blocks.back().push_back(record);
+  return firstGeneratedIndex + static_cast<int32_t>(generated.count++);
+}
+
+void appendGeneratedName(std::string& out, int32_t predicate) {
+  Appending sink{out};
+  putGeneratedName(sink, predicate);
+}
+
+bool hasGeneratedName(int32_t predicate, std::string_view name) {
+  Comparing sink{name};
+  putGeneratedName(sink, predicate);
+  return sink.matched();
+}
+
+void appendPredicateName(std::string& out, int32_t predicate) {
+  if (isGeneratedIndex(predicate)) {
+    appendGeneratedName(out, predicate);
+  } else {
+    out += nameOf(predicates, predicate);
+  }
+}
+
+std::string predicateName(int32_t predicate) {
+  std::string name;
+  appendPredicateName(name, predicate);
+  return name;
+}
+
+int32_t predicateArity(int32_t predicate) {
+  return isGeneratedIndex(predicate) ? generatedRecord(predicate).arity : arityOf(predicates, predicate);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The predicates the rewriting generates, kept as what each is made of
+// rather than as names: an update predicate is a user's predicate (or its
+// complement) at a level, a rejection predicate a level and a rule. Their
+// indices lie above every index of the predicate table, and their names are
+// rendered where they are written. Which name a new one gets is decided by
+// the rewriting (rewrite/generated_names.h); the counter it got then is kept
+// here, so rendering gives exactly the name decided.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr int32_t firstGeneratedIndex = int32_t{1} << 30;
+
+inline bool isGeneratedIndex(int32_t predicate) { return predicate >= firstGeneratedIndex; }
+
+enum class GeneratedKind : uint8_t { Update, Rejection, MinimalityRejection, Truth, Ok, OkLevel, Equality };
+
+struct GeneratedPredicate {
+  GeneratedKind kind = GeneratedKind::Update;
+  bool complement = false;  // Update: of the complement of base
+  int32_t arity = 0;
+  // Update: the user's predicate; MinimalityRejection: its rejection
+  // predicate (a generated index).
+  int32_t base = 0;
+  unsigned level = 0;  // Update, Rejection, OkLevel; Equality: the first number
+  unsigned rule = 0;   // Rejection; Equality: the second number
+  int32_t declash = -1;  // the de-clashing counter, -1 for none
+};
+
+// The records by index - firstGeneratedIndex, in blocks that never move:
+// growing copies nothing, and a block is small enough to reuse the memory
+// of the update programs' rules released during the rewriting.
+inline constexpr std::size_t generatedBlockSize = 4096;
+
+struct GeneratedPredicates {
+  std::vector<std::vector<GeneratedPredicate>> blocks;
+  std::size_t count = 0;
+};
+
+// The run's generated predicates; allocated once and never destroyed, like
+// the model's tables.
+extern GeneratedPredicates& generatedPredicates;
+
+const GeneratedPredicate& generatedRecord(int32_t predicate);
+std::size_t generatedCount();
+// Keeps record and gives its index.
+int32_t addGenerated(const GeneratedPredicate& record);
+
+// The name, appended as the program file has it (tarn's dialect).
+void appendGeneratedName(std::string& out, int32_t predicate);
+// Whether name is the generated predicate's, compared without rendering it.
+bool hasGeneratedName(int32_t predicate, std::string_view name);
+// Of any predicate, generated or in the predicate table.
+void appendPredicateName(std::string& out, int32_t predicate);
+std::string predicateName(int32_t predicate);
+int32_t predicateArity(int32_t predicate);
+
+// A quoted name ("odd name", -"odd name") takes its suffixes inside the
+// quotes: "odd name"_P1 would be no name at all for the solver.
+bool isQuotedName(std::string_view name);
