@@ -133,7 +133,7 @@ int yylex(YYSTYPE* value, Lexer& lexer) {
   Token token = nextToken(lexer);
   if (lexer.failure) actionStopInput(*lexer.failure);
   if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) {
-    value->text = actionTokenText(std::move(token.text));
+    value->text = actionTokenText(token.text);
   }
   return tokenCode(token.kind);
 }

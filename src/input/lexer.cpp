@@ -54,8 +54,8 @@ void consume(Lexer& lexer, std::size_t length) {
   lexer.start += length;
 }
 
-std::string take(Lexer& lexer, std::size_t length) {
-  std::string text(lexer.buffer.data() + lexer.start, length);
+std::string_view take(Lexer& lexer, std::size_t length) {
+  std::string_view text(lexer.buffer.data() + lexer.start, length);
   consume(lexer, length);
   return text;
 }
@@ -96,10 +96,10 @@ Token strayByte(Lexer& lexer, int c) {
 Token identifier(Lexer& lexer) {
   std::size_t length = 1;
   while (isNameCharacter(peek(lexer, length))) ++length;
-  std::string text = take(lexer, length);
+  std::string_view text = take(lexer, length);
   if (text == "v") return Token{TokenKind::V, {}};
   if (text == "not" || text == "non") return Token{TokenKind::Not, {}};
-  return Token{TokenKind::Ident, std::move(text)};
+  return Token{TokenKind::Ident, text};
 }
 
 Token quotedString(Lexer& lexer) {
@@ -132,9 +132,9 @@ Token underscore(Lexer& lexer) {
 Token number(Lexer& lexer) {
   std::size_t length = 1;
   while (isDigit(peek(lexer, length))) ++length;
-  std::string digits = take(lexer, length);
-  if (digits.size() > 9) return lexicalError("numeric constant " + digits + " is too long");
-  return Token{TokenKind::Number, std::move(digits)};
+  std::string_view digits = take(lexer, length);
+  if (digits.size() > 9) return lexicalError("numeric constant " + std::string(digits) + " is too long");
+  return Token{TokenKind::Number, digits};
 }
 }  // namespace
 

@@ -12,8 +12,17 @@
 namespace {
 constexpr std::size_t identifierLimit = 31;
 
+// A token's text within the statement's bytes.
+struct TextSpan {
+  uint32_t start;
+  uint32_t length;
+};
+
 struct StatementArena {
-  std::vector<std::string> texts;
+  // The texts of the statement's names and numbers, one after another: one
+  // buffer that keeps its capacity from statement to statement.
+  std::string textBytes;
+  std::vector<TextSpan> texts;
   std::vector<Term> terms;
   std::vector<TermList> termLists;
   std::vector<Atom> atoms;
@@ -38,7 +47,13 @@ Handle keep(std::vector<T>& list, T value) {
   return Handle{static_cast<int>(list.size() - 1)};
 }
 
+std::string_view textOf(TextHandle handle) {
+  const TextSpan& span = arena.texts[static_cast<std::size_t>(handle.at)];
+  return std::string_view(arena.textBytes).substr(span.start, span.length);
+}
+
 void clearArena() {
+  arena.textBytes.clear();
   arena.texts.clear();
   arena.terms.clear();
   arena.termLists.clear();
@@ -71,7 +86,11 @@ void actionStopInput(const Failure& failure) {
 
 bool actionInputStopped() { return stopped.has_value(); }
 
-TextHandle actionTokenText(std::string text) { return keep<TextHandle>(arena.texts, std::move(text)); }
+TextHandle actionTokenText(std::string_view text) {
+  auto start = static_cast<uint32_t>(arena.textBytes.size());
+  arena.textBytes += text;
+  return keep<TextHandle>(arena.texts, TextSpan{start, static_cast<uint32_t>(text.size())});
+}
 
 // Counted: the rest of the input is not read, so the run must not go on
 // with what happened to come before.
@@ -150,8 +169,8 @@ void checkComplementArity(const std::string& name, int32_t arity) {
 
 AtomHandle actionAtom(TextHandle name, bool classicallyNegated, TermsHandle terms) {
   if (stopped) return keep<AtomHandle>(arena.atoms, Atom{});
-  const std::string& text = arena.texts[name.at];
-  std::string predicateName = classicallyNegated ? "-" + text : text;
+  std::string_view text = textOf(name);
+  std::string predicateName = classicallyNegated ? "-" + std::string(text) : std::string(text);
   Atom atom;
   if (arena.atoms.empty()) arena.headLine = currentLine;
   if (terms.at != noTerms.at) {
@@ -179,26 +198,26 @@ TermsHandle actionAddTerm(TermsHandle terms, TermHandle term) {
   return terms;
 }
 
-TermHandle actionNameTerm(TextHandle name) { return keep<TermHandle>(arena.terms, makeTerm(arena.texts[name.at])); }
+TermHandle actionNameTerm(TextHandle name) { return keep<TermHandle>(arena.terms, makeTerm(textOf(name))); }
 
 TermHandle actionNumberTerm(TextHandle digits) {
   int32_t value = 0;
-  for (char c : arena.texts[digits.at]) value = value * 10 + (c - '0');
+  for (char c : textOf(digits)) value = value * 10 + (c - '0');
   return keep<TermHandle>(arena.terms, Term{TermKind::Integer, value});
 }
 
 TermHandle actionAnonymousTerm() { return keep<TermHandle>(arena.terms, freshVariable()); }
 
 TextHandle actionIdentName(TextHandle text) {
-  std::string& name = arena.texts[text.at];
-  if (name.size() > identifierLimit && !stopped) {
-    name.resize(identifierLimit);
+  TextSpan& name = arena.texts[static_cast<std::size_t>(text.at)];
+  if (name.length > identifierLimit && !stopped) {
+    name.length = identifierLimit;
     reportCountedError("identifier too long, truncated to 31 characters");
   }
   return text;
 }
 
-TextHandle actionVName() { return keep<TextHandle>(arena.texts, std::string("v")); }
+TextHandle actionVName() { return actionTokenText("v"); }
 
 AtomHandle actionBuiltin(Builtin builtin, std::initializer_list<TermHandle> terms) {
   if (!arena.builtinsAllowed && !stopped) {

@@ -46,7 +46,8 @@ Outcome actionFinishInput();
 // nothing.
 void actionStopInput(const Failure& failure);
 bool actionInputStopped();
-TextHandle actionTokenText(std::string text);
+// Keeps a token's text for the statement.
+TextHandle actionTokenText(std::string_view text);
 void actionParseError(const char* message, std::string_view found);
 
 void actionStartProgram();

@@ -23,7 +23,7 @@ std::string describeTokens(Lexer& lexer) {
     if (token.kind == TokenKind::EndOfInput) break;
     if (!text.empty()) text += ' ';
     text += kindNames[static_cast<int>(token.kind)];
-    if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) text += "(" + token.text + ")";
+    if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) text += "(" + std::string(token.text) + ")";
   }
   return text;
 }
