@@ -68,7 +68,6 @@ void acceptRule(Rule rule) {
   } else {
     updateSequence.programs[updateSequence.currentProgram].rules.push_back(std::move(rule));
   }
-  resetVariables();
 }
 
 void acceptConstraint(Body body) {
@@ -77,5 +76,4 @@ void acceptConstraint(Body body) {
   } else {
     rewrittenConstraints.push_back(Constraint{std::move(body)});
   }
-  resetVariables();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What happens to a complete statement: the safety test, storing it into the
-// model, and emptying the variable table for the next statement.
+// What happens to a complete statement: the safety test and storing it into
+// the model.
 #include "model/rule.h"
 
 // A variable is bound when a binding literal (non-negated, and not one of the

@@ -30,6 +30,10 @@ struct StatementArena {
   std::vector<Body> bodies;
   std::vector<uint32_t> writtenNegatives;  // for each body, as in SourcePosition
   std::vector<Rule> rules;
+  VariableTable variables;
+  // Reused for the predicate name of an atom and its complement.
+  std::string predicateName;
+  std::string complementName;
   // A built-in literal was read for a type without built-ins; the statement
   // is dropped so it can never refer to an ordinary predicate.
   bool builtinRefused = false;
@@ -62,6 +66,7 @@ void clearArena() {
   arena.bodies.clear();
   arena.writtenNegatives.clear();
   arena.rules.clear();
+  clearVariables(arena.variables);
   arena.builtinRefused = false;
   arena.headLine = 0;
 }
@@ -109,20 +114,12 @@ void actionParseError(const char* message, std::string_view found) {
 void actionStartProgram() { startUpdateProgram(); }
 
 void actionAcceptRule(RuleHandle rule) {
-  if (arena.builtinRefused || stopped) {
-    resetVariables();
-  } else {
-    acceptRule(std::move(arena.rules[rule.at]));
-  }
+  if (!arena.builtinRefused && !stopped) acceptRule(std::move(arena.rules[rule.at]));
   clearArena();
 }
 
 void actionAcceptConstraint(BodyHandle body) {
-  if (arena.builtinRefused || stopped) {
-    resetVariables();
-  } else {
-    acceptConstraint(std::move(arena.bodies[body.at]));
-  }
+  if (!arena.builtinRefused && !stopped) acceptConstraint(std::move(arena.bodies[body.at]));
   clearArena();
 }
 
@@ -157,20 +154,29 @@ LiteralHandle actionLiteral(AtomHandle atom, bool negated) {
 namespace {
 // A predicate and its complement share one arity: the rewriting carries
 // each to the other's update predicates. A conflict stops the input.
-void checkComplementArity(const std::string& name, int32_t arity) {
-  std::string complement = name.starts_with("-") ? name.substr(1) : "-" + name;
+void checkComplementArity(std::string_view name, int32_t arity) {
+  std::string& complement = arena.complementName;
+  complement.clear();
+  if (name.starts_with("-")) {
+    complement += name.substr(1);
+  } else {
+    complement += '-';
+    complement += name;
+  }
   auto other = find(predicates, complement);
   if (!other || arityOf(predicates, *other) == arity) return;
-  reportInputError(name + ", first used with arity " + std::to_string(arityOf(predicates, *other)) + " (as " +
-                   complement + "), now seen with arity " + std::to_string(arity));
+  reportInputError(std::string(name) + ", first used with arity " + std::to_string(arityOf(predicates, *other)) +
+                   " (as " + complement + "), now seen with arity " + std::to_string(arity));
   actionStopInput(Failure{1, "", Ending::AtOnce});
 }
 }  // namespace
 
 AtomHandle actionAtom(TextHandle name, bool classicallyNegated, TermsHandle terms) {
   if (stopped) return keep<AtomHandle>(arena.atoms, Atom{});
-  std::string_view text = textOf(name);
-  std::string predicateName = classicallyNegated ? "-" + std::string(text) : std::string(text);
+  std::string& predicateName = arena.predicateName;
+  predicateName.clear();
+  if (classicallyNegated) predicateName += '-';
+  predicateName += textOf(name);
   Atom atom;
   if (arena.atoms.empty()) arena.headLine = currentLine;
   if (terms.at != noTerms.at) {
@@ -198,7 +204,7 @@ TermsHandle actionAddTerm(TermsHandle terms, TermHandle term) {
   return terms;
 }
 
-TermHandle actionNameTerm(TextHandle name) { return keep<TermHandle>(arena.terms, makeTerm(textOf(name))); }
+TermHandle actionNameTerm(TextHandle name) { return keep<TermHandle>(arena.terms, makeTerm(arena.variables, textOf(name))); }
 
 TermHandle actionNumberTerm(TextHandle digits) {
   int32_t value = 0;
@@ -206,7 +212,7 @@ TermHandle actionNumberTerm(TextHandle digits) {
   return keep<TermHandle>(arena.terms, Term{TermKind::Integer, value});
 }
 
-TermHandle actionAnonymousTerm() { return keep<TermHandle>(arena.terms, freshVariable()); }
+TermHandle actionAnonymousTerm() { return keep<TermHandle>(arena.terms, freshVariable(arena.variables)); }
 
 TextHandle actionIdentName(TextHandle text) {
   TextSpan& name = arena.texts[static_cast<std::size_t>(text.at)];

@@ -1,6 +1,7 @@
 #include "model/name_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <queue>
 
 namespace {
@@ -36,20 +37,51 @@ std::vector<int32_t> sortedByName(const std::vector<const std::string*>& names) 
   return order;
 }
 
-uint32_t hashOf(std::string_view name) { return static_cast<uint32_t>(std::hash<std::string_view>{}(name)); }
+// Word-wise multiply-xorshift over the bytes, then a final mix: short names
+// cost a handful of instructions, and similar names spread over the slots.
+uint64_t loadBytes(const char* bytes, std::size_t length) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, length);
+  return word;
+}
+
+uint32_t hashOf(std::string_view name) {
+  uint64_t hash = 0x9e3779b97f4a7c15ull ^ name.size();
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) hash = (hash ^ loadBytes(name.data() + at, 8)) * 0xbf58476d1ce4e5b9ull;
+  if (at < name.size()) hash = (hash ^ loadBytes(name.data() + at, name.size() - at)) * 0xbf58476d1ce4e5b9ull;
+  hash ^= hash >> 31;
+  hash *= 0x94d049bb133111ebull;
+  hash ^= hash >> 29;
+  return static_cast<uint32_t>(hash);
+}
+
+constexpr std::size_t taggedBytes = 7;
+
+uint64_t tagOf(std::string_view name) {
+  uint64_t tag = loadBytes(name.data(), std::min(name.size(), taggedBytes));
+  return tag | (static_cast<uint64_t>(std::min<std::size_t>(name.size(), 255)) << 56);
+}
 
 // The slot of name: the one holding it, or the empty one where it belongs.
-std::size_t slotOf(const NameIndex& index, std::string_view name, uint32_t hash) {
+// A name of at most taggedBytes is decided by its slot alone.
+std::size_t slotOf(const NameIndex& index, const std::vector<const std::string*>& names, std::string_view name,
+                   uint32_t hash, uint64_t tag) {
   const std::size_t mask = index.slots.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     const NameSlot& slot = index.slots[at];
-    if (slot.index < 0 || (slot.hash == hash && *slot.name == name)) return at;
+    if (slot.index < 0) return at;
+    if (slot.hash == hash && slot.tag == tag &&
+        (name.size() <= taggedBytes || *names[static_cast<std::size_t>(slot.index)] == name)) {
+      return at;
+    }
   }
 }
 
-std::optional<int32_t> lookUp(const NameIndex& index, std::string_view name) {
+std::optional<int32_t> lookUp(const NameIndex& index, const std::vector<const std::string*>& names,
+                              std::string_view name) {
   if (index.slots.empty()) return std::nullopt;
-  int32_t found = index.slots[slotOf(index, name, hashOf(name))].index;
+  int32_t found = index.slots[slotOf(index, names, name, hashOf(name), tagOf(name))].index;
   if (found < 0) return std::nullopt;
   return found;
 }
@@ -75,13 +107,14 @@ struct Entry {
 Entry enter(NameIndex& index, NameStorage& storage, std::vector<const std::string*>& names, std::string_view name) {
   if ((index.used + 1) * 2 > index.slots.size()) grow(index);
   const uint32_t hash = hashOf(name);
-  NameSlot& slot = index.slots[slotOf(index, name, hash)];
+  const uint64_t tag = tagOf(name);
+  NameSlot& slot = index.slots[slotOf(index, names, name, hash, tag)];
   if (slot.index >= 0) return {slot.index, false};
   slot.hash = hash;
+  slot.tag = tag;
   slot.index = static_cast<int32_t>(names.size());
-  slot.name = &storage.texts.emplace_back(name);
   ++index.used;
-  names.push_back(slot.name);
+  names.push_back(&storage.texts.emplace_back(name));
   return {slot.index, true};
 }
 }  // namespace
@@ -91,7 +124,7 @@ int32_t intern(ConstantTable& table, std::string_view name) {
 }
 
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name) {
-  return lookUp(table.byName, name);
+  return lookUp(table.byName, table.names, name);
 }
 
 const std::string& nameOf(const ConstantTable& table, int32_t index) { return *table.names[index]; }
@@ -122,7 +155,7 @@ InsertResult insert(PredicateTable& table, std::string_view name, int32_t arity,
 }
 
 std::optional<int32_t> find(const PredicateTable& table, std::string_view name) {
-  return lookUp(table.byName, name);
+  return lookUp(table.byName, table.names, name);
 }
 
 bool contains(const PredicateTable& table, std::string_view name) { return find(table, name).has_value(); }

@@ -22,13 +22,14 @@ struct NameStorage {
   NameStorage& operator=(const NameStorage&) = delete;
 };
 
-// An open-addressing index from a name to its table index: each slot keeps
-// the name's hash and the name itself beside the index, so a look-up
-// compares names only where the hashes agree and reads nothing else.
+// An open-addressing index from a name to its table index. A slot keeps the
+// name's hash, its length and its first bytes beside the index, so a look-up
+// compares only within the slot for short names and reads the name itself
+// only for a longer one whose first bytes and hash agree.
 struct NameSlot {
   uint32_t hash = 0;
   int32_t index = -1;  // -1: empty
-  const std::string* name = nullptr;
+  uint64_t tag = 0;    // the first seven bytes and the length (at most 255)
 };
 
 struct NameIndex {

@@ -59,13 +59,13 @@ TEST(Acceptance, RefusesDisjunctiveRulesFromOtherCallers) {
   EXPECT_TRUE(updateSequence.programs[0].rules.empty());
 }
 
-TEST(Acceptance, StoresDeepCopiesAndResetsVariables) {
+TEST(Acceptance, StoresDeepCopiesAndNumbersVariablesPerStatement) {
   resetProcessState();
-  parseText("{ a. } { p(X) :- q(X). }");
+  parseText("{ a. } { p(X) :- q(X). r(Z, Y) :- q(Y), s(Z). :- q(W), not r(W, W). }");
   EXPECT_EQ(updateSequence.programs[0].rules.size(), 1u);
-  EXPECT_EQ(updateSequence.programs[1].rules.size(), 1u);
-  EXPECT_EQ(variables.next, 0);
-  EXPECT_TRUE(variables.numbers.empty());
+  EXPECT_EQ(updateSequence.programs[1].rules.size(), 2u);
+  EXPECT_EQ(programText(1), "p(X0) :- q(X0).\nr(X0,X1) :- q(X1), s(X0).");
+  EXPECT_EQ(constraintText(), ":- q(X0), not r(X0,X0).");
 }
 
 TEST(Acceptance, AnUnsafeRuleInALaterProgramIsDropped) {
