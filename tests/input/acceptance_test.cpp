@@ -43,6 +43,33 @@ INSTANTIATE_TEST_SUITE_P(
                     SafetyCase{":- 1 < 2.", true}, SafetyCase{":- p(X), X < Y.", false},
                     SafetyCase{":- #int(X), X > 3.", true}));
 
+// Statements with more variables than fit the test's inline flags: each
+// variable is bound by its own literal, and the last one binds or not.
+TEST(Acceptance, DecidesSafetyOfStatementsWithManyVariables) {
+  struct Wide {
+    bool lastBound;
+    bool constraint;
+  };
+  for (Wide wide : {Wide{true, false}, Wide{false, false}, Wide{true, true}, Wide{false, true}}) {
+    resetProcessState();
+    registerBuiltins();
+    std::string head = "p(";
+    std::string body;
+    for (int i = 0; i < 200; ++i) {
+      if (i > 0) head += ",";
+      head += "V" + std::to_string(i);
+      body += (wide.lastBound || i < 199 ? "q(V" : "not q(V") + std::to_string(i) + "), ";
+    }
+    body += "V199 != V0";
+    std::string text = wide.constraint ? ":- " + body + "." : head + ") :- " + body + ".";
+    testing::internal::CaptureStderr();
+    parseText(text);
+    testing::internal::GetCapturedStderr();
+    bool stored = !updateSequence.programs[0].rules.empty() || !rewrittenConstraints.empty();
+    EXPECT_EQ(stored, wide.lastBound) << wide.constraint;
+  }
+}
+
 TEST(Acceptance, RefusesDisjunctiveRulesFromOtherCallers) {
   resetProcessState();
   startUpdateProgram();
