@@ -18,6 +18,14 @@ struct TextSpan {
   uint32_t length;
 };
 
+// A body as it is read: positive and default-negated literals apart, each
+// in the order read, so adding a literal never moves the others.
+struct BodyParts {
+  std::vector<Literal> positives;
+  std::vector<Literal> negatives;
+  uint32_t writtenNegatives = 0;  // as in SourcePosition
+};
+
 struct StatementArena {
   // The texts of the statement's names and numbers, one after another: one
   // buffer that keeps its capacity from statement to statement.
@@ -27,8 +35,11 @@ struct StatementArena {
   std::vector<TermList> termLists;
   std::vector<Atom> atoms;
   std::vector<Literal> literals;
-  std::vector<Body> bodies;
-  std::vector<uint32_t> writtenNegatives;  // for each body, as in SourcePosition
+  // Bodies under construction. They are kept from statement to statement,
+  // with the capacity of their lists; only bodiesUsed of them belong to the
+  // statement being read.
+  std::vector<BodyParts> bodies;
+  std::size_t bodiesUsed = 0;
   std::vector<Rule> rules;
   VariableTable variables;
   // Reused for the predicate name of an atom and its complement.
@@ -44,6 +55,17 @@ struct StatementArena {
 StatementArena arena;
 // Outlives the statements: the input stops at it.
 Outcome stopped;
+
+// The body in the model's order, in a list of exactly its size.
+Body finishBody(BodyHandle handle) {
+  BodyParts& parts = arena.bodies[static_cast<std::size_t>(handle.at)];
+  Body body;
+  body.literals.reserve(parts.positives.size() + parts.negatives.size());
+  for (Literal& literal : parts.positives) body.literals.push_back(std::move(literal));
+  for (Literal& literal : parts.negatives) body.literals.push_back(std::move(literal));
+  body.firstNegative = parts.positives.size();
+  return body;
+}
 
 template <typename Handle, typename T>
 Handle keep(std::vector<T>& list, T value) {
@@ -63,8 +85,7 @@ void clearArena() {
   arena.termLists.clear();
   arena.atoms.clear();
   arena.literals.clear();
-  arena.bodies.clear();
-  arena.writtenNegatives.clear();
+  arena.bodiesUsed = 0;
   arena.rules.clear();
   clearVariables(arena.variables);
   arena.builtinRefused = false;
@@ -119,7 +140,7 @@ void actionAcceptRule(RuleHandle rule) {
 }
 
 void actionAcceptConstraint(BodyHandle body) {
-  if (!arena.builtinRefused && !stopped) acceptConstraint(std::move(arena.bodies[body.at]));
+  if (!arena.builtinRefused && !stopped) acceptConstraint(finishBody(body));
   clearArena();
 }
 
@@ -127,23 +148,35 @@ RuleHandle actionRule(AtomHandle headAtom, BodyHandle body) {
   Rule rule;
   rule.head.emplace();
   rule.head->push_back(std::move(arena.atoms[headAtom.at]));
-  if (body.at != noBody.at) rule.body = std::move(arena.bodies[body.at]);
-  uint32_t negatives = body.at != noBody.at ? arena.writtenNegatives[static_cast<std::size_t>(body.at)] : 0;
+  uint32_t negatives = 0;
+  if (body.at != noBody.at) {
+    rule.body = finishBody(body);
+    negatives = arena.bodies[static_cast<std::size_t>(body.at)].writtenNegatives;
+  }
   rule.source = SourcePosition{sourceFiles.current, arena.headLine, negatives};
   return keep<RuleHandle>(arena.rules, std::move(rule));
 }
 
 BodyHandle actionBody(LiteralHandle literal) {
-  arena.writtenNegatives.push_back(arena.literals[literal.at].negated ? 1u : 0u);
-  return keep<BodyHandle>(arena.bodies, makeBody(arena.literals[literal.at]));
+  if (arena.bodiesUsed == arena.bodies.size()) arena.bodies.emplace_back();
+  BodyParts& parts = arena.bodies[arena.bodiesUsed];
+  parts.positives.clear();
+  parts.negatives.clear();
+  parts.writtenNegatives = 0;
+  BodyHandle body{static_cast<int>(arena.bodiesUsed++)};
+  return actionAddToBody(body, literal);
 }
 
 BodyHandle actionAddToBody(BodyHandle body, LiteralHandle literal) {
-  std::size_t position = arena.bodies[body.at].literals.size();
-  if (arena.literals[literal.at].negated && position < 32) {
-    arena.writtenNegatives[static_cast<std::size_t>(body.at)] |= 1u << position;
+  BodyParts& parts = arena.bodies[static_cast<std::size_t>(body.at)];
+  Literal& added = arena.literals[literal.at];
+  std::size_t position = parts.positives.size() + parts.negatives.size();
+  if (added.negated) {
+    if (position < 32) parts.writtenNegatives |= 1u << position;
+    parts.negatives.push_back(std::move(added));
+  } else {
+    parts.positives.push_back(std::move(added));
   }
-  addLiteral(arena.bodies[body.at], arena.literals[literal.at]);
   return body;
 }
 
