@@ -37,41 +37,52 @@ std::vector<int32_t> sortedByName(const std::vector<const std::string*>& names) 
   return order;
 }
 
-// Word-wise multiply-xorshift over the bytes, then a final mix: short names
-// cost a handful of instructions, and similar names spread over the slots.
-uint64_t loadBytes(const char* bytes, std::size_t length) {
+constexpr std::size_t taggedBytes = 7;
+
+// Up to eight bytes as one number, byte i in bits 8i to 8i+7.
+uint64_t loadWord(const char* bytes, std::size_t length) {
   uint64_t word = 0;
-  std::memcpy(&word, bytes, length);
+  if (length == 8) {
+    std::memcpy(&word, bytes, 8);
+    return word;
+  }
+  for (std::size_t at = 0; at < length; ++at) word |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at])) << (8 * at);
   return word;
 }
 
-uint32_t hashOf(std::string_view name) {
-  uint64_t hash = 0x9e3779b97f4a7c15ull ^ name.size();
-  std::size_t at = 0;
-  for (; at + 8 <= name.size(); at += 8) hash = (hash ^ loadBytes(name.data() + at, 8)) * 0xbf58476d1ce4e5b9ull;
-  if (at < name.size()) hash = (hash ^ loadBytes(name.data() + at, name.size() - at)) * 0xbf58476d1ce4e5b9ull;
+// What a slot keeps of a name: its hash, word-wise multiply-xorshift with a
+// final mix, so similar names spread over the slots; and its tag, the first
+// taggedBytes bytes and the length, which decide a short name alone.
+struct NameKey {
+  uint32_t hash;
+  uint64_t tag;
+};
+
+NameKey keyOf(std::string_view name) {
+  constexpr uint64_t multiplier = 0xbf58476d1ce4e5b9ull;
+  const std::size_t length = name.size();
+  const uint64_t first = loadWord(name.data(), std::min<std::size_t>(length, 8));
+  uint64_t hash = ((0x9e3779b97f4a7c15ull ^ length) ^ first) * multiplier;
+  for (std::size_t at = 8; at < length; at += 8) {
+    hash = (hash ^ loadWord(name.data() + at, std::min<std::size_t>(length - at, 8))) * multiplier;
+  }
   hash ^= hash >> 31;
   hash *= 0x94d049bb133111ebull;
   hash ^= hash >> 29;
-  return static_cast<uint32_t>(hash);
-}
-
-constexpr std::size_t taggedBytes = 7;
-
-uint64_t tagOf(std::string_view name) {
-  uint64_t tag = loadBytes(name.data(), std::min(name.size(), taggedBytes));
-  return tag | (static_cast<uint64_t>(std::min<std::size_t>(name.size(), 255)) << 56);
+  const uint64_t tag = (first & ((uint64_t{1} << (8 * taggedBytes)) - 1)) |
+                       (static_cast<uint64_t>(std::min<std::size_t>(length, 255)) << 56);
+  return {static_cast<uint32_t>(hash), tag};
 }
 
 // The slot of name: the one holding it, or the empty one where it belongs.
 // A name of at most taggedBytes is decided by its slot alone.
 std::size_t slotOf(const NameIndex& index, const std::vector<const std::string*>& names, std::string_view name,
-                   uint32_t hash, uint64_t tag) {
+                   NameKey key) {
   const std::size_t mask = index.slots.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+  for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
     const NameSlot& slot = index.slots[at];
     if (slot.index < 0) return at;
-    if (slot.hash == hash && slot.tag == tag &&
+    if (slot.hash == key.hash && slot.tag == key.tag &&
         (name.size() <= taggedBytes || *names[static_cast<std::size_t>(slot.index)] == name)) {
       return at;
     }
@@ -81,7 +92,7 @@ std::size_t slotOf(const NameIndex& index, const std::vector<const std::string*>
 std::optional<int32_t> lookUp(const NameIndex& index, const std::vector<const std::string*>& names,
                               std::string_view name) {
   if (index.slots.empty()) return std::nullopt;
-  int32_t found = index.slots[slotOf(index, names, name, hashOf(name), tagOf(name))].index;
+  int32_t found = index.slots[slotOf(index, names, name, keyOf(name))].index;
   if (found < 0) return std::nullopt;
   return found;
 }
@@ -106,12 +117,11 @@ struct Entry {
 
 Entry enter(NameIndex& index, NameStorage& storage, std::vector<const std::string*>& names, std::string_view name) {
   if ((index.used + 1) * 2 > index.slots.size()) grow(index);
-  const uint32_t hash = hashOf(name);
-  const uint64_t tag = tagOf(name);
-  NameSlot& slot = index.slots[slotOf(index, names, name, hash, tag)];
+  const NameKey key = keyOf(name);
+  NameSlot& slot = index.slots[slotOf(index, names, name, key)];
   if (slot.index >= 0) return {slot.index, false};
-  slot.hash = hash;
-  slot.tag = tag;
+  slot.hash = key.hash;
+  slot.tag = key.tag;
   slot.index = static_cast<int32_t>(names.size());
   ++index.used;
   names.push_back(&storage.texts.emplace_back(name));
