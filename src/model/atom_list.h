@@ -2,7 +2,10 @@
 // The atoms of a rule's head: an owned, ordered list that keeps one atom
 // inline, since a rule of an update program has exactly one; a disjunction
 // moves its atoms to a heap block. Without a block of its own per rule, an
-// input of a million rules is tens of megabytes smaller.
+// input of a million rules is tens of megabytes smaller. Like TermList, the
+// list is 40 bytes aligned to 4: a longer list's capacity follows from its
+// length (2, 4, 8, ...) and its block address is kept as bytes.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -61,7 +64,13 @@ class AtomList {
   template <typename... Arguments>
   Atom& emplace_back(Arguments&&... arguments) {
     Atom atom{std::forward<Arguments>(arguments)...};
-    if (count == capacity) grow();
+    if (count == capacityFor(count)) {
+      // A list that has just left its inline atom is on the heap only once
+      // it holds the new atom.
+      grow();
+      heap()[count] = std::move(atom);
+      return heap()[count++];
+    }
     data()[count] = std::move(atom);
     return data()[count++];
   }
@@ -71,11 +80,12 @@ class AtomList {
     destroy();
     new (&storage.local) Atom();
     count = 0;
-    capacity = 1;
   }
 
  private:
-  bool onHeap() const { return capacity > 1; }
+  static uint32_t capacityFor(uint32_t count) { return count <= 1 ? 1 : std::bit_ceil(count); }
+
+  bool onHeap() const { return count > 1; }
 
   Atom* heap() const {
     Atom* block;
@@ -85,13 +95,12 @@ class AtomList {
 
   void setHeap(Atom* block) { std::memcpy(storage.heapAddress, &block, sizeof block); }
 
+  // Called with a full list: moves the atoms to a block twice the size.
   void grow() {
-    uint32_t larger = capacity * 2;
-    Atom* block = new Atom[larger];
+    Atom* block = new Atom[capacityFor(count) * 2];
     for (uint32_t i = 0; i < count; ++i) block[i] = std::move(data()[i]);
     destroy();
     setHeap(block);
-    capacity = larger;
   }
 
   // Ends the lifetime of what the storage holds.
@@ -108,9 +117,7 @@ class AtomList {
     if (other.onHeap()) {
       storage.local.~Atom();
       setHeap(other.heap());
-      capacity = other.capacity;
       new (&other.storage.local) Atom();
-      other.capacity = 1;
     } else {
       storage.local = std::move(other.storage.local);
     }
@@ -118,8 +125,8 @@ class AtomList {
     other.count = 0;
   }
 
-  // The atom lives in local while the capacity is 1, else the atoms live in
-  // the block whose address heapAddress holds.
+  // The atom lives in local while the list holds at most one, else the
+  // atoms live in the block whose address heapAddress holds.
   union Storage {
     Storage() {}
     ~Storage() {}
@@ -128,6 +135,7 @@ class AtomList {
   };
 
   uint32_t count = 0;
-  uint32_t capacity = 1;
   Storage storage;
 };
+
+static_assert(sizeof(AtomList) == 40 && alignof(AtomList) == 4, "an AtomList stays compact inside a Rule");

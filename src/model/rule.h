@@ -34,10 +34,12 @@ struct SourcePosition {
   uint32_t writtenNegatives = 0;
 };
 
+// The head and the source position come first: they pack into 56 bytes, so
+// a rule is 96 bytes.
 struct Rule {
   std::optional<AtomList> head;  // several atoms form a disjunction
-  std::optional<Body> body;               // absent for a fact
   SourcePosition source;
+  std::optional<Body> body;  // absent for a fact
 };
 
 struct Constraint {
