@@ -12,10 +12,13 @@
 namespace {
 constexpr std::size_t identifierLimit = 31;
 
-// A token's text within the statement's bytes.
+// A token's text within the statement's bytes. A name's key is computed
+// when the name is read, and the slot of its predicate fetched then, so that
+// the look-up once the atom is complete finds it at hand.
 struct TextSpan {
   uint32_t start;
   uint32_t length;
+  NameKey key{};
 };
 
 // A body as it is read: positive and default-negated literals apart, each
@@ -115,7 +118,7 @@ bool actionInputStopped() { return stopped.has_value(); }
 TextHandle actionTokenText(std::string_view text) {
   auto start = static_cast<uint32_t>(arena.textBytes.size());
   arena.textBytes += text;
-  return keep<TextHandle>(arena.texts, TextSpan{start, static_cast<uint32_t>(text.size())});
+  return keep<TextHandle>(arena.texts, TextSpan{start, static_cast<uint32_t>(text.size()), {}});
 }
 
 // Counted: the rest of the input is not read, so the run must not go on
@@ -210,6 +213,7 @@ AtomHandle actionAtom(TextHandle name, bool classicallyNegated, TermsHandle term
   predicateName.clear();
   if (classicallyNegated) predicateName += '-';
   predicateName += textOf(name);
+  const NameKey key = classicallyNegated ? keyOf(predicateName) : arena.texts[static_cast<std::size_t>(name.at)].key;
   Atom atom;
   if (arena.atoms.empty()) arena.headLine = currentLine;
   if (terms.at != noTerms.at) {
@@ -218,7 +222,7 @@ AtomHandle actionAtom(TextHandle name, bool classicallyNegated, TermsHandle term
   }
   int32_t arity = atom.arguments ? static_cast<int32_t>(atom.arguments->size()) : 0;
   const int32_t known = count(predicates);
-  atom.predicate = enterPredicate(predicateName, arity, PredicateKind::Undetermined);
+  atom.predicate = enterPredicate(predicateName, key, arity, PredicateKind::Undetermined);
   if (atom.predicate == noPredicate) {
     actionStopInput(Failure{1, "", Ending::AtOnce});
     atom.predicate = 0;
@@ -253,10 +257,12 @@ TextHandle actionIdentName(TextHandle text) {
     name.length = identifierLimit;
     reportCountedError("identifier too long, truncated to 31 characters");
   }
+  name.key = keyOf(textOf(text));
+  prefetchSlot(predicates, name.key);
   return text;
 }
 
-TextHandle actionVName() { return actionTokenText("v"); }
+TextHandle actionVName() { return actionIdentName(actionTokenText("v")); }
 
 AtomHandle actionBuiltin(Builtin builtin, std::initializer_list<TermHandle> terms) {
   if (!arena.builtinsAllowed && !stopped) {

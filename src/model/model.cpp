@@ -19,7 +19,11 @@ void resetModel() {
 }
 
 int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind) {
-  InsertResult result = insert(predicates, name, arity, kind);
+  return enterPredicate(name, keyOf(name), arity, kind);
+}
+
+int32_t enterPredicate(std::string_view name, NameKey key, int32_t arity, PredicateKind kind) {
+  InsertResult result = insert(predicates, name, key, arity, kind);
   if (result.ok) return result.index;
   std::string text(name);
   if (arityOf(predicates, result.index) != arity) {

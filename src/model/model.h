@@ -57,6 +57,8 @@ inline constexpr int32_t noPredicate = -1;
 // predicate seen as IDB) writes its lines and gives noPredicate: the run
 // must end with status 1.
 int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind);
+// The same with the key of name computed beforehand.
+int32_t enterPredicate(std::string_view name, NameKey key, int32_t arity, PredicateKind kind);
 void registerBuiltins();
 
 void startUpdateProgram();

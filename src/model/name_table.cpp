@@ -50,14 +50,11 @@ uint64_t loadWord(const char* bytes, std::size_t length) {
   return word;
 }
 
+}  // namespace
+
 // What a slot keeps of a name: its hash, word-wise multiply-xorshift with a
 // final mix, so similar names spread over the slots; and its tag, the first
 // taggedBytes bytes and the length, which decide a short name alone.
-struct NameKey {
-  uint32_t hash;
-  uint64_t tag;
-};
-
 NameKey keyOf(std::string_view name) {
   constexpr uint64_t multiplier = 0xbf58476d1ce4e5b9ull;
   const std::size_t length = name.size();
@@ -73,6 +70,8 @@ NameKey keyOf(std::string_view name) {
                        (static_cast<uint64_t>(std::min<std::size_t>(length, 255)) << 56);
   return {static_cast<uint32_t>(hash), tag};
 }
+
+namespace {
 
 // The slot of name: the one holding it, or the empty one where it belongs.
 // A name of at most taggedBytes is decided by its slot alone.
@@ -115,9 +114,9 @@ struct Entry {
   bool added;
 };
 
-Entry enter(NameIndex& index, NameStorage& storage, std::vector<const std::string*>& names, std::string_view name) {
+Entry enter(NameIndex& index, NameStorage& storage, std::vector<const std::string*>& names, std::string_view name,
+            NameKey key) {
   if ((index.used + 1) * 2 > index.slots.size()) grow(index);
-  const NameKey key = keyOf(name);
   NameSlot& slot = index.slots[slotOf(index, names, name, key)];
   if (slot.index >= 0) return {slot.index, false};
   slot.hash = key.hash;
@@ -130,7 +129,7 @@ Entry enter(NameIndex& index, NameStorage& storage, std::vector<const std::strin
 }  // namespace
 
 int32_t intern(ConstantTable& table, std::string_view name) {
-  return enter(table.byName, table.storage, table.names, name).index;
+  return enter(table.byName, table.storage, table.names, name, keyOf(name)).index;
 }
 
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name) {
@@ -147,19 +146,27 @@ std::vector<const std::string*> namesInOrder(const std::vector<const std::string
   return order;
 }
 
+void prefetchSlot(const PredicateTable& table, NameKey key) {
+  if (!table.byName.slots.empty()) __builtin_prefetch(&table.byName.slots[key.hash & (table.byName.slots.size() - 1)]);
+}
+
 InsertResult insert(PredicateTable& table, std::string_view name, int32_t arity, PredicateKind kind) {
-  Entry entry = enter(table.byName, table.storage, table.names, name);
+  return insert(table, name, keyOf(name), arity, kind);
+}
+
+InsertResult insert(PredicateTable& table, std::string_view name, NameKey key, int32_t arity, PredicateKind kind) {
+  Entry entry = enter(table.byName, table.storage, table.names, name, key);
   int32_t index = entry.index;
   if (entry.added) {
-    table.arities.push_back(arity);
-    table.kinds.push_back(kind);
+    table.facts.push_back({arity, kind});
     if (table.addedDuringWalk) table.addedDuringWalk->push_back(index);
     return {index, true};
   }
-  if (table.arities[index] != arity) return {index, false};
-  if (kind != PredicateKind::Undetermined && kind != table.kinds[index]) {
-    if (table.kinds[index] != PredicateKind::Undetermined) return {index, false};
-    table.kinds[index] = kind;
+  PredicateTable::Facts& facts = table.facts[static_cast<std::size_t>(index)];
+  if (facts.arity != arity) return {index, false};
+  if (kind != PredicateKind::Undetermined && kind != facts.kind) {
+    if (facts.kind != PredicateKind::Undetermined) return {index, false};
+    facts.kind = kind;
   }
   return {index, true};
 }
@@ -171,8 +178,10 @@ std::optional<int32_t> find(const PredicateTable& table, std::string_view name) 
 bool contains(const PredicateTable& table, std::string_view name) { return find(table, name).has_value(); }
 
 const std::string& nameOf(const PredicateTable& table, int32_t index) { return *table.names[index]; }
-int32_t arityOf(const PredicateTable& table, int32_t index) { return table.arities[index]; }
-PredicateKind kindOf(const PredicateTable& table, int32_t index) { return table.kinds[index]; }
+int32_t arityOf(const PredicateTable& table, int32_t index) { return table.facts[static_cast<std::size_t>(index)].arity; }
+PredicateKind kindOf(const PredicateTable& table, int32_t index) {
+  return table.facts[static_cast<std::size_t>(index)].kind;
+}
 int32_t count(const PredicateTable& table) { return static_cast<int32_t>(table.names.size()); }
 
 void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit) {
