@@ -8,7 +8,8 @@
 //           base of lean_bench.
 // For each: MB/s, peak memory against the input, bytes of peak memory per
 // statement read (over the peak of reading an empty input, measured in the
-// same run) and the time of `cat` over the input as the reference.
+// same run) and the time of `cat` over the input as the reference. Each
+// run's one message (the unsafe rule) goes to standard error.
 #include <cstdio>
 #include <random>
 #include <string>
@@ -72,8 +73,16 @@ void appendStop(const std::string& path) {
   std::fclose(file);
 }
 
-// Status 1 and nothing else: the whole input was read up to that rule.
-Measurement readOnly(const std::string& path) { return measureRun({binaryDir() + "/evo", "-silent", path}, {1}); }
+// Status 1 and nothing else: the whole input was read up to that rule. The
+// fastest of three runs, since a shared machine slows single runs a lot.
+Measurement readOnly(const std::string& path) {
+  Measurement best;
+  for (int run = 0; run < 3; ++run) {
+    Measurement m = measureRun({binaryDir() + "/evo", "-silent", path}, {1}, "/dev/null");
+    if (run == 0 || m.seconds < best.seconds) best = m;
+  }
+  return best;
+}
 }  // namespace
 
 int main() {
