@@ -61,6 +61,17 @@ std::size_t extend(Lexer& lexer, std::size_t length, Matches matches) {
   }
 }
 
+// Passes over every byte from the current position that matches, without
+// keeping them: a comment or a run of blanks needs no room in the buffer.
+template <typename Matches>
+void skip(Lexer& lexer, Matches matches) {
+  while (true) {
+    const char* bytes = lexer.buffer.data();
+    while (lexer.start < lexer.end && matches(static_cast<unsigned char>(bytes[lexer.start]))) ++lexer.start;
+    if (lexer.start < lexer.end || !fill(lexer)) return;
+  }
+}
+
 // Consumes the next length bytes as the current token's text.
 void consume(Lexer& lexer, std::size_t length) {
   lexer.tokenStart = lexer.start;
@@ -203,10 +214,10 @@ Token nextToken(Lexer& lexer) {
         continue;
       case ' ':
       case '\t':
-        lexer.start += extend(lexer, 1, [](unsigned char next) { return next == ' ' || next == '\t'; });
+        skip(lexer, [](unsigned char next) { return next == ' ' || next == '\t'; });
         continue;
       case '%':
-        lexer.start += extend(lexer, 1, [](unsigned char next) { return next != '\n'; });
+        skip(lexer, [](unsigned char next) { return next != '\n'; });
         continue;
       case ',': return simple(lexer, TokenKind::Comma, 1);
       case '.': return simple(lexer, TokenKind::Dot, 1);
