@@ -1,6 +1,15 @@
-// Reading: throughput and peak memory of `evo` reading (and only reading,
-// without -p or -f nothing is kept) generated update sequences of about 10
-// and 100 MB.
+// Reading and checking: throughput and peak memory of `evo` reading (and
+// only reading: a last program with an unsafe rule ends the run once
+// everything is read) generated inputs of four shapes:
+//   mixed   rules over many predicates with variables, negation, quoted
+//           strings, comments and built-ins (10 and 100 MB);
+//   rules   the first-order update sequences of throughput_bench (3, 30 MB);
+//   facts   one program of 4x10^5 facts f<i mod 1000>(c<i>), the knowledge
+//           base of lean_bench.
+// For each: MB/s, peak memory against the input, bytes of peak memory per
+// statement read (over the peak of reading an empty input, measured in the
+// same run) and the time of `cat` over the input as the reference. Each
+// run's one message (the unsafe rule) goes to standard error.
 #include <cstdio>
 #include <random>
 #include <string>
@@ -10,7 +19,7 @@
 namespace {
 // Programs of rules over many predicates, with variables, negation, quoted
 // strings, comments and built-ins, until the text reaches the target size.
-void generate(const std::string& path, double megabytes) {
+long writeMixed(const std::string& path, double megabytes) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   std::mt19937 random(1);
   std::uniform_int_distribution<int> predicate(0, 49999);
@@ -30,26 +39,80 @@ void generate(const std::string& path, double megabytes) {
     written += block.size();
   }
   std::fclose(file);
+  return 2L * rule;
+}
+
+// About megabytes of throughput_bench's input; the statements written.
+long writeRules(const std::string& path, double megabytes) {
+  const int rules = static_cast<int>(100000 * megabytes / 33.5);
+  writeRuleSequence(path, rules, rules / 8 * 4 > 4 ? rules / 8 * 4 : 4);
+  return 10L * rules;
+}
+
+long writeFacts(const std::string& path, long facts) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::string block = "{\n";
+  for (long i = 0; i < facts; ++i) {
+    block += "f" + std::to_string(i % 1000) + "(c" + std::to_string(i) + ").\n";
+    if (block.size() > (1 << 20)) {
+      std::fwrite(block.data(), 1, block.size(), file);
+      block.clear();
+    }
+  }
+  block += "}\n";
+  std::fwrite(block.data(), 1, block.size(), file);
+  std::fclose(file);
+  return facts;
+}
+
+// An unsafe rule in a last program is a counted error, so the run stops
+// once everything is read.
+void appendStop(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  std::fputs("{ stop(X). }\n", file);
+  std::fclose(file);
+}
+
+// Status 1 and nothing else: the whole input was read up to that rule. The
+// fastest of three runs, since a shared machine slows single runs a lot.
+Measurement readOnly(const std::string& path) {
+  Measurement best;
+  for (int run = 0; run < 3; ++run) {
+    Measurement m = measureRun({binaryDir() + "/evo", "-silent", path}, {1}, "/dev/null");
+    if (run == 0 || m.seconds < best.seconds) best = m;
+  }
+  return best;
 }
 }  // namespace
 
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // show each size as it finishes
-  std::printf("%-10s %10s %10s %12s %14s\n", "input", "MB", "seconds", "MB/s", "peak MB");
   ScratchFiles scratch;
-  for (double megabytes : {10.0, 100.0}) {
+  const std::string empty = scratch.path("empty.lp");
+  writeText(empty, "");
+  appendStop(empty);
+  const long basePeakKilobytes = readOnly(empty).peakKilobytes;
+  std::printf("%-14s %8s %11s %8s %8s %9s %8s %12s %8s\n", "input", "MB", "statements", "seconds", "MB/s", "peak MB",
+              "peak x", "B/statement", "cat s");
+  struct Input {
+    const char* label;
+    int shape;  // 0 mixed, 1 rules, 2 facts
+    double size;
+  };
+  for (Input input : {Input{"mixed 10 MB", 0, 10}, Input{"mixed 100 MB", 0, 100}, Input{"rules 3 MB", 1, 3},
+                      Input{"rules 30 MB", 1, 30}, Input{"facts 4x10^5", 2, 400000}}) {
     std::string path = scratch.path("read.lp");
-    generate(path, megabytes);
-    // An unsafe rule in a last program is a counted error, so the run stops
-    // once everything is read.
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    std::fputs("{ stop(X). }\n", file);  // unsafe: the run ends after reading
-    std::fclose(file);
-    // Status 1 and nothing else: the whole input was read up to that rule.
-    Measurement m = measureRun({binaryDir() + "/evo", "-silent", path}, {1});
+    long statements = input.shape == 0   ? writeMixed(path, input.size)
+                      : input.shape == 1 ? writeRules(path, input.size)
+                                         : writeFacts(path, static_cast<long>(input.size));
+    appendStop(path);
+    Measurement cat = measureRun({"cat", path}, {0});
+    Measurement m = readOnly(path);
     double size = fileMegabytes(path);
-    std::printf("%-10s %10.1f %10.2f %12.1f %14.1f\n", megabytes < 50 ? "10 MB" : "100 MB", size, m.seconds,
-                size / m.seconds, static_cast<double>(m.peakKilobytes) / 1024.0);
+    double peak = static_cast<double>(m.peakKilobytes) / 1024.0;
+    double perStatement = static_cast<double>(m.peakKilobytes - basePeakKilobytes) * 1024.0 / static_cast<double>(statements);
+    std::printf("%-14s %8.1f %11ld %8.2f %8.1f %9.1f %8.1f %12.0f %8.2f\n", input.label, size, statements, m.seconds,
+                size / m.seconds, peak, peak / size, perStatement, cat.seconds);
     std::remove(path.c_str());
   }
 }

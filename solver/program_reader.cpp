@@ -53,7 +53,7 @@ void expect(Reader& reader, TokenKind kind) {
   advance(reader);
 }
 
-bool startsUpperCase(const std::string& text) { return !text.empty() && text[0] >= 'A' && text[0] <= 'Z'; }
+bool startsUpperCase(std::string_view text) { return !text.empty() && text[0] >= 'A' && text[0] <= 'Z'; }
 
 SolverTerm readTerm(Reader& reader) {
   SolverTerm term;
@@ -77,7 +77,7 @@ SolverTerm readTerm(Reader& reader) {
       if (reader.next.kind != TokenKind::Number) fail(reader, "parse error");
       advance(reader);
       term.kind = SolverTermKind::Integer;
-      term.text = "-" + reader.current.text;
+      term.text = "-" + std::string(reader.current.text);
       break;
     default:
       fail(reader, "parse error");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "base/leak_check.h"
 #include "base/memory_limit.h"
 #include "base/termination.h"
 #include "driver/command_line.h"
@@ -10,6 +11,8 @@
 #include "driver/options.h"
 #include "driver/run_sequence.h"
 #include "model/model.h"
+
+EVO_LEAK_CHECK_DEFAULTS
 
 int main(int argc, char** argv) {
   std::set_new_handler(reportOutOfMemory);

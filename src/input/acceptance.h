@@ -1,11 +1,12 @@
 #pragma once
-// What happens to a complete statement: the safety test, storing it into the
-// model, and emptying the variable table for the next statement.
+// What happens to a complete statement: the safety test and storing it into
+// the model.
 #include "model/rule.h"
 
-// A variable is bound when a binding literal (non-negated, and not one of the
-// six comparisons) of the body has it as an argument.
-bool isBound(const Body& body, const Term& term);
-
+// A statement is safe when each variable of its head and of its literals
+// that bind nothing is bound: a binding literal (non-negated, and not one of
+// the six comparisons) of the body has it as an argument. A safe rule of one
+// head atom, or a safe constraint, goes into the model; any other is a
+// counted error.
 void acceptRule(Rule rule);
 void acceptConstraint(Body body);

@@ -4,16 +4,17 @@
 %code requires {
 #include "input/lexer.h"
 #include "input/parse_actions.h"
+#include "input/parse_state.h"
 }
 %code {
 #include "input/parse_input.h"
 #include "input/token_codes.h"
-int yylex(YYSTYPE* value, Lexer& lexer);
-void yyerror(Lexer& lexer, const char* message);
+int yylex(YYSTYPE* value, Lexer& lexer, ParseState& state);
+void yyerror(Lexer& lexer, ParseState& state, const char* message);
 }
 
 %define api.pure full
-%param {Lexer& lexer}
+%param {Lexer& lexer} {ParseState& state}
 
 %union {
   TextHandle text;
@@ -53,62 +54,62 @@ blocks
   ;
 
 statements
-  : %empty                          { actionStartProgram(); }
+  : %empty                          { actionStartProgram(state); }
   | statements statement
   ;
 
 statement
-  : rule DOT                        { actionAcceptRule($1); }
-  | IF body DOT                     { actionAcceptConstraint($2); }
+  : rule DOT                        { actionAcceptRule(state, $1); }
+  | IF body DOT                     { actionAcceptConstraint(state, $2); }
   ;
 
 rule
-  : atom                            { $$ = actionRule($1, noBody); }
-  | atom IF                         { $$ = actionRule($1, noBody); }
-  | atom IF body                    { $$ = actionRule($1, $3); }
+  : atom                            { $$ = actionRule(state, $1, noBody); }
+  | atom IF                         { $$ = actionRule(state, $1, noBody); }
+  | atom IF body                    { $$ = actionRule(state, $1, $3); }
   ;
 
 body
-  : literal                         { $$ = actionBody($1); }
-  | body COMMA literal              { $$ = actionAddToBody($1, $3); }
+  : literal                         { $$ = actionBody(state, $1); }
+  | body COMMA literal              { $$ = actionAddToBody(state, $1, $3); }
   ;
 
 literal
-  : atom                            { $$ = actionLiteral($1, false); }
-  | NOT atom                        { $$ = actionLiteral($2, true); }
-  | builtin                         { $$ = actionLiteral($1, false); }
+  : atom                            { $$ = actionLiteral(state, $1, false); }
+  | NOT atom                        { $$ = actionLiteral(state, $2, true); }
+  | builtin                         { $$ = actionLiteral(state, $1, false); }
   ;
 
 atom
-  : name                            { $$ = actionAtom($1, false, noTerms); }
-  | MINUS name                      { $$ = actionAtom($2, true, noTerms); }
-  | name LPAREN terms RPAREN        { $$ = actionAtom($1, false, $3); }
-  | MINUS name LPAREN terms RPAREN  { $$ = actionAtom($2, true, $4); }
+  : name                            { $$ = actionAtom(state, $1, false, noTerms); }
+  | MINUS name                      { $$ = actionAtom(state, $2, true, noTerms); }
+  | name LPAREN terms RPAREN        { $$ = actionAtom(state, $1, false, $3); }
+  | MINUS name LPAREN terms RPAREN  { $$ = actionAtom(state, $2, true, $4); }
   ;
 
 terms
-  : term                            { $$ = actionTerms($1); }
-  | terms COMMA term                { $$ = actionAddTerm($1, $3); }
+  : term                            { $$ = actionTerms(state, $1); }
+  | terms COMMA term                { $$ = actionAddTerm(state, $1, $3); }
   ;
 
 term
-  : name                            { $$ = actionNameTerm($1); }
-  | NUMBER                          { $$ = actionNumberTerm($1); }
-  | ANON                            { $$ = actionAnonymousTerm(); }
+  : name                            { $$ = actionNameTerm(state, $1); }
+  | NUMBER                          { $$ = actionNumberTerm(state, $1); }
+  | ANON                            { $$ = actionAnonymousTerm(state); }
   ;
 
 name
-  : IDENT                           { $$ = actionIdentName($1); }
-  | V                               { $$ = actionVName(); }
+  : IDENT                           { $$ = actionIdentName(state, $1); }
+  | V                               { $$ = actionVName(state); }
   ;
 
 builtin
-  : compare LPAREN term COMMA term RPAREN               { $$ = actionBuiltin($1, {$3, $5}); }
-  | term compare term                                   { $$ = actionBuiltin($2, {$1, $3}); }
-  | INT LPAREN term RPAREN                              { $$ = actionBuiltin(Builtin::Int, {$3}); }
-  | SUCC LPAREN term COMMA term RPAREN                  { $$ = actionBuiltin(Builtin::Succ, {$3, $5}); }
-  | arith LPAREN term COMMA term COMMA term RPAREN      { $$ = actionBuiltin($1, {$3, $5, $7}); }
-  | term ASSIGN term arith term                         { $$ = actionBuiltin($4, {$3, $5, $1}); }
+  : compare LPAREN term COMMA term RPAREN               { $$ = actionBuiltin(state, $1, {$3, $5}); }
+  | term compare term                                   { $$ = actionBuiltin(state, $2, {$1, $3}); }
+  | INT LPAREN term RPAREN                              { $$ = actionBuiltin(state, Builtin::Int, {$3}); }
+  | SUCC LPAREN term COMMA term RPAREN                  { $$ = actionBuiltin(state, Builtin::Succ, {$3, $5}); }
+  | arith LPAREN term COMMA term COMMA term RPAREN      { $$ = actionBuiltin(state, $1, {$3, $5, $7}); }
+  | term ASSIGN term arith term                         { $$ = actionBuiltin(state, $4, {$3, $5, $1}); }
   ;
 
 compare
@@ -127,21 +128,24 @@ arith
 
 %%
 
-int yylex(YYSTYPE* value, Lexer& lexer) {
+int yylex(YYSTYPE* value, Lexer& lexer, ParseState& state) {
   // Whatever follows a failure is not read.
-  if (actionInputStopped()) return YYEOF;
+  if (actionInputStopped(state)) return YYEOF;
   Token token = nextToken(lexer);
-  if (lexer.failure) actionStopInput(*lexer.failure);
+  if (lexer.failure) actionStopInput(state, *lexer.failure);
   if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) {
-    value->text = actionTokenText(std::move(token.text));
+    value->text = actionTokenText(state, token.text);
   }
   return tokenCode(token.kind);
 }
 
-void yyerror(Lexer& lexer, const char* message) { actionParseError(message, lastTokenDescription(lexer)); }
+void yyerror(Lexer& lexer, ParseState& state, const char* message) {
+  actionParseError(state, message, lastTokenDescription(lexer));
+}
 
 Outcome parseInput(Lexer& lexer, const InputSettings& settings) {
-  actionStartInput(settings);
-  yyparse(lexer);
-  return actionFinishInput();
+  ParseState state;
+  actionStartInput(state, settings);
+  yyparse(lexer, state);
+  return actionFinishInput(state);
 }

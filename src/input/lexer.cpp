@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -47,6 +48,30 @@ int peek(Lexer& lexer, std::size_t offset) {
   return static_cast<unsigned char>(lexer.buffer[lexer.start + offset]);
 }
 
+// The length of the text from the current position that starts with the
+// first `length` bytes and goes on over every byte that matches: a scan over
+// the buffered bytes, filled up only at their end.
+template <typename Matches>
+std::size_t extend(Lexer& lexer, std::size_t length, Matches matches) {
+  while (true) {
+    const char* bytes = lexer.buffer.data() + lexer.start;
+    const std::size_t buffered = lexer.end - lexer.start;
+    while (length < buffered && matches(static_cast<unsigned char>(bytes[length]))) ++length;
+    if (length < buffered || !fill(lexer)) return length;
+  }
+}
+
+// Passes over every byte from the current position that matches, without
+// keeping them: a comment or a run of blanks needs no room in the buffer.
+template <typename Matches>
+void skip(Lexer& lexer, Matches matches) {
+  while (true) {
+    const char* bytes = lexer.buffer.data();
+    while (lexer.start < lexer.end && matches(static_cast<unsigned char>(bytes[lexer.start]))) ++lexer.start;
+    if (lexer.start < lexer.end || !fill(lexer)) return;
+  }
+}
+
 // Consumes the next length bytes as the current token's text.
 void consume(Lexer& lexer, std::size_t length) {
   lexer.tokenStart = lexer.start;
@@ -54,8 +79,8 @@ void consume(Lexer& lexer, std::size_t length) {
   lexer.start += length;
 }
 
-std::string take(Lexer& lexer, std::size_t length) {
-  std::string text(lexer.buffer.data() + lexer.start, length);
+std::string_view take(Lexer& lexer, std::size_t length) {
+  std::string_view text(lexer.buffer.data() + lexer.start, length);
   consume(lexer, length);
   return text;
 }
@@ -70,9 +95,15 @@ Token lexicalError(std::string_view message) {
   return Token{TokenKind::Error, {}};
 }
 
-bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool isNameCharacter(int c) { return isLetter(c) || isDigit(c) || c == '_'; }
+constexpr bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+constexpr std::array<bool, 256> nameCharacters = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = isLetter(c) || isDigit(c) || c == '_';
+  return table;
+}();
+bool isNameCharacter(int c) { return c >= 0 && nameCharacters[static_cast<std::size_t>(c)]; }
 
 bool follows(Lexer& lexer, std::size_t offset, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -94,26 +125,18 @@ Token strayByte(Lexer& lexer, int c) {
 }
 
 Token identifier(Lexer& lexer) {
-  std::size_t length = 1;
-  while (isNameCharacter(peek(lexer, length))) ++length;
-  std::string text = take(lexer, length);
+  std::size_t length = extend(lexer, 1, [](unsigned char c) { return nameCharacters[c]; });
+  std::string_view text = take(lexer, length);
   if (text == "v") return Token{TokenKind::V, {}};
   if (text == "not" || text == "non") return Token{TokenKind::Not, {}};
-  return Token{TokenKind::Ident, std::move(text)};
+  return Token{TokenKind::Ident, text};
 }
 
 Token quotedString(Lexer& lexer) {
-  std::size_t length = 1;
-  while (true) {
-    int c = peek(lexer, length);
-    if (c == endOfInput) break;
-    if (c == '"') {
-      // An empty string is no token: its first quote is a stray byte.
-      if (length == 1) break;
-      return Token{TokenKind::Ident, take(lexer, length + 1)};
-    }
-    ++length;
-  }
+  std::size_t length = extend(lexer, 1, [](unsigned char c) { return c != '"'; });
+  // An empty string is no token, nor one without its closing quote: the
+  // first quote is a stray byte.
+  if (length > 1 && peek(lexer, length) == '"') return Token{TokenKind::Ident, take(lexer, length + 1)};
   return strayByte(lexer, '"');
 }
 
@@ -130,11 +153,10 @@ Token underscore(Lexer& lexer) {
 }
 
 Token number(Lexer& lexer) {
-  std::size_t length = 1;
-  while (isDigit(peek(lexer, length))) ++length;
-  std::string digits = take(lexer, length);
-  if (digits.size() > 9) return lexicalError("numeric constant " + digits + " is too long");
-  return Token{TokenKind::Number, std::move(digits)};
+  std::size_t length = extend(lexer, 1, [](unsigned char c) { return isDigit(c); });
+  std::string_view digits = take(lexer, length);
+  if (digits.size() > 9) return lexicalError("numeric constant " + std::string(digits) + " is too long");
+  return Token{TokenKind::Number, digits};
 }
 }  // namespace
 
@@ -192,18 +214,11 @@ Token nextToken(Lexer& lexer) {
         continue;
       case ' ':
       case '\t':
-        ++lexer.start;
+        skip(lexer, [](unsigned char next) { return next == ' ' || next == '\t'; });
         continue;
-      case '%': {
-        std::size_t length = 1;
-        while (true) {
-          int next = peek(lexer, length);
-          if (next == endOfInput || next == '\n') break;
-          ++length;
-        }
-        lexer.start += length;
+      case '%':
+        skip(lexer, [](unsigned char next) { return next != '\n'; });
         continue;
-      }
       case ',': return simple(lexer, TokenKind::Comma, 1);
       case '.': return simple(lexer, TokenKind::Dot, 1);
       case ':': return peek(lexer, 1) == '-' ? simple(lexer, TokenKind::If, 2) : simple(lexer, TokenKind::Colon, 1);

@@ -45,9 +45,12 @@ enum class TokenKind {
   Error,
 };
 
+// A token's text is a view into the lexer's buffer: it stays valid until
+// the next token is asked for, and for a lexer on a text held in memory as
+// long as the lexer and its text are unchanged.
 struct Token {
   TokenKind kind = TokenKind::EndOfInput;
-  std::string text;  // for Ident and Number only
+  std::string_view text;  // for Ident and Number only
 };
 
 struct Lexer {

@@ -6,31 +6,23 @@
 #include "input/acceptance.h"
 #include "input/diagnostics.h"
 #include "input/parse_input.h"
+#include "input/parse_state.h"
 #include "model/model.h"
 #include "model/source_files.h"
 
 namespace {
 constexpr std::size_t identifierLimit = 31;
 
-struct StatementArena {
-  std::vector<std::string> texts;
-  std::vector<Term> terms;
-  std::vector<TermList> termLists;
-  std::vector<Atom> atoms;
-  std::vector<Literal> literals;
-  std::vector<Body> bodies;
-  std::vector<uint32_t> writtenNegatives;  // for each body, as in SourcePosition
-  std::vector<Rule> rules;
-  // A built-in literal was read for a type without built-ins; the statement
-  // is dropped so it can never refer to an ordinary predicate.
-  bool builtinRefused = false;
-  bool builtinsAllowed = true;
-  unsigned headLine = 0;  // where the statement's first atom was read
-};
-
-StatementArena arena;
-// Outlives the statements: the input stops at it.
-Outcome stopped;
+// The body in the model's order, in a list of exactly its size.
+Body finishBody(ParseState& state, BodyHandle handle) {
+  BodyParts& parts = state.bodies[static_cast<std::size_t>(handle.at)];
+  Body body;
+  body.literals.reserve(parts.positives.size() + parts.negatives.size());
+  for (Literal& literal : parts.positives) body.literals.push_back(std::move(literal));
+  for (Literal& literal : parts.negatives) body.literals.push_back(std::move(literal));
+  body.firstNegative = parts.positives.size();
+  return body;
+}
 
 template <typename Handle, typename T>
 Handle keep(std::vector<T>& list, T value) {
@@ -38,45 +30,55 @@ Handle keep(std::vector<T>& list, T value) {
   return Handle{static_cast<int>(list.size() - 1)};
 }
 
-void clearArena() {
-  arena.texts.clear();
-  arena.terms.clear();
-  arena.termLists.clear();
-  arena.atoms.clear();
-  arena.literals.clear();
-  arena.bodies.clear();
-  arena.writtenNegatives.clear();
-  arena.rules.clear();
-  arena.builtinRefused = false;
-  arena.headLine = 0;
+std::string_view textOf(const ParseState& state, TextHandle handle) {
+  const TextSpan& span = state.texts[static_cast<std::size_t>(handle.at)];
+  return std::string_view(state.textBytes).substr(span.start, span.length);
+}
+
+void clearArena(ParseState& state) {
+  state.textBytes.clear();
+  state.texts.clear();
+  state.terms.clear();
+  state.termLists.clear();
+  state.atoms.clear();
+  state.literals.clear();
+  state.bodiesUsed = 0;
+  state.rules.clear();
+  clearVariables(state.variables);
+  state.builtinRefused = false;
+  state.headLine = 0;
 }
 }  // namespace
 
-void actionStartInput(const InputSettings& settings) {
-  clearArena();
-  stopped.reset();
-  arena.builtinsAllowed = settings.builtinsAllowed;
+void actionStartInput(ParseState& state, const InputSettings& settings) {
+  clearArena(state);
+  state.stopped.reset();
+  state.builtinsAllowed = settings.builtinsAllowed;
 }
 
-Outcome actionFinishInput() {
-  clearArena();
-  Outcome failure = std::move(stopped);
-  stopped.reset();
+Outcome actionFinishInput(ParseState& state) {
+  clearArena(state);
+  Outcome failure = std::move(state.stopped);
+  state.stopped.reset();
   return failure;
 }
 
-void actionStopInput(const Failure& failure) {
-  if (!stopped) stopped = failure;
+void actionStopInput(ParseState& state, const Failure& failure) {
+  if (!state.stopped) state.stopped = failure;
 }
 
-bool actionInputStopped() { return stopped.has_value(); }
+bool actionInputStopped(const ParseState& state) { return state.stopped.has_value(); }
 
-TextHandle actionTokenText(std::string text) { return keep<TextHandle>(arena.texts, std::move(text)); }
+TextHandle actionTokenText(ParseState& state, std::string_view text) {
+  auto start = static_cast<uint32_t>(state.textBytes.size());
+  state.textBytes += text;
+  return keep<TextHandle>(state.texts, TextSpan{start, static_cast<uint32_t>(text.size()), {}});
+}
 
 // Counted: the rest of the input is not read, so the run must not go on
 // with what happened to come before.
-void actionParseError(const char* message, std::string_view found) {
-  if (stopped) return;
+void actionParseError(ParseState& state, const char* message, std::string_view found) {
+  if (state.stopped) return;
   std::string_view text = message;
   if (text == "syntax error") {
     reportCountedError("parse error at " + std::string(found));
@@ -87,128 +89,144 @@ void actionParseError(const char* message, std::string_view found) {
   }
 }
 
-void actionStartProgram() { startUpdateProgram(); }
+void actionStartProgram(ParseState&) { startUpdateProgram(); }
 
-void actionAcceptRule(RuleHandle rule) {
-  if (arena.builtinRefused || stopped) {
-    resetVariables();
-  } else {
-    acceptRule(std::move(arena.rules[rule.at]));
-  }
-  clearArena();
+void actionAcceptRule(ParseState& state, RuleHandle rule) {
+  if (!state.builtinRefused && !state.stopped) acceptRule(std::move(state.rules[rule.at]));
+  clearArena(state);
 }
 
-void actionAcceptConstraint(BodyHandle body) {
-  if (arena.builtinRefused || stopped) {
-    resetVariables();
-  } else {
-    acceptConstraint(std::move(arena.bodies[body.at]));
-  }
-  clearArena();
+void actionAcceptConstraint(ParseState& state, BodyHandle body) {
+  if (!state.builtinRefused && !state.stopped) acceptConstraint(finishBody(state, body));
+  clearArena(state);
 }
 
-RuleHandle actionRule(AtomHandle headAtom, BodyHandle body) {
+RuleHandle actionRule(ParseState& state, AtomHandle headAtom, BodyHandle body) {
   Rule rule;
   rule.head.emplace();
-  rule.head->push_back(std::move(arena.atoms[headAtom.at]));
-  if (body.at != noBody.at) rule.body = std::move(arena.bodies[body.at]);
-  uint32_t negatives = body.at != noBody.at ? arena.writtenNegatives[static_cast<std::size_t>(body.at)] : 0;
-  rule.source = SourcePosition{sourceFiles.current, arena.headLine, negatives};
-  return keep<RuleHandle>(arena.rules, std::move(rule));
-}
-
-BodyHandle actionBody(LiteralHandle literal) {
-  arena.writtenNegatives.push_back(arena.literals[literal.at].negated ? 1u : 0u);
-  return keep<BodyHandle>(arena.bodies, makeBody(arena.literals[literal.at]));
-}
-
-BodyHandle actionAddToBody(BodyHandle body, LiteralHandle literal) {
-  std::size_t position = arena.bodies[body.at].literals.size();
-  if (arena.literals[literal.at].negated && position < 32) {
-    arena.writtenNegatives[static_cast<std::size_t>(body.at)] |= 1u << position;
+  rule.head->push_back(std::move(state.atoms[headAtom.at]));
+  uint32_t negatives = 0;
+  if (body.at != noBody.at) {
+    rule.body = finishBody(state, body);
+    negatives = state.bodies[static_cast<std::size_t>(body.at)].writtenNegatives;
   }
-  addLiteral(arena.bodies[body.at], arena.literals[literal.at]);
+  rule.source = SourcePosition{sourceFiles.current, state.headLine, negatives};
+  return keep<RuleHandle>(state.rules, std::move(rule));
+}
+
+BodyHandle actionBody(ParseState& state, LiteralHandle literal) {
+  if (state.bodiesUsed == state.bodies.size()) state.bodies.emplace_back();
+  BodyParts& parts = state.bodies[state.bodiesUsed];
+  parts.positives.clear();
+  parts.negatives.clear();
+  parts.writtenNegatives = 0;
+  BodyHandle body{static_cast<int>(state.bodiesUsed++)};
+  return actionAddToBody(state, body, literal);
+}
+
+BodyHandle actionAddToBody(ParseState& state, BodyHandle body, LiteralHandle literal) {
+  BodyParts& parts = state.bodies[static_cast<std::size_t>(body.at)];
+  Literal& added = state.literals[literal.at];
+  std::size_t position = parts.positives.size() + parts.negatives.size();
+  if (added.negated) {
+    if (position < 32) parts.writtenNegatives |= 1u << position;
+    parts.negatives.push_back(std::move(added));
+  } else {
+    parts.positives.push_back(std::move(added));
+  }
   return body;
 }
 
-LiteralHandle actionLiteral(AtomHandle atom, bool negated) {
-  return keep<LiteralHandle>(arena.literals, Literal{std::move(arena.atoms[atom.at]), negated});
+LiteralHandle actionLiteral(ParseState& state, AtomHandle atom, bool negated) {
+  return keep<LiteralHandle>(state.literals, Literal{std::move(state.atoms[atom.at]), negated});
 }
 
 namespace {
 // A predicate and its complement share one arity: the rewriting carries
 // each to the other's update predicates. A conflict stops the input.
-void checkComplementArity(const std::string& name, int32_t arity) {
-  std::string complement = name.starts_with("-") ? name.substr(1) : "-" + name;
+void checkComplementArity(ParseState& state, std::string_view name, int32_t arity) {
+  std::string& complement = state.complementName;
+  complement.clear();
+  if (name.starts_with("-")) {
+    complement += name.substr(1);
+  } else {
+    complement += '-';
+    complement += name;
+  }
   auto other = find(predicates, complement);
   if (!other || arityOf(predicates, *other) == arity) return;
-  reportInputError(name + ", first used with arity " + std::to_string(arityOf(predicates, *other)) + " (as " +
-                   complement + "), now seen with arity " + std::to_string(arity));
-  actionStopInput(Failure{1, "", Ending::AtOnce});
+  reportInputError(std::string(name) + ", first used with arity " + std::to_string(arityOf(predicates, *other)) +
+                   " (as " + complement + "), now seen with arity " + std::to_string(arity));
+  actionStopInput(state, Failure{1, "", Ending::AtOnce});
 }
 }  // namespace
 
-AtomHandle actionAtom(TextHandle name, bool classicallyNegated, TermsHandle terms) {
-  if (stopped) return keep<AtomHandle>(arena.atoms, Atom{});
-  const std::string& text = arena.texts[name.at];
-  std::string predicateName = classicallyNegated ? "-" + text : text;
+AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegated, TermsHandle terms) {
+  if (state.stopped) return keep<AtomHandle>(state.atoms, Atom{});
+  std::string& predicateName = state.predicateName;
+  predicateName.clear();
+  if (classicallyNegated) predicateName += '-';
+  predicateName += textOf(state, name);
+  const NameKey key = classicallyNegated ? keyOf(predicateName) : state.texts[static_cast<std::size_t>(name.at)].key;
   Atom atom;
-  if (arena.atoms.empty()) arena.headLine = currentLine;
+  if (state.atoms.empty()) state.headLine = currentLine;
   if (terms.at != noTerms.at) {
     inputIsPropositional = false;
-    atom.arguments = std::move(arena.termLists[terms.at]);
+    atom.arguments = std::move(state.termLists[terms.at]);
   }
   int32_t arity = atom.arguments ? static_cast<int32_t>(atom.arguments->size()) : 0;
   const int32_t known = count(predicates);
-  atom.predicate = enterPredicate(predicateName, arity, PredicateKind::Undetermined);
+  atom.predicate = enterPredicate(predicateName, key, arity, PredicateKind::Undetermined);
   if (atom.predicate == noPredicate) {
-    actionStopInput(Failure{1, "", Ending::AtOnce});
+    actionStopInput(state, Failure{1, "", Ending::AtOnce});
     atom.predicate = 0;
   } else if (atom.predicate >= known) {
-    checkComplementArity(predicateName, arity);
+    checkComplementArity(state, predicateName, arity);
   }
-  return keep<AtomHandle>(arena.atoms, std::move(atom));
+  return keep<AtomHandle>(state.atoms, std::move(atom));
 }
 
-TermsHandle actionTerms(TermHandle term) {
-  return keep<TermsHandle>(arena.termLists, TermList{arena.terms[term.at]});
+TermsHandle actionTerms(ParseState& state, TermHandle term) {
+  return keep<TermsHandle>(state.termLists, TermList{state.terms[term.at]});
 }
 
-TermsHandle actionAddTerm(TermsHandle terms, TermHandle term) {
-  arena.termLists[terms.at].push_back(arena.terms[term.at]);
+TermsHandle actionAddTerm(ParseState& state, TermsHandle terms, TermHandle term) {
+  state.termLists[terms.at].push_back(state.terms[term.at]);
   return terms;
 }
 
-TermHandle actionNameTerm(TextHandle name) { return keep<TermHandle>(arena.terms, makeTerm(arena.texts[name.at])); }
+TermHandle actionNameTerm(ParseState& state, TextHandle name) { return keep<TermHandle>(state.terms, makeTerm(state.variables, textOf(state, name))); }
 
-TermHandle actionNumberTerm(TextHandle digits) {
+TermHandle actionNumberTerm(ParseState& state, TextHandle digits) {
   int32_t value = 0;
-  for (char c : arena.texts[digits.at]) value = value * 10 + (c - '0');
-  return keep<TermHandle>(arena.terms, Term{TermKind::Integer, value});
+  for (char c : textOf(state, digits)) value = value * 10 + (c - '0');
+  return keep<TermHandle>(state.terms, Term{TermKind::Integer, value});
 }
 
-TermHandle actionAnonymousTerm() { return keep<TermHandle>(arena.terms, freshVariable()); }
+TermHandle actionAnonymousTerm(ParseState& state) { return keep<TermHandle>(state.terms, freshVariable(state.variables)); }
 
-TextHandle actionIdentName(TextHandle text) {
-  std::string& name = arena.texts[text.at];
-  if (name.size() > identifierLimit && !stopped) {
-    name.resize(identifierLimit);
+TextHandle actionIdentName(ParseState& state, TextHandle text) {
+  TextSpan& name = state.texts[static_cast<std::size_t>(text.at)];
+  if (name.length > identifierLimit && !state.stopped) {
+    name.length = identifierLimit;
     reportCountedError("identifier too long, truncated to 31 characters");
   }
+  name.key = keyOf(textOf(state, text));
+  prefetchSlot(predicates, name.key);
   return text;
 }
 
-TextHandle actionVName() { return keep<TextHandle>(arena.texts, std::string("v")); }
+TextHandle actionVName(ParseState& state) { return actionIdentName(state, actionTokenText(state, "v")); }
 
-AtomHandle actionBuiltin(Builtin builtin, std::initializer_list<TermHandle> terms) {
-  if (!arena.builtinsAllowed && !stopped) {
+AtomHandle actionBuiltin(ParseState& state, Builtin builtin, std::initializer_list<TermHandle> terms) {
+  if (!state.builtinsAllowed && !state.stopped) {
     reportCountedError(std::string("built-in predicate ") + builtinPredicate(builtin).name +
                        " needs the evaluation program type tarn");
-    arena.builtinRefused = true;
+    state.builtinRefused = true;
   }
   Atom atom;
   atom.predicate = static_cast<int32_t>(builtin);  // the built-ins hold the first indices
   atom.arguments.emplace();
-  for (TermHandle term : terms) atom.arguments->push_back(arena.terms[term.at]);
-  return keep<AtomHandle>(arena.atoms, std::move(atom));
+  for (TermHandle term : terms) atom.arguments->push_back(state.terms[term.at]);
+  return keep<AtomHandle>(state.atoms, std::move(atom));
 }

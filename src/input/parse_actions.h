@@ -1,8 +1,8 @@
 #pragma once
 // The grammar's actions. Values under construction live in per-statement
-// arenas and are referred to by handles; the arenas are emptied after every
-// statement, so nothing the parser builds outlives its statement unless the
-// acceptance step has copied it into the model.
+// arenas of the reader's state and are referred to by handles; the arenas
+// are emptied after every statement, so nothing the parser builds outlives
+// its statement unless the acceptance step has moved it into the model.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -38,30 +38,32 @@ inline constexpr BodyHandle noBody{-1};
 inline constexpr TermsHandle noTerms{-1};
 
 struct InputSettings;
+struct ParseState;
 
-void actionStartInput(const InputSettings& settings);
+void actionStartInput(ParseState& state, const InputSettings& settings);
 // The failure that stopped the input, if any.
-Outcome actionFinishInput();
+Outcome actionFinishInput(ParseState& state);
 // Stops the input: the actions still reduced change nothing and report
 // nothing.
-void actionStopInput(const Failure& failure);
-bool actionInputStopped();
-TextHandle actionTokenText(std::string text);
-void actionParseError(const char* message, std::string_view found);
+void actionStopInput(ParseState& state, const Failure& failure);
+bool actionInputStopped(const ParseState& state);
+// Keeps a token's text for the statement.
+TextHandle actionTokenText(ParseState& state, std::string_view text);
+void actionParseError(ParseState& state, const char* message, std::string_view found);
 
-void actionStartProgram();
-void actionAcceptRule(RuleHandle rule);
-void actionAcceptConstraint(BodyHandle body);
-RuleHandle actionRule(AtomHandle headAtom, BodyHandle body);
-BodyHandle actionBody(LiteralHandle literal);
-BodyHandle actionAddToBody(BodyHandle body, LiteralHandle literal);
-LiteralHandle actionLiteral(AtomHandle atom, bool negated);
-AtomHandle actionAtom(TextHandle name, bool classicallyNegated, TermsHandle terms);
-TermsHandle actionTerms(TermHandle term);
-TermsHandle actionAddTerm(TermsHandle terms, TermHandle term);
-TermHandle actionNameTerm(TextHandle name);
-TermHandle actionNumberTerm(TextHandle digits);
-TermHandle actionAnonymousTerm();
-TextHandle actionIdentName(TextHandle text);
-TextHandle actionVName();
-AtomHandle actionBuiltin(Builtin builtin, std::initializer_list<TermHandle> terms);
+void actionStartProgram(ParseState& state);
+void actionAcceptRule(ParseState& state, RuleHandle rule);
+void actionAcceptConstraint(ParseState& state, BodyHandle body);
+RuleHandle actionRule(ParseState& state, AtomHandle headAtom, BodyHandle body);
+BodyHandle actionBody(ParseState& state, LiteralHandle literal);
+BodyHandle actionAddToBody(ParseState& state, BodyHandle body, LiteralHandle literal);
+LiteralHandle actionLiteral(ParseState& state, AtomHandle atom, bool negated);
+AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegated, TermsHandle terms);
+TermsHandle actionTerms(ParseState& state, TermHandle term);
+TermsHandle actionAddTerm(ParseState& state, TermsHandle terms, TermHandle term);
+TermHandle actionNameTerm(ParseState& state, TextHandle name);
+TermHandle actionNumberTerm(ParseState& state, TextHandle digits);
+TermHandle actionAnonymousTerm(ParseState& state);
+TextHandle actionIdentName(ParseState& state, TextHandle text);
+TextHandle actionVName(ParseState& state);
+AtomHandle actionBuiltin(ParseState& state, Builtin builtin, std::initializer_list<TermHandle> terms);

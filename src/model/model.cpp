@@ -5,7 +5,6 @@
 ConstantTable& constants = *new ConstantTable;
 PredicateTable& predicates = *new PredicateTable;
 UpdateSequence& updateSequence = *new UpdateSequence;
-VariableTable variables;
 std::vector<Constraint>& rewrittenConstraints = *new std::vector<Constraint>;
 int builtinCount = 0;
 bool inputIsPropositional = true;
@@ -14,14 +13,17 @@ void resetModel() {
   constants = ConstantTable{};
   predicates = PredicateTable{};
   updateSequence = UpdateSequence{};
-  variables = VariableTable{};
   rewrittenConstraints.clear();
   builtinCount = 0;
   inputIsPropositional = true;
 }
 
 int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind) {
-  InsertResult result = insert(predicates, name, arity, kind);
+  return enterPredicate(name, keyOf(name), arity, kind);
+}
+
+int32_t enterPredicate(std::string_view name, NameKey key, int32_t arity, PredicateKind kind) {
+  InsertResult result = insert(predicates, name, key, arity, kind);
   if (result.ok) return result.index;
   std::string text(name);
   if (arityOf(predicates, result.index) != arity) {
@@ -46,18 +48,70 @@ void startUpdateProgram() {
   updateSequence.currentProgram = updateSequence.programs.size() - 1;
 }
 
-Term makeTerm(std::string_view name) {
-  if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z') {
-    auto [entry, added] = variables.numbers.try_emplace(std::string(name), variables.next);
-    if (added) ++variables.next;
-    return Term{TermKind::Variable, entry->second};
+namespace {
+// A few variables are looked up by a scan; from this many on, by the index.
+constexpr std::size_t scannedVariables = 8;
+
+uint32_t variableHash(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+std::string_view nameOf(const VariableTable& variables, const VariableTable::Entry& entry) {
+  return std::string_view(variables.names).substr(entry.start, entry.length);
+}
+
+void indexEntry(VariableTable& variables, int32_t entry) {
+  const std::size_t mask = variables.slots.size() - 1;
+  std::size_t at = variables.entries[static_cast<std::size_t>(entry)].hash & mask;
+  while (variables.slots[at] >= 0) at = (at + 1) & mask;
+  variables.slots[at] = entry;
+}
+
+// Rebuilds the index at four times the entries, so it stays at most a
+// quarter full until the next rebuild doubles it.
+void rebuildIndex(VariableTable& variables) {
+  std::size_t size = 64;
+  while (size < variables.entries.size() * 4) size *= 2;
+  variables.slots.assign(size, -1);
+  for (std::size_t entry = 0; entry < variables.entries.size(); ++entry) {
+    indexEntry(variables, static_cast<int32_t>(entry));
   }
+}
+
+int32_t variableNumber(VariableTable& variables, std::string_view name) {
+  const uint32_t hash = variableHash(name);
+  if (variables.entries.size() < scannedVariables) {
+    for (const auto& entry : variables.entries) {
+      if (entry.hash == hash && nameOf(variables, entry) == name) return entry.number;
+    }
+  } else {
+    if (variables.slots.size() < variables.entries.size() * 2) rebuildIndex(variables);
+    const std::size_t mask = variables.slots.size() - 1;
+    for (std::size_t at = hash & mask; variables.slots[at] >= 0; at = (at + 1) & mask) {
+      const auto& entry = variables.entries[static_cast<std::size_t>(variables.slots[at])];
+      if (entry.hash == hash && nameOf(variables, entry) == name) return entry.number;
+    }
+  }
+  auto start = static_cast<uint32_t>(variables.names.size());
+  variables.names += name;
+  variables.entries.push_back({start, static_cast<uint32_t>(name.size()), hash, variables.next});
+  if (!variables.slots.empty()) indexEntry(variables, static_cast<int32_t>(variables.entries.size() - 1));
+  return variables.next++;
+}
+}  // namespace
+
+Term makeTerm(VariableTable& variables, std::string_view name) {
+  if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z') return Term{TermKind::Variable, variableNumber(variables, name)};
   return Term{TermKind::Constant, intern(constants, name)};
 }
 
-Term freshVariable() { return Term{TermKind::Variable, variables.next++}; }
+Term freshVariable(VariableTable& variables) { return Term{TermKind::Variable, variables.next++}; }
 
-void resetVariables() {
-  variables.numbers.clear();
+void clearVariables(VariableTable& variables) {
+  variables.names.clear();
+  variables.entries.clear();
+  variables.slots.clear();
   variables.next = 0;
 }

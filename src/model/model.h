@@ -1,10 +1,9 @@
 #pragma once
 // The process-wide program model: the symbol tables, the update sequence,
-// the variables of the statement being read and the input's constraints.
+// and the input's constraints.
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "model/builtin.h"
@@ -22,8 +21,20 @@ struct UpdateSequence {
 };
 
 // Variables of one rule or constraint, numbered in order of first appearance.
+// The reader keeps one for the statement it reads and empties it after each;
+// its buffers keep their capacity, so a statement allocates nothing here.
 struct VariableTable {
-  std::unordered_map<std::string, int32_t> numbers;
+  struct Entry {
+    uint32_t start;  // the name within names
+    uint32_t length;
+    uint32_t hash;
+    int32_t number;
+  };
+  std::string names;  // the named variables' names, one after another
+  std::vector<Entry> entries;
+  // Once a statement has many named variables, an open-addressing index of
+  // entries (-1: empty) keeps each look-up short.
+  std::vector<int32_t> slots;
   int32_t next = 0;
 };
 
@@ -32,7 +43,6 @@ struct VariableTable {
 extern ConstantTable& constants;
 extern PredicateTable& predicates;
 extern UpdateSequence& updateSequence;
-extern VariableTable variables;
 extern std::vector<Constraint>& rewrittenConstraints;
 extern int builtinCount;
 extern bool inputIsPropositional;
@@ -47,10 +57,16 @@ inline constexpr int32_t noPredicate = -1;
 // predicate seen as IDB) writes its lines and gives noPredicate: the run
 // must end with status 1.
 int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind);
+// The same with the key of name computed beforehand.
+int32_t enterPredicate(std::string_view name, NameKey key, int32_t arity, PredicateKind kind);
 void registerBuiltins();
 
 void startUpdateProgram();
 
-Term makeTerm(std::string_view name);
-Term freshVariable();
-void resetVariables();
+// A variable of the statement when name starts with an upper-case letter,
+// else a constant.
+Term makeTerm(VariableTable& variables, std::string_view name);
+// A variable of its own (an anonymous one).
+Term freshVariable(VariableTable& variables);
+// Empties the table for the next statement.
+void clearVariables(VariableTable& variables);

@@ -1,6 +1,7 @@
 #include "model/name_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <queue>
 
 namespace {
@@ -41,20 +42,61 @@ std::vector<int32_t> sortedByName(const std::vector<const std::string*>& names,
   return order;
 }
 
-uint32_t hashOf(std::string_view name) { return static_cast<uint32_t>(std::hash<std::string_view>{}(name)); }
+constexpr std::size_t taggedBytes = 7;
+
+// Up to eight bytes as one number, byte i in bits 8i to 8i+7.
+uint64_t loadWord(const char* bytes, std::size_t length) {
+  uint64_t word = 0;
+  if (length == 8) {
+    std::memcpy(&word, bytes, 8);
+    return word;
+  }
+  for (std::size_t at = 0; at < length; ++at) word |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at])) << (8 * at);
+  return word;
+}
+
+}  // namespace
+
+// What a slot keeps of a name: its hash, word-wise multiply-xorshift with a
+// final mix, so similar names spread over the slots; and its tag, the first
+// taggedBytes bytes and the length, which decide a short name alone.
+NameKey keyOf(std::string_view name) {
+  constexpr uint64_t multiplier = 0xbf58476d1ce4e5b9ull;
+  const std::size_t length = name.size();
+  const uint64_t first = loadWord(name.data(), std::min<std::size_t>(length, 8));
+  uint64_t hash = ((0x9e3779b97f4a7c15ull ^ length) ^ first) * multiplier;
+  for (std::size_t at = 8; at < length; at += 8) {
+    hash = (hash ^ loadWord(name.data() + at, std::min<std::size_t>(length - at, 8))) * multiplier;
+  }
+  hash ^= hash >> 31;
+  hash *= 0x94d049bb133111ebull;
+  hash ^= hash >> 29;
+  const uint64_t tag = (first & ((uint64_t{1} << (8 * taggedBytes)) - 1)) |
+                       (static_cast<uint64_t>(std::min<std::size_t>(length, 255)) << 56);
+  return {static_cast<uint32_t>(hash), tag};
+}
+
+namespace {
 
 // The slot of name: the one holding it, or the empty one where it belongs.
-std::size_t slotOf(const NameIndex& index, std::string_view name, uint32_t hash) {
+// A name of at most taggedBytes is decided by its slot alone.
+std::size_t slotOf(const NameIndex& index, const std::vector<const std::string*>& names, std::string_view name,
+                   NameKey key) {
   const std::size_t mask = index.slots.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+  for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
     const NameSlot& slot = index.slots[at];
-    if (slot.index < 0 || (slot.hash == hash && *slot.name == name)) return at;
+    if (slot.index < 0) return at;
+    if (slot.hash == key.hash && slot.tag == key.tag &&
+        (name.size() <= taggedBytes || *names[static_cast<std::size_t>(slot.index)] == name)) {
+      return at;
+    }
   }
 }
 
-std::optional<int32_t> lookUp(const NameIndex& index, std::string_view name) {
+std::optional<int32_t> lookUp(const NameIndex& index, const std::vector<const std::string*>& names,
+                              std::string_view name) {
   if (index.slots.empty()) return std::nullopt;
-  int32_t found = index.slots[slotOf(index, name, hashOf(name))].index;
+  int32_t found = index.slots[slotOf(index, names, name, keyOf(name))].index;
   if (found < 0) return std::nullopt;
   return found;
 }
@@ -77,26 +119,26 @@ struct Entry {
   bool added;
 };
 
-Entry enter(NameIndex& index, NameStorage& storage, std::vector<const std::string*>& names, std::string_view name) {
+Entry enter(NameIndex& index, NameStorage& storage, std::vector<const std::string*>& names, std::string_view name,
+            NameKey key) {
   if ((index.used + 1) * 2 > index.slots.size()) grow(index);
-  const uint32_t hash = hashOf(name);
-  NameSlot& slot = index.slots[slotOf(index, name, hash)];
+  NameSlot& slot = index.slots[slotOf(index, names, name, key)];
   if (slot.index >= 0) return {slot.index, false};
-  slot.hash = hash;
+  slot.hash = key.hash;
+  slot.tag = key.tag;
   slot.index = static_cast<int32_t>(names.size());
-  slot.name = &storage.texts.emplace_back(name);
   ++index.used;
-  names.push_back(slot.name);
+  names.push_back(&storage.texts.emplace_back(name));
   return {slot.index, true};
 }
 }  // namespace
 
 int32_t intern(ConstantTable& table, std::string_view name) {
-  return enter(table.byName, table.storage, table.names, name).index;
+  return enter(table.byName, table.storage, table.names, name, keyOf(name)).index;
 }
 
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name) {
-  return lookUp(table.byName, name);
+  return lookUp(table.byName, table.names, name);
 }
 
 const std::string& nameOf(const ConstantTable& table, int32_t index) { return *table.names[index]; }
@@ -109,32 +151,42 @@ std::vector<const std::string*> namesInOrder(const std::vector<const std::string
   return order;
 }
 
+void prefetchSlot(const PredicateTable& table, NameKey key) {
+  if (!table.byName.slots.empty()) __builtin_prefetch(&table.byName.slots[key.hash & (table.byName.slots.size() - 1)]);
+}
+
 InsertResult insert(PredicateTable& table, std::string_view name, int32_t arity, PredicateKind kind) {
-  Entry entry = enter(table.byName, table.storage, table.names, name);
+  return insert(table, name, keyOf(name), arity, kind);
+}
+
+InsertResult insert(PredicateTable& table, std::string_view name, NameKey key, int32_t arity, PredicateKind kind) {
+  Entry entry = enter(table.byName, table.storage, table.names, name, key);
   int32_t index = entry.index;
   if (entry.added) {
-    table.arities.push_back(arity);
-    table.kinds.push_back(kind);
+    table.facts.push_back({arity, kind});
     if (table.addedDuringWalk) table.addedDuringWalk->push_back(index);
     return {index, true};
   }
-  if (table.arities[index] != arity) return {index, false};
-  if (kind != PredicateKind::Undetermined && kind != table.kinds[index]) {
-    if (table.kinds[index] != PredicateKind::Undetermined) return {index, false};
-    table.kinds[index] = kind;
+  PredicateTable::Facts& facts = table.facts[static_cast<std::size_t>(index)];
+  if (facts.arity != arity) return {index, false};
+  if (kind != PredicateKind::Undetermined && kind != facts.kind) {
+    if (facts.kind != PredicateKind::Undetermined) return {index, false};
+    facts.kind = kind;
   }
   return {index, true};
 }
 
 std::optional<int32_t> find(const PredicateTable& table, std::string_view name) {
-  return lookUp(table.byName, name);
+  return lookUp(table.byName, table.names, name);
 }
 
 bool contains(const PredicateTable& table, std::string_view name) { return find(table, name).has_value(); }
 
 const std::string& nameOf(const PredicateTable& table, int32_t index) { return *table.names[index]; }
-int32_t arityOf(const PredicateTable& table, int32_t index) { return table.arities[index]; }
-PredicateKind kindOf(const PredicateTable& table, int32_t index) { return table.kinds[index]; }
+int32_t arityOf(const PredicateTable& table, int32_t index) { return table.facts[static_cast<std::size_t>(index)].arity; }
+PredicateKind kindOf(const PredicateTable& table, int32_t index) {
+  return table.facts[static_cast<std::size_t>(index)].kind;
+}
 int32_t count(const PredicateTable& table) { return static_cast<int32_t>(table.names.size()); }
 
 void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit,

@@ -22,13 +22,14 @@ struct NameStorage {
   NameStorage& operator=(const NameStorage&) = delete;
 };
 
-// An open-addressing index from a name to its table index: each slot keeps
-// the name's hash and the name itself beside the index, so a look-up
-// compares names only where the hashes agree and reads nothing else.
+// An open-addressing index from a name to its table index. A slot keeps the
+// name's hash, its length and its first bytes beside the index, so a look-up
+// compares only within the slot for short names and reads the name itself
+// only for a longer one whose first bytes and hash agree.
 struct NameSlot {
   uint32_t hash = 0;
   int32_t index = -1;  // -1: empty
-  const std::string* name = nullptr;
+  uint64_t tag = 0;    // the first seven bytes and the length (at most 255)
 };
 
 struct NameIndex {
@@ -53,11 +54,25 @@ struct PredicateTable {
   NameStorage storage;
   NameIndex byName;
   std::vector<const std::string*> names;
-  std::vector<int32_t> arities;
-  std::vector<PredicateKind> kinds;
+  // Beside each other, so checking an entry reads one place.
+  struct Facts {
+    int32_t arity;
+    PredicateKind kind;
+  };
+  std::vector<Facts> facts;
   // While a name-order walk runs, the indices of the entries added to it.
   std::vector<int32_t>* addedDuringWalk = nullptr;
 };
+
+// What a look-up computes from a name before it reads the index. Computed
+// early, it lets the slot be fetched while other work goes on.
+struct NameKey {
+  uint32_t hash;
+  uint64_t tag;  // the first bytes and the length
+};
+NameKey keyOf(std::string_view name);
+// Asks the processor to fetch the slot where a look-up of key begins.
+void prefetchSlot(const PredicateTable& table, NameKey key);
 
 struct InsertResult {
   int32_t index = 0;
@@ -65,6 +80,8 @@ struct InsertResult {
 };
 
 InsertResult insert(PredicateTable& table, std::string_view name, int32_t arity, PredicateKind kind);
+// The same with the key of name computed beforehand.
+InsertResult insert(PredicateTable& table, std::string_view name, NameKey key, int32_t arity, PredicateKind kind);
 std::optional<int32_t> find(const PredicateTable& table, std::string_view name);
 bool contains(const PredicateTable& table, std::string_view name);
 const std::string& nameOf(const PredicateTable& table, int32_t index);

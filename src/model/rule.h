@@ -6,14 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "model/atom.h"
+#include "model/atom_list.h"
 #include "model/term.h"
 #include "model/term_list.h"
-
-struct Atom {
-  int32_t predicate = 0;
-  // Absent for an atom of arity 0; otherwise as many terms as the arity.
-  std::optional<TermList> arguments;
-};
 
 struct Literal {
   Atom atom;
@@ -38,10 +34,12 @@ struct SourcePosition {
   uint32_t writtenNegatives = 0;
 };
 
+// The head and the source position come first: they pack into 56 bytes, so
+// a rule is 96 bytes.
 struct Rule {
-  std::optional<std::vector<Atom>> head;  // several atoms form a disjunction
-  std::optional<Body> body;               // absent for a fact
+  std::optional<AtomList> head;  // several atoms form a disjunction
   SourcePosition source;
+  std::optional<Body> body;  // absent for a fact
 };
 
 struct Constraint {

@@ -2,8 +2,12 @@
 // An owned, ordered list of Terms that keeps up to three of them inline:
 // most atoms have at most three arguments, and a list without a heap block
 // of its own makes the rewritten program of a large input several hundred
-// megabytes smaller and faster to build.
+// megabytes smaller and faster to build. The list is 28 bytes aligned to 4:
+// a longer list's capacity follows from its length (3, 6, 12, ...), and its
+// block address is kept as bytes, so an atom that holds a list stays small.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -38,8 +42,8 @@ class TermList {
 
   std::size_t size() const { return count; }
   bool empty() const { return count == 0; }
-  Term* data() { return onHeap() ? storage.heap : storage.local; }
-  const Term* data() const { return onHeap() ? storage.heap : storage.local; }
+  Term* data() { return onHeap() ? heap() : storage.local; }
+  const Term* data() const { return onHeap() ? heap() : storage.local; }
   Term* begin() { return data(); }
   Term* end() { return data() + count; }
   const Term* begin() const { return data(); }
@@ -50,7 +54,13 @@ class TermList {
   const Term& front() const { return data()[0]; }
 
   void push_back(const Term& term) {
-    if (count == capacity) grow();
+    if (count == capacityFor(count)) {
+      // A list that has just left its inline storage is on the heap only
+      // once it holds the new term.
+      grow();
+      heap()[count++] = term;
+      return;
+    }
     data()[count++] = term;
   }
 
@@ -65,49 +75,62 @@ class TermList {
  private:
   static constexpr uint32_t inlineCapacity = 3;
 
-  bool onHeap() const { return capacity > inlineCapacity; }
+  // The capacity of a list of count terms: inline up to three, then the
+  // block of the doubling steps push_back takes.
+  static uint32_t capacityFor(uint32_t count) {
+    if (count <= inlineCapacity) return inlineCapacity;
+    return inlineCapacity * std::bit_ceil((count + inlineCapacity - 1) / inlineCapacity);
+  }
 
+  bool onHeap() const { return count > inlineCapacity; }
+
+  Term* heap() const {
+    Term* block;
+    std::memcpy(&block, storage.heapAddress, sizeof block);
+    return block;
+  }
+
+  void setHeap(Term* block) { std::memcpy(storage.heapAddress, &block, sizeof block); }
+
+  // Called with a full list: moves the terms to a block twice the size.
   void grow() {
-    uint32_t larger = capacity * 2;
+    uint32_t larger = capacityFor(count) * 2;
     Term* block = new Term[larger];
     for (uint32_t i = 0; i < count; ++i) block[i] = data()[i];
-    if (onHeap()) delete[] storage.heap;
-    storage.heap = block;
-    capacity = larger;
+    if (onHeap()) delete[] heap();
+    setHeap(block);
   }
 
   void copyFrom(const TermList& other) {
     count = 0;
-    capacity = inlineCapacity;
     for (const Term& term : other) push_back(term);
   }
 
   void takeFrom(TermList& other) {
     count = other.count;
-    capacity = other.capacity;
     if (other.onHeap()) {
-      storage.heap = other.storage.heap;
+      setHeap(other.heap());
     } else {
       for (uint32_t i = 0; i < count; ++i) storage.local[i] = other.storage.local[i];
     }
     other.count = 0;
-    other.capacity = inlineCapacity;
   }
 
   void release() {
-    if (onHeap()) delete[] storage.heap;
+    if (onHeap()) delete[] heap();
     count = 0;
-    capacity = inlineCapacity;
   }
 
-  // The terms live in local while they fit, else in heap.
+  // The terms live in local while they fit, else in the block whose
+  // address heapAddress holds.
   union Storage {
     Storage() : local() {}
     Term local[inlineCapacity];
-    Term* heap;
+    unsigned char heapAddress[sizeof(Term*)];
   };
 
   uint32_t count = 0;
-  uint32_t capacity = inlineCapacity;
   Storage storage;
 };
+
+static_assert(sizeof(TermList) == 28 && alignof(TermList) == 4, "a TermList stays compact inside an Atom");

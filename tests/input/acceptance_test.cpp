@@ -43,6 +43,33 @@ INSTANTIATE_TEST_SUITE_P(
                     SafetyCase{":- 1 < 2.", true}, SafetyCase{":- p(X), X < Y.", false},
                     SafetyCase{":- #int(X), X > 3.", true}));
 
+// Statements with more variables than fit the test's inline flags: each
+// variable is bound by its own literal, and the last one binds or not.
+TEST(Acceptance, DecidesSafetyOfStatementsWithManyVariables) {
+  struct Wide {
+    bool lastBound;
+    bool constraint;
+  };
+  for (Wide wide : {Wide{true, false}, Wide{false, false}, Wide{true, true}, Wide{false, true}}) {
+    resetProcessState();
+    registerBuiltins();
+    std::string head = "p(";
+    std::string body;
+    for (int i = 0; i < 200; ++i) {
+      if (i > 0) head += ",";
+      head += "V" + std::to_string(i);
+      body += (wide.lastBound || i < 199 ? "q(V" : "not q(V") + std::to_string(i) + "), ";
+    }
+    body += "V199 != V0";
+    std::string text = wide.constraint ? ":- " + body + "." : head + ") :- " + body + ".";
+    testing::internal::CaptureStderr();
+    parseText(text);
+    testing::internal::GetCapturedStderr();
+    bool stored = !updateSequence.programs[0].rules.empty() || !rewrittenConstraints.empty();
+    EXPECT_EQ(stored, wide.lastBound) << wide.constraint;
+  }
+}
+
 TEST(Acceptance, RefusesDisjunctiveRulesFromOtherCallers) {
   resetProcessState();
   startUpdateProgram();
@@ -59,13 +86,13 @@ TEST(Acceptance, RefusesDisjunctiveRulesFromOtherCallers) {
   EXPECT_TRUE(updateSequence.programs[0].rules.empty());
 }
 
-TEST(Acceptance, StoresDeepCopiesAndResetsVariables) {
+TEST(Acceptance, StoresDeepCopiesAndNumbersVariablesPerStatement) {
   resetProcessState();
-  parseText("{ a. } { p(X) :- q(X). }");
+  parseText("{ a. } { p(X) :- q(X). r(Z, Y) :- q(Y), s(Z). :- q(W), not r(W, W). }");
   EXPECT_EQ(updateSequence.programs[0].rules.size(), 1u);
-  EXPECT_EQ(updateSequence.programs[1].rules.size(), 1u);
-  EXPECT_EQ(variables.next, 0);
-  EXPECT_TRUE(variables.numbers.empty());
+  EXPECT_EQ(updateSequence.programs[1].rules.size(), 2u);
+  EXPECT_EQ(programText(1), "p(X0) :- q(X0).\nr(X0,X1) :- q(X1), s(X0).");
+  EXPECT_EQ(constraintText(), ":- q(X0), not r(X0,X0).");
 }
 
 TEST(Acceptance, AnUnsafeRuleInALaterProgramIsDropped) {

@@ -23,7 +23,7 @@ std::string describeTokens(Lexer& lexer) {
     if (token.kind == TokenKind::EndOfInput) break;
     if (!text.empty()) text += ' ';
     text += kindNames[static_cast<int>(token.kind)];
-    if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) text += "(" + token.text + ")";
+    if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) text += "(" + std::string(token.text) + ")";
   }
   return text;
 }
@@ -92,7 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Lexer, ReadsStreamsInBlocks) {
   resetProcessState();
   std::string text;
-  for (int i = 0; i < 20000; ++i) text += "predicate_" + std::to_string(i) + "(\"s t\", " + std::to_string(i) + ").\n";
+  for (int i = 0; i < 20000; ++i) {
+    text += "predicate_" + std::to_string(i) + "(\"s t\", " + std::to_string(i) + ").";
+    // Runs of blanks and comments of many lengths, up to a few blocks, so
+    // that scans over them meet block ends at many offsets; they take no
+    // room in the buffer.
+    text += std::string(static_cast<std::size_t>(i % 7), i % 2 == 0 ? ' ' : '\t');
+    if (i % 1000 == 999) text += "% " + std::string(static_cast<std::size_t>(i) * 9, 'c');
+    text += "\n";
+  }
+  // Tokens longer than a block: a quoted string and a name.
+  text += "\"" + std::string(90000, 's') + "\" n" + std::string(70000, 'n') + "\n";
   char path[] = "/tmp/evo-lexer-XXXXXX";
   int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
@@ -111,7 +121,7 @@ TEST(Lexer, ReadsStreamsInBlocks) {
   currentLine = 1;
   startLexerOnText(inMemory, text);
   EXPECT_EQ(streamed, describeTokens(inMemory));
-  EXPECT_EQ(streamedLines, 20001u);
+  EXPECT_EQ(streamedLines, 20002u);
   EXPECT_LT(fromFile.buffer.size(), 256u * 1024u);
 }
 }  // namespace

@@ -133,7 +133,9 @@ TEST(Parser, ReductionsBeforeAnErrorStayInTheModel) {
   EXPECT_EQ(parsed.predicatesInOrder, "");
 }
 
-TEST(Parser, VariablesOfACutStatementCarryOverToTheNextInput) {
+// The statement cut short by the parse error leaves nothing behind: the next
+// input numbers its variables from 0.
+TEST(Parser, VariablesOfACutStatementDoNotCarryOverToTheNextInput) {
   resetProcessState();
   registerBuiltins();
   testing::internal::CaptureStderr();
@@ -141,7 +143,7 @@ TEST(Parser, VariablesOfACutStatementCarryOverToTheNextInput) {
   parseText("r(Y) :- s(Y).");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "test.lp: line 1: parse error at end of input.\n");
   ASSERT_EQ(updateSequence.programs.size(), 2u);
-  EXPECT_EQ(programText(1), "r(X1) :- s(X1).");
+  EXPECT_EQ(programText(1), "r(X0) :- s(X0).");
 }
 
 // The conflict stops the input where it is read: nothing after it is read

@@ -21,6 +21,31 @@ TEST(ConstantTable, InternsInOrderOfFirstEntry) {
   EXPECT_EQ(count(table), 3);
 }
 
+// Names that agree in their first bytes, their length or both are told
+// apart by the rest; a slot's length byte saturates at 255.
+TEST(ConstantTable, TellsApartNamesThatShareTheirFirstBytes) {
+  ConstantTable table;
+  const std::vector<std::string> names = {"abcdefg",       "abcdefgh",      "abcdefgi",
+                                          "abcdefghijklmnop", "abcdefghijklmnoq", std::string("ab\0", 3),
+                                          "ab",            std::string(300, 'x'), std::string(299, 'x') + "y",
+                                          std::string(256, 'x'), ""};
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(intern(table, names[i]), static_cast<int32_t>(i));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(find(table, names[i]), std::optional<int32_t>(static_cast<int32_t>(i))) << i;
+    EXPECT_EQ(nameOf(table, static_cast<int32_t>(i)), names[i]);
+  }
+  EXPECT_FALSE(find(table, "abcdefghijklmnor").has_value());
+  EXPECT_FALSE(find(table, std::string(300, 'y')).has_value());
+}
+
+// Many names, so that the index grows several times and keeps every entry.
+TEST(ConstantTable, KeepsEveryNameAcrossGrowth) {
+  ConstantTable table;
+  for (int i = 0; i < 20000; ++i) EXPECT_EQ(intern(table, "c" + std::to_string(i)), i);
+  for (int i = 0; i < 20000; i += 7) EXPECT_EQ(find(table, "c" + std::to_string(i)), std::optional<int32_t>(i));
+  EXPECT_EQ(count(table), 20000);
+}
+
 TEST(NameOrder, IsByteWiseWithPrefixFirst) {
   ConstantTable table;
   for (const char* name : {"b", "\xe9", "ab", "a", "B", "-p"}) intern(table, name);

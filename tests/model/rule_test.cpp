@@ -46,17 +46,35 @@ TEST(Term, EqualityLooksAtKindAndValue) {
 
 TEST(Variables, AreNumberedPerStatementInOrderOfFirstAppearance) {
   resetProcessState();
-  EXPECT_EQ(makeTerm("X").value, 0);
-  EXPECT_EQ(makeTerm("Y").value, 1);
-  EXPECT_EQ(makeTerm("X").value, 0);
-  EXPECT_EQ(freshVariable().value, 2);
-  EXPECT_EQ(freshVariable().value, 3);
-  EXPECT_EQ(makeTerm("Z").value, 4);
-  resetVariables();
-  EXPECT_EQ(makeTerm("Y").value, 0);
-  Term constant = makeTerm("abc");
+  VariableTable variables;
+  EXPECT_EQ(makeTerm(variables, "X").value, 0);
+  EXPECT_EQ(makeTerm(variables, "Y").value, 1);
+  EXPECT_EQ(makeTerm(variables, "X").value, 0);
+  EXPECT_EQ(freshVariable(variables).value, 2);
+  EXPECT_EQ(freshVariable(variables).value, 3);
+  EXPECT_EQ(makeTerm(variables, "Z").value, 4);
+  clearVariables(variables);
+  EXPECT_EQ(makeTerm(variables, "Y").value, 0);
+  Term constant = makeTerm(variables, "abc");
   EXPECT_EQ(constant.kind, TermKind::Constant);
   EXPECT_EQ(nameOf(constants, constant.value), "abc");
+}
+
+// Past the few that are scanned, variables are found through an index that
+// is rebuilt as it fills: every name keeps its number, anonymous ones among
+// them, and an emptied table starts over.
+TEST(Variables, KeepTheirNumbersInLargeStatements) {
+  resetProcessState();
+  VariableTable variables;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 3000; ++i) {
+      EXPECT_EQ(makeTerm(variables, "V" + std::to_string(i)).value, 2 * i);
+      EXPECT_EQ(freshVariable(variables).value, 2 * i + 1);
+    }
+    for (int i = 2999; i >= 0; i -= 13) EXPECT_EQ(makeTerm(variables, "V" + std::to_string(i)).value, 2 * i);
+    EXPECT_EQ(makeTerm(variables, "W").value, 6000);
+    clearVariables(variables);
+  }
 }
 
 TEST(UpdateSequence, ProgramsAreNamedEvo) {

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include "base/leak_check.h"
 #include "driver/options.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
@@ -7,6 +8,8 @@
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/update_rewriting.h"
+
+EVO_LEAK_CHECK_DEFAULTS
 
 void resetProcessState() {
   options = Options{};

@@ -1,0 +1,59 @@
+#pragma once
+// The reader's state for one input, owned by parseInput and handed to every
+// parse action.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "model/model.h"
+#include "model/rule.h"
+
+// A token's text within the statement's bytes. A name's key is computed
+// when the name is read, and the slot of its predicate fetched then, so that
+// the look-up once the atom is complete finds it at hand.
+struct TextSpan {
+  uint32_t start;
+  uint32_t length;
+  NameKey key{};
+};
+
+// A body as it is read: positive and default-negated literals apart, each
+// in the order read, so adding a literal never moves the others.
+struct BodyParts {
+  std::vector<Literal> positives;
+  std::vector<Literal> negatives;
+  uint32_t writtenNegatives = 0;  // as in SourcePosition
+};
+
+// What the reader keeps while it reads one input: the values of the
+// statement under construction, in arenas that handles index and that keep
+// their capacity from statement to statement, and the failure that stopped
+// the input, if any.
+struct ParseState {
+  // The texts of the statement's names and numbers, one after another: one
+  // buffer that keeps its capacity from statement to statement.
+  std::string textBytes;
+  std::vector<TextSpan> texts;
+  std::vector<Term> terms;
+  std::vector<TermList> termLists;
+  std::vector<Atom> atoms;
+  std::vector<Literal> literals;
+  // Bodies under construction. They are kept from statement to statement,
+  // with the capacity of their lists; only bodiesUsed of them belong to the
+  // statement being read.
+  std::vector<BodyParts> bodies;
+  std::size_t bodiesUsed = 0;
+  std::vector<Rule> rules;
+  VariableTable variables;
+  // Reused for the predicate name of an atom and its complement.
+  std::string predicateName;
+  std::string complementName;
+  // A built-in literal was read for a type without built-ins; the statement
+  // is dropped so it can never refer to an ordinary predicate.
+  bool builtinRefused = false;
+  bool builtinsAllowed = true;
+  unsigned headLine = 0;  // where the statement's first atom was read
+  // Outlives the statements: the input stops at it.
+  Outcome stopped;
+};
