@@ -163,11 +163,15 @@ void checkComplementArity(ParseState& state, std::string_view name, int32_t arit
 
 AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegated, TermsHandle terms) {
   if (state.stopped) return keep<AtomHandle>(state.atoms, Atom{});
-  std::string& predicateName = state.predicateName;
-  predicateName.clear();
-  if (classicallyNegated) predicateName += '-';
-  predicateName += textOf(state, name);
-  const NameKey key = classicallyNegated ? keyOf(predicateName) : state.texts[static_cast<std::size_t>(name.at)].key;
+  // The name as read, or with its "-" in front in a reused buffer.
+  std::string_view predicateName = textOf(state, name);
+  NameKey key = state.texts[static_cast<std::size_t>(name.at)].key;
+  if (classicallyNegated) {
+    state.predicateName.assign(1, '-');
+    state.predicateName += predicateName;
+    predicateName = state.predicateName;
+    key = keyOf(predicateName);
+  }
   Atom atom;
   if (state.atoms.empty()) state.headLine = currentLine;
   if (terms.at != noTerms.at) {

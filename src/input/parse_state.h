@@ -46,7 +46,7 @@ struct ParseState {
   std::size_t bodiesUsed = 0;
   std::vector<Rule> rules;
   VariableTable variables;
-  // Reused for the predicate name of an atom and its complement.
+  // Reused for the name of a classically negated atom and for a complement.
   std::string predicateName;
   std::string complementName;
   // A built-in literal was read for a type without built-ins; the statement
