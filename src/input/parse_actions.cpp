@@ -163,11 +163,16 @@ void checkComplementArity(ParseState& state, std::string_view name, int32_t arit
 
 AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegated, TermsHandle terms) {
   if (state.stopped) return keep<AtomHandle>(state.atoms, Atom{});
-  std::string& predicateName = state.predicateName;
-  predicateName.clear();
-  if (classicallyNegated) predicateName += '-';
-  predicateName += textOf(state, name);
-  const NameKey key = classicallyNegated ? keyOf(predicateName) : state.texts[static_cast<std::size_t>(name.at)].key;
+  // The name as read, or with its "-" in front in a reused buffer.
+  std::string_view predicateName = textOf(state, name);
+  const TextSpan& span = state.texts[static_cast<std::size_t>(name.at)];
+  NameKey key = span.keyed ? span.key : keyOf(predicateName);
+  if (classicallyNegated) {
+    state.predicateName.assign(1, '-');
+    state.predicateName += predicateName;
+    predicateName = state.predicateName;
+    key = keyOf(predicateName);
+  }
   Atom atom;
   if (state.atoms.empty()) state.headLine = currentLine;
   if (terms.at != noTerms.at) {
@@ -195,7 +200,12 @@ TermsHandle actionAddTerm(ParseState& state, TermsHandle terms, TermHandle term)
   return terms;
 }
 
-TermHandle actionNameTerm(ParseState& state, TextHandle name) { return keep<TermHandle>(state.terms, makeTerm(state.variables, textOf(state, name))); }
+TermHandle actionNameTerm(ParseState& state, TextHandle name) {
+  const TextSpan& span = state.texts[static_cast<std::size_t>(name.at)];
+  std::string_view text = textOf(state, name);
+  Term term = span.keyed ? makeTerm(state.variables, text, span.key) : makeTerm(state.variables, text);
+  return keep<TermHandle>(state.terms, term);
+}
 
 TermHandle actionNumberTerm(ParseState& state, TextHandle digits) {
   int32_t value = 0;
@@ -211,8 +221,12 @@ TextHandle actionIdentName(ParseState& state, TextHandle text) {
     name.length = identifierLimit;
     reportCountedError("identifier too long, truncated to 31 characters");
   }
-  name.key = keyOf(textOf(state, text));
-  prefetchSlot(predicates, name.key);
+  std::string_view written = textOf(state, text);
+  if (written[0] < 'A' || written[0] > 'Z') {
+    name.key = keyOf(written);
+    name.keyed = true;
+    prefetchSlot(predicates, name.key);
+  }
   return text;
 }
 

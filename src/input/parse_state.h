@@ -9,13 +9,15 @@
 #include "model/model.h"
 #include "model/rule.h"
 
-// A token's text within the statement's bytes. A name's key is computed
-// when the name is read, and the slot of its predicate fetched then, so that
-// the look-up once the atom is complete finds it at hand.
+// A token's text within the statement's bytes. The key of a name that can
+// be no variable is computed when the name is read, and the slot of its
+// predicate fetched then, so that the look-up once the atom is complete
+// finds it at hand; the same key serves a constant.
 struct TextSpan {
   uint32_t start;
   uint32_t length;
   NameKey key{};
+  bool keyed = false;
 };
 
 // A body as it is read: positive and default-negated literals apart, each
@@ -46,7 +48,7 @@ struct ParseState {
   std::size_t bodiesUsed = 0;
   std::vector<Rule> rules;
   VariableTable variables;
-  // Reused for the predicate name of an atom and its complement.
+  // Reused for the name of a classically negated atom and for a complement.
   std::string predicateName;
   std::string complementName;
   // A built-in literal was read for a type without built-ins; the statement

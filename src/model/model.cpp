@@ -102,9 +102,18 @@ int32_t variableNumber(VariableTable& variables, std::string_view name) {
 }
 }  // namespace
 
+namespace {
+bool isVariableName(std::string_view name) { return !name.empty() && name[0] >= 'A' && name[0] <= 'Z'; }
+}  // namespace
+
 Term makeTerm(VariableTable& variables, std::string_view name) {
-  if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z') return Term{TermKind::Variable, variableNumber(variables, name)};
+  if (isVariableName(name)) return Term{TermKind::Variable, variableNumber(variables, name)};
   return Term{TermKind::Constant, intern(constants, name)};
+}
+
+Term makeTerm(VariableTable& variables, std::string_view name, NameKey key) {
+  if (isVariableName(name)) return Term{TermKind::Variable, variableNumber(variables, name)};
+  return Term{TermKind::Constant, intern(constants, name, key)};
 }
 
 Term freshVariable(VariableTable& variables) { return Term{TermKind::Variable, variables.next++}; }

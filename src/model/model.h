@@ -66,6 +66,8 @@ void startUpdateProgram();
 // A variable of the statement when name starts with an upper-case letter,
 // else a constant.
 Term makeTerm(VariableTable& variables, std::string_view name);
+// The same with the key of name computed beforehand when it is no variable.
+Term makeTerm(VariableTable& variables, std::string_view name, NameKey key);
 // A variable of its own (an anonymous one).
 Term freshVariable(VariableTable& variables);
 // Empties the table for the next statement.

@@ -133,8 +133,10 @@ Entry enter(NameIndex& index, NameStorage& storage, std::vector<const std::strin
 }
 }  // namespace
 
-int32_t intern(ConstantTable& table, std::string_view name) {
-  return enter(table.byName, table.storage, table.names, name, keyOf(name)).index;
+int32_t intern(ConstantTable& table, std::string_view name) { return intern(table, name, keyOf(name)); }
+
+int32_t intern(ConstantTable& table, std::string_view name, NameKey key) {
+  return enter(table.byName, table.storage, table.names, name, key).index;
 }
 
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name) {

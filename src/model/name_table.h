@@ -37,6 +37,14 @@ struct NameIndex {
   std::size_t used = 0;
 };
 
+// What a look-up computes from a name before it reads the index. Computed
+// early, it lets the slot be fetched while other work goes on.
+struct NameKey {
+  uint32_t hash;
+  uint64_t tag;  // the first bytes and the length
+};
+NameKey keyOf(std::string_view name);
+
 struct ConstantTable {
   NameStorage storage;
   NameIndex byName;
@@ -44,6 +52,8 @@ struct ConstantTable {
 };
 
 int32_t intern(ConstantTable& table, std::string_view name);
+// The same with the key of name computed beforehand.
+int32_t intern(ConstantTable& table, std::string_view name, NameKey key);
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name);
 const std::string& nameOf(const ConstantTable& table, int32_t index);
 int32_t count(const ConstantTable& table);
@@ -64,13 +74,6 @@ struct PredicateTable {
   std::vector<int32_t>* addedDuringWalk = nullptr;
 };
 
-// What a look-up computes from a name before it reads the index. Computed
-// early, it lets the slot be fetched while other work goes on.
-struct NameKey {
-  uint32_t hash;
-  uint64_t tag;  // the first bytes and the length
-};
-NameKey keyOf(std::string_view name);
 // Asks the processor to fetch the slot where a look-up of key begins.
 void prefetchSlot(const PredicateTable& table, NameKey key);
 
