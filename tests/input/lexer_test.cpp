@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -103,8 +104,9 @@ TEST(Lexer, ReadsStreamsInBlocks) {
   }
   // Tokens longer than a block: a quoted string and a name.
   text += "\"" + std::string(90000, 's') + "\" n" + std::string(70000, 'n') + "\n";
-  char path[] = "/tmp/evo-lexer-XXXXXX";
-  int fd = mkstemp(path);
+  const char* base = std::getenv("TMPDIR");
+  std::string path = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/evo-lexer-XXXXXX";
+  int fd = mkstemp(path.data());
   ASSERT_GE(fd, 0);
   ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   lseek(fd, 0, SEEK_SET);
@@ -115,7 +117,7 @@ TEST(Lexer, ReadsStreamsInBlocks) {
   std::string streamed = describeTokens(fromFile);
   unsigned streamedLines = currentLine;
   close(fd);
-  unlink(path);
+  unlink(path.c_str());
 
   Lexer inMemory;
   currentLine = 1;
