@@ -40,6 +40,9 @@ void resetRewriting() {
 Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
+  // The large lists go to unnamed files as they grow, not to memory.
+  startSpooling(rewrittenRules);
+  startSpooling(globalMinimalityConstraints);
   std::optional<Rejectability> lean;
   if (settings.mode == RewriteMode::Lean) {
     lean = analyseRejectability(sequence);
