@@ -52,7 +52,7 @@ bool isEmpty(const Group& group) {
 bool writeElements(ProgramWriter& writer, const Group& group, Dialect dialect, std::string_view separator) {
   if (group.rendered != nullptr) {
     if (!flush(writer)) return false;
-    return forEachChunk(*group.rendered, [&writer](std::string_view chunk) { return writeAll(writer.fd, chunk); });
+    return forEachPiece(*group.rendered, [&writer](std::string_view piece) { return writeAll(writer.fd, piece); });
   }
   // Elements are written one by one so the buffer stays small.
   std::size_t total = group.rules.size() + group.constraints.size();

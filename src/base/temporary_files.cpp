@@ -38,6 +38,23 @@ std::string createTemporaryFile(std::string_view prefix, std::string_view suffix
   return path;
 }
 
+int createUnnamedTemporaryFile() {
+  const std::string directory = temporaryDirectory();
+  int fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  // A file system without unnamed files: a named one, removed at once.
+  std::string path = directory + (directory == "/" ? "" : "/") + "tempXXXXXX.spool";
+  fd = mkostemps(path.data(), 6, O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (!registerTemporaryFile(path)) {
+    unlink(path.c_str());
+    close(fd);
+    return -1;
+  }
+  removeTemporaryFile(path);
+  return fd;
+}
+
 int createNamedTemporaryFile(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0 && !registerTemporaryFile(path)) {

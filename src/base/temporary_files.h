@@ -15,3 +15,8 @@ std::string createTemporaryFile(std::string_view prefix, std::string_view suffix
 // Creates the file at path (which must not exist) for writing; returns the
 // open descriptor (close-on-exec), or -1.
 int createNamedTemporaryFile(const std::string& path);
+
+// Opens a new file in the temporary directory for reading and writing that
+// has no name (or loses it at once), so that nothing is left behind however
+// the run ends; the open descriptor (close-on-exec), or -1.
+int createUnnamedTemporaryFile();

@@ -53,12 +53,12 @@ void putLevelRule(Sink& sink, std::string_view prefix, unsigned level, unsigned 
 // The user's name or its complement, then "_P<level>" and the counter,
 // inside the quotes of a quoted name.
 template <typename Sink>
-void putUpdateName(Sink& sink, const GeneratedPredicate& record) {
-  std::string_view base = nameOf(predicates, record.base);
+void putUpdateName(Sink& sink, int32_t user, bool complement, unsigned level, int32_t declash) {
+  std::string_view base = nameOf(predicates, user);
   std::string_view sign;
-  if (record.complement && base.starts_with("-")) {
+  if (complement && base.starts_with("-")) {
     base.remove_prefix(1);
-  } else if (record.complement) {
+  } else if (complement) {
     sign = "-";
   }
   // With the sign, the name is quoted when what follows it is.
@@ -66,8 +66,8 @@ void putUpdateName(Sink& sink, const GeneratedPredicate& record) {
   sink.put(sign);
   sink.put(quoted ? base.substr(0, base.size() - 1) : base);
   sink.put("_P");
-  putNumber(sink, record.level);
-  putDeclash(sink, record.declash);
+  putNumber(sink, level);
+  putDeclash(sink, declash);
   if (quoted) sink.put("\"");
 }
 
@@ -76,7 +76,7 @@ void putGeneratedName(Sink& sink, int32_t predicate) {
   const GeneratedPredicate& record = generatedRecord(predicate);
   switch (record.kind) {
     case GeneratedKind::Update:
-      putUpdateName(sink, record);
+      putUpdateName(sink, record.base, record.complement, record.level, record.declash);
       return;
     case GeneratedKind::Rejection:
       putLevelRule(sink, "rej", record.level, record.rule);
@@ -121,12 +121,31 @@ int32_t addGenerated(const GeneratedPredicate& record) {
   GeneratedPredicates& generated = generatedPredicates;
   if (generated.count % generatedBlockSize == 0) generated.blocks.emplace_back().reserve(generatedBlockSize);
   generated.blocks.back().push_back(record);
+  generated.declashed.push_back(record.declash >= 0);
   return firstGeneratedIndex + static_cast<int32_t>(generated.count++);
 }
 
 void appendGeneratedName(std::string& out, int32_t predicate) {
   Appending sink{out};
   putGeneratedName(sink, predicate);
+}
+
+void appendUpdateName(std::string& out, int32_t predicate, int32_t user, bool complement, unsigned level) {
+  if (generatedPredicates.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+    appendGeneratedName(out, predicate);
+    return;
+  }
+  Appending sink{out};
+  putUpdateName(sink, user, complement, level, -1);
+}
+
+void appendRejectionName(std::string& out, int32_t predicate, unsigned level, unsigned rule) {
+  if (generatedPredicates.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+    appendGeneratedName(out, predicate);
+    return;
+  }
+  Appending sink{out};
+  putLevelRule(sink, "rej", level, rule);
 }
 
 bool hasGeneratedName(int32_t predicate, std::string_view name) {

@@ -37,6 +37,10 @@ inline constexpr std::size_t generatedBlockSize = 4096;
 struct GeneratedPredicates {
   std::vector<std::vector<GeneratedPredicate>> blocks;
   std::size_t count = 0;
+  // By index - firstGeneratedIndex: whether the name got a counter. Those
+  // that did not (nearly all) are named from what the rewriting knows of
+  // them, without reading their records.
+  std::vector<bool> declashed;
 };
 
 // The run's generated predicates; allocated once and never destroyed, like
@@ -50,6 +54,12 @@ int32_t addGenerated(const GeneratedPredicate& record);
 
 // The name, appended as the program file has it (tarn's dialect).
 void appendGeneratedName(std::string& out, int32_t predicate);
+// The name of predicate, the update predicate of the user's predicate (or
+// with complement, of its complement) at level, and of predicate, the
+// rejection predicate of level and rule: the same text, mostly without
+// reading the record.
+void appendUpdateName(std::string& out, int32_t predicate, int32_t user, bool complement, unsigned level);
+void appendRejectionName(std::string& out, int32_t predicate, unsigned level, unsigned rule);
 // Whether name is the generated predicate's, compared without rendering it.
 bool hasGeneratedName(int32_t predicate, std::string_view name);
 // Of any predicate, generated or in the predicate table.

@@ -3,6 +3,7 @@
 // default negation as "~", tarn writes them as "-p" and "not ". Each writer
 // appends to out and puts sep before every element but the first, even an element that
 // prints nothing.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,3 +31,16 @@ void printRule(std::string& out, Dialect dialect, const Rule& rule);
 void printConstraint(std::string& out, Dialect dialect, const Constraint& constraint);
 // A predicate name as the dialect writes it.
 void printPredicateName(std::string& out, Dialect dialect, std::string_view name);
+
+// An atom whose predicate name writeName appends (as tarn writes it).
+template <typename WriteName>
+void printAtomWith(std::string& out, Dialect dialect, WriteName writeName, const std::optional<TermList>& arguments) {
+  const std::size_t start = out.size();
+  writeName(out);
+  if (dialect == Dialect::Brook && out.size() > start && out[start] == '-') out.replace(start, 1, "NEG_");
+  if (arguments && !arguments->empty()) {
+    out += '(';
+    printTerms(out, *arguments, ",");
+    out += ')';
+  }
+}

@@ -5,7 +5,10 @@
 #include "base/failure.h"
 #include "base/output.h"
 #include "model/model.h"
+#include "rewrite/generated_names_detail.h"
 #include "rewrite/rewritten_program.h"
+
+using namespace generated_names_detail;
 
 GeneratedNames& generatedNames = *new GeneratedNames;
 
@@ -32,24 +35,6 @@ std::string levelRuleName(std::string_view prefix, unsigned level, unsigned rule
   return name;
 }
 
-NameFamily familyOfKind(GeneratedKind kind) {
-  if (kind == GeneratedKind::Update) return NameFamily::Update;
-  if (kind == GeneratedKind::Rejection) return NameFamily::Rejection;
-  return NameFamily::Minimality;
-}
-
-// Rejection predicates de-clash as update predicates do.
-bool sameFamily(NameFamily a, NameFamily b) {
-  auto group = [](NameFamily family) { return family == NameFamily::Rejection ? NameFamily::Update : family; };
-  return group(a) == group(b);
-}
-
-int32_t entryAt(const std::vector<int32_t>& list, std::size_t at) { return at < list.size() ? list[at] : -1; }
-
-int32_t entryAt(const std::vector<std::vector<int32_t>>& lists, std::size_t at, std::size_t second) {
-  return at < lists.size() ? entryAt(lists[at], second) : -1;
-}
-
 void store(std::vector<int32_t>& list, std::size_t at, int32_t predicate) {
   if (list.size() <= at) list.resize(at + 1, -1);
   list[at] = predicate;
@@ -58,15 +43,6 @@ void store(std::vector<int32_t>& list, std::size_t at, int32_t predicate) {
 void store(std::vector<std::vector<int32_t>>& lists, std::size_t at, std::size_t second, int32_t predicate) {
   if (lists.size() <= at) lists.resize(at + 1);
   store(lists[at], second, predicate);
-}
-
-std::size_t updateKey(int32_t predicate, bool complement) {
-  return static_cast<std::size_t>(predicate) * 2 + (complement ? 1 : 0);
-}
-
-int32_t updateAt(const GeneratedNames& names, std::size_t key, unsigned level) {
-  if (level >= names.levelStride) return -1;
-  return entryAt(names.updates, key * names.levelStride + level);
 }
 
 // Room for key and level: more levels than the stride holds lay the array
@@ -91,99 +67,6 @@ void storeUpdate(GeneratedNames& names, std::size_t key, unsigned level, int32_t
   }
   names.updates[key * names.levelStride + level] = predicate;
   names.updateMade[key] = 1;
-}
-
-// The decimal number at the front of text, which it then leaves; none
-// without digits or with more than any level or rule number has.
-std::optional<unsigned> readNumber(std::string_view& text) {
-  std::size_t digits = 0;
-  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-  if (digits == 0 || digits > 9) return std::nullopt;
-  unsigned value = 0;
-  for (std::size_t at = 0; at < digits; ++at) value = value * 10 + static_cast<unsigned>(text[at] - '0');
-  text.remove_prefix(digits);
-  return value;
-}
-
-// predicate when its name is name: what the name's pieces point to is
-// only a candidate, since de-clashing may have given it another name.
-std::optional<int32_t> ifNamed(int32_t predicate, std::string_view name) {
-  if (predicate < 0 || !hasGeneratedName(predicate, name)) return std::nullopt;
-  return predicate;
-}
-
-// "<base>_P<level>" and maybe "_<counter>", inside the quotes of a quoted
-// base; the base is a user's predicate or the complement of one.
-std::optional<int32_t> findUpdate(std::string_view name) {
-  const bool quoted = isQuotedName(name);
-  std::string_view core = quoted ? name.substr(0, name.size() - 1) : name;
-  std::size_t mark = core.rfind("_P");
-  if (mark == std::string_view::npos) return std::nullopt;
-  std::string_view rest = core.substr(mark + 2);
-  std::optional<unsigned> level = readNumber(rest);
-  if (!level) return std::nullopt;
-  if (!rest.empty()) {
-    if (rest[0] != '_') return std::nullopt;
-    rest.remove_prefix(1);
-    if (!readNumber(rest) || !rest.empty()) return std::nullopt;
-  }
-  // The base of a quoted name gets its closing quote back.
-  std::string quotedBase;
-  std::string_view base = core.substr(0, mark);
-  if (quoted) {
-    quotedBase = std::string(base) + '"';
-    base = quotedBase;
-  }
-  const GeneratedNames& names = generatedNames;
-  if (std::optional<int32_t> user = find(predicates, base)) {
-    if (auto made = ifNamed(updateAt(names, updateKey(*user, false), *level), name)) return made;
-  }
-  if (std::optional<int32_t> user = find(predicates, complementName(base))) {
-    if (auto made = ifNamed(updateAt(names, updateKey(*user, true), *level), name)) return made;
-  }
-  return std::nullopt;
-}
-
-// "<level>_R<rule>" at the front of text, which it then leaves.
-std::optional<std::pair<unsigned, unsigned>> readLevelRule(std::string_view& text) {
-  std::optional<unsigned> level = readNumber(text);
-  if (!level || !text.starts_with("_R")) return std::nullopt;
-  text.remove_prefix(2);
-  std::optional<unsigned> rule = readNumber(text);
-  if (!rule) return std::nullopt;
-  return std::pair{*level, *rule};
-}
-
-std::optional<int32_t> findOther(std::string_view name) {
-  const GeneratedNames& names = generatedNames;
-  std::string_view rest = name;
-  if (rest.starts_with("rej_P")) {
-    rest.remove_prefix(5);
-    auto numbers = readLevelRule(rest);
-    return numbers ? ifNamed(entryAt(names.rejections, numbers->first, numbers->second), name) : std::nullopt;
-  }
-  if (rest.starts_with("mrej_P")) {
-    rest.remove_prefix(6);
-    auto numbers = readLevelRule(rest);
-    return numbers ? ifNamed(entryAt(names.minimalityRejections, numbers->first, numbers->second), name)
-                   : std::nullopt;
-  }
-  if (rest.starts_with("is_true")) return ifNamed(names.truth, name);
-  if (rest.starts_with("ok")) {
-    if (auto made = ifNamed(names.ok, name)) return made;
-    if (!rest.starts_with("ok_P")) return std::nullopt;
-    rest.remove_prefix(4);
-    std::optional<unsigned> level = readNumber(rest);
-    return level ? ifNamed(entryAt(names.okLevels, *level), name) : std::nullopt;
-  }
-  if (rest.starts_with("eq_P")) {
-    rest.remove_prefix(4);
-    auto numbers = readLevelRule(rest);
-    if (!numbers) return std::nullopt;
-    auto known = names.equalities.find(*numbers);
-    return known != names.equalities.end() ? ifNamed(known->second, name) : std::nullopt;
-  }
-  return std::nullopt;
 }
 
 // Every generated name has "_P" and a digit in it, or is (after the sign of
@@ -270,16 +153,6 @@ std::pair<int32_t, bool> basePredicate(std::string_view name, int32_t arity) {
   return {insert(predicates, name, arity, PredicateKind::Undetermined).index, false};
 }
 
-const GeneratedPredicate* rejectionRecord(int32_t predicate) {
-  if (!isGeneratedIndex(predicate)) return nullptr;
-  const GeneratedPredicate& record = generatedRecord(predicate);
-  return record.kind == GeneratedKind::Rejection ? &record : nullptr;
-}
-
-const GeneratedPredicate* rejectionNamed(std::string_view name) {
-  std::optional<int32_t> made = findGenerated(name);
-  return made ? rejectionRecord(*made) : nullptr;
-}
 }  // namespace
 
 void resetGeneratedNames() {
@@ -405,12 +278,6 @@ std::string okAtom() { return predicateName(okPredicateOf()); }
 std::string okPredicate(unsigned level) { return predicateName(okLevelPredicate(level)); }
 std::string equalityPredicate(unsigned a, unsigned b) { return predicateName(equalityPredicateOf(a, b)); }
 
-std::optional<int32_t> findGenerated(std::string_view name) {
-  if (generatedCount() == 0) return std::nullopt;
-  if (std::optional<int32_t> made = findUpdate(name)) return made;
-  return findOther(name);
-}
-
 int32_t enterNamedPredicate(std::string_view name, int32_t arity) {
   std::optional<int32_t> made = findGenerated(name);
   if (!made) return enterPredicate(name, arity, PredicateKind::IDB);
@@ -427,63 +294,6 @@ int32_t enterGeneratedPredicate(std::string_view name, int32_t arity) {
   failRewriting(Failure{1, "", Ending::AtOnce});
   return 0;
 }
-
-NameFamily familyOf(int32_t predicate) {
-  if (!isGeneratedIndex(predicate)) return NameFamily::User;
-  return familyOfKind(generatedRecord(predicate).kind);
-}
-
-std::vector<std::string> generatedNamesOf(NameFamily family) {
-  std::vector<std::string> names;
-  for (std::size_t at = 0; at < generatedCount(); ++at) {
-    int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(at);
-    if (sameFamily(familyOf(predicate), family)) names.push_back(predicateName(predicate));
-  }
-  return names;
-}
-
-bool hasReservedPrefix(std::string_view name) {
-  return name.starts_with("@") || name.starts_with("^") || name.starts_with("_") || name.starts_with("\"_");
-}
-
-bool isUserPredicate(std::string_view name) {
-  if (hasReservedPrefix(name)) return false;
-  auto index = find(predicates, name);
-  if (index && kindOf(predicates, *index) == PredicateKind::BuiltIn) return false;
-  return !isGeneratedName(name);
-}
-
-// What a made update predicate's name holds before its last "_P": a user's
-// predicate or its complement with an update predicate, or "rej" once a
-// rejection predicate was made.
-bool hasUpdatePredicate(std::string_view name) {
-  const GeneratedNames& names = generatedNames;
-  if (name == "rej" && names.rejectionCount > 0) return true;
-  auto madeFor = [&names](int32_t user, bool complement) {
-    std::size_t key = updateKey(user, complement);
-    return key < names.updateMade.size() && names.updateMade[key] != 0;
-  };
-  if (std::optional<int32_t> user = find(predicates, name); user && madeFor(*user, false)) return true;
-  std::optional<int32_t> user = find(predicates, complementName(name));
-  return user && madeFor(*user, true);
-}
-
-std::optional<RejectionFacts> madeRejection(std::string_view name) {
-  const GeneratedPredicate* record = rejectionNamed(name);
-  if (record == nullptr) return std::nullopt;
-  RejectionFacts facts{record->level, record->rule, std::nullopt};
-  if (record->declash >= 0) facts.declash = static_cast<unsigned long>(record->declash);
-  return facts;
-}
-
-bool isRejectionPredicate(std::string_view name) { return rejectionNamed(name) != nullptr; }
-
-unsigned rejectionLevel(std::string_view name) {
-  const GeneratedPredicate* record = rejectionNamed(name);
-  return record != nullptr ? record->level + 1 : 0;
-}
-
-bool isGeneratedName(std::string_view name) { return findGenerated(name).has_value(); }
 
 std::optional<TermList> variableList(int32_t count) {
   if (count <= 0) return std::nullopt;

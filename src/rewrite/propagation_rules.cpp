@@ -41,25 +41,56 @@ void addPropagationRules(unsigned programCount, const RewriteSettings& settings)
 }
 
 namespace {
+// A side of a propagation rule: the update predicate of the user's
+// predicate (of its complement with complement) at level, or a predicate of
+// the table, named from what is known of it.
+struct Side {
+  int32_t predicate;
+  int32_t user = 0;
+  bool complement = false;
+  unsigned level = 0;
+};
+
+void printSide(std::string& out, Dialect dialect, const Side& side, const std::optional<TermList>& vars) {
+  if (!isGeneratedIndex(side.predicate)) {
+    printAtom(out, dialect, makeAtom(side.predicate, vars));
+    return;
+  }
+  printAtomWith(
+      out, dialect,
+      [&side](std::string& name) { appendUpdateName(name, side.predicate, side.user, side.complement, side.level); },
+      vars);
+}
+
+void addSidesRule(const Side& head, const Side& body, const std::optional<TermList>& vars,
+                  const RewriteSettings& settings) {
+  const Dialect dialect = settings.dialect;
+  addElement(rewrittenRules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
+    printSide(out, dialect, head, vars);
+    out += " :- ";
+    printSide(out, dialect, body, vars);
+    out += '.';
+  });
+}
+
 void addLevelPropagation(int32_t predicate, unsigned level, int32_t arity, const RewriteSettings& settings) {
   auto vars = variableList(arity);
-  auto update = [&vars, predicate, arity](bool complement, unsigned at) {
-    return makeAtom(updatePredicateOf(predicate, complement, at, arity), vars);
+  auto update = [predicate, arity](bool complement, unsigned at) {
+    return Side{updatePredicateOf(predicate, complement, at, arity), predicate, complement, at};
   };
   if (level >= 1) {
-    Atom body = update(false, level);
-    addPropagationRule(update(false, level - 1), body, settings);
-    Atom complementBody = update(true, level);
-    addPropagationRule(update(true, level - 1), complementBody, settings);
+    Side body = update(false, level);
+    addSidesRule(update(false, level - 1), body, vars, settings);
+    Side complementBody = update(true, level);
+    addSidesRule(update(true, level - 1), complementBody, vars, settings);
   } else {
-    // The names are copied: entering the complement may move the table's lists.
-    const std::string name = nameOf(predicates, predicate);
-    Atom body = update(false, 0);
-    Atom head = enteredAtom(name, vars, arity);
-    addPropagationRule(head, body, settings);
-    Atom complementBody = update(true, 0);
-    Atom complementHead = enteredAtom(complementName(name), vars, arity);
-    addPropagationRule(complementHead, complementBody, settings);
+    const std::string& name = nameOf(predicates, predicate);
+    Side body = update(false, 0);
+    Side head{enteredAtom(name, vars, arity).predicate};
+    addSidesRule(head, body, vars, settings);
+    Side complementBody = update(true, 0);
+    Side complementHead{enteredAtom(complementName(name), vars, arity).predicate};
+    addSidesRule(complementHead, complementBody, vars, settings);
   }
 }
 }  // namespace

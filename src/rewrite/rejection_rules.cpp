@@ -28,20 +28,22 @@ void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
   int32_t complementIndex = updatePredicateOf(head.predicate, true, level + 1, headArity);
   // Written from the pieces: the complement joins the positive literals of
   // the body, after them and before the negated ones.
-  const Atom rejectionHead = makeAtom(rejectionIndex, vars);
-  const Literal complement = positive(makeAtom(complementIndex, head.arguments));
   const std::span<const Literal> literals =
       rule.body ? std::span<const Literal>(rule.body->literals) : std::span<const Literal>();
   const std::size_t firstNegative = rule.body ? rule.body->firstNegative : 0;
   const Dialect dialect = settings.dialect;
   addElement(rewrittenRules, settings, "rejection rule", toRewrittenRules, [&](std::string& out) {
-    printAtom(out, dialect, rejectionHead);
+    printAtomWith(
+        out, dialect, [&](std::string& name) { appendRejectionName(name, rejectionIndex, level, ruleNumber); }, vars);
     out += " :- ";
     for (std::size_t at = 0; at < firstNegative; ++at) {
       printLiteral(out, dialect, literals[at]);
       out += ", ";
     }
-    printLiteral(out, dialect, complement);
+    printAtomWith(
+        out, dialect,
+        [&](std::string& name) { appendUpdateName(name, complementIndex, head.predicate, true, level + 1); },
+        head.arguments);
     for (std::size_t at = firstNegative; at < literals.size(); ++at) {
       out += ", ";
       printLiteral(out, dialect, literals[at]);

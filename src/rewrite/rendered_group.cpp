@@ -1,18 +1,53 @@
 #include "rewrite/rendered_group.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/temporary_files.h"
+#include "base/write_all.h"
+
 namespace {
 // Below malloc's threshold for mapping a block of its own: the chunks then
 // reuse the memory of the update programs' rules, released as they are
 // rewritten, instead of adding to it.
 constexpr std::size_t chunkSize = std::size_t{56} << 10;
+// What is read back from the spool at a time.
+constexpr std::size_t readSize = std::size_t{1} << 20;
 }  // namespace
+
+void startSpooling(RenderedGroup& group) {
+  if (group.spool < 0) group.spool = createUnnamedTemporaryFile();
+}
 
 namespace rendered_group_detail {
 std::string& chunkForNext(RenderedGroup& group) {
+  if (!group.chunks.empty() && group.chunks.back().size() >= chunkSize) {
+    // A full chunk goes to the spool and its block is filled anew; should
+    // the spool take no more, the text goes on in memory.
+    std::string& full = group.chunks.back();
+    if (group.spool >= 0 && group.chunks.size() == 1 && writeAll(group.spool, full)) {
+      group.spooled += full.size();
+      full.clear();
+      return full;
+    }
+  }
   if (group.chunks.empty() || group.chunks.back().size() >= chunkSize) {
     group.chunks.emplace_back().reserve(chunkSize + chunkSize / 8);
   }
   return group.chunks.back();
+}
+
+bool readSpool(const RenderedGroup& group, std::size_t offset, std::string& buffer) {
+  buffer.resize(std::min(readSize, group.spooled - offset));
+  std::size_t got = 0;
+  while (got < buffer.size()) {
+    ssize_t count = pread(group.spool, buffer.data() + got, buffer.size() - got, static_cast<off_t>(offset + got));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    got += static_cast<std::size_t>(count);
+  }
+  return true;
 }
 }  // namespace rendered_group_detail
 
@@ -20,21 +55,34 @@ std::size_t elementCount(const RenderedGroup& group) { return group.lengths.size
 
 bool isEmpty(const RenderedGroup& group) { return group.lengths.empty(); }
 
-void appendJoined(std::string& out, const RenderedGroup& group, std::string_view sep) {
-  // Every element but the very first has the group's separator before it.
+bool appendJoined(std::string& out, const RenderedGroup& group, std::string_view sep) {
+  // Every element but the very first has the group's separator before it;
+  // an element or a separator may run over from one piece into the next.
   std::size_t element = 0;
-  for (const std::string& chunk : group.chunks) {
-    std::size_t at = 0;
-    while (at < chunk.size()) {
-      if (element > 0) {
-        at += group.separator.size();
-        out += sep;
+  std::size_t separatorLeft = 0;
+  std::size_t textLeft = group.lengths.empty() ? 0 : group.lengths[0];
+  return forEachPiece(group, [&](std::string_view piece) {
+    while (!piece.empty()) {
+      if (separatorLeft > 0) {
+        std::size_t skipped = std::min(separatorLeft, piece.size());
+        piece.remove_prefix(skipped);
+        separatorLeft -= skipped;
+        continue;
       }
-      out.append(chunk, at, group.lengths[element]);
-      at += group.lengths[element];
-      ++element;
+      std::size_t taken = std::min(textLeft, piece.size());
+      if (taken == 0 && element + 1 >= group.lengths.size()) break;  // nothing is after the last element
+      out.append(piece.substr(0, taken));
+      piece.remove_prefix(taken);
+      textLeft -= taken;
+      if (textLeft == 0 && element + 1 < group.lengths.size()) {
+        ++element;
+        out += sep;
+        separatorLeft = group.separator.size();
+        textLeft = group.lengths[element];
+      }
     }
-  }
+    return true;
+  });
 }
 
 std::string joinedText(const RenderedGroup& group, std::string_view sep) {
@@ -43,4 +91,7 @@ std::string joinedText(const RenderedGroup& group, std::string_view sep) {
   return text;
 }
 
-void release(RenderedGroup& group) { group = RenderedGroup{}; }
+void release(RenderedGroup& group) {
+  if (group.spool >= 0) close(group.spool);
+  group = RenderedGroup{};
+}

@@ -2,18 +2,27 @@
 // A list of program elements (rules or constraints) kept as the text the
 // program file gets, rendered once when the element is made: writing the
 // program, again for every candidate, copies text instead of walking rule
-// records, and an element costs its text and four bytes. The text is held in
-// small chunks, so that a large program never has to be copied to grow.
+// records, and an element costs its text and four bytes. The text grows in
+// small chunks, so it never has to be copied to grow; a group that spools
+// hands each full chunk to an unnamed temporary file, so that a large
+// program's text is not held in memory at all.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct RenderedGroup {
+  // The text after what was spooled: all of it when nothing was.
   std::vector<std::string> chunks;
   std::vector<uint32_t> lengths;  // of each element's text, in order
   std::string_view separator = "\n";  // between elements, as the program file has it
+  int spool = -1;  // the unnamed file of the spooled text, or -1
+  std::size_t spooled = 0;  // bytes of text in the spool
 };
+
+// From now on full chunks go to an unnamed temporary file; where none can
+// be made the text stays in memory.
+void startSpooling(RenderedGroup& group);
 
 // Appends an element: the separator (before all but the first), then what
 // render appends to the text it is given. Gives where the element's text
@@ -23,23 +32,22 @@ std::size_t addRendered(RenderedGroup& group, std::string_view separator, Render
 
 std::size_t elementCount(const RenderedGroup& group);
 bool isEmpty(const RenderedGroup& group);
+// Hands the whole text to write piece by piece, in order; false when
+// write says so or the spool cannot be read.
+template <typename Write>
+bool forEachPiece(const RenderedGroup& group, Write write);
 // The elements joined by sep (the listing of -debug has "\n" between rules
 // in every dialect).
-void appendJoined(std::string& out, const RenderedGroup& group, std::string_view sep);
+bool appendJoined(std::string& out, const RenderedGroup& group, std::string_view sep);
 std::string joinedText(const RenderedGroup& group, std::string_view sep = "\n");
-// Hands the text to write chunk by chunk; stops at the first false.
-template <typename Write>
-bool forEachChunk(const RenderedGroup& group, Write write) {
-  for (const std::string& chunk : group.chunks) {
-    if (!write(std::string_view(chunk))) return false;
-  }
-  return true;
-}
 void release(RenderedGroup& group);
 
 namespace rendered_group_detail {
 // The chunk the next element goes to.
 std::string& chunkForNext(RenderedGroup& group);
+// The next piece of spooled text from offset on into buffer; empty at the
+// end, false on a failed read.
+bool readSpool(const RenderedGroup& group, std::size_t offset, std::string& buffer);
 }  // namespace rendered_group_detail
 
 template <typename Render>
@@ -51,4 +59,17 @@ std::size_t addRendered(RenderedGroup& group, std::string_view separator, Render
   render(chunk);
   group.lengths.push_back(static_cast<uint32_t>(chunk.size() - start));
   return start;
+}
+
+template <typename Write>
+bool forEachPiece(const RenderedGroup& group, Write write) {
+  std::string buffer;
+  for (std::size_t offset = 0; offset < group.spooled; offset += buffer.size()) {
+    if (!rendered_group_detail::readSpool(group, offset, buffer)) return false;
+    if (!write(std::string_view(buffer))) return false;
+  }
+  for (const std::string& chunk : group.chunks) {
+    if (!write(std::string_view(chunk))) return false;
+  }
+  return true;
 }

@@ -17,7 +17,6 @@ extern RenderedGroup& rewrittenRules;
 extern RenderedGroup& globalMinimalityRules;
 extern RenderedGroup& globalMinimalityConstraints;
 
-
 inline constexpr std::string_view toRewrittenRules = "to the rewritten program rules.";
 inline constexpr std::string_view toGlobalMinimalityRules = "to the global minimaltiy (strictness) rules.";
 inline constexpr std::string_view toGlobalMinimalityConstraints = "to the global minimality (strictness) constraints.";

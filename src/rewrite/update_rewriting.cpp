@@ -40,6 +40,9 @@ void resetRewriting() {
 Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
+  // The large lists go to unnamed files as they grow, not to memory.
+  startSpooling(rewrittenRules);
+  startSpooling(globalMinimalityConstraints);
   std::optional<Rejectability> lean;
   if (settings.mode == RewriteMode::Lean) {
     lean = analyseRejectability(sequence);
@@ -87,36 +90,46 @@ void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned progr
 namespace {
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
                       bool isLast, const RewriteSettings& settings, RewrittenForm form) {
-  Atom& head = rule.head->front();
+  const Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
-  if (form != RewrittenForm::Direct) {
-    head.predicate = updatePredicateOf(head.predicate, false, level, arity);
-  }
-  if (form != RewrittenForm::Full) {
-    addRule(rewrittenRules, settings, "rewritten rule", rule, toRewrittenRules);
-  } else {
-    // The body as written, after the truth atom that a fact gets with -min
-    // or -strict, before the rejection literal that the last level lacks.
-    std::optional<Literal> truth;
-    if (!rule.body && isLast && testsMinimality(settings)) truth = positive(makeAtom(truthPredicate()));
-    std::optional<Literal> rejection;
-    if (!isLast) {
-      auto varCount = static_cast<int32_t>(vars ? vars->size() : 0);
-      rejection = negative(makeAtom(rejectionPredicateOf(level, ruleNumber, varCount), vars));
+  const int32_t user = head.predicate;
+  const int32_t update = form != RewrittenForm::Direct ? updatePredicateOf(user, false, level, arity) : user;
+  // The body as written; in the full form after the truth atom that a fact
+  // gets with -min or -strict and before the rejection literal that the
+  // last level lacks, and a fact gets an empty body.
+  const bool full = form == RewrittenForm::Full;
+  const bool truth = full && !rule.body && isLast && testsMinimality(settings);
+  const int32_t truthAtom = truth ? truthPredicate() : 0;
+  const bool rejected = full && !isLast;
+  const int32_t rejection =
+      rejected ? rejectionPredicateOf(level, ruleNumber, static_cast<int32_t>(vars ? vars->size() : 0)) : 0;
+  const Dialect dialect = settings.dialect;
+  addElement(rewrittenRules, settings, "rewritten rule", toRewrittenRules, [&](std::string& out) {
+    if (update != user) {
+      printAtomWith(out, dialect, [&](std::string& name) { appendUpdateName(name, update, user, false, level); },
+                    head.arguments);
+    } else {
+      printAtom(out, dialect, head);
     }
-    const Dialect dialect = settings.dialect;
-    addElement(rewrittenRules, settings, "rewritten rule", toRewrittenRules, [&](std::string& out) {
-      printAtoms(out, dialect, *rule.head, " v ");
-      out += " :- ";
-      if (truth) printLiteral(out, dialect, *truth);
-      if (rule.body) printLiterals(out, dialect, *rule.body, ", ");
-      if (rejection) {
-        if (truth || (rule.body && !rule.body->literals.empty())) out += ", ";
-        printLiteral(out, dialect, *rejection);
-      }
+    for (std::size_t more = 1; more < rule.head->size(); ++more) {
+      out += " v ";
+      printAtom(out, dialect, (*rule.head)[more]);
+    }
+    if (!full && !rule.body) {
       out += '.';
-    });
-  }
+      return;
+    }
+    out += " :- ";
+    if (truth) printAtom(out, dialect, makeAtom(truthAtom));
+    if (rule.body) printLiterals(out, dialect, *rule.body, ", ");
+    if (rejected) {
+      if (truth || (rule.body && !rule.body->literals.empty())) out += ", ";
+      out += dialect == Dialect::Brook ? "~" : "not ";
+      printAtomWith(
+          out, dialect, [&](std::string& name) { appendRejectionName(name, rejection, level, ruleNumber); }, vars);
+    }
+    out += '.';
+  });
   // Nothing reads the update program's rules after the rewriting: a large
   // input's rules are not held beside their text.
   rule = Rule{};

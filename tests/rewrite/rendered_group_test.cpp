@@ -1,5 +1,6 @@
 #include "rewrite/rendered_group.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,9 +8,8 @@
 namespace {
 // Enough elements to fill several chunks, so that joining and writing meet
 // elements on both sides of every chunk boundary.
-RenderedGroup manyElements(std::string_view separator, std::size_t count, std::string& expected,
+RenderedGroup manyElements(RenderedGroup group, std::string_view separator, std::size_t count, std::string& expected,
                            std::string_view joinedBy) {
-  RenderedGroup group;
   for (std::size_t at = 0; at < count; ++at) {
     std::string element = "p" + std::to_string(at) + "(a) :- q" + std::to_string(at % 7) + ".";
     addRendered(group, separator, [&element](std::string& out) { out += element; });
@@ -19,22 +19,46 @@ RenderedGroup manyElements(std::string_view separator, std::size_t count, std::s
   return group;
 }
 
+// In memory or spooled, the same text comes back, joined or as written.
 TEST(RenderedGroup, JoinsAndWritesAcrossChunks) {
-  for (std::string_view separator : {std::string_view("\n"), std::string_view(",\n")}) {
-    std::string joined;
-    std::string written;
-    RenderedGroup group = manyElements(separator, 20000, joined, "\n");
-    manyElements(separator, 20000, written, separator);
-    ASSERT_GT(group.chunks.size(), 2u);
-    EXPECT_EQ(elementCount(group), 20000u);
-    EXPECT_EQ(joinedText(group), joined);
-    std::string out;
-    EXPECT_TRUE(forEachChunk(group, [&out](std::string_view chunk) {
-      out += chunk;
-      return true;
-    }));
-    EXPECT_EQ(out, written);
+  for (bool spooling : {false, true}) {
+    for (std::string_view separator : {std::string_view("\n"), std::string_view(",\n")}) {
+      std::string joined;
+      std::string written;
+      RenderedGroup group;
+      if (spooling) startSpooling(group);
+      group = manyElements(std::move(group), separator, 60000, joined, "\n");
+      manyElements(RenderedGroup{}, separator, 60000, written, separator);
+      if (spooling) {
+        EXPECT_GT(group.spooled, 0u);
+        EXPECT_EQ(group.chunks.size(), 1u);
+      } else {
+        EXPECT_GT(group.chunks.size(), 2u);
+      }
+      EXPECT_EQ(elementCount(group), 60000u);
+      EXPECT_EQ(joinedText(group), joined);
+      std::string out;
+      EXPECT_TRUE(forEachPiece(group, [&out](std::string_view piece) {
+        out += piece;
+        return true;
+      }));
+      EXPECT_EQ(out, written);
+      release(group);
+    }
   }
+}
+
+// A spool that takes nothing (a full disk) leaves the text in memory.
+TEST(RenderedGroup, SpoolThatFailsKeepsTheTextInMemory) {
+  RenderedGroup group;
+  group.spool = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(group.spool, 0);
+  std::string joined;
+  group = manyElements(std::move(group), "\n", 20000, joined, "\n");
+  EXPECT_EQ(group.spooled, 0u);
+  EXPECT_GT(group.chunks.size(), 2u);
+  EXPECT_EQ(joinedText(group), joined);
+  release(group);
 }
 
 TEST(RenderedGroup, EmptyAndReleased) {

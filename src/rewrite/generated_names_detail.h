@@ -1,0 +1,26 @@
+#pragma once
+// What the units of the generated names share between them: making a name
+// (generated_names.cpp) and reading one (generated_name_lookup.cpp).
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/generated_predicates.h"
+#include "rewrite/generated_names.h"
+
+namespace generated_names_detail {
+NameFamily familyOfKind(GeneratedKind kind);
+// Rejection predicates de-clash as update predicates do.
+bool sameFamily(NameFamily a, NameFamily b);
+// -1 past the end.
+int32_t entryAt(const std::vector<int32_t>& list, std::size_t at);
+int32_t entryAt(const std::vector<std::vector<int32_t>>& lists, std::size_t at, std::size_t second);
+std::size_t updateKey(int32_t predicate, bool complement);
+int32_t updateAt(const GeneratedNames& names, std::size_t key, unsigned level);
+// predicate when its name is name (predicate may be -1: none).
+std::optional<int32_t> ifNamed(int32_t predicate, std::string_view name);
+// The generated predicate of that name that is no update predicate.
+std::optional<int32_t> findOther(std::string_view name);
+const GeneratedPredicate* rejectionRecord(int32_t predicate);
+}  // namespace generated_names_detail
