@@ -9,6 +9,7 @@
 #include "backend/answer_reader.h"
 #include "model/source_files.h"
 #include "rewrite/generated_names.h"
+#include "rewrite/rewritten_program.h"
 
 namespace {
 struct RulePlace {
@@ -24,10 +25,24 @@ struct HeadRules {
   std::unordered_map<std::string, std::vector<RulePlace>> byFirstArgument;
 };
 
+// The lean mode's rejections of the facts of one head predicate and level:
+// by name, and by level and head predicate. Read from the rewriting's list
+// when first needed.
+struct FactsRejections {
+  bool read = false;
+  std::unordered_map<std::string, int32_t> headOf;
+  std::unordered_map<uint64_t, std::string> byLevelAndHead;
+};
+
+uint64_t levelAndHead(unsigned level, int32_t predicate) {
+  return (static_cast<uint64_t>(level) << 32) | static_cast<uint32_t>(predicate);
+}
+
 // The rules as read, and for each head predicate the rules that have it.
 struct KeptRules {
   std::vector<std::vector<Rule>> programs;
   std::unordered_map<int32_t, HeadRules> byHead;
+  FactsRejections facts;
 };
 
 KeptRules& kept = *new KeptRules;
@@ -376,6 +391,43 @@ std::string rejectionAtomText(unsigned program, unsigned rule, const Binding& bi
   return text + ')';
 }
 
+FactsRejections& factsRejectionsRead() {
+  FactsRejections& facts = kept.facts;
+  if (facts.read) return facts;
+  facts.read = true;
+  for (const FactsRejection& rejection : factsRejections) {
+    facts.headOf.emplace(rejection.name, rejection.headPredicate);
+    facts.byLevelAndHead.emplace(levelAndHead(rejection.level, rejection.headPredicate), rejection.name);
+  }
+  return facts;
+}
+
+bool isGroundFact(const Rule& rule) {
+  if (rule.body && !rule.body->literals.empty()) return false;
+  const Atom& head = rule.head->front();
+  if (!head.arguments) return true;
+  for (const Term& term : *head.arguments) {
+    if (term.kind == TermKind::Variable) return false;
+  }
+  return true;
+}
+
+// The atom that rejects the rule at place with these values of its
+// variables: for a ground fact that shares its rejection with the facts of
+// its head and level, that rejection with the head's arguments.
+std::string rejectionOf(RulePlace place, const Rule& rule, const Binding& binding, std::size_t arity) {
+  if (isGroundFact(rule)) {
+    const FactsRejections& facts = factsRejectionsRead();
+    auto shared = facts.byLevelAndHead.find(levelAndHead(place.program, rule.head->front().predicate));
+    if (shared != facts.byLevelAndHead.end()) {
+      Atom atom = rule.head->front();
+      std::string text = atomText(atom, binding);
+      return shared->second + text.substr(std::min(text.find('('), text.size()));
+    }
+  }
+  return rejectionAtomText(place.program, place.rule, binding, arity);
+}
+
 RuleReference referenceTo(RulePlace place, const Binding& binding) {
   const Rule& rule = kept.programs[place.program][place.rule];
   return RuleReference{place.program, place.rule, sourceFileName(rule.source.file), rule.source.line,
@@ -392,7 +444,7 @@ std::optional<RuleReference> appliedInstance(RulePlace place, const std::vector<
   Search search{answer, index, searchOrder(rule), Binding(arity), {}, {}};
   if (!matchArguments(rule.head->front(), headValues, search.binding, search.bound)) return std::nullopt;
   search.accept = [&]() {
-    return newest || answer.atoms.count(rejectionAtomText(place.program, place.rule, search.binding, arity)) == 0;
+    return newest || answer.atoms.count(rejectionOf(place, rule, search.binding, arity)) == 0;
   };
   if (!solve(search, 0)) return std::nullopt;
   return referenceTo(place, search.binding);
@@ -441,44 +493,78 @@ void keepRulesForExplanation(const UpdateSequence& sequence) {
   }
 }
 
+namespace {
+// The rules whose head has the predicate and can have these arguments, in
+// program and rule order.
+std::vector<RulePlace> rulesWithHead(int32_t predicate, const std::vector<std::string>& headValues) {
+  auto rules = kept.byHead.find(predicate);
+  if (rules == kept.byHead.end()) return {};
+  std::vector<RulePlace> places = rules->second.general;
+  if (headValues.empty()) return places;
+  auto matching = rules->second.byFirstArgument.find(headValues.front());
+  if (matching == rules->second.byFirstArgument.end()) return places;
+  places.insert(places.end(), matching->second.begin(), matching->second.end());
+  std::inplace_merge(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(rules->second.general.size()),
+                     places.end(), [](RulePlace a, RulePlace b) {
+                       return a.program != b.program ? a.program < b.program : a.rule < b.rule;
+                     });
+  return places;
+}
+
+// The ground facts of the program with the head predicate and arguments.
+std::vector<RulePlace> factsWithHead(unsigned program, int32_t predicate, const std::vector<std::string>& headValues) {
+  std::vector<RulePlace> facts;
+  for (RulePlace place : rulesWithHead(predicate, headValues)) {
+    const Rule& rule = kept.programs[place.program][place.rule];
+    if (place.program != program || !isGroundFact(rule)) continue;
+    const Atom& head = rule.head->front();
+    std::size_t at = 0;
+    bool same = (head.arguments ? head.arguments->size() : 0) == headValues.size();
+    if (head.arguments) {
+      for (const Term& term : *head.arguments) same = same && termText(term, {}) == headValues[at++];
+    }
+    if (same) facts.push_back(place);
+  }
+  return facts;
+}
+}  // namespace
+
 std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer) {
   std::vector<RejectedRule> rejected;
   if (answer.rejections.empty()) return rejected;
   AnswerIndex index = indexAnswer(answer);
+  const FactsRejections& facts = factsRejectionsRead();
   for (const std::string& atom : answer.rejections) {
     auto name = readRejection(atom);
     if (!name) continue;
     const Rule& rule = kept.programs[name->program][name->rule];
-    Binding binding(name->values.begin(), name->values.end());
-    RejectedRule entry{referenceTo(RulePlace{name->program, name->rule}, binding), atom, {}};
-    // The head's arguments in this instance, which a rejecting rule's head
-    // must have too.
     const Atom& head = rule.head->front();
+    auto shared = facts.headOf.find(atom.substr(0, atom.find('(')));
+    // The head's arguments in this instance, which a rejecting rule's head
+    // must have too: a shared rejection of facts has them as its arguments.
     std::vector<std::string> headValues;
-    if (head.arguments) {
-      for (const Term& term : *head.arguments) headValues.push_back(termText(term, binding));
-    }
-    auto complement = find(predicates, complementName(nameOf(predicates, head.predicate)));
-    auto candidates = complement ? kept.byHead.find(*complement) : kept.byHead.end();
-    if (candidates != kept.byHead.end()) {
-      std::vector<RulePlace> places = candidates->second.general;
-      if (!headValues.empty()) {
-        auto matching = candidates->second.byFirstArgument.find(headValues.front());
-        if (matching != candidates->second.byFirstArgument.end()) {
-          places.insert(places.end(), matching->second.begin(), matching->second.end());
-          std::inplace_merge(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(candidates->second.general.size()),
-                             places.end(), [](RulePlace a, RulePlace b) {
-                               return a.program != b.program ? a.program < b.program : a.rule < b.rule;
-                             });
-        }
+    Binding binding;
+    if (shared != facts.headOf.end()) {
+      headValues = name->values;
+    } else {
+      binding.assign(name->values.begin(), name->values.end());
+      if (head.arguments) {
+        for (const Term& term : *head.arguments) headValues.push_back(termText(term, binding));
       }
-      for (RulePlace place : places) {
+    }
+    std::vector<RuleReference> rejectedBy;
+    auto complement = find(predicates, complementName(nameOf(predicates, head.predicate)));
+    if (complement) {
+      for (RulePlace place : rulesWithHead(*complement, headValues)) {
         if (place.program <= name->program) continue;
         auto applied = appliedInstance(place, headValues, answer, index);
-        if (applied) entry.rejectedBy.push_back(std::move(*applied));
+        if (applied) rejectedBy.push_back(std::move(*applied));
       }
     }
-    rejected.push_back(std::move(entry));
+    // Each of the facts a shared rejection stands for is rejected.
+    std::vector<RulePlace> places{RulePlace{name->program, name->rule}};
+    if (shared != facts.headOf.end()) places = factsWithHead(name->program, shared->second, headValues);
+    for (RulePlace place : places) rejected.push_back(RejectedRule{referenceTo(place, binding), atom, rejectedBy});
   }
   std::stable_sort(rejected.begin(), rejected.end(), [](const RejectedRule& a, const RejectedRule& b) {
     return a.rule.program != b.rule.program ? a.rule.program < b.rule.program : a.rule.rule < b.rule.rule;

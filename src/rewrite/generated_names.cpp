@@ -125,6 +125,10 @@ std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity) {
   return name;
 }
 
+std::string factsPredicate(unsigned level, unsigned rule, int32_t arity) {
+  return registerName(updatePredicates, levelRuleName("fact", level, rule), arity, "Error storing fact predicate.");
+}
+
 std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity) {
   std::optional<RejectionFacts> facts = madeRejection(rejection);
   if (!facts) return std::string(rejection);

@@ -25,6 +25,9 @@ std::string complementName(std::string_view name);
 std::string updatePredicate(std::string_view name, unsigned level, int32_t arity);
 std::string complementUpdatePredicate(std::string_view name, unsigned level, int32_t arity);
 std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity);
+// Lean mode: the facts of one head predicate and level that can be
+// rejected, named after the first of them (rule).
+std::string factsPredicate(unsigned level, unsigned rule, int32_t arity);
 std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity);
 std::string truthAtom();
 std::string okAtom();

@@ -10,10 +10,6 @@
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
-namespace {
-void addRejectionConstraint(const std::string& rejection, unsigned level, int32_t arity,
-                            const RewriteSettings& settings);
-}  // namespace
 
 void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, const RewriteSettings& settings) {
@@ -40,7 +36,6 @@ void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
   if (testsMinimality(settings)) addRejectionConstraint(rejection, level + 1, arity, settings);
 }
 
-namespace {
 void addRejectionConstraint(const std::string& rejection, unsigned level, int32_t arity,
                             const RewriteSettings& settings) {
   auto vars = variableList(arity);
@@ -57,4 +52,3 @@ void addRejectionConstraint(const std::string& rejection, unsigned level, int32_
   globalMinimalityConstraints.push_back(constraint);
   traceAdded(settings, "minimaltiy (strictness) rejction constraint", constraint, toGlobalMinimalityConstraints);
 }
-}  // namespace

@@ -9,6 +9,7 @@ std::vector<Rule>& rewrittenRules = *new std::vector<Rule>;
 std::vector<Rule>& globalMinimalityRules = *new std::vector<Rule>;
 std::vector<Constraint>& globalMinimalityConstraints = *new std::vector<Constraint>;
 std::vector<RejectionPredicate>& rejectionPredicates = *new std::vector<RejectionPredicate>;
+std::vector<FactsRejection>& factsRejections = *new std::vector<FactsRejection>;
 
 Outcome rewriteFailure;
 
@@ -24,6 +25,7 @@ void resetRewrittenProgram() {
   globalMinimalityRules.clear();
   globalMinimalityConstraints.clear();
   rejectionPredicates.clear();
+  factsRejections.clear();
 }
 
 namespace {

@@ -3,16 +3,14 @@
 //   p_Pi(t) :- B.                         (i = n - 1; a fact gets "is_true"
 //                                          with -min or -strict, else an
 //                                          empty body)
-// In the lean mode a rule that cannot be rejected has no rejection literal
-// (a fact stays a fact), and one that can moreover reject nothing derives
-// the user's predicate directly:
-//   p_Pi(t) :- B.          p(t) :- B.
+// The lean mode has its own rules (rewrite/lean_rewriting.h).
 #include "rewrite/update_rewriting.h"
 
 #include "base/output.h"
 #include "rewrite/brook_constraints.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/lean_propagation.h"
+#include "rewrite/lean_rewriting.h"
 #include "rewrite/minimality_rules.h"
 #include "rewrite/propagation_rules.h"
 #include "rewrite/rejectability.h"
@@ -20,15 +18,10 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-// How a rule is rewritten: as specified, or (lean mode) without its
-// rejection literal, or for the user's predicate directly.
-enum class RewrittenForm { Full, WithoutRejection, Direct };
-
-// lean: the analysis of the lean mode, or null for the specified rewriting.
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
-                          const RewriteSettings& settings, const Rejectability* lean);
+                          const RewriteSettings& settings);
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast, const RewriteSettings& settings, RewrittenForm form);
+                      bool isLast, const RewriteSettings& settings);
 }  // namespace
 
 void resetRewriting() {
@@ -46,7 +39,11 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
     rewrittenRules.reserve(rewrittenRules.size() + leanRuleCount(*lean) + 1);
   }
   for (unsigned level = 0; level < programCount; ++level) {
-    rewriteUpdateProgram(sequence.programs[level], level, programCount, settings, lean ? &*lean : nullptr);
+    if (lean) {
+      rewriteLeanProgram(sequence.programs[level], level, *lean, settings);
+    } else {
+      rewriteUpdateProgram(sequence.programs[level], level, programCount, settings);
+    }
     if (settings.strict) addStrictnessRules(level + 1, settings);
     if (rewriteFailure) return rewriteFailure;
   }
@@ -64,41 +61,24 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
 
 namespace {
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
-                          const RewriteSettings& settings, const Rejectability* lean) {
+                          const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
   for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
-    RewrittenForm form = RewrittenForm::Full;
-    if (lean && derivesDirectly(*lean, level, number)) {
-      form = RewrittenForm::Direct;
-    } else if (lean && (isLast || !canBeRejected(*lean, level, number))) {
-      form = RewrittenForm::WithoutRejection;
-    }
-    if (!isLast && form == RewrittenForm::Full) {
-      addRejectionRule(rule, level, static_cast<unsigned>(number), vars, settings);
-    }
-    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, settings, form);
+    if (!isLast) addRejectionRule(rule, level, static_cast<unsigned>(number), vars, settings);
+    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, settings);
   }
 }
 }  // namespace
 
 namespace {
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast, const RewriteSettings& settings, RewrittenForm form) {
+                      bool isLast, const RewriteSettings& settings) {
   Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
-  if (form != RewrittenForm::Direct) {
-    std::string update = updatePredicate(nameOf(predicates, head.predicate), level, arity);
-    head.predicate = enterGeneratedPredicate(update, arity);
-  }
-  if (form != RewrittenForm::Full) {
-    // Nothing reads the update program's rules after the rewriting; a large
-    // input's rules are not held twice.
-    rewrittenRules.push_back(std::move(rule));
-    traceAdded(settings, "rewritten rule", rewrittenRules.back(), toRewrittenRules);
-    return;
-  }
+  std::string update = updatePredicate(nameOf(predicates, head.predicate), level, arity);
+  head.predicate = enterGeneratedPredicate(update, arity);
   if (!rule.body) {
     rule.body.emplace();
     if (isLast && testsMinimality(settings)) {

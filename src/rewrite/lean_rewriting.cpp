@@ -1,0 +1,161 @@
+// Rule j of level i, p(t) :- B, in the lean mode:
+//   H(t) :- B.                                          (cannot be rejected)
+//   rej_Pi_Rj(X) :- B+, C(t), B-.   H(t) :- B, not rej_Pi_Rj(X).
+//   H(t) :- B, not C(t).                                (no rejection atoms)
+// H is p_Pi for a rule whose instances an older rule's rejection reads, p
+// otherwise; C is -p_P(i+1) when -p goes through its levels, -p otherwise.
+// The ground facts of one head predicate and level that can be rejected
+// share rules (H = p_Pi when any of them needs it: p_Pi goes down to p):
+//   fact_Pi_Rj(t).  ...                                 (j: the first fact)
+//   rej_Pi_Rj(X) :- fact_Pi_Rj(X), C(X).   H(X) :- fact_Pi_Rj(X), not rej_Pi_Rj(X).
+//   H(X) :- fact_Pi_Rj(X), not C(X).                    (no rejection atoms)
+// Rejection atoms are left out unless -min, -strict or -explain reads them:
+// given B, rej_Pi_Rj(X) holds exactly when C(t) does.
+#include "rewrite/lean_rewriting.h"
+
+#include <unordered_map>
+
+#include "rewrite/generated_names.h"
+#include "rewrite/rejection_rules.h"
+#include "rewrite/rewritten_program.h"
+
+namespace {
+struct LeanHead {
+  int32_t predicate = 0;  // H
+  int32_t complement = 0;  // C
+};
+
+int32_t arityOfHead(const Atom& head) { return static_cast<int32_t>(head.arguments ? head.arguments->size() : 0); }
+
+LeanHead leanHead(const Rejectability& analysis, unsigned level, std::size_t rule, const Atom& head) {
+  const std::string& name = nameOf(predicates, head.predicate);
+  int32_t arity = arityOfHead(head);
+  LeanHead result{head.predicate, 0};
+  if (derivesUpdatePredicate(analysis, level, rule, head.predicate)) {
+    result.predicate = enterGeneratedPredicate(updatePredicate(name, level, arity), arity);
+  }
+  if (canBeRejected(analysis, level, rule)) {
+    std::string complement = complementName(name);
+    auto known = find(predicates, complement);
+    if (known && goesThroughLevels(analysis, *known)) {
+      complement = complementUpdatePredicate(name, level + 1, arity);
+    }
+    result.complement = enterGeneratedPredicate(complement, arity);
+  }
+  return result;
+}
+
+bool isGroundFact(const Rule& rule) {
+  if (rule.body && !rule.body->literals.empty()) return false;
+  const Atom& head = rule.head->front();
+  if (!head.arguments) return true;
+  for (const Term& term : *head.arguments) {
+    if (term.kind == TermKind::Variable) return false;
+  }
+  return true;
+}
+
+// The rejection predicate of a rule (or of a group of facts), entered and
+// listed for the minimality machinery.
+int32_t enterRejection(unsigned level, unsigned rule, int32_t arity, std::optional<int32_t> factsOf,
+                       const RewriteSettings& settings) {
+  std::string rejection = rejectionPredicate(level, rule, arity);
+  rejectionPredicates.push_back(RejectionPredicate{rejection, level, arity});
+  if (factsOf) factsRejections.push_back(FactsRejection{rejection, level, *factsOf});
+  if (testsMinimality(settings)) addRejectionConstraint(rejection, level + 1, arity, settings);
+  return enterGeneratedPredicate(rejection, arity);
+}
+
+void addRule(Rule rule, std::string_view entry, const RewriteSettings& settings) {
+  rewrittenRules.push_back(std::move(rule));
+  traceAdded(settings, entry, rewrittenRules.back(), toRewrittenRules);
+}
+
+// rule becomes H(t) :- B, not R: R is its rejection atom, or C(t) itself.
+void addRejectableRule(Rule& rule, unsigned level, unsigned number, const LeanHead& lean,
+                       const RewriteSettings& settings) {
+  Atom& head = rule.head->front();
+  Atom complement = makeAtom(lean.complement, head.arguments);
+  if (!rule.body) rule.body.emplace();
+  if (keepsRejectionAtoms(settings)) {
+    auto vars = ruleVariables(rule);
+    int32_t rejection = enterRejection(level, number, static_cast<int32_t>(vars ? vars->size() : 0), std::nullopt,
+                                       settings);
+    Rule rejectionRule;
+    rejectionRule.head.emplace();
+    rejectionRule.head->push_back(makeAtom(rejection, vars));
+    rejectionRule.body = *rule.body;
+    addLiteral(*rejectionRule.body, positive(std::move(complement)));
+    addRule(std::move(rejectionRule), "rejection rule", settings);
+    complement = makeAtom(rejection, vars);
+  }
+  addLiteral(*rule.body, negative(std::move(complement)));
+  head.predicate = lean.predicate;
+  addRule(std::move(rule), "rewritten rule", settings);
+}
+
+// The facts of one head predicate at one level that can be rejected.
+struct FactGroup {
+  int32_t predicate = 0;  // of the facts as read
+  LeanHead lean;
+  unsigned first = 0;
+  int32_t facts = 0;  // fact_Pi_Rj
+};
+
+void addGroupRules(const FactGroup& group, unsigned level, const RewriteSettings& settings) {
+  int32_t arity = arityOf(predicates, group.predicate);
+  auto vars = variableList(arity);
+  Atom negated = makeAtom(group.lean.complement, vars);
+  if (keepsRejectionAtoms(settings)) {
+    int32_t rejection = enterRejection(level, group.first, arity, group.predicate, settings);
+    Rule rejectionRule;
+    rejectionRule.head.emplace();
+    rejectionRule.head->push_back(makeAtom(rejection, vars));
+    rejectionRule.body = makeBody(positive(makeAtom(group.facts, vars)));
+    addLiteral(*rejectionRule.body, positive(std::move(negated)));
+    addRule(std::move(rejectionRule), "rejection rule", settings);
+    negated = makeAtom(rejection, vars);
+  }
+  Rule rule;
+  rule.head.emplace();
+  rule.head->push_back(makeAtom(group.lean.predicate, vars));
+  rule.body = makeBody(positive(makeAtom(group.facts, vars)));
+  addLiteral(*rule.body, negative(std::move(negated)));
+  addRule(std::move(rule), "rewritten rule", settings);
+}
+}  // namespace
+
+void rewriteLeanProgram(UpdateProgram& program, unsigned level, const Rejectability& analysis,
+                        const RewriteSettings& settings) {
+  std::vector<FactGroup> groups;
+  std::unordered_map<int32_t, std::size_t> groupOf;  // by head predicate
+  for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
+    Rule& rule = program.rules[number];
+    Atom& head = rule.head->front();
+    LeanHead lean = leanHead(analysis, level, number, head);
+    if (!canBeRejected(analysis, level, number)) {
+      head.predicate = lean.predicate;
+      addRule(std::move(rule), "rewritten rule", settings);
+      continue;
+    }
+    if (!isGroundFact(rule)) {
+      addRejectableRule(rule, level, static_cast<unsigned>(number), lean, settings);
+      continue;
+    }
+    auto [at, added] = groupOf.emplace(head.predicate, groups.size());
+    if (added) {
+      int32_t arity = arityOfHead(head);
+      auto first = static_cast<unsigned>(number);
+      groups.push_back(FactGroup{head.predicate, lean, first,
+                                 enterGeneratedPredicate(factsPredicate(level, first, arity), arity)});
+    }
+    FactGroup& group = groups[at->second];
+    if (lean.predicate != head.predicate) group.lean.predicate = lean.predicate;
+    head.predicate = group.facts;
+    addRule(std::move(rule), "rewritten rule", settings);
+  }
+  for (const FactGroup& group : groups) {
+    if (rewriteFailure) return;
+    addGroupRules(group, level, settings);
+  }
+}
