@@ -9,6 +9,7 @@
 #include "backend/answer_reader.h"
 #include "model/source_files.h"
 #include "rewrite/generated_names.h"
+#include "rewrite/lean_rewriting.h"
 #include "rewrite/rewritten_program.h"
 
 namespace {
@@ -402,27 +403,31 @@ FactsRejections& factsRejectionsRead() {
   return facts;
 }
 
-bool isGroundFact(const Rule& rule) {
-  if (rule.body && !rule.body->literals.empty()) return false;
-  const Atom& head = rule.head->front();
-  if (!head.arguments) return true;
-  for (const Term& term : *head.arguments) {
-    if (term.kind == TermKind::Variable) return false;
-  }
-  return true;
+// A ground argument as the solver prints it: 007 is the integer 7.
+std::string answerValue(const Term& term) {
+  std::string text = termText(term, {});
+  auto number = integerOf(text);
+  return number ? std::to_string(*number) : text;
 }
 
 // The atom that rejects the rule at place with these values of its
 // variables: for a ground fact that shares its rejection with the facts of
 // its head and level, that rejection with the head's arguments.
 std::string rejectionOf(RulePlace place, const Rule& rule, const Binding& binding, std::size_t arity) {
-  if (isGroundFact(rule)) {
+  if (sharesFactsRejection(rule)) {
     const FactsRejections& facts = factsRejectionsRead();
-    auto shared = facts.byLevelAndHead.find(levelAndHead(place.program, rule.head->front().predicate));
+    const Atom& head = rule.head->front();
+    auto shared = facts.byLevelAndHead.find(levelAndHead(place.program, head.predicate));
     if (shared != facts.byLevelAndHead.end()) {
-      Atom atom = rule.head->front();
-      std::string text = atomText(atom, binding);
-      return shared->second + text.substr(std::min(text.find('('), text.size()));
+      std::string text = shared->second;
+      if (!head.arguments) return text;
+      char separator = '(';
+      for (const Term& term : *head.arguments) {
+        text += separator;
+        text += answerValue(term);
+        separator = ',';
+      }
+      return text + ')';
     }
   }
   return rejectionAtomText(place.program, place.rule, binding, arity);
@@ -511,20 +516,37 @@ std::vector<RulePlace> rulesWithHead(int32_t predicate, const std::vector<std::s
   return places;
 }
 
-// The ground facts of the program with the head predicate and arguments.
-std::vector<RulePlace> factsWithHead(unsigned program, int32_t predicate, const std::vector<std::string>& headValues) {
-  std::vector<RulePlace> facts;
-  for (RulePlace place : rulesWithHead(predicate, headValues)) {
-    const Rule& rule = kept.programs[place.program][place.rule];
-    if (place.program != program || !isGroundFact(rule)) continue;
-    const Atom& head = rule.head->front();
-    std::size_t at = 0;
-    bool same = (head.arguments ? head.arguments->size() : 0) == headValues.size();
-    if (head.arguments) {
-      for (const Term& term : *head.arguments) same = same && termText(term, {}) == headValues[at++];
+bool hasValues(const Atom& head, const std::vector<std::string>& values) {
+  if ((head.arguments ? head.arguments->size() : 0) != values.size()) return false;
+  std::size_t at = 0;
+  if (head.arguments) {
+    for (const Term& term : *head.arguments) {
+      if (answerValue(term) != values[at++]) return false;
     }
-    if (same) facts.push_back(place);
   }
+  return true;
+}
+
+// The facts of the program that share a rejection, with the head predicate
+// and the arguments as the solver printed them.
+std::vector<RulePlace> factsWithHead(unsigned program, int32_t predicate, const std::vector<std::string>& values) {
+  std::vector<RulePlace> facts;
+  auto keep = [&](RulePlace place) {
+    const Rule& rule = kept.programs[place.program][place.rule];
+    if (place.program == program && sharesFactsRejection(rule) && hasValues(rule.head->front(), values)) {
+      facts.push_back(place);
+    }
+  };
+  for (RulePlace place : rulesWithHead(predicate, values)) keep(place);
+  auto rules = kept.byHead.find(predicate);
+  if (!facts.empty() || values.empty() || !integerOf(values.front()) || rules == kept.byHead.end()) return facts;
+  // A number the input wrote otherwise (007) has its own first argument.
+  for (const auto& [first, places] : rules->second.byFirstArgument) {
+    if (first != values.front() && integerOf(first) == integerOf(values.front())) {
+      for (RulePlace place : places) keep(place);
+    }
+  }
+  std::sort(facts.begin(), facts.end(), [](RulePlace a, RulePlace b) { return a.rule < b.rule; });
   return facts;
 }
 }  // namespace
@@ -540,17 +562,22 @@ std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer) {
     const Rule& rule = kept.programs[name->program][name->rule];
     const Atom& head = rule.head->front();
     auto shared = facts.headOf.find(atom.substr(0, atom.find('(')));
-    // The head's arguments in this instance, which a rejecting rule's head
-    // must have too: a shared rejection of facts has them as its arguments.
-    std::vector<std::string> headValues;
+    // Each of the facts a shared rejection stands for is rejected; its
+    // arguments are their head's.
+    std::vector<RulePlace> places{RulePlace{name->program, name->rule}};
     Binding binding;
     if (shared != facts.headOf.end()) {
-      headValues = name->values;
+      places = factsWithHead(name->program, shared->second, name->values);
+      if (places.empty()) continue;
     } else {
       binding.assign(name->values.begin(), name->values.end());
-      if (head.arguments) {
-        for (const Term& term : *head.arguments) headValues.push_back(termText(term, binding));
-      }
+    }
+    // The head's arguments in this instance, which a rejecting rule's head
+    // must have too.
+    const Atom& instanceHead = kept.programs[places.front().program][places.front().rule].head->front();
+    std::vector<std::string> headValues;
+    if (instanceHead.arguments) {
+      for (const Term& term : *instanceHead.arguments) headValues.push_back(termText(term, binding));
     }
     std::vector<RuleReference> rejectedBy;
     auto complement = find(predicates, complementName(nameOf(predicates, head.predicate)));
@@ -561,9 +588,6 @@ std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer) {
         if (applied) rejectedBy.push_back(std::move(*applied));
       }
     }
-    // Each of the facts a shared rejection stands for is rejected.
-    std::vector<RulePlace> places{RulePlace{name->program, name->rule}};
-    if (shared != facts.headOf.end()) places = factsWithHead(name->program, shared->second, headValues);
     for (RulePlace place : places) rejected.push_back(RejectedRule{referenceTo(place, binding), atom, rejectedBy});
   }
   std::stable_sort(rejected.begin(), rejected.end(), [](const RejectedRule& a, const RejectedRule& b) {

@@ -27,32 +27,20 @@ struct LeanHead {
 
 int32_t arityOfHead(const Atom& head) { return static_cast<int32_t>(head.arguments ? head.arguments->size() : 0); }
 
-LeanHead leanHead(const Rejectability& analysis, unsigned level, std::size_t rule, const Atom& head) {
-  const std::string& name = nameOf(predicates, head.predicate);
+int32_t headPredicate(const Rejectability& analysis, unsigned level, std::size_t rule, const Atom& head) {
+  if (!derivesUpdatePredicate(analysis, level, rule, head.predicate)) return head.predicate;
   int32_t arity = arityOfHead(head);
-  LeanHead result{head.predicate, 0};
-  if (derivesUpdatePredicate(analysis, level, rule, head.predicate)) {
-    result.predicate = enterGeneratedPredicate(updatePredicate(name, level, arity), arity);
-  }
-  if (canBeRejected(analysis, level, rule)) {
-    std::string complement = complementName(name);
-    auto known = find(predicates, complement);
-    if (known && goesThroughLevels(analysis, *known)) {
-      complement = complementUpdatePredicate(name, level + 1, arity);
-    }
-    result.complement = enterGeneratedPredicate(complement, arity);
-  }
-  return result;
+  return enterGeneratedPredicate(updatePredicate(nameOf(predicates, head.predicate), level, arity), arity);
 }
 
-bool isGroundFact(const Rule& rule) {
-  if (rule.body && !rule.body->literals.empty()) return false;
-  const Atom& head = rule.head->front();
-  if (!head.arguments) return true;
-  for (const Term& term : *head.arguments) {
-    if (term.kind == TermKind::Variable) return false;
-  }
-  return true;
+// C of a rule that can be rejected.
+int32_t complementPredicate(const Rejectability& analysis, unsigned level, const Atom& head) {
+  const std::string& name = nameOf(predicates, head.predicate);
+  int32_t arity = arityOfHead(head);
+  std::string complement = complementName(name);
+  auto known = find(predicates, complement);
+  if (known && goesThroughLevels(analysis, *known)) complement = complementUpdatePredicate(name, level + 1, arity);
+  return enterGeneratedPredicate(complement, arity);
 }
 
 // The rejection predicate of a rule (or of a group of facts), entered and
@@ -125,6 +113,16 @@ void addGroupRules(const FactGroup& group, unsigned level, const RewriteSettings
 }
 }  // namespace
 
+bool sharesFactsRejection(const Rule& rule) {
+  if (rule.body && !rule.body->literals.empty()) return false;
+  const Atom& head = rule.head->front();
+  if (!head.arguments) return true;
+  for (const Term& term : *head.arguments) {
+    if (term.kind == TermKind::Variable) return false;
+  }
+  return true;
+}
+
 void rewriteLeanProgram(UpdateProgram& program, unsigned level, const Rejectability& analysis,
                         const RewriteSettings& settings) {
   std::vector<FactGroup> groups;
@@ -132,13 +130,13 @@ void rewriteLeanProgram(UpdateProgram& program, unsigned level, const Rejectabil
   for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
     Rule& rule = program.rules[number];
     Atom& head = rule.head->front();
-    LeanHead lean = leanHead(analysis, level, number, head);
     if (!canBeRejected(analysis, level, number)) {
-      head.predicate = lean.predicate;
+      head.predicate = headPredicate(analysis, level, number, head);
       addRule(std::move(rule), "rewritten rule", settings);
       continue;
     }
-    if (!isGroundFact(rule)) {
+    if (!sharesFactsRejection(rule)) {
+      LeanHead lean{headPredicate(analysis, level, number, head), complementPredicate(analysis, level, head)};
       addRejectableRule(rule, level, static_cast<unsigned>(number), lean, settings);
       continue;
     }
@@ -146,11 +144,12 @@ void rewriteLeanProgram(UpdateProgram& program, unsigned level, const Rejectabil
     if (added) {
       int32_t arity = arityOfHead(head);
       auto first = static_cast<unsigned>(number);
+      LeanHead lean{head.predicate, complementPredicate(analysis, level, head)};
       groups.push_back(FactGroup{head.predicate, lean, first,
                                  enterGeneratedPredicate(factsPredicate(level, first, arity), arity)});
     }
     FactGroup& group = groups[at->second];
-    if (lean.predicate != head.predicate) group.lean.predicate = lean.predicate;
+    if (group.lean.predicate == head.predicate) group.lean.predicate = headPredicate(analysis, level, number, head);
     head.predicate = group.facts;
     addRule(std::move(rule), "rewritten rule", settings);
   }
