@@ -43,20 +43,28 @@ int32_t complementPredicate(const Rejectability& analysis, unsigned level, const
   return enterGeneratedPredicate(complement, arity);
 }
 
-// The rejection predicate of a rule (or of a group of facts), entered and
-// listed for the minimality machinery.
-int32_t enterRejection(unsigned level, unsigned rule, int32_t arity, std::optional<int32_t> factsOf,
-                       const RewriteSettings& settings) {
-  std::string rejection = rejectionPredicate(level, rule, arity);
-  rejectionPredicates.push_back(RejectionPredicate{rejection, level, arity});
-  if (factsOf) factsRejections.push_back(FactsRejection{rejection, level, *factsOf});
-  if (testsMinimality(settings)) addRejectionConstraint(rejection, level + 1, arity, settings);
-  return enterGeneratedPredicate(rejection, arity);
-}
-
 void addRule(Rule rule, std::string_view entry, const RewriteSettings& settings) {
   rewrittenRules.push_back(std::move(rule));
   traceAdded(settings, entry, rewrittenRules.back(), toRewrittenRules);
+}
+
+// rej_Pi_Rj(vars) :- body, listed for the minimality machinery (factsOf:
+// the head predicate of facts that share it), and with -min or -strict its
+// constraint; returns rej_Pi_Rj(vars).
+Atom addRejection(unsigned level, unsigned rule, const std::optional<TermList>& vars, std::optional<int32_t> factsOf,
+                  Body body, const RewriteSettings& settings) {
+  auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
+  std::string rejection = rejectionPredicate(level, rule, arity);
+  rejectionPredicates.push_back(RejectionPredicate{rejection, level, arity});
+  if (factsOf) factsRejections.push_back(FactsRejection{rejection, level, *factsOf});
+  int32_t index = enterGeneratedPredicate(rejection, arity);
+  Rule rejectionRule;
+  rejectionRule.head.emplace();
+  rejectionRule.head->push_back(makeAtom(index, vars));
+  rejectionRule.body = std::move(body);
+  addRule(std::move(rejectionRule), "rejection rule", settings);
+  if (testsMinimality(settings)) addRejectionConstraint(rejection, level + 1, arity, settings);
+  return makeAtom(index, vars);
 }
 
 // rule becomes H(t) :- B, not R: R is its rejection atom, or C(t) itself.
@@ -66,16 +74,9 @@ void addRejectableRule(Rule& rule, unsigned level, unsigned number, const LeanHe
   Atom complement = makeAtom(lean.complement, head.arguments);
   if (!rule.body) rule.body.emplace();
   if (keepsRejectionAtoms(settings)) {
-    auto vars = ruleVariables(rule);
-    int32_t rejection = enterRejection(level, number, static_cast<int32_t>(vars ? vars->size() : 0), std::nullopt,
-                                       settings);
-    Rule rejectionRule;
-    rejectionRule.head.emplace();
-    rejectionRule.head->push_back(makeAtom(rejection, vars));
-    rejectionRule.body = *rule.body;
-    addLiteral(*rejectionRule.body, positive(std::move(complement)));
-    addRule(std::move(rejectionRule), "rejection rule", settings);
-    complement = makeAtom(rejection, vars);
+    Body body = *rule.body;
+    addLiteral(body, positive(std::move(complement)));
+    complement = addRejection(level, number, ruleVariables(rule), std::nullopt, std::move(body), settings);
   }
   addLiteral(*rule.body, negative(std::move(complement)));
   head.predicate = lean.predicate;
@@ -95,14 +96,9 @@ void addGroupRules(const FactGroup& group, unsigned level, const RewriteSettings
   auto vars = variableList(arity);
   Atom negated = makeAtom(group.lean.complement, vars);
   if (keepsRejectionAtoms(settings)) {
-    int32_t rejection = enterRejection(level, group.first, arity, group.predicate, settings);
-    Rule rejectionRule;
-    rejectionRule.head.emplace();
-    rejectionRule.head->push_back(makeAtom(rejection, vars));
-    rejectionRule.body = makeBody(positive(makeAtom(group.facts, vars)));
-    addLiteral(*rejectionRule.body, positive(std::move(negated)));
-    addRule(std::move(rejectionRule), "rejection rule", settings);
-    negated = makeAtom(rejection, vars);
+    Body body = makeBody(positive(makeAtom(group.facts, vars)));
+    addLiteral(body, positive(std::move(negated)));
+    negated = addRejection(level, group.first, vars, group.predicate, std::move(body), settings);
   }
   Rule rule;
   rule.head.emplace();
