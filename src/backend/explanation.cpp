@@ -403,13 +403,6 @@ FactsRejections& factsRejectionsRead() {
   return facts;
 }
 
-// A ground argument as the solver prints it: 007 is the integer 7.
-std::string answerValue(const Term& term) {
-  std::string text = termText(term, {});
-  auto number = integerOf(text);
-  return number ? std::to_string(*number) : text;
-}
-
 // The atom that rejects the rule at place with these values of its
 // variables: for a ground fact that shares its rejection with the facts of
 // its head and level, that rejection with the head's arguments.
@@ -424,7 +417,7 @@ std::string rejectionOf(RulePlace place, const Rule& rule, const Binding& bindin
       char separator = '(';
       for (const Term& term : *head.arguments) {
         text += separator;
-        text += answerValue(term);
+        text += termText(term, binding);
         separator = ',';
       }
       return text + ')';
@@ -521,32 +514,22 @@ bool hasValues(const Atom& head, const std::vector<std::string>& values) {
   std::size_t at = 0;
   if (head.arguments) {
     for (const Term& term : *head.arguments) {
-      if (answerValue(term) != values[at++]) return false;
+      if (termText(term, {}) != values[at++]) return false;
     }
   }
   return true;
 }
 
 // The facts of the program that share a rejection, with the head predicate
-// and the arguments as the solver printed them.
+// and the arguments.
 std::vector<RulePlace> factsWithHead(unsigned program, int32_t predicate, const std::vector<std::string>& values) {
   std::vector<RulePlace> facts;
-  auto keep = [&](RulePlace place) {
+  for (RulePlace place : rulesWithHead(predicate, values)) {
     const Rule& rule = kept.programs[place.program][place.rule];
     if (place.program == program && sharesFactsRejection(rule) && hasValues(rule.head->front(), values)) {
       facts.push_back(place);
     }
-  };
-  for (RulePlace place : rulesWithHead(predicate, values)) keep(place);
-  auto rules = kept.byHead.find(predicate);
-  if (!facts.empty() || values.empty() || !integerOf(values.front()) || rules == kept.byHead.end()) return facts;
-  // A number the input wrote otherwise (007) has its own first argument.
-  for (const auto& [first, places] : rules->second.byFirstArgument) {
-    if (first != values.front() && integerOf(first) == integerOf(values.front())) {
-      for (RulePlace place : places) keep(place);
-    }
   }
-  std::sort(facts.begin(), facts.end(), [](RulePlace a, RulePlace b) { return a.rule < b.rule; });
   return facts;
 }
 }  // namespace
