@@ -9,6 +9,8 @@
 #include "model/atom_scan.h"
 #include "model/source_files.h"
 #include "rewrite/generated_names.h"
+#include "rewrite/lean_rewriting.h"
+#include "rewrite/rewritten_program.h"
 
 namespace {
 struct RulePlace {
@@ -24,10 +26,24 @@ struct HeadRules {
   std::unordered_map<std::string, std::vector<RulePlace>> byFirstArgument;
 };
 
+// The lean mode's rejections of the facts of one head predicate and level:
+// by name, and by level and head predicate. Read from the rewriting's list
+// when first needed.
+struct FactsRejections {
+  bool read = false;
+  std::unordered_map<std::string, int32_t> headOf;
+  std::unordered_map<uint64_t, std::string> byLevelAndHead;
+};
+
+uint64_t levelAndHead(unsigned level, int32_t predicate) {
+  return (static_cast<uint64_t>(level) << 32) | static_cast<uint32_t>(predicate);
+}
+
 // The rules as read, and for each head predicate the rules that have it.
 struct KeptRules {
   std::vector<std::vector<Rule>> programs;
   std::unordered_map<int32_t, HeadRules> byHead;
+  FactsRejections facts;
 };
 
 KeptRules& kept = *new KeptRules;
@@ -376,6 +392,40 @@ std::string rejectionAtomText(unsigned program, unsigned rule, const Binding& bi
   return text + ')';
 }
 
+FactsRejections& factsRejectionsRead() {
+  FactsRejections& facts = kept.facts;
+  if (facts.read) return facts;
+  facts.read = true;
+  for (const FactsRejection& rejection : factsRejections) {
+    facts.headOf.emplace(rejection.name, rejection.headPredicate);
+    facts.byLevelAndHead.emplace(levelAndHead(rejection.level, rejection.headPredicate), rejection.name);
+  }
+  return facts;
+}
+
+// The atom that rejects the rule at place with these values of its
+// variables: for a ground fact that shares its rejection with the facts of
+// its head and level, that rejection with the head's arguments.
+std::string rejectionOf(RulePlace place, const Rule& rule, const Binding& binding, std::size_t arity) {
+  if (sharesFactsRejection(rule)) {
+    const FactsRejections& facts = factsRejectionsRead();
+    const Atom& head = rule.head->front();
+    auto shared = facts.byLevelAndHead.find(levelAndHead(place.program, head.predicate));
+    if (shared != facts.byLevelAndHead.end()) {
+      std::string text = shared->second;
+      if (!head.arguments) return text;
+      char separator = '(';
+      for (const Term& term : *head.arguments) {
+        text += separator;
+        text += termText(term, binding);
+        separator = ',';
+      }
+      return text + ')';
+    }
+  }
+  return rejectionAtomText(place.program, place.rule, binding, arity);
+}
+
 RuleReference referenceTo(RulePlace place, const Binding& binding) {
   const Rule& rule = kept.programs[place.program][place.rule];
   return RuleReference{place.program, place.rule, sourceFileName(rule.source.file), rule.source.line,
@@ -392,7 +442,7 @@ std::optional<RuleReference> appliedInstance(RulePlace place, const std::vector<
   Search search{answer, index, searchOrder(rule), Binding(arity), {}, {}};
   if (!matchArguments(rule.head->front(), headValues, search.binding, search.bound)) return std::nullopt;
   search.accept = [&]() {
-    return newest || answer.atoms.count(rejectionAtomText(place.program, place.rule, search.binding, arity)) == 0;
+    return newest || answer.atoms.count(rejectionOf(place, rule, search.binding, arity)) == 0;
   };
   if (!solve(search, 0)) return std::nullopt;
   return referenceTo(place, search.binding);
@@ -441,44 +491,87 @@ void keepRulesForExplanation(const UpdateSequence& sequence) {
   }
 }
 
+namespace {
+// The rules whose head has the predicate and can have these arguments, in
+// program and rule order.
+std::vector<RulePlace> rulesWithHead(int32_t predicate, const std::vector<std::string>& headValues) {
+  auto rules = kept.byHead.find(predicate);
+  if (rules == kept.byHead.end()) return {};
+  std::vector<RulePlace> places = rules->second.general;
+  if (headValues.empty()) return places;
+  auto matching = rules->second.byFirstArgument.find(headValues.front());
+  if (matching == rules->second.byFirstArgument.end()) return places;
+  places.insert(places.end(), matching->second.begin(), matching->second.end());
+  std::inplace_merge(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(rules->second.general.size()),
+                     places.end(), [](RulePlace a, RulePlace b) {
+                       return a.program != b.program ? a.program < b.program : a.rule < b.rule;
+                     });
+  return places;
+}
+
+bool hasValues(const Atom& head, const std::vector<std::string>& values) {
+  if ((head.arguments ? head.arguments->size() : 0) != values.size()) return false;
+  std::size_t at = 0;
+  if (head.arguments) {
+    for (const Term& term : *head.arguments) {
+      if (termText(term, {}) != values[at++]) return false;
+    }
+  }
+  return true;
+}
+
+// The facts of the program that share a rejection, with the head predicate
+// and the arguments.
+std::vector<RulePlace> factsWithHead(unsigned program, int32_t predicate, const std::vector<std::string>& values) {
+  std::vector<RulePlace> facts;
+  for (RulePlace place : rulesWithHead(predicate, values)) {
+    const Rule& rule = kept.programs[place.program][place.rule];
+    if (place.program == program && sharesFactsRejection(rule) && hasValues(rule.head->front(), values)) {
+      facts.push_back(place);
+    }
+  }
+  return facts;
+}
+}  // namespace
+
 std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer) {
   std::vector<RejectedRule> rejected;
   if (answer.rejections.empty()) return rejected;
   AnswerIndex index = indexAnswer(answer);
+  const FactsRejections& facts = factsRejectionsRead();
   for (const std::string& atom : answer.rejections) {
     auto name = readRejection(atom);
     if (!name) continue;
     const Rule& rule = kept.programs[name->program][name->rule];
-    Binding binding(name->values.begin(), name->values.end());
-    RejectedRule entry{referenceTo(RulePlace{name->program, name->rule}, binding), atom, {}};
+    const Atom& head = rule.head->front();
+    auto shared = facts.headOf.find(atom.substr(0, atom.find('(')));
+    // Each of the facts a shared rejection stands for is rejected; its
+    // arguments are their head's.
+    std::vector<RulePlace> places{RulePlace{name->program, name->rule}};
+    Binding binding;
+    if (shared != facts.headOf.end()) {
+      places = factsWithHead(name->program, shared->second, name->values);
+      if (places.empty()) continue;
+    } else {
+      binding.assign(name->values.begin(), name->values.end());
+    }
     // The head's arguments in this instance, which a rejecting rule's head
     // must have too.
-    const Atom& head = rule.head->front();
+    const Atom& instanceHead = kept.programs[places.front().program][places.front().rule].head->front();
     std::vector<std::string> headValues;
-    if (head.arguments) {
-      for (const Term& term : *head.arguments) headValues.push_back(termText(term, binding));
+    if (instanceHead.arguments) {
+      for (const Term& term : *instanceHead.arguments) headValues.push_back(termText(term, binding));
     }
+    std::vector<RuleReference> rejectedBy;
     auto complement = find(predicates, complementName(nameOf(predicates, head.predicate)));
-    auto candidates = complement ? kept.byHead.find(*complement) : kept.byHead.end();
-    if (candidates != kept.byHead.end()) {
-      std::vector<RulePlace> places = candidates->second.general;
-      if (!headValues.empty()) {
-        auto matching = candidates->second.byFirstArgument.find(headValues.front());
-        if (matching != candidates->second.byFirstArgument.end()) {
-          places.insert(places.end(), matching->second.begin(), matching->second.end());
-          std::inplace_merge(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(candidates->second.general.size()),
-                             places.end(), [](RulePlace a, RulePlace b) {
-                               return a.program != b.program ? a.program < b.program : a.rule < b.rule;
-                             });
-        }
-      }
-      for (RulePlace place : places) {
+    if (complement) {
+      for (RulePlace place : rulesWithHead(*complement, headValues)) {
         if (place.program <= name->program) continue;
         auto applied = appliedInstance(place, headValues, answer, index);
-        if (applied) entry.rejectedBy.push_back(std::move(*applied));
+        if (applied) rejectedBy.push_back(std::move(*applied));
       }
     }
-    rejected.push_back(std::move(entry));
+    for (RulePlace place : places) rejected.push_back(RejectedRule{referenceTo(place, binding), atom, rejectedBy});
   }
   std::stable_sort(rejected.begin(), rejected.end(), [](const RejectedRule& a, const RejectedRule& b) {
     return a.rule.program != b.rule.program ? a.rule.program < b.rule.program : a.rule.rule < b.rule.rule;

@@ -5,7 +5,9 @@
 // reject that instance are the rules of newer programs whose head, with the
 // same arguments, is the complement of its head and that are applied in the
 // answer set: their body holds for some values and they are not rejected
-// themselves.
+// themselves. The lean mode's rejection shared by the ground facts of one
+// head predicate and program has their head's arguments instead, and each
+// fact with those arguments is listed.
 #include <string>
 #include <vector>
 

@@ -13,6 +13,7 @@ RewriteSettings rewriteSettings() {
   settings.mode = options.rewriteMode;
   settings.minimal = options.minimal;
   settings.strict = options.strict;
+  settings.explain = options.explain;
   settings.brookConstraints = options.evaluatorType == EvaluatorType::Brook;
   settings.trace = options.debug;
   settings.dialect = dialectOf(options.evaluatorType);

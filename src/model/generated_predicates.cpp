@@ -81,6 +81,9 @@ void putGeneratedName(Sink& sink, int32_t predicate) {
     case GeneratedKind::Rejection:
       putLevelRule(sink, "rej", record.level, record.rule);
       break;
+    case GeneratedKind::Facts:
+      putLevelRule(sink, "fact", record.level, record.rule);
+      break;
     case GeneratedKind::MinimalityRejection: {
       const GeneratedPredicate& rejection = generatedRecord(record.base);
       putLevelRule(sink, "mrej", rejection.level, rejection.rule);

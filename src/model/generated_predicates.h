@@ -15,7 +15,9 @@ inline constexpr int32_t firstGeneratedIndex = int32_t{1} << 30;
 
 inline bool isGeneratedIndex(int32_t predicate) { return predicate >= firstGeneratedIndex; }
 
-enum class GeneratedKind : uint8_t { Update, Rejection, MinimalityRejection, Truth, Ok, OkLevel, Equality };
+// Facts: in the lean mode, the ground facts of one head predicate and level
+// that can be rejected, named after the first of them.
+enum class GeneratedKind : uint8_t { Update, Rejection, Facts, MinimalityRejection, Truth, Ok, OkLevel, Equality };
 
 struct GeneratedPredicate {
   GeneratedKind kind = GeneratedKind::Update;
@@ -24,8 +26,8 @@ struct GeneratedPredicate {
   // Update: the user's predicate; MinimalityRejection: its rejection
   // predicate (a generated index).
   int32_t base = 0;
-  unsigned level = 0;  // Update, Rejection, OkLevel; Equality: the first number
-  unsigned rule = 0;   // Rejection; Equality: the second number
+  unsigned level = 0;  // Update, Rejection, Facts, OkLevel; Equality: the first number
+  unsigned rule = 0;   // Rejection, Facts; Equality: the second number
   int32_t declash = -1;  // the de-clashing counter, -1 for none
 };
 

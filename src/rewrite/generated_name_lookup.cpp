@@ -10,7 +10,7 @@
 namespace generated_names_detail {
 NameFamily familyOfKind(GeneratedKind kind) {
   if (kind == GeneratedKind::Update) return NameFamily::Update;
-  if (kind == GeneratedKind::Rejection) return NameFamily::Rejection;
+  if (kind == GeneratedKind::Rejection || kind == GeneratedKind::Facts) return NameFamily::Rejection;
   return NameFamily::Minimality;
 }
 
@@ -115,6 +115,11 @@ std::optional<int32_t> findOther(std::string_view name) {
     rest.remove_prefix(5);
     auto numbers = readLevelRule(rest);
     return numbers ? ifNamed(entryAt(names.rejections, numbers->first, numbers->second), name) : std::nullopt;
+  }
+  if (rest.starts_with("fact_P")) {
+    rest.remove_prefix(6);
+    auto numbers = readLevelRule(rest);
+    return numbers ? ifNamed(entryAt(names.facts, numbers->first, numbers->second), name) : std::nullopt;
   }
   if (rest.starts_with("mrej_P")) {
     rest.remove_prefix(6);

@@ -205,6 +205,16 @@ int32_t rejectionPredicateOf(unsigned level, unsigned rule, int32_t arity) {
   return made;
 }
 
+int32_t factsPredicateOf(unsigned level, unsigned rule, int32_t arity) {
+  GeneratedNames& names = generatedNames;
+  int32_t known = entryAt(names.facts, level, rule);
+  if (known >= 0) return known;
+  int32_t made = makeGenerated(recordOf(GeneratedKind::Facts, arity, level, rule), levelRuleName("fact", level, rule),
+                               "Error storing fact predicate.");
+  store(names.facts, level, rule, made);
+  return made;
+}
+
 int32_t minimalityRejectionOf(int32_t rejection, int32_t arity) {
   const GeneratedPredicate* facts = rejectionRecord(rejection);
   if (facts == nullptr) return rejection;

@@ -41,6 +41,7 @@ struct GeneratedNames {
   std::vector<uint8_t> updateMade;  // by user predicate * 2 + complement
   std::vector<std::vector<int32_t>> rejections;             // by level, by rule
   std::vector<std::vector<int32_t>> minimalityRejections;  // by level, by rule
+  std::vector<std::vector<int32_t>> facts;                 // lean mode: by level, by first rule
   int32_t truth = -1;
   int32_t ok = -1;
   std::vector<int32_t> okLevels;
@@ -66,6 +67,9 @@ std::string complementName(std::string_view name);
 // complement.
 int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, int32_t arity);
 int32_t rejectionPredicateOf(unsigned level, unsigned rule, int32_t arity);
+// Lean mode: the facts of one head predicate and level that can be
+// rejected, named after the first of them (rule).
+int32_t factsPredicateOf(unsigned level, unsigned rule, int32_t arity);
 // The minimality rejection predicate of a made rejection predicate; any
 // other predicate is its own.
 int32_t minimalityRejectionOf(int32_t rejection, int32_t arity);

@@ -1,5 +1,6 @@
-// For each predicate p whose update predicate some rule of level T defines
-// (the highest such level), p and its complement each on their own:
+// For each predicate p that goes through its update predicates (an older
+// rule's rejection reads them), T being the highest level whose rule
+// defines one, p and its complement each on their own:
 //   p_P(L-1)(X) :- p_PL(X).    for L = T, ..., 1
 //   p(X) :- p_P0(X).
 // Levels above T hold nothing of p, so nothing is carried down from them.

@@ -1,6 +1,6 @@
 #pragma once
-// Propagation in the lean mode: only the update predicates that a rule
-// defines, and only from the highest level that defines one downwards.
+// Propagation in the lean mode: only the update predicates that a rejection
+// reads, and only from the highest level that defines one downwards.
 #include "rewrite/rejectability.h"
 #include "rewrite/rewrite_settings.h"
 

@@ -187,6 +187,7 @@ class PairMatcher {
       Entry& met = entry->second;
       if (met.maxLevel > head.level) flags |= canBeRejectedBit;
       if (met.minLevel < head.level) flags |= canRejectOlderBit;
+      if (met.minLevel <= head.level) flags |= meetsNotNewerBit;
       met.metMin = std::min(met.metMin, head.level);
       met.metMax = std::max(met.metMax, head.level);
     }
@@ -201,6 +202,7 @@ class PairMatcher {
           unsigned level = indexed_[number].level;
           if (entry.metMax > level) indexedFlags_[number] |= canBeRejectedBit;
           if (entry.metMin < level) indexedFlags_[number] |= canRejectOlderBit;
+          if (entry.metMin <= level) indexedFlags_[number] |= meetsNotNewerBit;
         }
       }
     }
@@ -247,8 +249,9 @@ void matchPair(const std::vector<Head>& first, std::vector<uint8_t>& firstFlags,
                std::vector<uint8_t>& secondFlags) {
   if (!sameArity(first, second)) {
     // Cannot happen after parsing; stay on the safe side.
-    std::fill(firstFlags.begin(), firstFlags.end(), canBeRejectedBit | canRejectOlderBit);
-    std::fill(secondFlags.begin(), secondFlags.end(), canBeRejectedBit | canRejectOlderBit);
+    constexpr uint8_t all = canBeRejectedBit | canRejectOlderBit | meetsNotNewerBit;
+    std::fill(firstFlags.begin(), firstFlags.end(), all);
+    std::fill(secondFlags.begin(), secondFlags.end(), all);
     return;
   }
   bool firstSmaller = first.size() <= second.size();
@@ -261,11 +264,34 @@ void matchPair(const std::vector<Head>& first, std::vector<uint8_t>& firstFlags,
 }
 }  // namespace
 
+namespace {
+// Whether a rejection of one of these heads must read the complement's
+// update predicate: a complementary head at the same level or below would
+// make the complement's user predicate hold more than the newer levels say.
+bool rejectionsNeedLevels(const std::vector<uint8_t>& flags) {
+  return std::any_of(flags.begin(), flags.end(), [](uint8_t bits) {
+    return (bits & canBeRejectedBit) != 0 && (bits & meetsNotNewerBit) != 0;
+  });
+}
+
+void record(Rejectability& analysis, const std::vector<Head>& heads, const std::vector<uint8_t>& flags,
+            std::size_t predicate, bool throughLevels) {
+  analysis.throughLevels[predicate] = throughLevels ? 1 : 0;
+  for (std::size_t number = 0; number < heads.size(); ++number) {
+    analysis.rules[heads[number].level][heads[number].rule] = flags[number];
+    if (!throughLevels || (flags[number] & canRejectOlderBit) == 0) continue;
+    unsigned& above = analysis.updateLevelsAbove[predicate];
+    above = std::max(above, heads[number].level + 1);
+  }
+}
+}  // namespace
+
 Rejectability analyseRejectability(const UpdateSequence& sequence) {
   Rejectability analysis;
   analysis.rules.resize(sequence.programs.size());
   const auto predicateCount = static_cast<std::size_t>(count(predicates));
   analysis.updateLevelsAbove.assign(predicateCount, 0);
+  analysis.throughLevels.assign(predicateCount, 0);
 
   std::vector<std::vector<Head>> headsOf(predicateCount);
   for (unsigned level = 0; level < sequence.programs.size(); ++level) {
@@ -289,17 +315,8 @@ Rejectability analyseRejectability(const UpdateSequence& sequence) {
     firstFlags.assign(headsOf[predicate].size(), 0);
     secondFlags.assign(headsOf[other].size(), 0);
     matchPair(headsOf[predicate], firstFlags, headsOf[other], secondFlags);
-    auto record = [&analysis](const std::vector<Head>& heads, const std::vector<uint8_t>& flags,
-                              std::size_t index) {
-      for (std::size_t number = 0; number < heads.size(); ++number) {
-        if (flags[number] == 0) continue;
-        analysis.rules[heads[number].level][heads[number].rule] = flags[number];
-        unsigned& above = analysis.updateLevelsAbove[index];
-        above = std::max(above, heads[number].level + 1);
-      }
-    };
-    record(headsOf[predicate], firstFlags, predicate);
-    record(headsOf[other], secondFlags, other);
+    record(analysis, headsOf[predicate], firstFlags, predicate, rejectionsNeedLevels(secondFlags));
+    record(analysis, headsOf[other], secondFlags, other, rejectionsNeedLevels(firstFlags));
   }
   return analysis;
 }

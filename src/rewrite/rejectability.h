@@ -12,29 +12,41 @@
 struct Rejectability {
   // Per level, per rule number: the bits below.
   std::vector<std::vector<uint8_t>> rules;
-  // Per predicate index of a head: the highest level at which a rule that
-  // needs the update predicate (one that can be rejected or can reject)
-  // has that head, plus one; 0 when there is none.
+  // Per predicate index p of a head, 1 when p goes through its update
+  // predicates: the rejections of -p's rules read p_P(i+1), because some
+  // rule of -p that can be rejected meets a head of p at its own level or
+  // below. Otherwise they read p itself, which then holds just what the
+  // newer levels derive of those instances, and every rule of p derives p.
+  std::vector<uint8_t> throughLevels;
+  // Per predicate index going through its levels: the highest level of a
+  // rule of it that can reject an older one, plus one; 0 for the others.
   std::vector<unsigned> updateLevelsAbove;
 };
 
 inline constexpr uint8_t canBeRejectedBit = 1;
 inline constexpr uint8_t canRejectOlderBit = 2;
+// A complementary head at the same level or below.
+inline constexpr uint8_t meetsNotNewerBit = 4;
 
 // Linear in the number of rules for ground heads; heads with variables cost
 // one look-up per pattern of argument positions, not per head.
 Rejectability analyseRejectability(const UpdateSequence& sequence);
 
-// How many rules the lean rewriting makes of the sequence: one per rule, a
-// rejection rule for each that can be rejected, and the propagation rules.
+// At most how many rules the lean rewriting makes of the sequence: one per
+// rule, a rejection rule for each that can be rejected, and the propagation
+// rules.
 std::size_t leanRuleCount(const Rejectability& analysis);
 
 inline bool canBeRejected(const Rejectability& analysis, unsigned level, std::size_t rule) {
   return (analysis.rules[level][rule] & canBeRejectedBit) != 0;
 }
-// A rule that can neither be rejected nor reject anything derives its head
-// for the user's predicate directly: no level above it can take it back and
-// no level below looks at it.
-inline bool derivesDirectly(const Rejectability& analysis, unsigned level, std::size_t rule) {
-  return analysis.rules[level][rule] == 0;
+inline bool goesThroughLevels(const Rejectability& analysis, int32_t predicate) {
+  auto index = static_cast<std::size_t>(predicate);
+  return index < analysis.throughLevels.size() && analysis.throughLevels[index] != 0;
+}
+// Whether the rule derives its head's update predicate of its level rather
+// than the user's predicate: only what an older rule's rejection reads.
+inline bool derivesUpdatePredicate(const Rejectability& analysis, unsigned level, std::size_t rule,
+                                   int32_t headPredicate) {
+  return goesThroughLevels(analysis, headPredicate) && (analysis.rules[level][rule] & canRejectOlderBit) != 0;
 }

@@ -13,9 +13,6 @@
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
-namespace {
-void addRejectionConstraint(int32_t rejection, unsigned level, int32_t arity, const RewriteSettings& settings);
-}  // namespace
 
 void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, const RewriteSettings& settings) {
@@ -54,7 +51,6 @@ void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
   if (testsMinimality(settings)) addRejectionConstraint(rejectionIndex, level + 1, arity, settings);
 }
 
-namespace {
 void addRejectionConstraint(int32_t rejection, unsigned level, int32_t arity, const RewriteSettings& settings) {
   auto vars = variableList(arity);
   int32_t minimalityIndex = minimalityRejectionOf(rejection, arity);
@@ -68,4 +64,3 @@ void addRejectionConstraint(int32_t rejection, unsigned level, int32_t arity, co
   addConstraint(globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint", constraint,
                 toGlobalMinimalityConstraints);
 }
-}  // namespace

@@ -11,6 +11,7 @@ struct RewriteSettings {
   RewriteMode mode = RewriteMode::Succinct;
   bool minimal = false;  // -min
   bool strict = false;   // -strict
+  bool explain = false;  // -explain reads the rejection atoms of the answer sets
   // brook's "NEG_p" is an ordinary atom: p and -p get a constraint each.
   bool brookConstraints = false;
   bool trace = false;  // -debug: "Added ..." lines on standard error
@@ -18,3 +19,6 @@ struct RewriteSettings {
 };
 
 inline bool testsMinimality(const RewriteSettings& settings) { return settings.minimal || settings.strict; }
+// Whether anything reads rejection atoms; the lean mode leaves them out
+// otherwise.
+inline bool keepsRejectionAtoms(const RewriteSettings& settings) { return testsMinimality(settings) || settings.explain; }

@@ -8,6 +8,7 @@
 RenderedGroup& rewrittenRules = *new RenderedGroup;
 RenderedGroup& globalMinimalityRules = *new RenderedGroup;
 RenderedGroup& globalMinimalityConstraints = *new RenderedGroup;
+std::vector<FactsRejection>& factsRejections = *new std::vector<FactsRejection>;
 
 Outcome rewriteFailure;
 
@@ -22,6 +23,7 @@ void resetRewrittenProgram() {
   release(rewrittenRules);
   release(globalMinimalityRules);
   release(globalMinimalityConstraints);
+  factsRejections.clear();
 }
 
 namespace {

@@ -17,6 +17,16 @@ extern RenderedGroup& rewrittenRules;
 extern RenderedGroup& globalMinimalityRules;
 extern RenderedGroup& globalMinimalityConstraints;
 
+// Lean mode: a rejection predicate of the facts of one head predicate and
+// level, one atom per list of arguments: duplicate facts are rejected
+// together.
+struct FactsRejection {
+  std::string name;
+  unsigned level = 0;
+  int32_t headPredicate = 0;
+};
+extern std::vector<FactsRejection>& factsRejections;
+
 inline constexpr std::string_view toRewrittenRules = "to the rewritten program rules.";
 inline constexpr std::string_view toGlobalMinimalityRules = "to the global minimaltiy (strictness) rules.";
 inline constexpr std::string_view toGlobalMinimalityConstraints = "to the global minimality (strictness) constraints.";

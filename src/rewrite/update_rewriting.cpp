@@ -3,10 +3,7 @@
 //   p_Pi(t) :- B.                         (i = n - 1; a fact gets "is_true"
 //                                          with -min or -strict, else an
 //                                          empty body)
-// In the lean mode a rule that cannot be rejected has no rejection literal
-// (a fact stays a fact), and one that can moreover reject nothing derives
-// the user's predicate directly:
-//   p_Pi(t) :- B.          p(t) :- B.
+// The lean mode has its own rules (rewrite/lean_rewriting.h).
 #include "rewrite/update_rewriting.h"
 
 #include "base/output.h"
@@ -14,6 +11,7 @@
 #include "rewrite/brook_constraints.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/lean_propagation.h"
+#include "rewrite/lean_rewriting.h"
 #include "rewrite/minimality_rules.h"
 #include "rewrite/propagation_rules.h"
 #include "rewrite/rejectability.h"
@@ -21,15 +19,10 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-// How a rule is rewritten: as specified, or (lean mode) without its
-// rejection literal, or for the user's predicate directly.
-enum class RewrittenForm { Full, WithoutRejection, Direct };
-
-// lean: the analysis of the lean mode, or null for the specified rewriting.
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
-                          const RewriteSettings& settings, const Rejectability* lean);
+                          const RewriteSettings& settings);
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast, const RewriteSettings& settings, RewrittenForm form);
+                      bool isLast, const RewriteSettings& settings);
 }  // namespace
 
 void resetRewriting() {
@@ -50,7 +43,11 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
     rewrittenRules.lengths.reserve(rewrittenRules.lengths.size() + leanRuleCount(*lean) + 1);
   }
   for (unsigned level = 0; level < programCount; ++level) {
-    rewriteUpdateProgram(sequence.programs[level], level, programCount, settings, lean ? &*lean : nullptr);
+    if (lean) {
+      rewriteLeanProgram(sequence.programs[level], level, *lean, settings);
+    } else {
+      rewriteUpdateProgram(sequence.programs[level], level, programCount, settings);
+    }
     if (settings.strict) addStrictnessRules(level + 1, settings);
     if (rewriteFailure) return rewriteFailure;
   }
@@ -68,56 +65,39 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
 
 namespace {
 void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
-                          const RewriteSettings& settings, const Rejectability* lean) {
+                          const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
   for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
-    RewrittenForm form = RewrittenForm::Full;
-    if (lean && derivesDirectly(*lean, level, number)) {
-      form = RewrittenForm::Direct;
-    } else if (lean && (isLast || !canBeRejected(*lean, level, number))) {
-      form = RewrittenForm::WithoutRejection;
-    }
-    if (!isLast && form == RewrittenForm::Full) {
-      addRejectionRule(rule, level, static_cast<unsigned>(number), vars, settings);
-    }
-    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, settings, form);
+    if (!isLast) addRejectionRule(rule, level, static_cast<unsigned>(number), vars, settings);
+    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, settings);
   }
 }
 }  // namespace
 
 namespace {
 void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast, const RewriteSettings& settings, RewrittenForm form) {
+                      bool isLast, const RewriteSettings& settings) {
   const Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
   const int32_t user = head.predicate;
-  const int32_t update = form != RewrittenForm::Direct ? updatePredicateOf(user, false, level, arity) : user;
-  // The body as written; in the full form after the truth atom that a fact
-  // gets with -min or -strict and before the rejection literal that the
-  // last level lacks, and a fact gets an empty body.
-  const bool full = form == RewrittenForm::Full;
-  const bool truth = full && !rule.body && isLast && testsMinimality(settings);
+  const int32_t update = updatePredicateOf(user, false, level, arity);
+  // The body as written, after the truth atom that a fact gets with -min or
+  // -strict and before the rejection literal that the last level lacks; a
+  // fact gets an empty body.
+  const bool truth = !rule.body && isLast && testsMinimality(settings);
   const int32_t truthAtom = truth ? truthPredicate() : 0;
-  const bool rejected = full && !isLast;
+  const bool rejected = !isLast;
   const int32_t rejection =
       rejected ? rejectionPredicateOf(level, ruleNumber, static_cast<int32_t>(vars ? vars->size() : 0)) : 0;
   const Dialect dialect = settings.dialect;
   addElement(rewrittenRules, settings, "rewritten rule", toRewrittenRules, [&](std::string& out) {
-    if (update != user) {
-      printAtomWith(out, dialect, [&](std::string& name) { appendUpdateName(name, update, user, false, level); },
-                    head.arguments);
-    } else {
-      printAtom(out, dialect, head);
-    }
+    printAtomWith(out, dialect, [&](std::string& name) { appendUpdateName(name, update, user, false, level); },
+                  head.arguments);
     for (std::size_t more = 1; more < rule.head->size(); ++more) {
       out += " v ";
       printAtom(out, dialect, (*rule.head)[more]);
-    }
-    if (!full && !rule.body) {
-      out += '.';
-      return;
     }
     out += " :- ";
     if (truth) printAtom(out, dialect, makeAtom(truthAtom));

@@ -2,8 +2,8 @@
 // brute-force update semantics (support/update_semantics): on seeded random
 // update sequences (propositional and first-order, tarn and brook, plain,
 // -min and -strict on the single-run path and with -candidates, all answer
-// sets, brave and cautious) both rewritings must report the answer sets and
-// verdicts of the semantics.
+// sets, brave and cautious; also with many facts in the older programs)
+// both rewritings must report the answer sets and verdicts of the semantics.
 //
 // EVO_DIFFERENTIAL_SEEDS sets the seeds per mode (default 300, 100 in
 // sanitizer builds).
@@ -75,7 +75,7 @@ TEST_P(LeanRewriting, ReportsWhatTheSpecifiedRewritingAndTheSemanticsReport) {
   checkEverySeed("lean-differential", [&](unsigned seed, const fs::path& dir, const fs::path& temporary) {
     DifferentialCase run = writeDifferentialCase(seed,
                                                  seed * 6271u + (mode.firstOrder ? 1u : 0u) + (mode.brook ? 2u : 0u) +
-                                                     4u * static_cast<unsigned>(mode.minimality),
+                                                     4u * static_cast<unsigned>(mode.minimality) + (mode.manyFacts ? 16u : 0u),
                                                  mode, dir, binaryDir);
     const auto& arguments = run.arguments;
     std::vector<std::string> problems;
@@ -127,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DifferentialMode{"propositional brook -strict", false, true, Minimality::Strict},
                     DifferentialMode{"first-order tarn", true, false, Minimality::None},
                     DifferentialMode{"first-order tarn -min", true, false, Minimality::Minimal},
-                    DifferentialMode{"first-order tarn -strict", true, false, Minimality::Strict}),
+                    DifferentialMode{"first-order tarn -strict", true, false, Minimality::Strict},
+                    // Facts that share their rules and rejections.
+                    DifferentialMode{"first-order tarn many facts", true, false, Minimality::None, true},
+                    DifferentialMode{"first-order tarn -min many facts", true, false, Minimality::Minimal, true},
+                    DifferentialMode{"propositional brook -strict many facts", false, true, Minimality::Strict, true}),
     [](const testing::TestParamInfo<DifferentialMode>& param) { return parameterName(param.param); });
 }  // namespace

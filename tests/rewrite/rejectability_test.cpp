@@ -10,7 +10,8 @@ struct RejectabilityCase {
   std::string name;
   std::string input;
   // Per rule: "." neither, "R" can be rejected, "r" can reject an older
-  // rule, "B" both; programs separated by "|".
+  // rule, "B" both; programs separated by "|". A complementary head at the
+  // same level and none below: "s", or "b" for one that can be rejected.
   std::string flags;
 };
 
@@ -18,7 +19,7 @@ std::string flagsOf(const Rejectability& analysis) {
   std::string text;
   for (std::size_t level = 0; level < analysis.rules.size(); ++level) {
     if (level > 0) text += '|';
-    for (uint8_t flags : analysis.rules[level]) text += ".RrB"[flags];
+    for (uint8_t flags : analysis.rules[level]) text += ".RrBsbrB"[flags];
   }
   return text;
 }
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RejectabilityOfRules,
     testing::Values(
         RejectabilityCase{"GroundHeads", "{ f0(c0). f0(c1000). } { -f0(c0) :- g. g. }", "R.|r."},
-        RejectabilityCase{"SameLevelRejectsNothing", "{ a. -a. } { b. }", "..|."},
+        RejectabilityCase{"SameLevelRejectsNothing", "{ a. -a. } { b. }", "ss|."},
+        RejectabilityCase{"SameLevelAndNewer", "{ a. -a. } { a :- c. }", "sb|r"},
         RejectabilityCase{"MiddleLevelBoth", "{ a. } { -a. } { a. }", "R|B|r"},
         RejectabilityCase{"NewerVariableHead", "{ p(a). p(b). q(a). } { -p(X) :- q(X). }", "RR.|r"},
         RejectabilityCase{"OlderVariableHeads", "{ p(X) :- q(X). p(Y) :- r(Y). } { -p(a). }", "RR|r"},
@@ -51,15 +53,37 @@ INSTANTIATE_TEST_SUITE_P(
         RejectabilityCase{"NegatedOlderHead", "{ -p(a). -p(b). } { p(b). }", ".R|r"}),
     [](const testing::TestParamInfo<RejectabilityCase>& param) { return param.param.name; });
 
-TEST(RejectabilityOfRules, UpdateLevelsOnlyForRulesThatNeedThem) {
+struct LevelsCase {
+  std::string name;
+  std::string input;
+  // "name:L" for each predicate that goes through its update predicates,
+  // L being its highest level with such a rule plus one.
+  std::string levels;
+};
+
+class UpdateLevels : public testing::TestWithParam<LevelsCase> {};
+
+TEST_P(UpdateLevels, OnlyWhereARejectionReadsThem) {
   resetProcessState();
   registerBuiltins();
-  parseText("{ p(a). q. } { -p(a). } { r. }");
+  parseText(GetParam().input);
   Rejectability analysis = analyseRejectability(updateSequence);
-  auto above = [&analysis](const char* name) { return analysis.updateLevelsAbove[*find(predicates, name)]; };
-  EXPECT_EQ(above("p"), 1u);
-  EXPECT_EQ(above("-p"), 2u);
-  EXPECT_EQ(above("q"), 0u);
-  EXPECT_EQ(above("r"), 0u);
+  std::string text;
+  for (int32_t index = 0; index < count(predicates); ++index) {
+    if (!goesThroughLevels(analysis, index)) continue;
+    if (!text.empty()) text += ' ';
+    text += nameOf(predicates, index) + ":" + std::to_string(analysis.updateLevelsAbove[static_cast<std::size_t>(index)]);
+  }
+  EXPECT_EQ(text, GetParam().levels);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateLevels,
+    testing::Values(LevelsCase{"NothingOlderMeetsTheRejecter", "{ p(a). q. } { -p(a). } { r. }", ""},
+                    LevelsCase{"MiddleLevelMeetsAnOlderHead", "{ a. } { -a. } { a. }", "a:3"},
+                    LevelsCase{"SameLevelHeads", "{ a. } { -a. a :- b. } { a :- c. }", "a:3"},
+                    LevelsCase{"OnlyTheInstancesThatMeet", "{ p(a). p(b). } { -p(X) :- q(X). } { p(b) :- r. }",
+                               "p:3"},
+                    LevelsCase{"NewestNeverRejected", "{ a. } { -a. }", ""}),
+    [](const testing::TestParamInfo<LevelsCase>& param) { return param.param.name; });
 }  // namespace

@@ -16,6 +16,7 @@ struct Setting {
   bool strict = false;
   EvaluatorType type = EvaluatorType::Tarn;
   RewriteMode mode = RewriteMode::Succinct;
+  bool explain = false;
 };
 
 struct RewriteCase {
@@ -51,6 +52,7 @@ RewriteSettings settingsOf(const Setting& setting) {
   settings.mode = setting.mode;
   settings.minimal = setting.minimal;
   settings.strict = setting.strict;
+  settings.explain = setting.explain;
   settings.brookConstraints = setting.type == EvaluatorType::Brook;
   settings.dialect = dialectOf(setting.type);
   return settings;
@@ -82,6 +84,7 @@ const Setting plain{false, false, EvaluatorType::Tarn, RewriteMode::Plain};
 const Setting brook{false, false, EvaluatorType::Brook};
 const Setting lean{false, false, EvaluatorType::Tarn, RewriteMode::Lean};
 const Setting leanMinimal{true, false, EvaluatorType::Tarn, RewriteMode::Lean};
+const Setting leanExplain{false, false, EvaluatorType::Tarn, RewriteMode::Lean, true};
 const Setting leanStrictBrook{false, true, EvaluatorType::Brook, RewriteMode::Lean};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,27 +144,38 @@ INSTANTIATE_TEST_SUITE_P(
                     "p_P0 :- p_P1.\nNEG_p_P0 :- NEG_p_P1.\np :- p_P0.\nNEG_p :- NEG_p_P0.",
                     ":- NEG_q.\n:- NEG_q, q.\n:- p, NEG_p.\n:- p_P0, NEG_p_P0.\n:- p_P1, NEG_p_P1.\n:- q, NEG_q.\n"
                     ":- rej_P0_R0, NEG_rej_P0_R0."},
-        // Only f0(c0) can be rejected; f0(c1000) and g derive the user's
-        // predicate directly, -f0(c0) keeps its update predicate for the
-        // rejection.
+        // Only f0(c0) can be rejected: it joins the facts of its head and
+        // level, whose one rule reads -f0 itself, as no older rule has that
+        // head. Without -min, -strict or -explain no rejection atom is made.
         RewriteCase{"LeanKeepsOnlyRejectableRules", "{ f0(c0). f0(c1000). } { -f0(c0) :- g. g. }", lean,
-                    "rej_P0_R0 :- -f0_P1(c0).\nf0_P0(c0) :- not rej_P0_R0.\nf0(c1000).\n-f0_P1(c0) :- g.\ng.\n"
-                    "-f0_P0(X0) :- -f0_P1(X0).\n-f0(X0) :- -f0_P0(X0).\nf0(X0) :- f0_P0(X0)."},
-        // The middle rule can be rejected and rejects: a chain from level 1.
-        RewriteCase{"LeanChainsOnlyFromTheHighestDefiningLevel", "{ p(X) :- q(X). q(a). } { -p(a). } { p(b). }",
+                    "fact_P0_R0(c0).\nf0(c1000).\nf0(X0) :- fact_P0_R0(X0), not -f0(X0).\n-f0(c0) :- g.\ng."},
+        RewriteCase{"LeanExplainKeepsRejectionAtoms", "{ f0(c0). f0(c1000). } { -f0(c0) :- g. g. }", leanExplain,
+                    "fact_P0_R0(c0).\nf0(c1000).\nrej_P0_R0(X0) :- fact_P0_R0(X0), -f0(X0).\n"
+                    "f0(X0) :- fact_P0_R0(X0), not rej_P0_R0(X0).\n-f0(c0) :- g.\ng."},
+        RewriteCase{"LeanRuleWithBody", "{ p(X) :- q(X). q(a). } { -p(a). } { p(b). }", lean,
+                    "p(X0) :- q(X0), not -p(X0).\nq(a).\n-p(a).\np(b)."},
+        RewriteCase{"LeanDuplicateFactsShareTheirRules", "{ p(a). p(b). p(a). } { -p(X) :- q(X). q(a). }", lean,
+                    "fact_P0_R0(a).\nfact_P0_R0(b).\nfact_P0_R0(a).\np(X0) :- fact_P0_R0(X0), not -p(X0).\n"
+                    "-p(X0) :- q(X0).\nq(a)."},
+        // -p(a) can be rejected and meets the older p(X): its rejection
+        // reads p_P2, which p(a) of level 2 derives; p(X) derives p itself.
+        RewriteCase{"LeanChainsOnlyWhereARejectionReadsIt", "{ p(X) :- q(X). q(a). } { -p(a) :- r. } { p(a) :- s. }",
                     lean,
-                    "rej_P0_R0(X0) :- q(X0), -p_P1(X0).\np_P0(X0) :- q(X0), not rej_P0_R0(X0).\nq(a).\n"
-                    "-p_P1(a).\np(b).\n-p_P0(X0) :- -p_P1(X0).\n-p(X0) :- -p_P0(X0).\np(X0) :- p_P0(X0)."},
+                    "p(X0) :- q(X0), not -p(X0).\nq(a).\n-p(a) :- r, not p_P2(a).\np_P2(a) :- s.\n"
+                    "p_P1(X0) :- p_P2(X0).\np_P0(X0) :- p_P1(X0).\np(X0) :- p_P0(X0)."},
+        RewriteCase{"LeanMiddleLevel", "{ a. } { -a. } { a. }", lean,
+                    "fact_P0_R0.\na :- fact_P0_R0, not -a.\nfact_P1_R0.\n-a :- fact_P1_R0, not a_P2.\na_P2.\n"
+                    "a_P1 :- a_P2.\na_P0 :- a_P1.\na :- a_P0."},
         RewriteCase{"LeanMinimalConstrainsOnlyRejectableRules", "{ a. b. } { -a. }", leanMinimal,
-                    "rej_P0_R0 :- -a_P1.\na_P0 :- not rej_P0_R0.\nb.\n-a_P1.\n"
-                    "-a_P0 :- -a_P1.\n-a :- -a_P0.\na :- a_P0.\nis_true :- .",
+                    "fact_P0_R0.\nb.\nrej_P0_R0 :- fact_P0_R0, -a.\na :- fact_P0_R0, not rej_P0_R0.\n-a.\n"
+                    "is_true :- .",
                     "", "", ":- rej_P0_R0, not mrej_P0_R0.\n:- not ok."},
         RewriteCase{"LeanStrictBrook", "{ a. b. } { -a. }", leanStrictBrook,
-                    "rej_P0_R0 :- NEG_a_P1.\na_P0 :- ~rej_P0_R0.\nb.\nNEG_a_P1.\n"
-                    "NEG_a_P0 :- NEG_a_P1.\nNEG_a :- NEG_a_P0.\na :- a_P0.\nis_true :- .",
-                    ":- NEG_a_P1, a_P1.\n:- a, NEG_a.\n:- a_P0, NEG_a_P0.\n"
-                    ":- a_P1, NEG_a_P1.\n:- b, NEG_b.\n:- eq_P1_R0, NEG_eq_P1_R0.\n:- eq_P2_R0, NEG_eq_P2_R0.\n"
-                    ":- eq_P3_R0, NEG_eq_P3_R0.\n:- is_true, NEG_is_true.\n:- mrej_P0_R0, NEG_mrej_P0_R0.\n"
+                    "fact_P0_R0.\nb.\nrej_P0_R0 :- fact_P0_R0, NEG_a.\na :- fact_P0_R0, ~rej_P0_R0.\nNEG_a.\n"
+                    "is_true :- .",
+                    ":- a, NEG_a.\n:- b, NEG_b.\n:- eq_P1_R0, NEG_eq_P1_R0.\n:- eq_P2_R0, NEG_eq_P2_R0.\n"
+                    ":- eq_P3_R0, NEG_eq_P3_R0.\n:- fact_P0_R0, NEG_fact_P0_R0.\n:- is_true, NEG_is_true.\n"
+                    ":- mrej_P0_R0, NEG_mrej_P0_R0.\n"
                     ":- ok, NEG_ok.\n:- ok_P1, NEG_ok_P1.\n:- ok_P2, NEG_ok_P2.\n:- rej_P0_R0, NEG_rej_P0_R0.",
                     "ok :- ok_P1.\neq_P1_R0 :- eq_P2_R0, ~ok_P1.\nok :- ok_P2.\neq_P2_R0 :- eq_P3_R0, ~ok_P2.\n"
                     "eq_P3_R0 :- is_true.",

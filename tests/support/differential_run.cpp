@@ -15,10 +15,35 @@
 namespace fs = std::filesystem;
 
 namespace semantics {
+namespace {
+void addFacts(std::vector<Program>& sequence, std::mt19937& random) {
+  auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  for (std::size_t level = 0; level + 1 < sequence.size(); ++level) {
+    Program& program = sequence[level];
+    const std::size_t own = program.size();
+    for (std::size_t at = 0; at < own; ++at) {
+      const Rule& rule = program[at];
+      bool fact = !rule.constraint && rule.positive.empty() && rule.negative.empty() && rule.head.argument != "X";
+      if (fact && pick(2) == 0) program.push_back(rule);
+    }
+    for (std::size_t newer = level + 1; newer < sequence.size(); ++newer) {
+      for (const Rule& rule : sequence[newer]) {
+        if (rule.constraint || rule.head.predicate == "d" || pick(3) != 0) continue;
+        Literal head = rule.head;
+        head.classical = !head.classical;
+        if (head.argument == "X") head.argument = constants[pick(static_cast<int>(constants.size()))];
+        for (int copies = 1 + pick(2); copies > 0; --copies) program.push_back(Rule{false, head, {}, {}});
+      }
+    }
+  }
+}
+}  // namespace
+
 DifferentialCase writeDifferentialCase(unsigned seed, std::uint32_t randomSeed, const DifferentialMode& mode,
                                        const fs::path& dir, const std::string& binaryDir) {
   std::mt19937 random(randomSeed);
   auto sequence = randomSequence(random, mode.firstOrder);
+  if (mode.manyFacts) addFacts(sequence, random);
   DifferentialCase result;
   result.input = text(sequence);
   std::ofstream(dir / "in.lp") << result.input;

@@ -17,6 +17,9 @@ struct DifferentialMode {
   bool firstOrder;
   bool brook;
   Minimality minimality;
+  // The older programs get more facts: duplicates of their own and facts
+  // that newer rules contradict, as in a knowledge base under updates.
+  bool manyFacts = false;
 };
 
 // One random sequence, written to in.lp, with what the semantics expects of it.

@@ -1,0 +1,151 @@
+// Rule j of level i, p(t) :- B, in the lean mode:
+//   H(t) :- B.                                          (cannot be rejected)
+//   rej_Pi_Rj(X) :- B+, C(t), B-.   H(t) :- B, not rej_Pi_Rj(X).
+//   H(t) :- B, not C(t).                                (no rejection atoms)
+// H is p_Pi for a rule whose instances an older rule's rejection reads, p
+// otherwise; C is -p_P(i+1) when -p goes through its levels, -p otherwise.
+// The ground facts of one head predicate and level that can be rejected
+// share rules (H = p_Pi when any of them needs it: p_Pi goes down to p):
+//   fact_Pi_Rj(t).  ...                                 (j: the first fact)
+//   rej_Pi_Rj(X) :- fact_Pi_Rj(X), C(X).   H(X) :- fact_Pi_Rj(X), not rej_Pi_Rj(X).
+//   H(X) :- fact_Pi_Rj(X), not C(X).                    (no rejection atoms)
+// Rejection atoms are left out unless -min, -strict or -explain reads them:
+// given B, rej_Pi_Rj(X) holds exactly when C(t) does.
+#include "rewrite/lean_rewriting.h"
+
+#include <unordered_map>
+
+#include "rewrite/generated_names.h"
+#include "rewrite/rejection_rules.h"
+#include "rewrite/rewritten_program.h"
+
+namespace {
+struct LeanHead {
+  int32_t predicate = 0;  // H
+  int32_t complement = 0;  // C
+};
+
+int32_t arityOfHead(const Atom& head) { return static_cast<int32_t>(head.arguments ? head.arguments->size() : 0); }
+
+int32_t headPredicate(const Rejectability& analysis, unsigned level, std::size_t rule, const Atom& head) {
+  if (!derivesUpdatePredicate(analysis, level, rule, head.predicate)) return head.predicate;
+  return updatePredicateOf(head.predicate, false, level, arityOfHead(head));
+}
+
+// C of a rule that can be rejected.
+int32_t complementPredicate(const Rejectability& analysis, unsigned level, const Atom& head) {
+  int32_t arity = arityOfHead(head);
+  std::string complement = complementName(nameOf(predicates, head.predicate));
+  auto known = find(predicates, complement);
+  if (known && goesThroughLevels(analysis, *known)) return updatePredicateOf(head.predicate, true, level + 1, arity);
+  return enterGeneratedPredicate(complement, arity);
+}
+
+void addRule(Rule rule, std::string_view entry, const RewriteSettings& settings) {
+  ::addRule(rewrittenRules, settings, entry, rule, toRewrittenRules);
+}
+
+// rej_Pi_Rj(vars) :- body, listed for the minimality machinery (factsOf:
+// the head predicate of facts that share it), and with -min or -strict its
+// constraint; returns rej_Pi_Rj(vars).
+Atom addRejection(unsigned level, unsigned rule, const std::optional<TermList>& vars, std::optional<int32_t> factsOf,
+                  Body body, const RewriteSettings& settings) {
+  auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
+  int32_t index = rejectionPredicateOf(level, rule, arity);
+  if (factsOf) factsRejections.push_back(FactsRejection{predicateName(index), level, *factsOf});
+  Rule rejectionRule;
+  rejectionRule.head.emplace();
+  rejectionRule.head->push_back(makeAtom(index, vars));
+  rejectionRule.body = std::move(body);
+  addRule(std::move(rejectionRule), "rejection rule", settings);
+  if (testsMinimality(settings)) addRejectionConstraint(index, level + 1, arity, settings);
+  return makeAtom(index, vars);
+}
+
+// rule becomes H(t) :- B, not R: R is its rejection atom, or C(t) itself.
+void addRejectableRule(Rule& rule, unsigned level, unsigned number, const LeanHead& lean,
+                       const RewriteSettings& settings) {
+  Atom& head = rule.head->front();
+  Atom complement = makeAtom(lean.complement, head.arguments);
+  if (!rule.body) rule.body.emplace();
+  if (keepsRejectionAtoms(settings)) {
+    Body body = *rule.body;
+    addLiteral(body, positive(std::move(complement)));
+    complement = addRejection(level, number, ruleVariables(rule), std::nullopt, std::move(body), settings);
+  }
+  addLiteral(*rule.body, negative(std::move(complement)));
+  head.predicate = lean.predicate;
+  addRule(std::move(rule), "rewritten rule", settings);
+}
+
+// The facts of one head predicate at one level that can be rejected.
+struct FactGroup {
+  int32_t predicate = 0;  // of the facts as read
+  LeanHead lean;
+  unsigned first = 0;
+  int32_t facts = 0;  // fact_Pi_Rj
+};
+
+void addGroupRules(const FactGroup& group, unsigned level, const RewriteSettings& settings) {
+  int32_t arity = arityOf(predicates, group.predicate);
+  auto vars = variableList(arity);
+  Atom negated = makeAtom(group.lean.complement, vars);
+  if (keepsRejectionAtoms(settings)) {
+    Body body = makeBody(positive(makeAtom(group.facts, vars)));
+    addLiteral(body, positive(std::move(negated)));
+    negated = addRejection(level, group.first, vars, group.predicate, std::move(body), settings);
+  }
+  Rule rule;
+  rule.head.emplace();
+  rule.head->push_back(makeAtom(group.lean.predicate, vars));
+  rule.body = makeBody(positive(makeAtom(group.facts, vars)));
+  addLiteral(*rule.body, negative(std::move(negated)));
+  addRule(std::move(rule), "rewritten rule", settings);
+}
+}  // namespace
+
+bool sharesFactsRejection(const Rule& rule) {
+  if (rule.body && !rule.body->literals.empty()) return false;
+  const Atom& head = rule.head->front();
+  if (!head.arguments) return true;
+  for (const Term& term : *head.arguments) {
+    if (term.kind == TermKind::Variable) return false;
+  }
+  return true;
+}
+
+void rewriteLeanProgram(UpdateProgram& program, unsigned level, const Rejectability& analysis,
+                        const RewriteSettings& settings) {
+  std::vector<FactGroup> groups;
+  std::unordered_map<int32_t, std::size_t> groupOf;  // by head predicate
+  for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
+    Rule& rule = program.rules[number];
+    Atom& head = rule.head->front();
+    if (!canBeRejected(analysis, level, number)) {
+      head.predicate = headPredicate(analysis, level, number, head);
+      addRule(std::move(rule), "rewritten rule", settings);
+      continue;
+    }
+    if (!sharesFactsRejection(rule)) {
+      LeanHead lean{headPredicate(analysis, level, number, head), complementPredicate(analysis, level, head)};
+      addRejectableRule(rule, level, static_cast<unsigned>(number), lean, settings);
+      continue;
+    }
+    auto [at, added] = groupOf.emplace(head.predicate, groups.size());
+    if (added) {
+      int32_t arity = arityOfHead(head);
+      auto first = static_cast<unsigned>(number);
+      LeanHead lean{head.predicate, complementPredicate(analysis, level, head)};
+      groups.push_back(FactGroup{head.predicate, lean, first,
+                                 factsPredicateOf(level, first, arity)});
+    }
+    FactGroup& group = groups[at->second];
+    if (group.lean.predicate == head.predicate) group.lean.predicate = headPredicate(analysis, level, number, head);
+    head.predicate = group.facts;
+    addRule(std::move(rule), "rewritten rule", settings);
+  }
+  for (const FactGroup& group : groups) {
+    if (rewriteFailure) return;
+    addGroupRules(group, level, settings);
+  }
+}
