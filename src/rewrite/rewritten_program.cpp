@@ -8,6 +8,7 @@
 RenderedGroup& rewrittenRules = *new RenderedGroup;
 RenderedGroup& globalMinimalityRules = *new RenderedGroup;
 RenderedGroup& globalMinimalityConstraints = *new RenderedGroup;
+RenderedGroup& consistencyConstraints = *new RenderedGroup;
 
 Outcome rewriteFailure;
 
@@ -22,6 +23,7 @@ void resetRewrittenProgram() {
   release(rewrittenRules);
   release(globalMinimalityRules);
   release(globalMinimalityConstraints);
+  release(consistencyConstraints);
 }
 
 namespace {

@@ -16,6 +16,9 @@
 extern RenderedGroup& rewrittenRules;
 extern RenderedGroup& globalMinimalityRules;
 extern RenderedGroup& globalMinimalityConstraints;
+// brook's constraints that p and -p do not hold together; the program file
+// has them right after the input's constraints, in the same group.
+extern RenderedGroup& consistencyConstraints;
 
 inline constexpr std::string_view toRewrittenRules = "to the rewritten program rules.";
 inline constexpr std::string_view toGlobalMinimalityRules = "to the global minimaltiy (strictness) rules.";
