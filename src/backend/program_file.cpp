@@ -34,26 +34,21 @@ Failure writeFailed(ProgramWriter& writer) {
   return writeFailure(writer.fileName);
 }
 
-// A group is rendered text, or rules or constraints still to be printed.
+// A group is rules or constraints still to be printed, then rendered text.
 struct Group {
-  const RenderedGroup* rendered;
   std::span<const Rule> rules;
   std::span<const Constraint> constraints;
+  const RenderedGroup* rendered;
   bool written;
 };
 
 bool isEmpty(const Group& group) {
-  if (group.rendered != nullptr) return isEmpty(*group.rendered);
-  return group.rules.empty() && group.constraints.empty();
+  return group.rules.empty() && group.constraints.empty() && (group.rendered == nullptr || isEmpty(*group.rendered));
 }
 
 // The elements of the group with separator between them. Rendered text
 // already has the separator of the dialect in it and goes out as it is.
 bool writeElements(ProgramWriter& writer, const Group& group, Dialect dialect, std::string_view separator) {
-  if (group.rendered != nullptr) {
-    if (!flush(writer)) return false;
-    return forEachPiece(*group.rendered, [&writer](std::string_view piece) { return writeAll(writer.fd, piece); });
-  }
   // Elements are written one by one so the buffer stays small.
   std::size_t total = group.rules.size() + group.constraints.size();
   for (std::size_t element = 0; element < total; ++element) {
@@ -65,7 +60,10 @@ bool writeElements(ProgramWriter& writer, const Group& group, Dialect dialect, s
     }
     if (writer.buffer.size() >= flushThreshold && !flush(writer)) return false;
   }
-  return true;
+  if (group.rendered == nullptr || isEmpty(*group.rendered)) return true;
+  if (total > 0) writer.buffer += separator;
+  if (!flush(writer)) return false;
+  return forEachPiece(*group.rendered, [&writer](std::string_view piece) { return writeAll(writer.fd, piece); });
 }
 }  // namespace
 
@@ -100,11 +98,11 @@ Outcome writeProgram(const EvaluationSettings& settings, const std::string& file
   static const std::vector<Rule> noRules;
   const std::vector<Rule>& candidates = candidateRules ? *candidateRules : noRules;
   Group groups[] = {
-      {&rewrittenRules, {}, {}, true},
-      {&globalMinimalityRules, {}, {}, withMinimality},
-      {nullptr, candidates, {}, withMinimality},
-      {nullptr, {}, rewrittenConstraints, true},
-      {&globalMinimalityConstraints, {}, {}, withMinimality},
+      {{}, {}, &rewrittenRules, true},
+      {{}, {}, &globalMinimalityRules, withMinimality},
+      {candidates, {}, nullptr, withMinimality},
+      {{}, rewrittenConstraints, &consistencyConstraints, true},
+      {{}, {}, &globalMinimalityConstraints, withMinimality},
   };
   for (auto& group : groups) {
     if (isEmpty(group)) group.written = false;

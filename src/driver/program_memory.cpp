@@ -21,6 +21,7 @@ void releaseProgramModel() {
   ::release(rewrittenRules);
   ::release(globalMinimalityRules);
   ::release(globalMinimalityConstraints);
+  ::release(consistencyConstraints);
   // The freed blocks are many and small; without a trim they stay with
   // the process.
   malloc_trim(0);

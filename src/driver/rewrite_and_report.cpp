@@ -15,7 +15,7 @@ void writeStatistics() {
   std::string line = "The rewritten program consits of " + std::to_string(count(constants)) + " constants, " +
                      std::to_string(count(predicates) - builtinCount + static_cast<int>(generatedCount())) + " predicates, " +
                      std::to_string(elementCount(rewrittenRules)) + " rules, and " +
-                     std::to_string(rewrittenConstraints.size()) + " constraints";
+                     std::to_string(rewrittenConstraints.size() + elementCount(consistencyConstraints)) + " constraints";
   if (!options.minimal && !options.strict) {
     writeOutLine(line + ".");
   } else if (options.integral) {
@@ -57,11 +57,14 @@ void listRules(std::string& text, std::string_view heading, const RenderedGroup&
   text += "\n\n";
 }
 
+// The input's constraints, then those the rewriting made.
 void listConstraints(std::string& text, std::string_view heading, const std::vector<Constraint>& constraints,
-                     std::string_view after) {
+                     const RenderedGroup& made, std::string_view after) {
   text += heading;
   text += '\n';
   printConstraints(text, dialectOf(options.evaluatorType), constraints, "\n");
+  if (!constraints.empty() && !isEmpty(made)) text += '\n';
+  appendJoined(text, made, "\n");
   text += after;
 }
 
@@ -84,7 +87,8 @@ void writeListings() {
               generatedNamesOf(NameFamily::Minimality));
   }
   listRules(text, "The following rules have been introduced: ", rewrittenRules);
-  listConstraints(text, "The following constraints have been introduced: ", rewrittenConstraints, "\n\n\n");
+  listConstraints(text, "The following constraints have been introduced: ", rewrittenConstraints,
+                  consistencyConstraints, "\n\n\n");
   if (minimality) {
     listRules(text, "The following (global/integral) minimality rules have been introduced: ",
               globalMinimalityRules);

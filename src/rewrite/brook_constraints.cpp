@@ -32,15 +32,22 @@ struct Entry {
 // sort after the entry being visited.
 template <typename Visit>
 void walkAllInNameOrder(Visit visit) {
-  std::vector<std::string> rendered(generatedCount());
-  std::vector<Entry> entries;
-  entries.reserve(static_cast<std::size_t>(count(predicates)) + rendered.size());
-  for (int32_t index = 0; index < count(predicates); ++index) entries.push_back({nameOf(predicates, index), index});
-  for (std::size_t at = 0; at < rendered.size(); ++at) {
-    int32_t index = firstGeneratedIndex + static_cast<int32_t>(at);
-    appendGeneratedName(rendered[at], index);
-    entries.push_back({rendered[at], index});
+  // The generated names one after another in one text, each known by
+  // where it ends, and viewed once the text is complete.
+  std::string rendered;
+  std::vector<std::size_t> ends(generatedCount());
+  for (std::size_t at = 0; at < ends.size(); ++at) {
+    appendGeneratedName(rendered, firstGeneratedIndex + static_cast<int32_t>(at));
+    ends[at] = rendered.size();
   }
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<std::size_t>(count(predicates)) + ends.size());
+  for (int32_t index = 0; index < count(predicates); ++index) entries.push_back({nameOf(predicates, index), index});
+  for (std::size_t at = 0, start = 0; at < ends.size(); start = ends[at++]) {
+    entries.push_back({std::string_view(rendered).substr(start, ends[at] - start),
+                       firstGeneratedIndex + static_cast<int32_t>(at)});
+  }
+  std::vector<std::size_t>().swap(ends);
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
   auto later = [](int32_t a, int32_t b) { return nameOf(predicates, a) > nameOf(predicates, b); };
   std::priority_queue<int32_t, std::vector<int32_t>, decltype(later)> added(later);
@@ -66,6 +73,7 @@ void walkAllInNameOrder(Visit visit) {
 }  // namespace
 
 void addBrookConstraints(const RewriteSettings& settings) {
+  startSpooling(consistencyConstraints);
   walkAllInNameOrder([&settings](const Entry& entry) {
     if (rewriteFailure || skipped(entry.index, entry.name)) return;
     addConsistencyConstraint(std::string(entry.name), predicateArity(entry.index), settings);
@@ -78,7 +86,6 @@ void addConsistencyConstraint(const std::string& name, int32_t arity, const Rewr
   Constraint constraint;
   addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(name, arity), vars)));
   addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(complementName(name), arity), vars)));
-  rewrittenConstraints.push_back(constraint);
-  traceAdded(settings, "constraint", constraint, toNoList);
+  addConstraint(consistencyConstraints, settings, "constraint", constraint, toNoList);
 }
 }  // namespace

@@ -9,6 +9,7 @@ RenderedGroup& rewrittenRules = *new RenderedGroup;
 RenderedGroup& globalMinimalityRules = *new RenderedGroup;
 RenderedGroup& globalMinimalityConstraints = *new RenderedGroup;
 std::vector<FactsRejection>& factsRejections = *new std::vector<FactsRejection>;
+RenderedGroup& consistencyConstraints = *new RenderedGroup;
 
 Outcome rewriteFailure;
 
@@ -24,6 +25,7 @@ void resetRewrittenProgram() {
   release(globalMinimalityRules);
   release(globalMinimalityConstraints);
   factsRejections.clear();
+  release(consistencyConstraints);
 }
 
 namespace {

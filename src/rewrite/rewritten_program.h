@@ -16,6 +16,9 @@
 extern RenderedGroup& rewrittenRules;
 extern RenderedGroup& globalMinimalityRules;
 extern RenderedGroup& globalMinimalityConstraints;
+// brook's constraints that p and -p do not hold together; the program file
+// has them right after the input's constraints, in the same group.
+extern RenderedGroup& consistencyConstraints;
 
 // Lean mode: a rejection predicate of the facts of one head predicate and
 // level, one atom per list of arguments: duplicate facts are rejected

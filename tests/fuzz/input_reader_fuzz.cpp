@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   appendJoined(program, rewrittenRules, "\n");
   appendJoined(program, globalMinimalityRules, "\n");
   printConstraints(program, settings.dialect, rewrittenConstraints, "\n");
+  appendJoined(program, consistencyConstraints, "\n");
   appendJoined(program, globalMinimalityConstraints, "\n");
   return 0;
 }

@@ -73,7 +73,9 @@ TEST_P(Rewriting, ProducesTheProgram) {
   rewrite(row.input, row.setting);
   const Dialect dialect = dialectOf(row.setting.type);
   EXPECT_EQ(rulesText(rewrittenRules, dialect), row.rules);
-  EXPECT_EQ(constraintsText(rewrittenConstraints, dialect), row.constraints);
+  std::string constraints = constraintsText(rewrittenConstraints, dialect);
+  if (!constraints.empty() && !isEmpty(consistencyConstraints)) constraints += '\n';
+  EXPECT_EQ(constraints + joinedText(consistencyConstraints), row.constraints);
   EXPECT_EQ(rulesText(globalMinimalityRules, dialect), row.minimalityRules);
   EXPECT_EQ(constraintsText(globalMinimalityConstraints, dialect), row.minimalityConstraints);
 }
