@@ -203,9 +203,10 @@ std::vector<RejectionPredicate> readRejections(const SolverOptions& options, Sym
   std::vector<RejectionPredicate> predicates;
   RejectionFileError error;
   if (!parseRejectionFile(readWholeFile(options, options.rejectionFile), predicates, error)) {
-    currentFileName = options.rejectionFile;
-    currentLine = error.line;
-    reportInputError(error.message);
+    Diagnostics diagnostics;
+    diagnostics.fileName = options.rejectionFile;
+    diagnostics.line = error.line;
+    reportInputError(diagnostics, error.message);
     exitProcess(1);
   }
   for (auto& predicate : predicates) predicate.name = clingoName(symbols, predicate.name);
@@ -245,12 +246,13 @@ bool reportClingoMessages(const std::string& errors) {
 int solverMain(int argc, char** argv, SolverDialect dialect) {
   SolverOptions options = parseOptions(argc, argv);
   std::string text = readWholeFile(options, options.file);
-  currentFileName = options.file;
-  if (dialect == SolverDialect::Brook && stripBrookFrame(text)) exitProcess(1);
+  Diagnostics diagnostics;
+  diagnostics.fileName = options.file;
+  if (dialect == SolverDialect::Brook && stripBrookFrame(text, diagnostics)) exitProcess(1);
   std::vector<SolverStatement> statements;
-  if (readSolverProgram(text, dialect, statements)) exitProcess(1);
+  if (readSolverProgram(text, dialect, diagnostics, statements)) exitProcess(1);
   ClingoProgram program;
-  if (translateToClingo(statements, options.maxInteger, program)) exitProcess(1);
+  if (translateToClingo(statements, options.maxInteger, diagnostics, program)) exitProcess(1);
   // clingo runs beside this process: keep only what reading its answers
   // needs.
   std::vector<SolverStatement>().swap(statements);
