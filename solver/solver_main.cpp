@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/interrupt_forwarding.h"
 #include "base/output.h"
 #include "base/termination.h"
 #include "input/diagnostics.h"
@@ -213,23 +213,6 @@ std::vector<RejectionPredicate> readRejections(const SolverOptions& options, Sym
   return predicates;
 }
 
-// clingo ends its search gracefully on SIGINT; the solver passes the signal
-// on when it alone got it and reads what clingo still prints.
-volatile sig_atomic_t clingoPid = 0;
-
-void forwardInterrupt(int) {
-  if (clingoPid > 0) kill(static_cast<pid_t>(clingoPid), SIGINT);
-}
-
-void forwardInterrupts(int pid) {
-  clingoPid = pid;
-  struct sigaction action {};
-  action.sa_handler = forwardInterrupt;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-}
-
 // clingo's own messages about its options and its state.
 bool reportClingoMessages(const std::string& errors) {
   std::istringstream lines(errors);
@@ -274,7 +257,9 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
     writeErrLine(options.name + ": cannot run " + options.clingo + ": " + std::strerror(error));
     exitProcess(1);
   }
-  forwardInterrupts(process.child.pid);
+  // clingo ends its search gracefully on SIGINT; the solver passes the
+  // signal on when it alone got it and reads what clingo still prints.
+  forwardInterruptsTo(process.child.pid);
   program.text.clear();
   program.text.shrink_to_fit();
   malloc_trim(0);
@@ -300,7 +285,7 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
     }
   }
   ChildEnd end = finishClingo(process);
-  clingoPid = 0;
+  stopForwardingInterrupts();
 
   // clingo's status: 10, 20 or 30 when the search ended, plus 1 when it was
   // interrupted; 1 also for its errors, which it explains.
