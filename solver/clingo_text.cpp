@@ -108,7 +108,8 @@ std::set<std::string> valuedVariables(const SolverStatement& statement) {
 
 Failure needsRange(Diagnostics& diagnostics, const SolverStatement& statement, Builtin kind) {
   diagnostics.line = statement.line;
-  reportInputError(diagnostics, std::string(builtinPredicate(kind).name) + " needs the largest integer; set it with -N=K" +
+  reportInputError(diagnostics, std::string(builtinPredicate(kind).name) +
+                                    " needs the largest integer; set it with -N=K" +
                                     quotedRule(diagnostics.fileName, diagnostics.line));
   return Failure{1, ""};
 }

@@ -41,8 +41,8 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
     int fd = open(argv[index], O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       reportInputError(diagnostics, isOptionName(diagnostics.fileName)
-                           ? "can't open input (options must come before the file names)"
-                           : "can't open input");
+                                        ? "can't open input (options must come before the file names)"
+                                        : "can't open input");
       ++unopened;
       continue;
     }

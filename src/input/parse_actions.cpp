@@ -155,8 +155,9 @@ void checkComplementArity(ParseState& state, std::string_view name, int32_t arit
   }
   auto other = find(predicates, complement);
   if (!other || arityOf(predicates, *other) == arity) return;
-  reportInputError(state.diagnostics, std::string(name) + ", first used with arity " + std::to_string(arityOf(predicates, *other)) +
-                   " (as " + complement + "), now seen with arity " + std::to_string(arity));
+  reportInputError(state.diagnostics, std::string(name) + ", first used with arity " +
+                                          std::to_string(arityOf(predicates, *other)) + " (as " + complement +
+                                          "), now seen with arity " + std::to_string(arity));
   actionStopInput(state, Failure{1, "", Ending::AtOnce});
 }
 }  // namespace

@@ -28,9 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((mode & 32) != 0) diagnostics.reportingProgram = "evo";
   if (type == EvaluatorType::Tarn) registerBuiltins();
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (!wentWell(parseText(diagnostics, text.empty() ? text : text.substr(1), InputSettings{type == EvaluatorType::Tarn}))) {
-    return 0;
-  }
+  std::string_view input = text.empty() ? text : text.substr(1);
+  if (!wentWell(parseText(diagnostics, input, InputSettings{type == EvaluatorType::Tarn}))) return 0;
   if (diagnostics.errorCount != 0 || updateSequence.programs.empty()) return 0;
   if (!wentWell(rewriteUpdateSequence(updateSequence, settings))) return 0;
   std::string program;
