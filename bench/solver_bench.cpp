@@ -32,11 +32,12 @@ bool writeTranslation(const std::string& path, const std::string& translated) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  currentFileName = path;
+  Diagnostics diagnostics;
+  diagnostics.fileName = path;
   std::vector<SolverStatement> statements;
   ClingoProgram program;
-  if (readSolverProgram(text.str(), SolverDialect::Tarn, statements) ||
-      translateToClingo(statements, std::nullopt, program)) {
+  if (readSolverProgram(text.str(), SolverDialect::Tarn, diagnostics, statements) ||
+      translateToClingo(statements, std::nullopt, diagnostics, program)) {
     return false;
   }
   writeText(translated, program.text);

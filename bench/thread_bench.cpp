@@ -81,11 +81,12 @@ int main(int argc, char** argv) {
   writeText(input, instance(variables, variables * 9 / 2 + 20, 20, 7));
   std::string evo = binaryDir() + "/evo", tarn = binaryDir() + "/evo-tarn";
   measureRun({evo, "-silent", "-f=" + program, input}, {0});
-  currentFileName = program;
+  Diagnostics diagnostics;
+  diagnostics.fileName = program;
   std::vector<SolverStatement> statements;
   ClingoProgram clingoProgram;
-  if (readSolverProgram(readText(program), SolverDialect::Tarn, statements) ||
-      translateToClingo(statements, std::nullopt, clingoProgram)) {
+  if (readSolverProgram(readText(program), SolverDialect::Tarn, diagnostics, statements) ||
+      translateToClingo(statements, std::nullopt, diagnostics, clingoProgram)) {
     std::fprintf(stderr, "evo-tarn does not take the rewritten program\n");
     return 1;
   }

@@ -106,16 +106,18 @@ std::set<std::string> valuedVariables(const SolverStatement& statement) {
   return valued;
 }
 
-Failure needsRange(const SolverStatement& statement, Builtin kind) {
-  currentLine = statement.line;
-  reportInputError(std::string(builtinPredicate(kind).name) + " needs the largest integer; set it with -N=K" +
-                   quotedRule(currentFileName, currentLine));
+Failure needsRange(Diagnostics& diagnostics, const SolverStatement& statement, Builtin kind) {
+  diagnostics.line = statement.line;
+  reportInputError(diagnostics, std::string(builtinPredicate(kind).name) +
+                                    " needs the largest integer; set it with -N=K" +
+                                    quotedRule(diagnostics.fileName, diagnostics.line));
   return Failure{1, ""};
 }
 
 // Sets failure when the built-in needs the largest integer and none is set.
 std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const SolverStatement& statement,
-                        const std::set<std::string>& valued, std::optional<long long> maxInteger, Outcome& failure) {
+                        const std::set<std::string>& valued, std::optional<long long> maxInteger,
+                        Diagnostics& diagnostics, Outcome& failure) {
   std::vector<std::string> t;
   for (const auto& term : literal.terms) t.push_back(termText(symbols, term));
   if (const char* op = comparisonText(*literal.builtin)) return t[0] + op + t[1];
@@ -123,10 +125,10 @@ std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const 
   std::string top = maxInteger ? std::to_string(*maxInteger) : "";
   switch (*literal.builtin) {
     case Builtin::Int:
-      if (!maxInteger) failure = needsRange(statement, *literal.builtin);
+      if (!maxInteger) failure = needsRange(diagnostics, statement, *literal.builtin);
       return t[0] + " = " + range;
     case Builtin::Succ:
-      if (!maxInteger) failure = needsRange(statement, *literal.builtin);
+      if (!maxInteger) failure = needsRange(diagnostics, statement, *literal.builtin);
       return t[0] + " = " + range + ", " + t[1] + " = " + t[0] + "+1, " + t[1] + " <= " + top;
     default: {
       const char* op = literal.builtin == Builtin::Plus ? "+" : "*";
@@ -136,7 +138,7 @@ std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const 
         if (maxInteger) text += ", " + t[2] + " <= " + top;
         return text;
       }
-      if (!maxInteger) failure = needsRange(statement, *literal.builtin);
+      if (!maxInteger) failure = needsRange(diagnostics, statement, *literal.builtin);
       return t[0] + " = " + range + ", " + t[1] + " = " + range + ", " + result + ", " + t[2] + " <= " + top;
     }
   }
@@ -144,7 +146,7 @@ std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const 
 }  // namespace
 
 Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger,
-                          ClingoProgram& program) {
+                          Diagnostics& diagnostics, ClingoProgram& program) {
   Outcome failure;
   for (const auto& statement : statements) {
     std::set<std::string> valued = valuedVariables(statement);
@@ -159,7 +161,7 @@ Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::o
         if (i > 0) line += ", ";
         const SolverLiteral& literal = statement.body[i];
         if (literal.builtin) {
-          line += builtinText(program.symbols, literal, statement, valued, maxInteger, failure);
+          line += builtinText(program.symbols, literal, statement, valued, maxInteger, diagnostics, failure);
           if (failure) return failure;
         } else {
           if (literal.negated) line += "not ";

@@ -11,6 +11,8 @@
 #include "base/failure.h"
 #include "solver/solver_program.h"
 
+struct Diagnostics;
+
 struct SymbolMap {
   std::unordered_map<std::string, std::string> toClingo;
   std::unordered_map<std::string, std::string> fromClingo;
@@ -23,10 +25,11 @@ struct ClingoProgram {
   SymbolMap symbols;
 };
 
-// Translates into program; fails with status 1 (the message written) when a
-// built-in needs the largest integer and maxInteger is absent.
+// Translates into program; fails with status 1 (the message written at the
+// file diagnostics names) when a built-in needs the largest integer and
+// maxInteger is absent.
 Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger,
-                          ClingoProgram& program);
+                          Diagnostics& diagnostics, ClingoProgram& program);
 
 // The name clingo reads for a predicate name of the program.
 std::string clingoName(SymbolMap& symbols, const std::string& name);

@@ -8,6 +8,9 @@
 
 namespace {
 struct Reader {
+  explicit Reader(Diagnostics& runDiagnostics) : diagnostics(runDiagnostics) {}
+
+  Diagnostics& diagnostics;  // names the file; its line follows the lexer
   Lexer lexer;
   Token current;
   Token next;  // one token of look-ahead beyond current
@@ -28,14 +31,14 @@ void stop(Reader& reader) {
 // Messages name the line of the reader's current token.
 void fail(Reader& reader, const std::string& message) {
   if (reader.failed) return;
-  currentLine = reader.currentTokenLine;
-  reportInputError(message + quotedRule(currentFileName, currentLine));
+  reader.diagnostics.line = reader.currentTokenLine;
+  reportInputError(reader.diagnostics, message + quotedRule(reader.diagnostics.fileName, reader.diagnostics.line));
   stop(reader);
 }
 
 void lookAhead(Reader& reader) {
-  reader.next = nextToken(reader.lexer);
-  reader.nextTokenLine = currentLine;
+  reader.next = nextToken(reader.lexer, reader.diagnostics);
+  reader.nextTokenLine = reader.diagnostics.line;
   if (reader.next.kind == TokenKind::Error) stop(reader);  // the lexer has reported it
 }
 
@@ -242,14 +245,14 @@ SolverStatement readStatement(Reader& reader) {
 
 // Blanks the header and trailer lines of a brook program, keeping the line
 // numbers of everything between them.
-Outcome stripBrookFrame(std::string& text) {
+Outcome stripBrookFrame(std::string& text, Diagnostics& diagnostics) {
   auto lineEnd = [&text](std::size_t from) {
     std::size_t end = text.find('\n', from);
     return end == std::string::npos ? text.size() : end;
   };
-  auto fail = [](unsigned line, const char* what) -> Outcome {
-    currentLine = line;
-    reportInputError(std::string("not a brook program: ") + what);
+  auto fail = [&diagnostics](unsigned line, const char* what) -> Outcome {
+    diagnostics.line = line;
+    reportInputError(diagnostics, std::string("not a brook program: ") + what);
     return Failure{1, ""};
   };
   std::size_t first = lineEnd(0);
@@ -270,10 +273,11 @@ Outcome stripBrookFrame(std::string& text) {
   return std::nullopt;
 }
 
-Outcome readSolverProgram(const std::string& text, SolverDialect dialect, std::vector<SolverStatement>& statements) {
-  Reader reader;
+Outcome readSolverProgram(const std::string& text, SolverDialect dialect, Diagnostics& diagnostics,
+                          std::vector<SolverStatement>& statements) {
+  Reader reader(diagnostics);
   reader.dialect = dialect;
-  currentLine = 1;
+  diagnostics.line = 1;
   startLexerOnText(reader.lexer, text);
   lookAhead(reader);
   advance(reader);

@@ -7,11 +7,15 @@
 #include "base/failure.h"
 #include "solver/solver_program.h"
 
+struct Diagnostics;
+
 // Reads the statements of text into statements; the first problem is
-// reported as "FILE: line N: message." and fails with status 1.
-Outcome readSolverProgram(const std::string& text, SolverDialect dialect, std::vector<SolverStatement>& statements);
+// reported as "FILE: line N: message." (FILE as diagnostics names it) and
+// fails with status 1.
+Outcome readSolverProgram(const std::string& text, SolverDialect dialect, Diagnostics& diagnostics,
+                          std::vector<SolverStatement>& statements);
 
 // Blanks the "@SET FUNCTION", "@LP({" and "})" lines of a brook program,
 // keeping the line numbers of everything between; a program without them
 // is reported and fails with status 1.
-Outcome stripBrookFrame(std::string& text);
+Outcome stripBrookFrame(std::string& text, Diagnostics& diagnostics);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/interrupt_forwarding.h"
 #include "base/output.h"
 #include "base/termination.h"
 #include "input/diagnostics.h"
@@ -203,30 +203,14 @@ std::vector<RejectionPredicate> readRejections(const SolverOptions& options, Sym
   std::vector<RejectionPredicate> predicates;
   RejectionFileError error;
   if (!parseRejectionFile(readWholeFile(options, options.rejectionFile), predicates, error)) {
-    currentFileName = options.rejectionFile;
-    currentLine = error.line;
-    reportInputError(error.message);
+    Diagnostics diagnostics;
+    diagnostics.fileName = options.rejectionFile;
+    diagnostics.line = error.line;
+    reportInputError(diagnostics, error.message);
     exitProcess(1);
   }
   for (auto& predicate : predicates) predicate.name = clingoName(symbols, predicate.name);
   return predicates;
-}
-
-// clingo ends its search gracefully on SIGINT; the solver passes the signal
-// on when it alone got it and reads what clingo still prints.
-volatile sig_atomic_t clingoPid = 0;
-
-void forwardInterrupt(int) {
-  if (clingoPid > 0) kill(static_cast<pid_t>(clingoPid), SIGINT);
-}
-
-void forwardInterrupts(int pid) {
-  clingoPid = pid;
-  struct sigaction action {};
-  action.sa_handler = forwardInterrupt;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
 }
 
 // clingo's own messages about its options and its state.
@@ -245,12 +229,13 @@ bool reportClingoMessages(const std::string& errors) {
 int solverMain(int argc, char** argv, SolverDialect dialect) {
   SolverOptions options = parseOptions(argc, argv);
   std::string text = readWholeFile(options, options.file);
-  currentFileName = options.file;
-  if (dialect == SolverDialect::Brook && stripBrookFrame(text)) exitProcess(1);
+  Diagnostics diagnostics;
+  diagnostics.fileName = options.file;
+  if (dialect == SolverDialect::Brook && stripBrookFrame(text, diagnostics)) exitProcess(1);
   std::vector<SolverStatement> statements;
-  if (readSolverProgram(text, dialect, statements)) exitProcess(1);
+  if (readSolverProgram(text, dialect, diagnostics, statements)) exitProcess(1);
   ClingoProgram program;
-  if (translateToClingo(statements, options.maxInteger, program)) exitProcess(1);
+  if (translateToClingo(statements, options.maxInteger, diagnostics, program)) exitProcess(1);
   // clingo runs beside this process: keep only what reading its answers
   // needs.
   std::vector<SolverStatement>().swap(statements);
@@ -272,7 +257,9 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
     writeErrLine(options.name + ": cannot run " + options.clingo + ": " + std::strerror(error));
     exitProcess(1);
   }
-  forwardInterrupts(process.child.pid);
+  // clingo ends its search gracefully on SIGINT; the solver passes the
+  // signal on when it alone got it and reads what clingo still prints.
+  forwardInterruptsTo(process.child.pid);
   program.text.clear();
   program.text.shrink_to_fit();
   malloc_trim(0);
@@ -298,7 +285,7 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
     }
   }
   ChildEnd end = finishClingo(process);
-  clingoPid = 0;
+  stopForwardingInterrupts();
 
   // clingo's status: 10, 20 or 30 when the search ended, plus 1 when it was
   // interrupted; 1 also for its errors, which it explains.

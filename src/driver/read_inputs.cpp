@@ -17,12 +17,12 @@
 namespace {
 // Ends the run when an input could not be opened or had counted errors:
 // what was read is not what the user meant to evaluate.
-void stopAfterInputProblems(unsigned unopened) {
+void stopAfterInputProblems(const Diagnostics& diagnostics, unsigned unopened) {
   if (unopened != 0) {
     writeErrLine("Aborting due to input files that cannot be opened.");
     terminateRun(2);
   }
-  if (errorCount != 0) {
+  if (diagnostics.errorCount != 0) {
     writeErrLine("Aborting due to parser errors.");
     terminateRun(1);
   }
@@ -31,37 +31,38 @@ void stopAfterInputProblems(unsigned unopened) {
 
 void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
   Lexer lexer;
+  Diagnostics diagnostics;
   const InputSettings settings = inputSettings();
-  if (options.verbose) reportingProgram = options.programName;
+  if (options.verbose) diagnostics.reportingProgram = options.programName;
   unsigned unopened = 0;
   for (int index = firstFile; index < argc; ++index) {
-    currentFileName = argv[index];
-    currentLine = 0;
+    diagnostics.fileName = argv[index];
+    diagnostics.line = 0;
     int fd = open(argv[index], O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      reportInputError(isOptionName(currentFileName)
-                           ? "can't open input (options must come before the file names)"
-                           : "can't open input");
+      reportInputError(diagnostics, isOptionName(diagnostics.fileName)
+                                        ? "can't open input (options must come before the file names)"
+                                        : "can't open input");
       ++unopened;
       continue;
     }
     struct stat status {};
-    if (fstat(fd, &status) == 0) inputs.files.push_back({currentFileName, status.st_dev, status.st_ino});
-    if (options.verbose) writeOutLine("Reading \"" + currentFileName + "\"");
-    startSourceFile(currentFileName);
-    currentLine = 1;
-    startLexer(lexer, fd, "\"" + currentFileName + "\"");
-    Outcome failure = parseInput(lexer, settings);
+    if (fstat(fd, &status) == 0) inputs.files.push_back({diagnostics.fileName, status.st_dev, status.st_ino});
+    if (options.verbose) writeOutLine("Reading \"" + diagnostics.fileName + "\"");
+    startSourceFile(diagnostics.fileName);
+    diagnostics.line = 1;
+    startLexer(lexer, fd, "\"" + diagnostics.fileName + "\"");
+    Outcome failure = parseInput(lexer, diagnostics, settings);
     close(fd);
     if (failure) endRunWith(*failure);
   }
-  stopAfterInputProblems(unopened);
+  stopAfterInputProblems(diagnostics, unopened);
   if (options.readStdin) {
-    currentFileName.clear();
-    currentLine = 1;
+    diagnostics.fileName.clear();
+    diagnostics.line = 1;
     startSourceFile("stdin");
     startLexer(lexer, STDIN_FILENO, "standard input");
-    if (Outcome failure = parseInput(lexer, settings)) endRunWith(*failure);
-    stopAfterInputProblems(0);
+    if (Outcome failure = parseInput(lexer, diagnostics, settings)) endRunWith(*failure);
+    stopAfterInputProblems(diagnostics, 0);
   }
 }

@@ -104,19 +104,19 @@ bool isSafeRule(const Rule& rule) {
 }
 }  // namespace
 
-void acceptRule(Rule rule) {
+void acceptRule(Rule rule, Diagnostics& diagnostics) {
   if (!isSafeRule(rule)) {
-    reportCountedError("Rule is not safe");
+    reportCountedError(diagnostics, "Rule is not safe");
   } else if (rule.head && rule.head->size() > 1) {
-    reportCountedError("Can't handle disjunctive rules in update programs");
+    reportCountedError(diagnostics, "Can't handle disjunctive rules in update programs");
   } else {
     updateSequence.programs[updateSequence.currentProgram].rules.push_back(std::move(rule));
   }
 }
 
-void acceptConstraint(Body body) {
+void acceptConstraint(Body body, Diagnostics& diagnostics) {
   if (!isSafeBody(body)) {
-    reportCountedError("Constraint is not safe");
+    reportCountedError(diagnostics, "Constraint is not safe");
   } else {
     rewrittenConstraints.push_back(Constraint{std::move(body)});
   }

@@ -2,24 +2,19 @@
 
 #include "base/output.h"
 
-unsigned errorCount = 0;
-std::string currentFileName;
-unsigned currentLine = 0;
-std::optional<std::string> reportingProgram;
-
-void reportInputError(std::string_view message) {
+void reportInputError(const Diagnostics& diagnostics, std::string_view message) {
   std::string line;
-  const bool named = reportingProgram.has_value();
+  const bool named = diagnostics.reportingProgram.has_value();
   if (named) {
-    line += *reportingProgram;
+    line += *diagnostics.reportingProgram;
     line += " (";
   }
-  if (!currentFileName.empty()) {
-    line += currentFileName;
+  if (!diagnostics.fileName.empty()) {
+    line += diagnostics.fileName;
     line += ": ";
   }
   line += "line ";
-  line += std::to_string(currentLine);
+  line += std::to_string(diagnostics.line);
   if (named) line += ")";
   line += ": ";
   line += message;
@@ -27,14 +22,7 @@ void reportInputError(std::string_view message) {
   writeErrLine(line);
 }
 
-void reportCountedError(std::string_view message) {
-  reportInputError(message);
-  ++errorCount;
-}
-
-void resetDiagnostics() {
-  errorCount = 0;
-  currentFileName.clear();
-  currentLine = 0;
-  reportingProgram.reset();
+void reportCountedError(Diagnostics& diagnostics, std::string_view message) {
+  reportInputError(diagnostics, message);
+  ++diagnostics.errorCount;
 }

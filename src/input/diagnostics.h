@@ -4,15 +4,18 @@
 #include <string>
 #include <string_view>
 
-extern unsigned errorCount;
-extern std::string currentFileName;  // empty for standard input
-extern unsigned currentLine;
-// Set by the program that reads: with it, every line starts with
-// "PROGRAM (" and the place ends in ")".
-extern std::optional<std::string> reportingProgram;
+// Where reading stands and how many counted errors it met: owned by whoever
+// reads, handed to the lexer, the parse actions and everyone that reports.
+struct Diagnostics {
+  unsigned errorCount = 0;
+  std::string fileName;  // empty for standard input
+  unsigned line = 0;
+  // Set by the program that reads: with it, every line starts with
+  // "PROGRAM (" and the place ends in ")".
+  std::optional<std::string> reportingProgram;
+};
 
-// Writes one diagnostic line; it does not count it.
-void reportInputError(std::string_view message);
+// Writes one diagnostic line at the current place; it does not count it.
+void reportInputError(const Diagnostics& diagnostics, std::string_view message);
 // Reports and counts.
-void reportCountedError(std::string_view message);
-void resetDiagnostics();
+void reportCountedError(Diagnostics& diagnostics, std::string_view message);

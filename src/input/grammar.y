@@ -131,7 +131,7 @@ arith
 int yylex(YYSTYPE* value, Lexer& lexer, ParseState& state) {
   // Whatever follows a failure is not read.
   if (actionInputStopped(state)) return YYEOF;
-  Token token = nextToken(lexer);
+  Token token = nextToken(lexer, state.diagnostics);
   if (lexer.failure) actionStopInput(state, *lexer.failure);
   if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) {
     value->text = actionTokenText(state, token.text);
@@ -143,8 +143,8 @@ void yyerror(Lexer& lexer, ParseState& state, const char* message) {
   actionParseError(state, message, lastTokenDescription(lexer));
 }
 
-Outcome parseInput(Lexer& lexer, const InputSettings& settings) {
-  ParseState state;
+Outcome parseInput(Lexer& lexer, Diagnostics& diagnostics, const InputSettings& settings) {
+  ParseState state(diagnostics);
   actionStartInput(state, settings);
   yyparse(lexer, state);
   return actionFinishInput(state);

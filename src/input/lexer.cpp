@@ -90,8 +90,8 @@ Token simple(Lexer& lexer, TokenKind kind, std::size_t length) {
   return Token{kind, {}};
 }
 
-Token lexicalError(std::string_view message) {
-  reportCountedError(message);
+Token lexicalError(Diagnostics& diagnostics, std::string_view message) {
+  reportCountedError(diagnostics, message);
   return Token{TokenKind::Error, {}};
 }
 
@@ -112,7 +112,7 @@ bool follows(Lexer& lexer, std::size_t offset, std::string_view text) {
   return true;
 }
 
-Token strayByte(Lexer& lexer, int c) {
+Token strayByte(Lexer& lexer, Diagnostics& diagnostics, int c) {
   consume(lexer, 1);
   std::string message = "syntax error (";
   if (c == 0) {
@@ -121,7 +121,7 @@ Token strayByte(Lexer& lexer, int c) {
     message += static_cast<char>(c);
   }
   message += ")";
-  return lexicalError(message);
+  return lexicalError(diagnostics, message);
 }
 
 Token identifier(Lexer& lexer) {
@@ -132,15 +132,15 @@ Token identifier(Lexer& lexer) {
   return Token{TokenKind::Ident, text};
 }
 
-Token quotedString(Lexer& lexer) {
+Token quotedString(Lexer& lexer, Diagnostics& diagnostics) {
   std::size_t length = extend(lexer, 1, [](unsigned char c) { return c != '"'; });
   // An empty string is no token, nor one without its closing quote: the
   // first quote is a stray byte.
   if (length > 1 && peek(lexer, length) == '"') return Token{TokenKind::Ident, take(lexer, length + 1)};
-  return strayByte(lexer, '"');
+  return strayByte(lexer, diagnostics, '"');
 }
 
-Token underscore(Lexer& lexer) {
+Token underscore(Lexer& lexer, Diagnostics& diagnostics) {
   if (!isLetter(peek(lexer, 1))) return simple(lexer, TokenKind::Anon, 1);
   std::size_t length = 2;
   while (true) {
@@ -149,13 +149,13 @@ Token underscore(Lexer& lexer) {
     ++length;
   }
   consume(lexer, length);
-  return lexicalError("identifier starts with an underscore");
+  return lexicalError(diagnostics, "identifier starts with an underscore");
 }
 
-Token number(Lexer& lexer) {
+Token number(Lexer& lexer, Diagnostics& diagnostics) {
   std::size_t length = extend(lexer, 1, [](unsigned char c) { return isDigit(c); });
   std::string_view digits = take(lexer, length);
-  if (digits.size() > 9) return lexicalError("numeric constant " + std::string(digits) + " is too long");
+  if (digits.size() > 9) return lexicalError(diagnostics, "numeric constant " + std::string(digits) + " is too long");
   return Token{TokenKind::Number, digits};
 }
 }  // namespace
@@ -196,7 +196,7 @@ void startLexerOnText(Lexer& lexer, std::string_view text) {
   lexer.failure.reset();
 }
 
-Token nextToken(Lexer& lexer) {
+Token nextToken(Lexer& lexer, Diagnostics& diagnostics) {
   while (true) {
     int c = peek(lexer, 0);
     switch (c) {
@@ -205,12 +205,12 @@ Token nextToken(Lexer& lexer) {
         return Token{TokenKind::EndOfInput, {}};
       case '\n':
         ++lexer.start;
-        ++currentLine;
+        ++diagnostics.line;
         continue;
       case '\r':
-        if (peek(lexer, 1) != '\n') return strayByte(lexer, c);
+        if (peek(lexer, 1) != '\n') return strayByte(lexer, diagnostics, c);
         lexer.start += 2;
-        ++currentLine;
+        ++diagnostics.line;
         continue;
       case ' ':
       case '\t':
@@ -247,13 +247,13 @@ Token nextToken(Lexer& lexer) {
       case '#':
         if (follows(lexer, 1, "int")) return simple(lexer, TokenKind::Int, 4);
         if (follows(lexer, 1, "succ")) return simple(lexer, TokenKind::Succ, 5);
-        return strayByte(lexer, c);
-      case '_': return underscore(lexer);
-      case '"': return quotedString(lexer);
+        return strayByte(lexer, diagnostics, c);
+      case '_': return underscore(lexer, diagnostics);
+      case '"': return quotedString(lexer, diagnostics);
       default:
         if (isLetter(c)) return identifier(lexer);
-        if (isDigit(c)) return number(lexer);
-        return strayByte(lexer, c);
+        if (isDigit(c)) return number(lexer, diagnostics);
+        return strayByte(lexer, diagnostics, c);
     }
   }
 }

@@ -10,6 +10,8 @@
 
 #include "base/failure.h"
 
+struct Diagnostics;
+
 enum class TokenKind {
   EndOfInput,
   Comma,
@@ -72,9 +74,9 @@ struct Lexer {
 void startLexer(Lexer& lexer, int fd, std::string_view inputLabel);
 // Restarts the lexer on a text held in memory (for tests and tools).
 void startLexerOnText(Lexer& lexer, std::string_view text);
-// The next token; counts line ends in currentLine and reports lexical errors.
-// After a read failure the input ends.
-Token nextToken(Lexer& lexer);
+// The next token; counts line ends in the diagnostics' line and reports
+// lexical errors there. After a read failure the input ends.
+Token nextToken(Lexer& lexer, Diagnostics& diagnostics);
 // The last token as a parse error names it: its text in double quotes
 // (shortened when long), or "end of input".
 std::string lastTokenDescription(const Lexer& lexer);

@@ -81,23 +81,23 @@ void actionParseError(ParseState& state, const char* message, std::string_view f
   if (state.stopped) return;
   std::string_view text = message;
   if (text == "syntax error") {
-    reportCountedError("parse error at " + std::string(found));
+    reportCountedError(state.diagnostics, "parse error at " + std::string(found));
   } else if (text == "memory exhausted") {
-    reportCountedError("parser stack overflow");
+    reportCountedError(state.diagnostics, "parser stack overflow");
   } else {
-    reportCountedError(text);
+    reportCountedError(state.diagnostics, text);
   }
 }
 
 void actionStartProgram(ParseState&) { startUpdateProgram(); }
 
 void actionAcceptRule(ParseState& state, RuleHandle rule) {
-  if (!state.builtinRefused && !state.stopped) acceptRule(std::move(state.rules[rule.at]));
+  if (!state.builtinRefused && !state.stopped) acceptRule(std::move(state.rules[rule.at]), state.diagnostics);
   clearArena(state);
 }
 
 void actionAcceptConstraint(ParseState& state, BodyHandle body) {
-  if (!state.builtinRefused && !state.stopped) acceptConstraint(finishBody(state, body));
+  if (!state.builtinRefused && !state.stopped) acceptConstraint(finishBody(state, body), state.diagnostics);
   clearArena(state);
 }
 
@@ -155,8 +155,9 @@ void checkComplementArity(ParseState& state, std::string_view name, int32_t arit
   }
   auto other = find(predicates, complement);
   if (!other || arityOf(predicates, *other) == arity) return;
-  reportInputError(std::string(name) + ", first used with arity " + std::to_string(arityOf(predicates, *other)) +
-                   " (as " + complement + "), now seen with arity " + std::to_string(arity));
+  reportInputError(state.diagnostics, std::string(name) + ", first used with arity " +
+                                          std::to_string(arityOf(predicates, *other)) + " (as " + complement +
+                                          "), now seen with arity " + std::to_string(arity));
   actionStopInput(state, Failure{1, "", Ending::AtOnce});
 }
 }  // namespace
@@ -174,7 +175,7 @@ AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegate
     key = keyOf(predicateName);
   }
   Atom atom;
-  if (state.atoms.empty()) state.headLine = currentLine;
+  if (state.atoms.empty()) state.headLine = state.diagnostics.line;
   if (terms.at != noTerms.at) {
     inputIsPropositional = false;
     atom.arguments = std::move(state.termLists[terms.at]);
@@ -219,7 +220,7 @@ TextHandle actionIdentName(ParseState& state, TextHandle text) {
   TextSpan& name = state.texts[static_cast<std::size_t>(text.at)];
   if (name.length > identifierLimit && !state.stopped) {
     name.length = identifierLimit;
-    reportCountedError("identifier too long, truncated to 31 characters");
+    reportCountedError(state.diagnostics, "identifier too long, truncated to 31 characters");
   }
   std::string_view written = textOf(state, text);
   if (written[0] < 'A' || written[0] > 'Z') {
@@ -234,7 +235,7 @@ TextHandle actionVName(ParseState& state) { return actionIdentName(state, action
 
 AtomHandle actionBuiltin(ParseState& state, Builtin builtin, std::initializer_list<TermHandle> terms) {
   if (!state.builtinsAllowed && !state.stopped) {
-    reportCountedError(std::string("built-in predicate ") + builtinPredicate(builtin).name +
+    reportCountedError(state.diagnostics, std::string("built-in predicate ") + builtinPredicate(builtin).name +
                        " needs the evaluation program type tarn");
     state.builtinRefused = true;
   }

@@ -9,7 +9,8 @@ struct InputSettings {
   bool builtinsAllowed = true;
 };
 
-// Reads tokens to the end of the input or to its first parse error. A
-// failure (its lines written) means the run must end: an arity conflict, or
-// an input that could not be read.
-Outcome parseInput(Lexer& lexer, const InputSettings& settings);
+// Reads tokens to the end of the input or to its first parse error,
+// reporting at the place diagnostics holds (its line counted on from where
+// it stands) and counting errors there. A failure (its lines written) means
+// the run must end: an arity conflict, or an input that could not be read.
+Outcome parseInput(Lexer& lexer, Diagnostics& diagnostics, const InputSettings& settings);

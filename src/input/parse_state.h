@@ -9,6 +9,8 @@
 #include "model/model.h"
 #include "model/rule.h"
 
+struct Diagnostics;
+
 // A token's text within the statement's bytes. The key of a name that can
 // be no variable is computed when the name is read, and the slot of its
 // predicate fetched then, so that the look-up once the atom is complete
@@ -33,6 +35,10 @@ struct BodyParts {
 // their capacity from statement to statement, and the failure that stopped
 // the input, if any.
 struct ParseState {
+  explicit ParseState(Diagnostics& runDiagnostics) : diagnostics(runDiagnostics) {}
+
+  // The run's: where reading stands, and the errors counted so far.
+  Diagnostics& diagnostics;
   // The texts of the statement's names and numbers, one after another: one
   // buffer that keeps its capacity from statement to statement.
   std::string textBytes;

@@ -24,11 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.mode = (mode & 16) != 0 ? RewriteMode::Plain : RewriteMode::Succinct;
   settings.brookConstraints = type == EvaluatorType::Brook;
   settings.dialect = dialectOf(type);
-  if ((mode & 32) != 0) reportingProgram = "evo";
+  Diagnostics diagnostics;
+  if ((mode & 32) != 0) diagnostics.reportingProgram = "evo";
   if (type == EvaluatorType::Tarn) registerBuiltins();
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (!wentWell(parseText(text.empty() ? text : text.substr(1), InputSettings{type == EvaluatorType::Tarn}))) return 0;
-  if (errorCount != 0 || updateSequence.programs.empty()) return 0;
+  std::string_view input = text.empty() ? text : text.substr(1);
+  if (!wentWell(parseText(diagnostics, input, InputSettings{type == EvaluatorType::Tarn}))) return 0;
+  if (diagnostics.errorCount != 0 || updateSequence.programs.empty()) return 0;
   if (!wentWell(rewriteUpdateSequence(updateSequence, settings))) return 0;
   std::string program;
   appendJoined(program, rewrittenRules, "\n");

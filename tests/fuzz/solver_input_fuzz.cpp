@@ -12,8 +12,8 @@
 #include "solver/program_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  resetDiagnostics();
-  currentFileName = "fuzz.lp";
+  Diagnostics diagnostics;
+  diagnostics.fileName = "fuzz.lp";
   unsigned mode = size > 0 ? data[0] : 0;
   std::string_view input(reinterpret_cast<const char*>(data), size);
   if (!input.empty()) input.remove_prefix(1);
@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SolverDialect dialect = mode & 1 ? SolverDialect::Brook : SolverDialect::Tarn;
   std::optional<long long> range;
   if (mode & 2) range = mode >> 2;
-  if (dialect == SolverDialect::Brook && !wentWell(stripBrookFrame(program))) return 0;
+  if (dialect == SolverDialect::Brook && !wentWell(stripBrookFrame(program, diagnostics))) return 0;
   std::vector<SolverStatement> statements;
-  if (!wentWell(readSolverProgram(program, dialect, statements))) return 0;
+  if (!wentWell(readSolverProgram(program, dialect, diagnostics, statements))) return 0;
   ClingoProgram translated;
-  if (!wentWell(translateToClingo(statements, range, translated))) return 0;
+  if (!wentWell(translateToClingo(statements, range, diagnostics, translated))) return 0;
   std::string answer = answerSetText(model, translated.symbols);
   return 0;
 }

@@ -18,11 +18,12 @@ TEST_P(Safety, DecidesWhatIsStored) {
   resetProcessState();
   registerBuiltins();
   testing::internal::CaptureStderr();
-  parseText(GetParam().statement);
+  Diagnostics diagnostics;
+  parseText(diagnostics, GetParam().statement);
   std::string messages = testing::internal::GetCapturedStderr();
   bool stored = !updateSequence.programs[0].rules.empty() || !rewrittenConstraints.empty();
   EXPECT_EQ(stored, GetParam().accepted) << GetParam().statement;
-  EXPECT_EQ(errorCount, GetParam().accepted ? 0u : 1u);
+  EXPECT_EQ(diagnostics.errorCount, GetParam().accepted ? 0u : 1u);
   bool constraint = GetParam().statement[0] == ':';
   std::string expected = GetParam().accepted ? ""
                          : constraint        ? "test.lp: line 1: Constraint is not safe.\n"
@@ -77,12 +78,13 @@ TEST(Acceptance, RefusesDisjunctiveRulesFromOtherCallers) {
   int32_t a = enterPredicate("a", 0, PredicateKind::Undetermined);
   rule.head = std::vector<Atom>{Atom{a, std::nullopt}, Atom{a, std::nullopt}};
   testing::internal::CaptureStderr();
-  currentFileName = "x.lp";
-  currentLine = 4;
-  acceptRule(rule);
+  Diagnostics diagnostics;
+  diagnostics.fileName = "x.lp";
+  diagnostics.line = 4;
+  acceptRule(rule, diagnostics);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "x.lp: line 4: Can't handle disjunctive rules in update programs.\n");
-  EXPECT_EQ(errorCount, 1u);
+  EXPECT_EQ(diagnostics.errorCount, 1u);
   EXPECT_TRUE(updateSequence.programs[0].rules.empty());
 }
 
@@ -98,9 +100,10 @@ TEST(Acceptance, StoresDeepCopiesAndNumbersVariablesPerStatement) {
 TEST(Acceptance, AnUnsafeRuleInALaterProgramIsDropped) {
   resetProcessState();
   testing::internal::CaptureStderr();
-  parseText("{ a. } { b(X). c. }");
+  Diagnostics diagnostics;
+  parseText(diagnostics, "{ a. } { b(X). c. }");
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(programText(1), "c.");
-  EXPECT_EQ(errorCount, 1u);
+  EXPECT_EQ(diagnostics.errorCount, 1u);
 }
 }  // namespace

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "input/diagnostics.h"
-#include "support/test_support.h"
 
 namespace {
 const char* const kindNames[] = {"EOF", "COMMA", "DOT",      "COLON",    "SEMICOLON", "MINUS",  "BANG",   "PLUS",
@@ -17,10 +16,10 @@ const char* const kindNames[] = {"EOF", "COMMA", "DOT",      "COLON",    "SEMICO
                                  "RBRACKET", "LBRACE", "RBRACE", "EQ",   "NE",        "LT",     "GT",     "LE",
                                  "GE",    "NOT",   "INT",    "SUCC",     "ANON",      "IDENT",  "NUMBER", "ERROR"};
 
-std::string describeTokens(Lexer& lexer) {
+std::string describeTokens(Lexer& lexer, Diagnostics& diagnostics) {
   std::string text;
   while (true) {
-    Token token = nextToken(lexer);
+    Token token = nextToken(lexer, diagnostics);
     if (token.kind == TokenKind::EndOfInput) break;
     if (!text.empty()) text += ' ';
     text += kindNames[static_cast<int>(token.kind)];
@@ -34,24 +33,24 @@ struct LexCase {
   std::string tokens;
   std::string messages;  // what reportInputError wrote
   unsigned errors;
-  unsigned lines;  // currentLine at the end, starting from 1
+  unsigned lines;  // the diagnostics' line at the end, starting from 1
 };
 
 class Tokens : public testing::TestWithParam<LexCase> {};
 
 TEST_P(Tokens, FollowLongestMatchThenFirstListed) {
-  resetProcessState();
-  currentFileName = "t.lp";
-  currentLine = 1;
+  Diagnostics diagnostics;
+  diagnostics.fileName = "t.lp";
+  diagnostics.line = 1;
   Lexer lexer;
   startLexerOnText(lexer, GetParam().input);
   testing::internal::CaptureStderr();
-  std::string tokens = describeTokens(lexer);
+  std::string tokens = describeTokens(lexer, diagnostics);
   std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_EQ(tokens, GetParam().tokens);
   EXPECT_EQ(messages, GetParam().messages);
-  EXPECT_EQ(errorCount, GetParam().errors);
-  EXPECT_EQ(currentLine, GetParam().lines);
+  EXPECT_EQ(diagnostics.errorCount, GetParam().errors);
+  EXPECT_EQ(diagnostics.line, GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,7 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
 // A stream longer than the lexer's block gives the same tokens as in memory,
 // also for tokens that straddle block boundaries.
 TEST(Lexer, ReadsStreamsInBlocks) {
-  resetProcessState();
   std::string text;
   for (int i = 0; i < 20000; ++i) {
     text += "predicate_" + std::to_string(i) + "(\"s t\", " + std::to_string(i) + ").";
@@ -112,18 +110,20 @@ TEST(Lexer, ReadsStreamsInBlocks) {
   lseek(fd, 0, SEEK_SET);
 
   Lexer fromFile;
-  currentLine = 1;
+  Diagnostics streamedDiagnostics;
+  streamedDiagnostics.line = 1;
   startLexer(fromFile, fd, "file");
-  std::string streamed = describeTokens(fromFile);
-  unsigned streamedLines = currentLine;
+  std::string streamed = describeTokens(fromFile, streamedDiagnostics);
   close(fd);
   unlink(path.c_str());
 
   Lexer inMemory;
-  currentLine = 1;
+  Diagnostics inMemoryDiagnostics;
+  inMemoryDiagnostics.line = 1;
   startLexerOnText(inMemory, text);
-  EXPECT_EQ(streamed, describeTokens(inMemory));
-  EXPECT_EQ(streamedLines, 20002u);
+  EXPECT_EQ(streamed, describeTokens(inMemory, inMemoryDiagnostics));
+  EXPECT_EQ(streamedDiagnostics.line, 20002u);
+  EXPECT_EQ(inMemoryDiagnostics.line, 20002u);
   EXPECT_LT(fromFile.buffer.size(), 256u * 1024u);
 }
 }  // namespace

@@ -18,14 +18,17 @@ struct Parsed {
   std::string messages;
   std::string constantsInOrder;
   std::string predicatesInOrder;
+  unsigned errors = 0;
 };
 
 Parsed parse(const std::string& input, EvaluatorType type = EvaluatorType::Tarn) {
   resetProcessState();
   if (type == EvaluatorType::Tarn) registerBuiltins();
   testing::internal::CaptureStderr();
-  parseText(input, InputSettings{type == EvaluatorType::Tarn});
+  Diagnostics diagnostics;
+  parseText(diagnostics, input, InputSettings{type == EvaluatorType::Tarn});
   Parsed parsed;
+  parsed.errors = diagnostics.errorCount;
   parsed.messages = testing::internal::GetCapturedStderr();
   for (std::size_t i = 0; i < updateSequence.programs.size(); ++i) {
     parsed.programs += "{" + programText(i, dialectOf(type)) + "}";
@@ -52,7 +55,7 @@ TEST_P(Statements, BuildTheModel) {
   Parsed parsed = parse(GetParam().input);
   EXPECT_EQ(parsed.programs, GetParam().programs);
   EXPECT_EQ(parsed.messages, GetParam().messages);
-  EXPECT_EQ(errorCount, GetParam().errors);
+  EXPECT_EQ(parsed.errors, GetParam().errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,13 +154,14 @@ TEST(Parser, VariablesOfACutStatementDoNotCarryOverToTheNextInput) {
 TEST(Parser, ArityConflictStopsTheInput) {
   resetProcessState();
   testing::internal::CaptureStderr();
-  Outcome failure = parseText("p(a). p(a,b). q :- r(X). ! r(a,b,c).");
+  Diagnostics diagnostics;
+  Outcome failure = parseText(diagnostics, "p(a). p(a,b). q :- r(X). ! r(a,b,c).");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "p, first used with arity 1, now seen with arity 2.\n");
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->status, 1);
   EXPECT_EQ(failure->ending, Ending::AtOnce);
   EXPECT_EQ(programText(0), "p(a).");
-  EXPECT_EQ(errorCount, 0u);
+  EXPECT_EQ(diagnostics.errorCount, 0u);
 }
 
 TEST(Parser, BuiltinsNeedTheTarnType) {
@@ -167,28 +171,28 @@ TEST(Parser, BuiltinsNeedTheTarnType) {
     EXPECT_EQ(parsed.messages,
               "test.lp: line 3: built-in predicate < needs the evaluation program type tarn.\n"
               "test.lp: line 4: built-in predicate #int needs the evaluation program type tarn.\n");
-    EXPECT_EQ(errorCount, 2u);
+    EXPECT_EQ(parsed.errors, 2u);
   }
 }
 
 TEST(Diagnostics, NameTheInputAndTheLine) {
-  resetProcessState();
-  currentFileName = "rules.lp";
-  currentLine = 7;
+  Diagnostics diagnostics;
+  diagnostics.fileName = "rules.lp";
+  diagnostics.line = 7;
   testing::internal::CaptureStderr();
-  reportInputError("Rule is not safe");
-  reportingProgram = "./evo";
-  reportInputError("Rule is not safe");
-  currentFileName.clear();
-  reportInputError("parse error");
-  reportingProgram.reset();
-  currentLine = 2;
-  reportInputError("parse error");
+  reportInputError(diagnostics, "Rule is not safe");
+  diagnostics.reportingProgram = "./evo";
+  reportInputError(diagnostics, "Rule is not safe");
+  diagnostics.fileName.clear();
+  reportInputError(diagnostics, "parse error");
+  diagnostics.reportingProgram.reset();
+  diagnostics.line = 2;
+  reportInputError(diagnostics, "parse error");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "rules.lp: line 7: Rule is not safe.\n"
             "./evo (rules.lp: line 7): Rule is not safe.\n"
             "./evo (line 7): parse error.\n"
             "line 2: parse error.\n");
-  EXPECT_EQ(errorCount, 0u);
+  EXPECT_EQ(diagnostics.errorCount, 0u);
 }
 }  // namespace

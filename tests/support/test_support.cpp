@@ -2,7 +2,6 @@
 
 #include "base/leak_check.h"
 #include "driver/options.h"
-#include "input/diagnostics.h"
 #include "input/lexer.h"
 #include "input/parse_input.h"
 #include "model/model.h"
@@ -15,16 +14,20 @@ void resetProcessState() {
   options = Options{};
   options.programName = "evo";
   resetModel();
-  resetDiagnostics();
   resetRewriting();
 }
 
-Outcome parseText(std::string_view text, const InputSettings& settings) {
+Outcome parseText(Diagnostics& diagnostics, std::string_view text, const InputSettings& settings) {
   Lexer lexer;
-  currentFileName = "test.lp";
-  currentLine = 1;
+  diagnostics.fileName = "test.lp";
+  diagnostics.line = 1;
   startLexerOnText(lexer, text);
-  return parseInput(lexer, settings);
+  return parseInput(lexer, diagnostics, settings);
+}
+
+Outcome parseText(std::string_view text, const InputSettings& settings) {
+  Diagnostics diagnostics;
+  return parseText(diagnostics, text, settings);
 }
 
 std::string programText(std::size_t program, Dialect dialect) {
