@@ -79,8 +79,8 @@ Failure writeFailure(const std::string& fileName) {
   return Failure{1, "Could not write file " + fileName + ". Aborting."};
 }
 
-Outcome writeProgram(const EvaluationSettings& settings, const std::string& fileName, bool withMinimality,
-                  const std::vector<Rule>* candidateRules) {
+Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram& rewritten, const std::string& fileName,
+                     bool withMinimality, const std::vector<Rule>* candidateRules) {
   if (settings.keepProgramFile && settings.verbose) writeOutLine("Storing file " + fileName + " ...");
   ProgramWriter writer;
   writer.fileName = fileName;
@@ -98,11 +98,11 @@ Outcome writeProgram(const EvaluationSettings& settings, const std::string& file
   static const std::vector<Rule> noRules;
   const std::vector<Rule>& candidates = candidateRules ? *candidateRules : noRules;
   Group groups[] = {
-      {{}, {}, &rewrittenRules, true},
-      {{}, {}, &globalMinimalityRules, withMinimality},
+      {{}, {}, &rewritten.rules, true},
+      {{}, {}, &rewritten.globalMinimalityRules, withMinimality},
       {candidates, {}, nullptr, withMinimality},
-      {{}, rewrittenConstraints, &consistencyConstraints, true},
-      {{}, {}, &globalMinimalityConstraints, withMinimality},
+      {{}, rewrittenConstraints, &rewritten.consistencyConstraints, true},
+      {{}, {}, &rewritten.globalMinimalityConstraints, withMinimality},
   };
   for (auto& group : groups) {
     if (isEmpty(group)) group.written = false;

@@ -81,7 +81,7 @@ void refuseInputAsProgramFile(const InputFiles& inputs) {
 }
 }  // namespace
 
-void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
+void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, RewrittenProgram& rewritten) {
   if (options.keepProgramFile) refuseInputAsProgramFile(inputs);
   if (!options.keepProgramFile) {
     if (Outcome failure = chooseProgramFile(options.programFile)) endRunWith(*failure);
@@ -89,7 +89,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
   const EvaluationSettings settings = evaluationSettings();
   // On the single run the solver itself decides minimality: the program
   // file holds no test pieces, and the side file names the rejections.
-  if (Outcome failure = writeProgram(settings, options.programFile, false, nullptr)) endRunWith(*failure);
+  if (Outcome failure = writeProgram(settings, rewritten, options.programFile, false, nullptr)) endRunWith(*failure);
   int status = 0;
   AnswerReader reader = makeAnswerReader(settings);
   bool evaluated = false;
@@ -106,14 +106,14 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
     }
     // Candidate testing writes the rules again and reads constants, and
     // explanations show the rules with their values.
-    if (path != MinimalityPath::Candidates && !options.explain) releaseProgramModel();
+    if (path != MinimalityPath::Candidates && !options.explain) releaseProgramModel(rewritten);
     if (path != MinimalityPath::None) {
       if (options.verbose) sayWhichPath(path);
       if (options.evaluatorType != EvaluatorType::Unknown) startProgress(path == MinimalityPath::Candidates);
     }
     reader.candidateMode = path == MinimalityPath::Candidates;
-    if (reader.candidateMode) reader.checkCandidate = candidateCheck(settings, call);
-    startAnswerReport(reader);
+    if (reader.candidateMode) reader.checkCandidate = candidateCheck(settings, rewritten, call);
+    startAnswerReport(reader, rewritten);
     Outcome failure = runEvaluator(settings, call, reader, status);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
@@ -140,7 +140,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
         if (witnessed) writeOutLine(reader.witness);
       }
     }
-    reportQueryOutcome(reader, witnessed || !cutShort);
+    reportQueryOutcome(reader, witnessed || !cutShort, rewritten);
   }
   if (options.verbose) writeOutLine("");
   if (options.clingoExitCodes && evaluated) {

@@ -12,7 +12,8 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-void addConsistencyConstraint(const std::string& name, int32_t arity, const RewriteSettings& settings);
+void addConsistencyConstraint(RewrittenProgram& rewritten, const std::string& name, int32_t arity,
+                              const RewriteSettings& settings);
 
 bool isPredicateName(std::string_view name) { return contains(predicates, name) || findGenerated(name); }
 
@@ -72,20 +73,21 @@ void walkAllInNameOrder(Visit visit) {
 }
 }  // namespace
 
-void addBrookConstraints(const RewriteSettings& settings) {
-  startSpooling(consistencyConstraints);
-  walkAllInNameOrder([&settings](const Entry& entry) {
+void addBrookConstraints(RewrittenProgram& rewritten, const RewriteSettings& settings) {
+  startSpooling(rewritten.consistencyConstraints);
+  walkAllInNameOrder([&rewritten, &settings](const Entry& entry) {
     if (rewriteFailure || skipped(entry.index, entry.name)) return;
-    addConsistencyConstraint(std::string(entry.name), predicateArity(entry.index), settings);
+    addConsistencyConstraint(rewritten, std::string(entry.name), predicateArity(entry.index), settings);
   });
 }
 
 namespace {
-void addConsistencyConstraint(const std::string& name, int32_t arity, const RewriteSettings& settings) {
+void addConsistencyConstraint(RewrittenProgram& rewritten, const std::string& name, int32_t arity,
+                              const RewriteSettings& settings) {
   auto vars = variableList(arity);
   Constraint constraint;
   addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(name, arity), vars)));
   addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(complementName(name), arity), vars)));
-  addConstraint(consistencyConstraints, settings, "constraint", constraint, toNoList);
+  addConstraint(rewritten.consistencyConstraints, settings, "constraint", constraint, toNoList);
 }
 }  // namespace

@@ -5,27 +5,12 @@
 #include "base/output.h"
 #include "model/rule_text.h"
 
-RenderedGroup& rewrittenRules = *new RenderedGroup;
-RenderedGroup& globalMinimalityRules = *new RenderedGroup;
-RenderedGroup& globalMinimalityConstraints = *new RenderedGroup;
-std::vector<FactsRejection>& factsRejections = *new std::vector<FactsRejection>;
-RenderedGroup& consistencyConstraints = *new RenderedGroup;
-
 Outcome rewriteFailure;
 
 void failRewriting(Failure failure) {
   if (!failure.message.empty()) writeErrLine(failure.message);
   failure.message.clear();
   if (!rewriteFailure) rewriteFailure = std::move(failure);
-}
-
-void resetRewrittenProgram() {
-  rewriteFailure.reset();
-  release(rewrittenRules);
-  release(globalMinimalityRules);
-  release(globalMinimalityConstraints);
-  factsRejections.clear();
-  release(consistencyConstraints);
 }
 
 namespace {

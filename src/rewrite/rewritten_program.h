@@ -11,15 +11,6 @@
 #include "rewrite/rendered_group.h"
 #include "rewrite/rewrite_settings.h"
 
-// Allocated once and never destroyed, like the model's tables. Each holds
-// the text of its elements in the dialect of the rewriting.
-extern RenderedGroup& rewrittenRules;
-extern RenderedGroup& globalMinimalityRules;
-extern RenderedGroup& globalMinimalityConstraints;
-// brook's constraints that p and -p do not hold together; the program file
-// has them right after the input's constraints, in the same group.
-extern RenderedGroup& consistencyConstraints;
-
 // Lean mode: a rejection predicate of the facts of one head predicate and
 // level, one atom per list of arguments: duplicate facts are rejected
 // together.
@@ -28,7 +19,18 @@ struct FactsRejection {
   unsigned level = 0;
   int32_t headPredicate = 0;
 };
-extern std::vector<FactsRejection>& factsRejections;
+
+// What the rewriting makes of the update sequence, owned by the run. Each
+// group holds the text of its elements in the dialect of the rewriting.
+struct RewrittenProgram {
+  RenderedGroup rules;
+  RenderedGroup globalMinimalityRules;
+  RenderedGroup globalMinimalityConstraints;
+  // brook's constraints that p and -p do not hold together; the program
+  // file has them right after the input's constraints, in the same group.
+  RenderedGroup consistencyConstraints;
+  std::vector<FactsRejection> factsRejections;
+};
 
 inline constexpr std::string_view toRewrittenRules = "to the rewritten program rules.";
 inline constexpr std::string_view toGlobalMinimalityRules = "to the global minimaltiy (strictness) rules.";
@@ -43,8 +45,6 @@ extern Outcome rewriteFailure;
 // Writes the failure's message now, so it comes before anything the
 // rewriting still writes, and keeps the first failure.
 void failRewriting(Failure failure);
-
-void resetRewrittenProgram();
 
 // Under -debug: "Added <entry> <text><ending>" on standard error.
 void traceAdded(const RewriteSettings& settings, std::string_view entry, const Rule& rule, std::string_view ending);

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.minimal = !strict;
   settings.strict = strict;
   if (!wentWell(parseText("{ p(X) :- q(X). q(1). -r. } { -p(X) :- s(X). s(\"a b\"). r. }"))) return 0;
-  if (!wentWell(rewriteUpdateSequence(updateSequence, settings))) return 0;
+  RewrittenProgram rewritten;
+  if (!wentWell(rewriteUpdateSequence(updateSequence, settings, rewritten))) return 0;
   std::string_view output(reinterpret_cast<const char*>(data), size);
   if (!output.empty()) output.remove_prefix(1);
   std::vector<Rule> candidateRules;

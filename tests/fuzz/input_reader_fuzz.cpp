@@ -29,12 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (!wentWell(parseText(text.empty() ? text : text.substr(1), InputSettings{type == EvaluatorType::Tarn}))) return 0;
   if (errorCount != 0 || updateSequence.programs.empty()) return 0;
-  if (!wentWell(rewriteUpdateSequence(updateSequence, settings))) return 0;
+  RewrittenProgram rewritten;
+  if (!wentWell(rewriteUpdateSequence(updateSequence, settings, rewritten))) return 0;
   std::string program;
-  appendJoined(program, rewrittenRules, "\n");
-  appendJoined(program, globalMinimalityRules, "\n");
+  appendJoined(program, rewritten.rules, "\n");
+  appendJoined(program, rewritten.globalMinimalityRules, "\n");
   printConstraints(program, settings.dialect, rewrittenConstraints, "\n");
-  appendJoined(program, consistencyConstraints, "\n");
-  appendJoined(program, globalMinimalityConstraints, "\n");
+  appendJoined(program, rewritten.consistencyConstraints, "\n");
+  appendJoined(program, rewritten.globalMinimalityConstraints, "\n");
   return 0;
 }
