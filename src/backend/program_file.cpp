@@ -11,6 +11,7 @@
 #include "base/write_all.h"
 #include "model/model.h"
 #include "model/rule_text.h"
+#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
 namespace {
@@ -54,9 +55,9 @@ bool writeElements(ProgramWriter& writer, const Group& group, Dialect dialect, s
   for (std::size_t element = 0; element < total; ++element) {
     if (element > 0) writer.buffer += separator;
     if (!group.rules.empty()) {
-      printRule(writer.buffer, dialect, group.rules[element]);
+      printRule(writer.buffer, dialect, generatedPredicates, group.rules[element]);
     } else {
-      printConstraint(writer.buffer, dialect, group.constraints[element]);
+      printConstraint(writer.buffer, dialect, generatedPredicates, group.constraints[element]);
     }
     if (writer.buffer.size() >= flushThreshold && !flush(writer)) return false;
   }

@@ -7,9 +7,9 @@
 #include "backend/answer_reader.h"
 #include "backend/candidate_check.h"
 #include "backend/evaluator.h"
-#include "backend/shell_command.h"
 #include "backend/program_file.h"
 #include "backend/rejection_file.h"
+#include "backend/shell_command.h"
 #include "base/output.h"
 #include "base/progress.h"
 #include "base/termination.h"
@@ -21,6 +21,7 @@
 #include "driver/program_memory.h"
 #include "driver/run_end.h"
 #include "driver/run_sequence.h"
+#include "rewrite/generated_names.h"
 
 namespace {
 void sayWhichPath(MinimalityPath path) {
@@ -99,7 +100,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, RewrittenP
     std::string rejectionFile;
     EvaluatorCall call{options.evaluatorPath, options.evaluatorOptions, options.programFile, {}};
     if (path == MinimalityPath::SingleRun) {
-      if (Outcome failure = writeRejectionFile(dialectOf(options.evaluatorType), rejectionFile)) {
+      if (Outcome failure = writeRejectionFile(dialectOf(options.evaluatorType), generatedPredicates, rejectionFile)) {
         endRunWith(*failure);
       }
       call.minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);

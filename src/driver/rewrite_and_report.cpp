@@ -12,11 +12,11 @@
 
 namespace {
 void writeStatistics(const RewrittenProgram& rewritten) {
-  std::string line = "The rewritten program consits of " + std::to_string(count(constants)) + " constants, " +
-                     std::to_string(count(predicates) - builtinCount + static_cast<int>(generatedCount())) +
-                     " predicates, " + std::to_string(elementCount(rewritten.rules)) + " rules, and " +
-                     std::to_string(rewrittenConstraints.size() + elementCount(rewritten.consistencyConstraints)) +
-                     " constraints";
+  std::string line =
+      "The rewritten program consits of " + std::to_string(count(constants)) + " constants, " +
+      std::to_string(count(predicates) - builtinCount + static_cast<int>(generatedCount(generatedPredicates))) +
+      " predicates, " + std::to_string(elementCount(rewritten.rules)) + " rules, and " +
+      std::to_string(rewrittenConstraints.size() + elementCount(rewritten.consistencyConstraints)) + " constraints";
   if (!options.minimal && !options.strict) {
     writeOutLine(line + ".");
   } else if (options.integral) {
@@ -64,7 +64,7 @@ void listConstraints(std::string& text, std::string_view heading, const std::vec
                      const RenderedGroup& made, std::string_view after) {
   text += heading;
   text += '\n';
-  printConstraints(text, dialectOf(options.evaluatorType), constraints, "\n");
+  printConstraints(text, dialectOf(options.evaluatorType), generatedPredicates, constraints, "\n");
   if (!constraints.empty() && !isEmpty(made)) text += '\n';
   appendJoined(text, made, "\n");
   text += after;

@@ -36,9 +36,9 @@ void walkAllInNameOrder(Visit visit) {
   // The generated names one after another in one text, each known by
   // where it ends, and viewed once the text is complete.
   std::string rendered;
-  std::vector<std::size_t> ends(generatedCount());
+  std::vector<std::size_t> ends(generatedCount(generatedPredicates));
   for (std::size_t at = 0; at < ends.size(); ++at) {
-    appendGeneratedName(rendered, firstGeneratedIndex + static_cast<int32_t>(at));
+    appendGeneratedName(rendered, generatedPredicates, firstGeneratedIndex + static_cast<int32_t>(at));
     ends[at] = rendered.size();
   }
   std::vector<Entry> entries;
@@ -77,7 +77,8 @@ void addBrookConstraints(RewrittenProgram& rewritten, const RewriteSettings& set
   startSpooling(rewritten.consistencyConstraints);
   walkAllInNameOrder([&rewritten, &settings](const Entry& entry) {
     if (rewriteFailure || skipped(entry.index, entry.name)) return;
-    addConsistencyConstraint(rewritten, std::string(entry.name), predicateArity(entry.index), settings);
+    addConsistencyConstraint(rewritten, std::string(entry.name), predicateArity(generatedPredicates, entry.index),
+                             settings);
   });
 }
 

@@ -54,9 +54,10 @@ struct GeneratedNames {
   int32_t entriesLookedAt = 0;
 };
 
-// The run's generated names; allocated once and never destroyed, like the
-// model's tables.
+// The run's generated names and the records of their predicates; allocated
+// once and never destroyed, like the model's tables.
 extern GeneratedNames& generatedNames;
+extern GeneratedPredicates& generatedPredicates;
 
 void resetGeneratedNames();
 

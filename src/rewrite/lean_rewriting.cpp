@@ -52,7 +52,9 @@ Atom addRejection(RewrittenProgram& rewritten, unsigned level, unsigned rule, co
                   std::optional<int32_t> factsOf, Body body, const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   int32_t index = rejectionPredicateOf(level, rule, arity);
-  if (factsOf) rewritten.factsRejections.push_back(FactsRejection{predicateName(index), level, *factsOf});
+  if (factsOf) {
+    rewritten.factsRejections.push_back(FactsRejection{predicateName(generatedPredicates, index), level, *factsOf});
+  }
   Rule rejectionRule;
   rejectionRule.head.emplace();
   rejectionRule.head->push_back(makeAtom(index, vars));

@@ -54,12 +54,14 @@ struct Side {
 
 void printSide(std::string& out, Dialect dialect, const Side& side, const std::optional<TermList>& vars) {
   if (!isGeneratedIndex(side.predicate)) {
-    printAtom(out, dialect, makeAtom(side.predicate, vars));
+    printAtom(out, dialect, generatedPredicates, makeAtom(side.predicate, vars));
     return;
   }
   printAtomWith(
       out, dialect,
-      [&side](std::string& name) { appendUpdateName(name, side.predicate, side.user, side.complement, side.level); },
+      [&side](std::string& name) {
+        appendUpdateName(name, generatedPredicates, side.predicate, side.user, side.complement, side.level);
+      },
       vars);
 }
 
@@ -101,9 +103,9 @@ void addPropagationRule(RewrittenProgram& rewritten, const Atom& head, const Ato
                         const RewriteSettings& settings) {
   const Dialect dialect = settings.dialect;
   addElement(rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
-    printAtom(out, dialect, head);
+    printAtom(out, dialect, generatedPredicates, head);
     out += " :- ";
-    printAtom(out, dialect, body);
+    printAtom(out, dialect, generatedPredicates, body);
     out += '.';
   });
 }

@@ -30,19 +30,23 @@ void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned le
   const Dialect dialect = settings.dialect;
   addElement(rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& out) {
     printAtomWith(
-        out, dialect, [&](std::string& name) { appendRejectionName(name, rejectionIndex, level, ruleNumber); }, vars);
+        out, dialect,
+        [&](std::string& name) { appendRejectionName(name, generatedPredicates, rejectionIndex, level, ruleNumber); },
+        vars);
     out += " :- ";
     for (std::size_t at = 0; at < firstNegative; ++at) {
-      printLiteral(out, dialect, literals[at]);
+      printLiteral(out, dialect, generatedPredicates, literals[at]);
       out += ", ";
     }
     printAtomWith(
         out, dialect,
-        [&](std::string& name) { appendUpdateName(name, complementIndex, head.predicate, true, level + 1); },
+        [&](std::string& name) {
+          appendUpdateName(name, generatedPredicates, complementIndex, head.predicate, true, level + 1);
+        },
         head.arguments);
     for (std::size_t at = firstNegative; at < literals.size(); ++at) {
       out += ", ";
-      printLiteral(out, dialect, literals[at]);
+      printLiteral(out, dialect, generatedPredicates, literals[at]);
     }
     out += '.';
   });

@@ -4,6 +4,7 @@
 
 #include "base/output.h"
 #include "model/rule_text.h"
+#include "rewrite/generated_names.h"
 
 Outcome rewriteFailure;
 
@@ -21,35 +22,40 @@ void trace(const RewriteSettings& settings, std::string_view entry, const Elemen
   std::string line = "Added ";
   line += entry;
   line += ' ';
-  write(line, settings.dialect, element);
+  write(line, element);
   line += ending;
   writeErrLine(line);
 }
 }  // namespace
 
 void traceAdded(const RewriteSettings& settings, std::string_view entry, const Rule& rule, std::string_view ending) {
-  trace(settings, entry, rule, ending, printRule);
+  trace(settings, entry, rule, ending, [&settings](std::string& line, const Rule& element) {
+    printRule(line, settings.dialect, generatedPredicates, element);
+  });
 }
 
 void traceAdded(const RewriteSettings& settings, std::string_view entry, const Constraint& constraint,
                 std::string_view ending) {
-  trace(settings, entry, constraint, ending, printConstraint);
+  trace(settings, entry, constraint, ending, [&settings](std::string& line, const Constraint& element) {
+    printConstraint(line, settings.dialect, generatedPredicates, element);
+  });
 }
 
 void traceAdded(const RewriteSettings& settings, std::string_view entry, std::string_view text,
                 std::string_view ending) {
-  trace(settings, entry, text, ending, [](std::string& line, Dialect, std::string_view element) { line += element; });
+  trace(settings, entry, text, ending, [](std::string& line, std::string_view element) { line += element; });
 }
 
 void addRule(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry, const Rule& rule,
              std::string_view ending) {
-  addElement(group, settings, entry, ending, [&](std::string& out) { printRule(out, settings.dialect, rule); });
+  addElement(group, settings, entry, ending,
+             [&](std::string& out) { printRule(out, settings.dialect, generatedPredicates, rule); });
 }
 
 void addConstraint(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry,
                    const Constraint& constraint, std::string_view ending) {
   addElement(group, settings, entry, ending,
-             [&](std::string& out) { printConstraint(out, settings.dialect, constraint); });
+             [&](std::string& out) { printConstraint(out, settings.dialect, generatedPredicates, constraint); });
 }
 
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments) {

@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!wentWell(rewriteFailure)) return 0;
   }
   std::string text;
-  printRules(text, Dialect::Tarn, candidateRules, "\n");
+  printRules(text, Dialect::Tarn, generatedPredicates, candidateRules, "\n");
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "input/diagnostics.h"
 #include "model/model.h"
 #include "model/rule_text.h"
+#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 #include "rewrite/update_rewriting.h"
 #include "support/test_support.h"
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string program;
   appendJoined(program, rewritten.rules, "\n");
   appendJoined(program, rewritten.globalMinimalityRules, "\n");
-  printConstraints(program, settings.dialect, rewrittenConstraints, "\n");
+  printConstraints(program, settings.dialect, generatedPredicates, rewrittenConstraints, "\n");
   appendJoined(program, rewritten.consistencyConstraints, "\n");
   appendJoined(program, rewritten.globalMinimalityConstraints, "\n");
   return 0;

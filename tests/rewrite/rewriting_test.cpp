@@ -31,7 +31,7 @@ struct RewriteCase {
 
 std::string rulesText(const std::vector<Rule>& rules, Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printRules(text, dialect, rules, "\n");
+  printRules(text, dialect, generatedPredicates, rules, "\n");
   return text;
 }
 
@@ -43,7 +43,7 @@ std::string constraintsText(const RenderedGroup& constraints, Dialect = Dialect:
 
 std::string constraintsText(const std::vector<Constraint>& constraints, Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printConstraints(text, dialect, constraints, "\n");
+  printConstraints(text, dialect, generatedPredicates, constraints, "\n");
   return text;
 }
 
