@@ -76,7 +76,7 @@ void walkAllInNameOrder(Visit visit) {
 void addBrookConstraints(RewrittenProgram& rewritten, const RewriteSettings& settings) {
   startSpooling(rewritten.consistencyConstraints);
   walkAllInNameOrder([&rewritten, &settings](const Entry& entry) {
-    if (rewriteFailure || skipped(entry.index, entry.name)) return;
+    if (generatedNames.failure || skipped(entry.index, entry.name)) return;
     addConsistencyConstraint(rewritten, std::string(entry.name), predicateArity(generatedPredicates, entry.index),
                              settings);
   });

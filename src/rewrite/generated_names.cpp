@@ -161,6 +161,12 @@ void resetGeneratedNames() {
   generatedPredicates = GeneratedPredicates{};
 }
 
+void failRewriting(Failure failure) {
+  if (!failure.message.empty()) writeErrLine(failure.message);
+  failure.message.clear();
+  if (!generatedNames.failure) generatedNames.failure = std::move(failure);
+}
+
 std::string complementName(std::string_view name) {
   if (!name.empty() && name[0] == '-') return std::string(name.substr(1));
   return "-" + std::string(name);

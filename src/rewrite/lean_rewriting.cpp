@@ -121,7 +121,7 @@ void rewriteLeanProgram(RewrittenProgram& rewritten, UpdateProgram& program, uns
                         const Rejectability& analysis, const RewriteSettings& settings) {
   std::vector<FactGroup> groups;
   std::unordered_map<int32_t, std::size_t> groupOf;  // by head predicate
-  for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
+  for (std::size_t number = 0; number < program.rules.size() && !generatedNames.failure; ++number) {
     Rule& rule = program.rules[number];
     Atom& head = rule.head->front();
     if (!canBeRejected(analysis, level, number)) {
@@ -148,7 +148,7 @@ void rewriteLeanProgram(RewrittenProgram& rewritten, UpdateProgram& program, uns
     addRule(rewritten, std::move(rule), "rewritten rule", settings);
   }
   for (const FactGroup& group : groups) {
-    if (rewriteFailure) return;
+    if (generatedNames.failure) return;
     addGroupRules(rewritten, group, level, settings);
   }
 }

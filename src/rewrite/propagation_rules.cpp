@@ -33,7 +33,7 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
   // The walk is over the live table: names entered behind the current one
   // are met later in the same walk.
   walkInNameOrder(predicates, [&rewritten, programCount, &settings](int32_t index) {
-    if (rewriteFailure) return;
+    if (generatedNames.failure) return;
     const std::string& name = nameOf(predicates, index);
     if (!qualifies(name, settings.mode) || leftToPositive(name, settings.mode)) return;
     int32_t arity = arityOf(predicates, index);

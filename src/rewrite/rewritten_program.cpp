@@ -6,19 +6,11 @@
 #include "model/rule_text.h"
 #include "rewrite/generated_names.h"
 
-Outcome rewriteFailure;
-
-void failRewriting(Failure failure) {
-  if (!failure.message.empty()) writeErrLine(failure.message);
-  failure.message.clear();
-  if (!rewriteFailure) rewriteFailure = std::move(failure);
-}
-
 namespace {
 template <typename Element, typename Writer>
 void trace(const RewriteSettings& settings, std::string_view entry, const Element& element, std::string_view ending,
            Writer write) {
-  if (!settings.trace || rewriteFailure) return;
+  if (!settings.trace || generatedNames.failure) return;
   std::string line = "Added ";
   line += entry;
   line += ' ';

@@ -1,12 +1,11 @@
 #pragma once
-// The lists the rewriting fills, and the one writer of its "-debug" trace
-// lines.
+// The record of what the rewriting makes, the writers of its elements and
+// the one writer of its "-debug" trace lines.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/failure.h"
 #include "model/rule.h"
 #include "rewrite/rendered_group.h"
 #include "rewrite/rewrite_settings.h"
@@ -38,13 +37,6 @@ inline constexpr std::string_view toGlobalMinimalityConstraints = "to the global
 inline constexpr std::string_view toCurrentModelRules = "to the current model's rules.";
 // Traces that name no list end in a second period.
 inline constexpr std::string_view toNoList = ".";
-
-// The first failure of the rewriting or of a candidate's rules; the
-// rewriting stops at it and the run must end.
-extern Outcome rewriteFailure;
-// Writes the failure's message now, so it comes before anything the
-// rewriting still writes, and keeps the first failure.
-void failRewriting(Failure failure);
 
 // Under -debug: "Added <entry> <text><ending>" on standard error.
 void traceAdded(const RewriteSettings& settings, std::string_view entry, const Rule& rule, std::string_view ending);

@@ -25,11 +25,6 @@ void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, u
                       const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings);
 }  // namespace
 
-void resetRewriting() {
-  resetGeneratedNames();
-  rewriteFailure.reset();
-}
-
 Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings, RewrittenProgram& rewritten) {
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
@@ -49,7 +44,7 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
       rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings);
     }
     if (settings.strict) addStrictnessRules(rewritten, level + 1, settings);
-    if (rewriteFailure) return rewriteFailure;
+    if (generatedNames.failure) return generatedNames.failure;
   }
   if (lean) {
     addLeanPropagationRules(rewritten, *lean, settings);
@@ -58,7 +53,7 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
   }
   if (testsMinimality(settings)) addMinimalityBase(rewritten, programCount, settings);
   if (settings.brookConstraints) addBrookConstraints(rewritten, settings);
-  if (rewriteFailure) return rewriteFailure;
+  if (generatedNames.failure) return generatedNames.failure;
   if (settings.trace) writeErrLine("Update Rewriting finished.\n");
   return std::nullopt;
 }
@@ -67,7 +62,7 @@ namespace {
 void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
                           const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
-  for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
+  for (std::size_t number = 0; number < program.rules.size() && !generatedNames.failure; ++number) {
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
     if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, settings);

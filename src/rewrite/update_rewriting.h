@@ -8,5 +8,3 @@
 // Fills rewritten; stops at the first failure and returns it.
 Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings, RewrittenProgram& rewritten);
 
-// Empties the rewriting's lists and registries, as at start-up.
-void resetRewriting();

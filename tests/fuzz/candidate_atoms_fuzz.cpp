@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<Atom> rejection = makeRejectionAtom(atom);
     if (!rejection) return 0;
     addCandidateModelRules(*rejection, candidateRules, settings);
-    if (!wentWell(rewriteFailure)) return 0;
+    if (!wentWell(generatedNames.failure)) return 0;
   }
   std::string text;
   printRules(text, Dialect::Tarn, generatedPredicates, candidateRules, "\n");

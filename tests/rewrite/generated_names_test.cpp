@@ -254,8 +254,8 @@ TEST(GeneratedNames, RegistryArityConflictIsInternal) {
   updatePredicate("p", 0, 2);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "\nAn internal error occurred (Error storing update predicate.).\n");
-  ASSERT_TRUE(rewriteFailure.has_value());
-  EXPECT_EQ(rewriteFailure->status, 99);
-  EXPECT_EQ(rewriteFailure->ending, Ending::AtOnce);
+  ASSERT_TRUE(generatedNames.failure.has_value());
+  EXPECT_EQ(generatedNames.failure->status, 99);
+  EXPECT_EQ(generatedNames.failure->ending, Ending::AtOnce);
 }
 }  // namespace

@@ -8,7 +8,6 @@
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/generated_names.h"
-#include "rewrite/update_rewriting.h"
 
 EVO_LEAK_CHECK_DEFAULTS
 
@@ -17,7 +16,7 @@ void resetProcessState() {
   options.programName = "evo";
   resetModel();
   resetDiagnostics();
-  resetRewriting();
+  resetGeneratedNames();
 }
 
 Outcome parseText(std::string_view text, const InputSettings& settings) {
