@@ -108,8 +108,8 @@ Outcome readAnswerLine(AnswerReader& reader, const EvaluationSettings& settings,
           return;
         }
         addCandidateModelRules(*rejection, reader.candidateRules, settings.rewrite);
-        if (rewriteFailure) {
-          failure = rewriteFailure;
+        if (generatedNames.failure) {
+          failure = generatedNames.failure;
           return;
         }
         reader.candidateRejections.push_back(rejectionId(reader.settling, atom, name));

@@ -54,10 +54,10 @@ std::string candidateFileName(const std::string& file, unsigned long number) {
 namespace {
 // Writes the candidate's test program and runs the evaluation program on it;
 // minimal when the test program has no answer set.
-Outcome runCandidateTest(const EvaluationSettings& settings, unsigned long number,
+Outcome runCandidateTest(const EvaluationSettings& settings, const RewrittenProgram& rewritten, unsigned long number,
                          const std::vector<Rule>& candidateRules, const EvaluatorCall& call, bool& minimal) {
   EvaluatorCall test{call.path, call.options, candidateFileName(call.file, number), {}};
-  if (Outcome failure = writeProgram(settings, test.file, true, &candidateRules)) return failure;
+  if (Outcome failure = writeProgram(settings, rewritten, test.file, true, &candidateRules)) return failure;
   bool answerSeen = false;
   int status = 0;
   if (Outcome failure = runTestProgram(settings, test, answerSeen, status)) return failure;
@@ -72,8 +72,8 @@ std::string settledLine(const Settlement& settlement, bool strict) {
   return line + (strict ? "smaller, newest level first." : "a proper subset.");
 }
 
-Outcome testCandidate(const EvaluationSettings& settings, const EvaluatorCall& call, CandidateSettling& settling,
-                      std::vector<RejectionId>& rejections, unsigned long number,
+Outcome testCandidate(const EvaluationSettings& settings, const RewrittenProgram& rewritten, const EvaluatorCall& call,
+                      CandidateSettling& settling, std::vector<RejectionId>& rejections, unsigned long number,
                       const std::vector<Rule>& candidateRules, bool& minimal) {
   const bool strict = settings.rewrite.strict;
   const char* strictWord = strict ? "strict " : "";
@@ -83,7 +83,7 @@ Outcome testCandidate(const EvaluationSettings& settings, const EvaluatorCall& c
   }
   if (settings.debug) {
     std::string listing = "\nThe following additional candidate minimality rules have been introduced: \n";
-    printRules(listing, dialectOf(settings.type), candidateRules, "\n");
+    printRules(listing, dialectOf(settings.type), generatedPredicates, candidateRules, "\n");
     listing += "\n\n";
     writeErr(listing);
   }
@@ -91,8 +91,7 @@ Outcome testCandidate(const EvaluationSettings& settings, const EvaluatorCall& c
   minimal = settlement.minimal;
   if (settlement.by != SettledBy::NotSettled) {
     if (settings.verbose) writeOutLine(settledLine(settlement, strict));
-  } else if (Outcome failure =
-                 runCandidateTest(settings, number, candidateRules, call, minimal)) {
+  } else if (Outcome failure = runCandidateTest(settings, rewritten, number, candidateRules, call, minimal)) {
     return failure;
   }
   recordVerdict(settling, rejections, number, minimal);
@@ -103,9 +102,10 @@ Outcome testCandidate(const EvaluationSettings& settings, const EvaluatorCall& c
 }
 }  // namespace
 
-CandidateCheck candidateCheck(const EvaluationSettings& settings, const EvaluatorCall& call) {
-  return [settings, call](CandidateSettling& settling, std::vector<RejectionId>& rejections, unsigned long number,
-                          const std::vector<Rule>& rules, bool& minimal) {
-    return testCandidate(settings, call, settling, rejections, number, rules, minimal);
+CandidateCheck candidateCheck(const EvaluationSettings& settings, const RewrittenProgram& rewritten,
+                              const EvaluatorCall& call) {
+  return [settings, &rewritten, call](CandidateSettling& settling, std::vector<RejectionId>& rejections,
+                                      unsigned long number, const std::vector<Rule>& rules, bool& minimal) {
+    return testCandidate(settings, rewritten, call, settling, rejections, number, rules, minimal);
   };
 }

@@ -13,13 +13,16 @@
 #include "backend/evaluator.h"
 #include "base/failure.h"
 #include "model/rule.h"
+#include "rewrite/rewritten_program.h"
 
 // The answer reader's check of candidates: a candidate already settled by
 // the answer sets read before it (see candidate_settling.h) is decided
 // without a run; otherwise its test program is written beside call's file
 // and run with call's evaluation program. The check fails when the test
-// program cannot be written or its run fails.
-CandidateCheck candidateCheck(const EvaluationSettings& settings, const EvaluatorCall& call);
+// program cannot be written or its run fails. rewritten must outlive the
+// check.
+CandidateCheck candidateCheck(const EvaluationSettings& settings, const RewrittenProgram& rewritten,
+                              const EvaluatorCall& call);
 
 // The atom of a rejection atom's text as read from an answer set; none when
 // its predicate conflicts with one of another arity (the lines are written).

@@ -392,11 +392,11 @@ std::string rejectionAtomText(unsigned program, unsigned rule, const Binding& bi
   return text + ')';
 }
 
-FactsRejections& factsRejectionsRead() {
+FactsRejections& factsRejectionsRead(const std::vector<FactsRejection>& made) {
   FactsRejections& facts = kept.facts;
   if (facts.read) return facts;
   facts.read = true;
-  for (const FactsRejection& rejection : factsRejections) {
+  for (const FactsRejection& rejection : made) {
     facts.headOf.emplace(rejection.name, rejection.headPredicate);
     facts.byLevelAndHead.emplace(levelAndHead(rejection.level, rejection.headPredicate), rejection.name);
   }
@@ -408,7 +408,8 @@ FactsRejections& factsRejectionsRead() {
 // its head and level, that rejection with the head's arguments.
 std::string rejectionOf(RulePlace place, const Rule& rule, const Binding& binding, std::size_t arity) {
   if (sharesFactsRejection(rule)) {
-    const FactsRejections& facts = factsRejectionsRead();
+    // Read by explainAnswerSet before any rule is looked at.
+    const FactsRejections& facts = kept.facts;
     const Atom& head = rule.head->front();
     auto shared = facts.byLevelAndHead.find(levelAndHead(place.program, head.predicate));
     if (shared != facts.byLevelAndHead.end()) {
@@ -534,11 +535,11 @@ std::vector<RulePlace> factsWithHead(unsigned program, int32_t predicate, const 
 }
 }  // namespace
 
-std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer) {
+std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer, const RewrittenProgram& rewritten) {
   std::vector<RejectedRule> rejected;
   if (answer.rejections.empty()) return rejected;
   AnswerIndex index = indexAnswer(answer);
-  const FactsRejections& facts = factsRejectionsRead();
+  const FactsRejections& facts = factsRejectionsRead(rewritten.factsRejections);
   for (const std::string& atom : answer.rejections) {
     auto name = readRejection(atom);
     if (!name) continue;

@@ -13,6 +13,7 @@
 
 #include "backend/answer_atoms.h"
 #include "model/model.h"
+#include "rewrite/rewritten_program.h"
 
 struct RuleReference {
   unsigned program = 0;  // 0 for the oldest
@@ -32,8 +33,9 @@ struct RejectedRule {
 void keepRulesForExplanation(const UpdateSequence& sequence);
 
 // The answer set's rejected rules in program and rule order (instances of
-// one rule in the order the answer set lists them).
-std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer);
+// one rule in the order the answer set lists them); rewritten is the
+// program the answer set is of.
+std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer, const RewrittenProgram& rewritten);
 
 // One line for each rejected rule, or the one line that says none is.
 std::vector<std::string> explanationLines(const std::vector<RejectedRule>& rejected);

@@ -11,6 +11,7 @@
 #include "base/write_all.h"
 #include "model/model.h"
 #include "model/rule_text.h"
+#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
 namespace {
@@ -54,9 +55,9 @@ bool writeElements(ProgramWriter& writer, const Group& group, Dialect dialect, s
   for (std::size_t element = 0; element < total; ++element) {
     if (element > 0) writer.buffer += separator;
     if (!group.rules.empty()) {
-      printRule(writer.buffer, dialect, group.rules[element]);
+      printRule(writer.buffer, dialect, generatedPredicates, group.rules[element]);
     } else {
-      printConstraint(writer.buffer, dialect, group.constraints[element]);
+      printConstraint(writer.buffer, dialect, generatedPredicates, group.constraints[element]);
     }
     if (writer.buffer.size() >= flushThreshold && !flush(writer)) return false;
   }
@@ -79,8 +80,8 @@ Failure writeFailure(const std::string& fileName) {
   return Failure{1, "Could not write file " + fileName + ". Aborting."};
 }
 
-Outcome writeProgram(const EvaluationSettings& settings, const std::string& fileName, bool withMinimality,
-                  const std::vector<Rule>* candidateRules) {
+Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram& rewritten, const std::string& fileName,
+                     bool withMinimality, const std::vector<Rule>* candidateRules) {
   if (settings.keepProgramFile && settings.verbose) writeOutLine("Storing file " + fileName + " ...");
   ProgramWriter writer;
   writer.fileName = fileName;
@@ -98,11 +99,11 @@ Outcome writeProgram(const EvaluationSettings& settings, const std::string& file
   static const std::vector<Rule> noRules;
   const std::vector<Rule>& candidates = candidateRules ? *candidateRules : noRules;
   Group groups[] = {
-      {{}, {}, &rewrittenRules, true},
-      {{}, {}, &globalMinimalityRules, withMinimality},
+      {{}, {}, &rewritten.rules, true},
+      {{}, {}, &rewritten.globalMinimalityRules, withMinimality},
       {candidates, {}, nullptr, withMinimality},
-      {{}, rewrittenConstraints, &consistencyConstraints, true},
-      {{}, {}, &globalMinimalityConstraints, withMinimality},
+      {{}, rewrittenConstraints, &rewritten.consistencyConstraints, true},
+      {{}, {}, &rewritten.globalMinimalityConstraints, withMinimality},
   };
   for (auto& group : groups) {
     if (isEmpty(group)) group.written = false;

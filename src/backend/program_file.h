@@ -7,6 +7,7 @@
 #include "backend/evaluation_settings.h"
 #include "base/failure.h"
 #include "model/rule.h"
+#include "rewrite/rewritten_program.h"
 
 // Creates an empty, owner-only temporary program file and names it in path.
 Outcome chooseProgramFile(std::string& path);
@@ -17,5 +18,5 @@ Failure writeFailure(const std::string& fileName);
 // Writes the rewritten program; withMinimality adds the global minimality
 // rules and constraints and the candidate's rules. Fails when the file
 // cannot be opened or written.
-Outcome writeProgram(const EvaluationSettings& settings, const std::string& fileName, bool withMinimality,
-                  const std::vector<Rule>* candidateRules);
+Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram& rewritten, const std::string& fileName,
+                     bool withMinimality, const std::vector<Rule>* candidateRules);

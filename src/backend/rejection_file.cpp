@@ -11,20 +11,20 @@
 #include "model/generated_predicates.h"
 #include "model/rule_text.h"
 
-Outcome writeRejectionFile(Dialect dialect, std::string& fileName) {
+Outcome writeRejectionFile(Dialect dialect, const GeneratedPredicates& generated, std::string& fileName) {
   fileName = createTemporaryFile("temp", ".rej");
   if (fileName.empty()) return openFailure("tempXXXXXX.rej");
   std::string text;
   // The rejection predicates in the order they were made.
-  for (std::size_t at = 0; at < generatedCount(); ++at) {
+  for (std::size_t at = 0; at < generatedCount(generated); ++at) {
     const int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(at);
-    const GeneratedPredicate& rejection = generatedRecord(predicate);
+    const GeneratedPredicate& rejection = generatedRecord(generated, predicate);
     if (rejection.kind != GeneratedKind::Rejection) continue;
     text += std::to_string(rejection.level);
     text += ' ';
     text += std::to_string(rejection.arity);
     text += ' ';
-    printPredicateName(text, dialect, predicateName(predicate));
+    printPredicateName(text, dialect, predicateName(generated, predicate));
     text += '\n';
   }
   int fd = open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "base/failure.h"
+#include "model/generated_predicates.h"
 #include "model/rule_text.h"
 
 // Writes the file as a new temporary file and names it in fileName; it is
 // removed on every way out of the run. Fails when it cannot be written.
-Outcome writeRejectionFile(Dialect dialect, std::string& fileName);
+Outcome writeRejectionFile(Dialect dialect, const GeneratedPredicates& generated, std::string& fileName);

@@ -6,10 +6,10 @@
 #include "base/output.h"
 
 namespace {
-void onReported(const std::string& answerText, const AnswerAtoms& atoms) {
+void onReported(const std::string& answerText, const AnswerAtoms& atoms, const RewrittenProgram& rewritten) {
   const bool query = options.brave || options.cautious;
   std::vector<RejectedRule> rejected;
-  if (options.explain && (options.json || !query)) rejected = explainAnswerSet(atoms);
+  if (options.explain && (options.json || !query)) rejected = explainAnswerSet(atoms, rewritten);
   if (options.json) {
     writeJsonWitness(answerText, options.explain ? &rejected : nullptr);
   } else if (options.explain && !query) {
@@ -18,18 +18,20 @@ void onReported(const std::string& answerText, const AnswerAtoms& atoms) {
 }
 }  // namespace
 
-void startAnswerReport(AnswerReader& reader) {
+void startAnswerReport(AnswerReader& reader, const RewrittenProgram& rewritten) {
   if (!options.json && !options.explain) return;
   reader.keepAtoms = options.explain;
-  reader.onReported = onReported;
+  reader.onReported = [&rewritten](const std::string& answerText, const AnswerAtoms& atoms) {
+    onReported(answerText, atoms, rewritten);
+  };
 }
 
-void reportQueryOutcome(const AnswerReader& reader, bool known) {
+void reportQueryOutcome(const AnswerReader& reader, bool known, const RewrittenProgram& rewritten) {
   const bool result = reader.result;
   const std::string& witness = reader.witness;
   const bool shown = (options.brave && result) || (options.cautious && !result);
   std::vector<RejectedRule> rejected;
-  if (options.explain && shown && !witness.empty()) rejected = explainAnswerSet(reader.witnessAtoms);
+  if (options.explain && shown && !witness.empty()) rejected = explainAnswerSet(reader.witnessAtoms, rewritten);
   if (options.json) {
     noteJsonQuery(known ? std::optional<bool>(result) : std::nullopt, shown ? witness : std::string(),
                   options.explain ? &rejected : nullptr);

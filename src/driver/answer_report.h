@@ -2,11 +2,12 @@
 // What follows each reported answer set besides its line: the -explain
 // lines, and the witnesses of the -json document.
 #include "backend/answer_reader.h"
+#include "rewrite/rewritten_program.h"
 
 // Hooks the reporting into the answer reader when -json or -explain asks
-// for it.
-void startAnswerReport(AnswerReader& reader);
+// for it; rewritten must outlive the reader.
+void startAnswerReport(AnswerReader& reader, const RewrittenProgram& rewritten);
 // After a search with -FB= or -FC=: the verdict's explanation and, for
 // -json, the query object; known is false when a search cut short left
 // the verdict open.
-void reportQueryOutcome(const AnswerReader& reader, bool known);
+void reportQueryOutcome(const AnswerReader& reader, bool known, const RewrittenProgram& rewritten);

@@ -7,9 +7,9 @@
 #include "backend/answer_reader.h"
 #include "backend/candidate_check.h"
 #include "backend/evaluator.h"
-#include "backend/shell_command.h"
 #include "backend/program_file.h"
 #include "backend/rejection_file.h"
+#include "backend/shell_command.h"
 #include "base/output.h"
 #include "base/progress.h"
 #include "base/termination.h"
@@ -21,6 +21,7 @@
 #include "driver/program_memory.h"
 #include "driver/run_end.h"
 #include "driver/run_sequence.h"
+#include "rewrite/generated_names.h"
 
 namespace {
 void sayWhichPath(MinimalityPath path) {
@@ -81,7 +82,7 @@ void refuseInputAsProgramFile(const InputFiles& inputs) {
 }
 }  // namespace
 
-void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
+void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, RewrittenProgram& rewritten) {
   if (options.keepProgramFile) refuseInputAsProgramFile(inputs);
   if (!options.keepProgramFile) {
     if (Outcome failure = chooseProgramFile(options.programFile)) endRunWith(*failure);
@@ -89,7 +90,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
   const EvaluationSettings settings = evaluationSettings();
   // On the single run the solver itself decides minimality: the program
   // file holds no test pieces, and the side file names the rejections.
-  if (Outcome failure = writeProgram(settings, options.programFile, false, nullptr)) endRunWith(*failure);
+  if (Outcome failure = writeProgram(settings, rewritten, options.programFile, false, nullptr)) endRunWith(*failure);
   int status = 0;
   AnswerReader reader = makeAnswerReader(settings);
   bool evaluated = false;
@@ -99,21 +100,21 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
     std::string rejectionFile;
     EvaluatorCall call{options.evaluatorPath, options.evaluatorOptions, options.programFile, {}};
     if (path == MinimalityPath::SingleRun) {
-      if (Outcome failure = writeRejectionFile(dialectOf(options.evaluatorType), rejectionFile)) {
+      if (Outcome failure = writeRejectionFile(dialectOf(options.evaluatorType), generatedPredicates, rejectionFile)) {
         endRunWith(*failure);
       }
       call.minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
     // Candidate testing writes the rules again and reads constants, and
     // explanations show the rules with their values.
-    if (path != MinimalityPath::Candidates && !options.explain) releaseProgramModel();
+    if (path != MinimalityPath::Candidates && !options.explain) releaseProgramModel(rewritten);
     if (path != MinimalityPath::None) {
       if (options.verbose) sayWhichPath(path);
       if (options.evaluatorType != EvaluatorType::Unknown) startProgress(path == MinimalityPath::Candidates);
     }
     reader.candidateMode = path == MinimalityPath::Candidates;
-    if (reader.candidateMode) reader.checkCandidate = candidateCheck(settings, call);
-    startAnswerReport(reader);
+    if (reader.candidateMode) reader.checkCandidate = candidateCheck(settings, rewritten, call);
+    startAnswerReport(reader, rewritten);
     Outcome failure = runEvaluator(settings, call, reader, status);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
@@ -140,7 +141,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs) {
         if (witnessed) writeOutLine(reader.witness);
       }
     }
-    reportQueryOutcome(reader, witnessed || !cutShort);
+    reportQueryOutcome(reader, witnessed || !cutShort, rewritten);
   }
   if (options.verbose) writeOutLine("");
   if (options.clingoExitCodes && evaluated) {

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins();
   InputFiles inputs;
   readInputs(argc, argv, firstFile, inputs);
-  rewriteAndReport();
-  evaluateAndFinish(path, inputs);
+  RewrittenProgram rewritten;
+  rewriteAndReport(rewritten);
+  evaluateAndFinish(path, inputs, rewritten);
 }

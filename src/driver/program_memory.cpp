@@ -13,15 +13,15 @@ void release(List& list) {
 }
 }  // namespace
 
-void releaseProgramModel() {
+void releaseProgramModel(RewrittenProgram& rewritten) {
   constants = ConstantTable{};
   release(updateSequence.programs);
   release(rewrittenConstraints);
   // The rendered groups are large blocks, returned at once.
-  ::release(rewrittenRules);
-  ::release(globalMinimalityRules);
-  ::release(globalMinimalityConstraints);
-  ::release(consistencyConstraints);
+  ::release(rewritten.rules);
+  ::release(rewritten.globalMinimalityRules);
+  ::release(rewritten.globalMinimalityConstraints);
+  ::release(rewritten.consistencyConstraints);
   // The freed blocks are many and small; without a trim they stay with
   // the process.
   malloc_trim(0);

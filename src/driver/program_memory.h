@@ -3,4 +3,6 @@
 // program file is written and nothing reads them again: the evaluation
 // program then runs beside this process, and a large input's model would
 // add to what the run holds.
-void releaseProgramModel();
+#include "rewrite/rewritten_program.h"
+
+void releaseProgramModel(RewrittenProgram& rewritten);

@@ -11,20 +11,22 @@
 #include "rewrite/update_rewriting.h"
 
 namespace {
-void writeStatistics() {
-  std::string line = "The rewritten program consits of " + std::to_string(count(constants)) + " constants, " +
-                     std::to_string(count(predicates) - builtinCount + static_cast<int>(generatedCount())) + " predicates, " +
-                     std::to_string(elementCount(rewrittenRules)) + " rules, and " +
-                     std::to_string(rewrittenConstraints.size() + elementCount(consistencyConstraints)) + " constraints";
+void writeStatistics(const RewrittenProgram& rewritten) {
+  std::string line =
+      "The rewritten program consits of " + std::to_string(count(constants)) + " constants, " +
+      std::to_string(count(predicates) - builtinCount + static_cast<int>(generatedCount(generatedPredicates))) +
+      " predicates, " + std::to_string(elementCount(rewritten.rules)) + " rules, and " +
+      std::to_string(rewrittenConstraints.size() + elementCount(rewritten.consistencyConstraints)) + " constraints";
   if (!options.minimal && !options.strict) {
     writeOutLine(line + ".");
   } else if (options.integral) {
-    writeOutLine(line + " plus " + std::to_string(elementCount(globalMinimalityRules)) + " minimality rules and " +
-                 std::to_string(elementCount(globalMinimalityConstraints)) + " minimality constraints.");
+    writeOutLine(line + " plus " + std::to_string(elementCount(rewritten.globalMinimalityRules)) +
+                 " minimality rules and " + std::to_string(elementCount(rewritten.globalMinimalityConstraints)) +
+                 " minimality constraints.");
   } else {
     writeOutLine(line + ". ");
-    writeOutLine(std::to_string(elementCount(globalMinimalityRules)) + " global minimality rules and " +
-                 std::to_string(elementCount(globalMinimalityConstraints)) +
+    writeOutLine(std::to_string(elementCount(rewritten.globalMinimalityRules)) + " global minimality rules and " +
+                 std::to_string(elementCount(rewritten.globalMinimalityConstraints)) +
                  " global minimality constraints are used for testing candidates.");
   }
 }
@@ -62,7 +64,7 @@ void listConstraints(std::string& text, std::string_view heading, const std::vec
                      const RenderedGroup& made, std::string_view after) {
   text += heading;
   text += '\n';
-  printConstraints(text, dialectOf(options.evaluatorType), constraints, "\n");
+  printConstraints(text, dialectOf(options.evaluatorType), generatedPredicates, constraints, "\n");
   if (!constraints.empty() && !isEmpty(made)) text += '\n';
   appendJoined(text, made, "\n");
   text += after;
@@ -76,7 +78,7 @@ void listConstraints(std::string& text, std::string_view heading, const Rendered
   text += after;
 }
 
-void writeListings() {
+void writeListings(const RewrittenProgram& rewritten) {
   const bool minimality = options.minimal || options.strict;
   std::string text = "\n";
   listNames(text, "The following constants have been introduced: ", constants.names);
@@ -86,25 +88,25 @@ void writeListings() {
     listNames(text, "The following minimality predicates have been introduced: ",
               generatedNamesOf(NameFamily::Minimality));
   }
-  listRules(text, "The following rules have been introduced: ", rewrittenRules);
+  listRules(text, "The following rules have been introduced: ", rewritten.rules);
   listConstraints(text, "The following constraints have been introduced: ", rewrittenConstraints,
-                  consistencyConstraints, "\n\n\n");
+                  rewritten.consistencyConstraints, "\n\n\n");
   if (minimality) {
     listRules(text, "The following (global/integral) minimality rules have been introduced: ",
-              globalMinimalityRules);
+              rewritten.globalMinimalityRules);
     listConstraints(text, "The following (global/integral) minimality constraints have been introduced: ",
-                    globalMinimalityConstraints, "\n\n");
+                    rewritten.globalMinimalityConstraints, "\n\n");
   }
   writeErr(text);
 }
 }  // namespace
 
-void rewriteAndReport() {
+void rewriteAndReport(RewrittenProgram& rewritten) {
   if (!updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
     if (options.explain) keepRulesForExplanation(updateSequence);
-    if (Outcome failure = rewriteUpdateSequence(updateSequence, rewriteSettings())) endRunWith(*failure);
+    if (Outcome failure = rewriteUpdateSequence(updateSequence, rewriteSettings(), rewritten)) endRunWith(*failure);
   }
-  if (options.verbose) writeStatistics();
-  if (options.debug) writeListings();
+  if (options.verbose) writeStatistics(rewritten);
+  if (options.debug) writeListings(rewritten);
 }

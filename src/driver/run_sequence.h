@@ -1,5 +1,6 @@
 #pragma once
 #include "driver/minimality_path.h"
+#include "rewrite/rewritten_program.h"
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -23,7 +24,8 @@ struct InputFiles {
 // -stdin; stops the run after the files, and again after standard input,
 // when an input could not be opened or had counted errors.
 void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs);
-void rewriteAndReport();
+// Fills rewritten, which the rest of the run reads.
+void rewriteAndReport(RewrittenProgram& rewritten);
 // Refuses a program file of -f= that is one of the inputs, before anything
 // is written.
-[[noreturn]] void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs);
+[[noreturn]] void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, RewrittenProgram& rewritten);

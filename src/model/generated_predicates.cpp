@@ -4,8 +4,6 @@
 
 #include "model/model.h"
 
-GeneratedPredicates& generatedPredicates = *new GeneratedPredicates;
-
 namespace {
 // Where a name is rendered to: appended to a text, or compared with one
 // piece by piece, so that asking whether a name is a generated one's needs
@@ -72,8 +70,8 @@ void putUpdateName(Sink& sink, int32_t user, bool complement, unsigned level, in
 }
 
 template <typename Sink>
-void putGeneratedName(Sink& sink, int32_t predicate) {
-  const GeneratedPredicate& record = generatedRecord(predicate);
+void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t predicate) {
+  const GeneratedPredicate& record = generatedRecord(generated, predicate);
   switch (record.kind) {
     case GeneratedKind::Update:
       putUpdateName(sink, record.base, record.complement, record.level, record.declash);
@@ -85,7 +83,7 @@ void putGeneratedName(Sink& sink, int32_t predicate) {
       putLevelRule(sink, "fact", record.level, record.rule);
       break;
     case GeneratedKind::MinimalityRejection: {
-      const GeneratedPredicate& rejection = generatedRecord(record.base);
+      const GeneratedPredicate& rejection = generatedRecord(generated, record.base);
       putLevelRule(sink, "mrej", rejection.level, rejection.rule);
       putDeclash(sink, rejection.declash);
       break;
@@ -113,64 +111,65 @@ bool isQuotedName(std::string_view name) {
   return name.size() >= 2 && name.front() == '"' && name.back() == '"';
 }
 
-const GeneratedPredicate& generatedRecord(int32_t predicate) {
+const GeneratedPredicate& generatedRecord(const GeneratedPredicates& generated, int32_t predicate) {
   auto at = static_cast<std::size_t>(predicate - firstGeneratedIndex);
-  return generatedPredicates.blocks[at / generatedBlockSize][at % generatedBlockSize];
+  return generated.blocks[at / generatedBlockSize][at % generatedBlockSize];
 }
 
-std::size_t generatedCount() { return generatedPredicates.count; }
+std::size_t generatedCount(const GeneratedPredicates& generated) { return generated.count; }
 
-int32_t addGenerated(const GeneratedPredicate& record) {
-  GeneratedPredicates& generated = generatedPredicates;
+int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record) {
   if (generated.count % generatedBlockSize == 0) generated.blocks.emplace_back().reserve(generatedBlockSize);
   generated.blocks.back().push_back(record);
   generated.declashed.push_back(record.declash >= 0);
   return firstGeneratedIndex + static_cast<int32_t>(generated.count++);
 }
 
-void appendGeneratedName(std::string& out, int32_t predicate) {
+void appendGeneratedName(std::string& out, const GeneratedPredicates& generated, int32_t predicate) {
   Appending sink{out};
-  putGeneratedName(sink, predicate);
+  putGeneratedName(sink, generated, predicate);
 }
 
-void appendUpdateName(std::string& out, int32_t predicate, int32_t user, bool complement, unsigned level) {
-  if (generatedPredicates.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
-    appendGeneratedName(out, predicate);
+void appendUpdateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
+                      bool complement, unsigned level) {
+  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+    appendGeneratedName(out, generated, predicate);
     return;
   }
   Appending sink{out};
   putUpdateName(sink, user, complement, level, -1);
 }
 
-void appendRejectionName(std::string& out, int32_t predicate, unsigned level, unsigned rule) {
-  if (generatedPredicates.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
-    appendGeneratedName(out, predicate);
+void appendRejectionName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
+                         unsigned rule) {
+  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+    appendGeneratedName(out, generated, predicate);
     return;
   }
   Appending sink{out};
   putLevelRule(sink, "rej", level, rule);
 }
 
-bool hasGeneratedName(int32_t predicate, std::string_view name) {
+bool hasGeneratedName(const GeneratedPredicates& generated, int32_t predicate, std::string_view name) {
   Comparing sink{name};
-  putGeneratedName(sink, predicate);
+  putGeneratedName(sink, generated, predicate);
   return sink.matched();
 }
 
-void appendPredicateName(std::string& out, int32_t predicate) {
+void appendPredicateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate) {
   if (isGeneratedIndex(predicate)) {
-    appendGeneratedName(out, predicate);
+    appendGeneratedName(out, generated, predicate);
   } else {
     out += nameOf(predicates, predicate);
   }
 }
 
-std::string predicateName(int32_t predicate) {
+std::string predicateName(const GeneratedPredicates& generated, int32_t predicate) {
   std::string name;
-  appendPredicateName(name, predicate);
+  appendPredicateName(name, generated, predicate);
   return name;
 }
 
-int32_t predicateArity(int32_t predicate) {
-  return isGeneratedIndex(predicate) ? generatedRecord(predicate).arity : arityOf(predicates, predicate);
+int32_t predicateArity(const GeneratedPredicates& generated, int32_t predicate) {
+  return isGeneratedIndex(predicate) ? generatedRecord(generated, predicate).arity : arityOf(predicates, predicate);
 }

@@ -45,29 +45,27 @@ struct GeneratedPredicates {
   std::vector<bool> declashed;
 };
 
-// The run's generated predicates; allocated once and never destroyed, like
-// the model's tables.
-extern GeneratedPredicates& generatedPredicates;
-
-const GeneratedPredicate& generatedRecord(int32_t predicate);
-std::size_t generatedCount();
+const GeneratedPredicate& generatedRecord(const GeneratedPredicates& generated, int32_t predicate);
+std::size_t generatedCount(const GeneratedPredicates& generated);
 // Keeps record and gives its index.
-int32_t addGenerated(const GeneratedPredicate& record);
+int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record);
 
 // The name, appended as the program file has it (tarn's dialect).
-void appendGeneratedName(std::string& out, int32_t predicate);
+void appendGeneratedName(std::string& out, const GeneratedPredicates& generated, int32_t predicate);
 // The name of predicate, the update predicate of the user's predicate (or
 // with complement, of its complement) at level, and of predicate, the
 // rejection predicate of level and rule: the same text, mostly without
 // reading the record.
-void appendUpdateName(std::string& out, int32_t predicate, int32_t user, bool complement, unsigned level);
-void appendRejectionName(std::string& out, int32_t predicate, unsigned level, unsigned rule);
+void appendUpdateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
+                      bool complement, unsigned level);
+void appendRejectionName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
+                         unsigned rule);
 // Whether name is the generated predicate's, compared without rendering it.
-bool hasGeneratedName(int32_t predicate, std::string_view name);
+bool hasGeneratedName(const GeneratedPredicates& generated, int32_t predicate, std::string_view name);
 // Of any predicate, generated or in the predicate table.
-void appendPredicateName(std::string& out, int32_t predicate);
-std::string predicateName(int32_t predicate);
-int32_t predicateArity(int32_t predicate);
+void appendPredicateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate);
+std::string predicateName(const GeneratedPredicates& generated, int32_t predicate);
+int32_t predicateArity(const GeneratedPredicates& generated, int32_t predicate);
 
 // A quoted name ("odd name", -"odd name") takes its suffixes inside the
 // quotes: "odd name"_P1 would be no name at all for the solver.

@@ -40,9 +40,9 @@ void printEach(std::string& out, std::span<const Element> elements, std::string_
 }
 }  // namespace
 
-void printLiteral(std::string& out, Dialect dialect, const Literal& literal) {
+void printLiteral(std::string& out, Dialect dialect, const GeneratedPredicates& generated, const Literal& literal) {
   if (literal.negated) out += dialect == Dialect::Brook ? "~" : "not ";
-  printAtom(out, dialect, literal.atom);
+  printAtom(out, dialect, generated, literal.atom);
 }
 
 void printPredicateName(std::string& out, Dialect dialect, std::string_view name) {
@@ -54,10 +54,10 @@ void printPredicateName(std::string& out, Dialect dialect, std::string_view name
   }
 }
 
-void printAtom(std::string& out, Dialect dialect, const Atom& atom) {
+void printAtom(std::string& out, Dialect dialect, const GeneratedPredicates& generated, const Atom& atom) {
   if (isGeneratedIndex(atom.predicate)) {
     const std::size_t start = out.size();
-    appendGeneratedName(out, atom.predicate);
+    appendGeneratedName(out, generated, atom.predicate);
     if (dialect == Dialect::Brook && out[start] == '-') out.replace(start, 1, "NEG_");
   } else {
     printPredicateName(out, dialect, nameOf(predicates, atom.predicate));
@@ -69,18 +69,19 @@ void printAtom(std::string& out, Dialect dialect, const Atom& atom) {
   }
 }
 
-void printRule(std::string& out, Dialect dialect, const Rule& rule) {
-  if (rule.head) printAtoms(out, dialect, *rule.head, " v ");
+void printRule(std::string& out, Dialect dialect, const GeneratedPredicates& generated, const Rule& rule) {
+  if (rule.head) printAtoms(out, dialect, generated, *rule.head, " v ");
   if (rule.body) {
     out += " :- ";
-    printLiterals(out, dialect, *rule.body, ", ");
+    printLiterals(out, dialect, generated, *rule.body, ", ");
   }
   out += '.';
 }
 
-void printConstraint(std::string& out, Dialect dialect, const Constraint& constraint) {
+void printConstraint(std::string& out, Dialect dialect, const GeneratedPredicates& generated,
+                     const Constraint& constraint) {
   out += ":- ";
-  printLiterals(out, dialect, constraint.body, ", ");
+  printLiterals(out, dialect, generated, constraint.body, ", ");
   out += '.';
 }
 
@@ -88,25 +89,29 @@ void printTerms(std::string& out, std::span<const Term> terms, std::string_view 
   printEach(out, terms, sep, [&out](const Term& term) { printTerm(out, term); });
 }
 
-void printAtoms(std::string& out, Dialect dialect, std::span<const Atom> atoms, std::string_view sep) {
-  printEach(out, atoms, sep, [&](const auto& element) { printAtom(out, dialect, element); });
+void printAtoms(std::string& out, Dialect dialect, const GeneratedPredicates& generated, std::span<const Atom> atoms,
+                std::string_view sep) {
+  printEach(out, atoms, sep, [&](const auto& element) { printAtom(out, dialect, generated, element); });
 }
 
-void printLiterals(std::string& out, Dialect dialect, std::span<const Literal> literals, std::string_view sep) {
-  printEach(out, literals, sep, [&](const auto& element) { printLiteral(out, dialect, element); });
+void printLiterals(std::string& out, Dialect dialect, const GeneratedPredicates& generated,
+                   std::span<const Literal> literals, std::string_view sep) {
+  printEach(out, literals, sep, [&](const auto& element) { printLiteral(out, dialect, generated, element); });
 }
 
-void printLiterals(std::string& out, Dialect dialect, const Body& body, std::string_view sep) {
-  printLiterals(out, dialect, body.literals, sep);
+void printLiterals(std::string& out, Dialect dialect, const GeneratedPredicates& generated, const Body& body,
+                   std::string_view sep) {
+  printLiterals(out, dialect, generated, body.literals, sep);
 }
 
-void printRules(std::string& out, Dialect dialect, std::span<const Rule> rules, std::string_view sep) {
-  printEach(out, rules, sep, [&](const auto& element) { printRule(out, dialect, element); });
+void printRules(std::string& out, Dialect dialect, const GeneratedPredicates& generated, std::span<const Rule> rules,
+                std::string_view sep) {
+  printEach(out, rules, sep, [&](const auto& element) { printRule(out, dialect, generated, element); });
 }
 
-void printConstraints(std::string& out, Dialect dialect, std::span<const Constraint> constraints,
-                      std::string_view sep) {
-  printEach(out, constraints, sep, [&](const auto& element) { printConstraint(out, dialect, element); });
+void printConstraints(std::string& out, Dialect dialect, const GeneratedPredicates& generated,
+                      std::span<const Constraint> constraints, std::string_view sep) {
+  printEach(out, constraints, sep, [&](const auto& element) { printConstraint(out, dialect, generated, element); });
 }
 
 void printNames(std::string& out, Dialect dialect, const std::vector<const std::string*>& names, std::string_view sep) {

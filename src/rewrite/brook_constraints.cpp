@@ -12,7 +12,8 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-void addConsistencyConstraint(const std::string& name, int32_t arity, const RewriteSettings& settings);
+void addConsistencyConstraint(RewrittenProgram& rewritten, const std::string& name, int32_t arity,
+                              const RewriteSettings& settings);
 
 bool isPredicateName(std::string_view name) { return contains(predicates, name) || findGenerated(name); }
 
@@ -35,9 +36,9 @@ void walkAllInNameOrder(Visit visit) {
   // The generated names one after another in one text, each known by
   // where it ends, and viewed once the text is complete.
   std::string rendered;
-  std::vector<std::size_t> ends(generatedCount());
+  std::vector<std::size_t> ends(generatedCount(generatedPredicates));
   for (std::size_t at = 0; at < ends.size(); ++at) {
-    appendGeneratedName(rendered, firstGeneratedIndex + static_cast<int32_t>(at));
+    appendGeneratedName(rendered, generatedPredicates, firstGeneratedIndex + static_cast<int32_t>(at));
     ends[at] = rendered.size();
   }
   std::vector<Entry> entries;
@@ -72,20 +73,22 @@ void walkAllInNameOrder(Visit visit) {
 }
 }  // namespace
 
-void addBrookConstraints(const RewriteSettings& settings) {
-  startSpooling(consistencyConstraints);
-  walkAllInNameOrder([&settings](const Entry& entry) {
-    if (rewriteFailure || skipped(entry.index, entry.name)) return;
-    addConsistencyConstraint(std::string(entry.name), predicateArity(entry.index), settings);
+void addBrookConstraints(RewrittenProgram& rewritten, const RewriteSettings& settings) {
+  startSpooling(rewritten.consistencyConstraints);
+  walkAllInNameOrder([&rewritten, &settings](const Entry& entry) {
+    if (generatedNames.failure || skipped(entry.index, entry.name)) return;
+    addConsistencyConstraint(rewritten, std::string(entry.name), predicateArity(generatedPredicates, entry.index),
+                             settings);
   });
 }
 
 namespace {
-void addConsistencyConstraint(const std::string& name, int32_t arity, const RewriteSettings& settings) {
+void addConsistencyConstraint(RewrittenProgram& rewritten, const std::string& name, int32_t arity,
+                              const RewriteSettings& settings) {
   auto vars = variableList(arity);
   Constraint constraint;
   addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(name, arity), vars)));
   addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(complementName(name), arity), vars)));
-  addConstraint(consistencyConstraints, settings, "constraint", constraint, toNoList);
+  addConstraint(rewritten.consistencyConstraints, settings, "constraint", constraint, toNoList);
 }
 }  // namespace

@@ -5,5 +5,6 @@
 #include <string>
 
 #include "rewrite/rewrite_settings.h"
+#include "rewrite/rewritten_program.h"
 
-void addBrookConstraints(const RewriteSettings& settings);
+void addBrookConstraints(RewrittenProgram& rewritten, const RewriteSettings& settings);

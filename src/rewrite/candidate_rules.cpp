@@ -10,7 +10,8 @@
 
 void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateRules,
                             const RewriteSettings& settings) {
-  if (!isGeneratedIndex(rejection.predicate) || generatedRecord(rejection.predicate).kind != GeneratedKind::Rejection) {
+  if (!isGeneratedIndex(rejection.predicate) ||
+      generatedRecord(generatedPredicates, rejection.predicate).kind != GeneratedKind::Rejection) {
     return;
   }
   if (rejection.arguments) {
@@ -24,7 +25,7 @@ void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateR
   first.head.emplace();
   first.body.emplace();
   if (settings.strict) {
-    unsigned level = generatedRecord(rejection.predicate).level + 1;
+    unsigned level = generatedRecord(generatedPredicates, rejection.predicate).level + 1;
     int32_t okLevel = okLevelPredicate(level);
     int32_t equalAbove = equalityPredicateOf(level + 1, 0);
     first.head->push_back(makeAtom(okLevel));
@@ -38,9 +39,10 @@ void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateR
   traceAdded(settings, "minimaltiy (strictness) rule", first, toCurrentModelRules);
 
   auto argumentCount = static_cast<int32_t>(rejection.arguments ? rejection.arguments->size() : 0);
-  int32_t minimalityIndex = minimalityRejectionOf(rejection.predicate, predicateArity(rejection.predicate));
-  if (predicateArity(minimalityIndex) != argumentCount) {
-    minimalityIndex = enterGeneratedPredicate(predicateName(minimalityIndex), argumentCount);
+  int32_t minimalityIndex =
+      minimalityRejectionOf(rejection.predicate, predicateArity(generatedPredicates, rejection.predicate));
+  if (predicateArity(generatedPredicates, minimalityIndex) != argumentCount) {
+    minimalityIndex = enterGeneratedPredicate(predicateName(generatedPredicates, minimalityIndex), argumentCount);
   }
   int32_t truth = truthPredicate();
   Rule second;

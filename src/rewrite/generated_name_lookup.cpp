@@ -38,13 +38,13 @@ int32_t updateAt(const GeneratedNames& names, std::size_t key, unsigned level) {
 // predicate when its name is name: what the name's pieces point to is
 // only a candidate, since de-clashing may have given it another name.
 std::optional<int32_t> ifNamed(int32_t predicate, std::string_view name) {
-  if (predicate < 0 || !hasGeneratedName(predicate, name)) return std::nullopt;
+  if (predicate < 0 || !hasGeneratedName(generatedPredicates, predicate, name)) return std::nullopt;
   return predicate;
 }
 
 const GeneratedPredicate* rejectionRecord(int32_t predicate) {
   if (!isGeneratedIndex(predicate)) return nullptr;
-  const GeneratedPredicate& record = generatedRecord(predicate);
+  const GeneratedPredicate& record = generatedRecord(generatedPredicates, predicate);
   return record.kind == GeneratedKind::Rejection ? &record : nullptr;
 }
 }  // namespace generated_names_detail
@@ -154,21 +154,21 @@ const GeneratedPredicate* rejectionNamed(std::string_view name) {
 }  // namespace
 
 std::optional<int32_t> findGenerated(std::string_view name) {
-  if (generatedCount() == 0) return std::nullopt;
+  if (generatedCount(generatedPredicates) == 0) return std::nullopt;
   if (std::optional<int32_t> made = findUpdate(name)) return made;
   return findOther(name);
 }
 
 NameFamily familyOf(int32_t predicate) {
   if (!isGeneratedIndex(predicate)) return NameFamily::User;
-  return familyOfKind(generatedRecord(predicate).kind);
+  return familyOfKind(generatedRecord(generatedPredicates, predicate).kind);
 }
 
 std::vector<std::string> generatedNamesOf(NameFamily family) {
   std::vector<std::string> names;
-  for (std::size_t at = 0; at < generatedCount(); ++at) {
+  for (std::size_t at = 0; at < generatedCount(generatedPredicates); ++at) {
     int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(at);
-    if (sameFamily(familyOf(predicate), family)) names.push_back(predicateName(predicate));
+    if (sameFamily(familyOf(predicate), family)) names.push_back(predicateName(generatedPredicates, predicate));
   }
   return names;
 }

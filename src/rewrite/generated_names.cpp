@@ -11,6 +11,7 @@
 using namespace generated_names_detail;
 
 GeneratedNames& generatedNames = *new GeneratedNames;
+GeneratedPredicates& generatedPredicates = *new GeneratedPredicates;
 
 namespace {
 std::string withSuffix(std::string_view name, std::string_view suffix) {
@@ -120,7 +121,7 @@ int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::s
   for (unsigned long counter = 0;; ++counter) {
     std::optional<int32_t> made = madeAs(name);
     if (made && sameFamily(familyOf(*made), family)) {
-      if (predicateArity(*made) != record.arity) failRewriting(internalError(errorText));
+      if (predicateArity(generatedPredicates, *made) != record.arity) failRewriting(internalError(errorText));
       return *made;
     }
     if (!made && !takenOutside(family, name, complementMadeAs)) {
@@ -129,7 +130,7 @@ int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::s
     }
     name = withSuffix(stem, "_" + std::to_string(counter));
   }
-  return addGenerated(record);
+  return addGenerated(generatedPredicates, record);
 }
 
 int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText) {
@@ -158,6 +159,12 @@ std::pair<int32_t, bool> basePredicate(std::string_view name, int32_t arity) {
 void resetGeneratedNames() {
   generatedNames = GeneratedNames{};
   generatedPredicates = GeneratedPredicates{};
+}
+
+void failRewriting(Failure failure) {
+  if (!failure.message.empty()) writeErrLine(failure.message);
+  failure.message.clear();
+  if (!generatedNames.failure) generatedNames.failure = std::move(failure);
 }
 
 std::string complementName(std::string_view name) {
@@ -266,7 +273,7 @@ int32_t equalityPredicateOf(unsigned a, unsigned b) {
 
 std::string updatePredicate(std::string_view name, unsigned level, int32_t arity) {
   auto [base, complement] = basePredicate(name, arity);
-  return predicateName(updatePredicateOf(base, complement, level, arity));
+  return predicateName(generatedPredicates, updatePredicateOf(base, complement, level, arity));
 }
 
 std::string complementUpdatePredicate(std::string_view name, unsigned level, int32_t arity) {
@@ -274,24 +281,26 @@ std::string complementUpdatePredicate(std::string_view name, unsigned level, int
 }
 
 std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity) {
-  return predicateName(rejectionPredicateOf(level, rule, arity));
+  return predicateName(generatedPredicates, rejectionPredicateOf(level, rule, arity));
 }
 
 std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity) {
   std::optional<int32_t> made = findGenerated(rejection);
   if (!made || rejectionRecord(*made) == nullptr) return std::string(rejection);
-  return predicateName(minimalityRejectionOf(*made, arity));
+  return predicateName(generatedPredicates, minimalityRejectionOf(*made, arity));
 }
 
-std::string truthAtom() { return predicateName(truthPredicate()); }
-std::string okAtom() { return predicateName(okPredicateOf()); }
-std::string okPredicate(unsigned level) { return predicateName(okLevelPredicate(level)); }
-std::string equalityPredicate(unsigned a, unsigned b) { return predicateName(equalityPredicateOf(a, b)); }
+std::string truthAtom() { return predicateName(generatedPredicates, truthPredicate()); }
+std::string okAtom() { return predicateName(generatedPredicates, okPredicateOf()); }
+std::string okPredicate(unsigned level) { return predicateName(generatedPredicates, okLevelPredicate(level)); }
+std::string equalityPredicate(unsigned a, unsigned b) {
+  return predicateName(generatedPredicates, equalityPredicateOf(a, b));
+}
 
 int32_t enterNamedPredicate(std::string_view name, int32_t arity) {
   std::optional<int32_t> made = findGenerated(name);
   if (!made) return enterPredicate(name, arity, PredicateKind::IDB);
-  const int32_t first = predicateArity(*made);
+  const int32_t first = predicateArity(generatedPredicates, *made);
   if (first == arity) return *made;
   writeErrLine(std::string(name) + ", first used with arity " + std::to_string(first) + ", now seen with arity " +
                std::to_string(arity) + ".");

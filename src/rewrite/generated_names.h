@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/failure.h"
 #include "model/generated_predicates.h"
 #include "model/name_table.h"
 #include "model/rule.h"
@@ -52,13 +53,21 @@ struct GeneratedNames {
   // the whole table. Entries are looked at once, as they come.
   ConstantTable lookalikes;
   int32_t entriesLookedAt = 0;
+  // The first failure of making a name, in the rewriting or in a
+  // candidate's rules: the rewriting stops at it and the run must end.
+  Outcome failure;
 };
 
-// The run's generated names; allocated once and never destroyed, like the
-// model's tables.
+// The run's generated names and the records of their predicates; allocated
+// once and never destroyed, like the model's tables.
 extern GeneratedNames& generatedNames;
+extern GeneratedPredicates& generatedPredicates;
 
 void resetGeneratedNames();
+
+// Writes the failure's message now, so it comes before anything the
+// rewriting still writes, and keeps the first failure.
+void failRewriting(Failure failure);
 
 std::string complementName(std::string_view name);
 

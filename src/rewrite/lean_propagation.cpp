@@ -11,8 +11,9 @@
 #include "rewrite/propagation_rules.h"
 #include "rewrite/rewritten_program.h"
 
-void addLeanPropagationRules(const Rejectability& analysis, const RewriteSettings& settings) {
-  walkInNameOrder(predicates, [&analysis, &settings](int32_t index) {
+void addLeanPropagationRules(RewrittenProgram& rewritten, const Rejectability& analysis,
+                             const RewriteSettings& settings) {
+  walkInNameOrder(predicates, [&rewritten, &analysis, &settings](int32_t index) {
     auto position = static_cast<std::size_t>(index);
     if (position >= analysis.updateLevelsAbove.size() || analysis.updateLevelsAbove[position] == 0) return;
     const std::string name = nameOf(predicates, index);
@@ -23,10 +24,10 @@ void addLeanPropagationRules(const Rejectability& analysis, const RewriteSetting
     };
     for (unsigned level = analysis.updateLevelsAbove[position] - 1; level >= 1; --level) {
       Atom body = update(level);
-      addPropagationRule(update(level - 1), body, settings);
+      addPropagationRule(rewritten, update(level - 1), body, settings);
     }
     Atom body = update(0);
-    addPropagationRule(makeAtom(enterGeneratedPredicate(name, arity), vars), body, settings);
+    addPropagationRule(rewritten, makeAtom(enterGeneratedPredicate(name, arity), vars), body, settings);
   }, [&analysis](int32_t index) {
     // Only the heads the analysis saw have anything to propagate.
     auto position = static_cast<std::size_t>(index);

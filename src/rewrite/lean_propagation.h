@@ -3,5 +3,7 @@
 // reads, and only from the highest level that defines one downwards.
 #include "rewrite/rejectability.h"
 #include "rewrite/rewrite_settings.h"
+#include "rewrite/rewritten_program.h"
 
-void addLeanPropagationRules(const Rejectability& analysis, const RewriteSettings& settings);
+void addLeanPropagationRules(RewrittenProgram& rewritten, const Rejectability& analysis,
+                             const RewriteSettings& settings);

@@ -41,29 +41,31 @@ int32_t complementPredicate(const Rejectability& analysis, unsigned level, const
   return enterGeneratedPredicate(complement, arity);
 }
 
-void addRule(Rule rule, std::string_view entry, const RewriteSettings& settings) {
-  ::addRule(rewrittenRules, settings, entry, rule, toRewrittenRules);
+void addRule(RewrittenProgram& rewritten, Rule rule, std::string_view entry, const RewriteSettings& settings) {
+  ::addRule(rewritten.rules, settings, entry, rule, toRewrittenRules);
 }
 
 // rej_Pi_Rj(vars) :- body, listed for the minimality machinery (factsOf:
 // the head predicate of facts that share it), and with -min or -strict its
 // constraint; returns rej_Pi_Rj(vars).
-Atom addRejection(unsigned level, unsigned rule, const std::optional<TermList>& vars, std::optional<int32_t> factsOf,
-                  Body body, const RewriteSettings& settings) {
+Atom addRejection(RewrittenProgram& rewritten, unsigned level, unsigned rule, const std::optional<TermList>& vars,
+                  std::optional<int32_t> factsOf, Body body, const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   int32_t index = rejectionPredicateOf(level, rule, arity);
-  if (factsOf) factsRejections.push_back(FactsRejection{predicateName(index), level, *factsOf});
+  if (factsOf) {
+    rewritten.factsRejections.push_back(FactsRejection{predicateName(generatedPredicates, index), level, *factsOf});
+  }
   Rule rejectionRule;
   rejectionRule.head.emplace();
   rejectionRule.head->push_back(makeAtom(index, vars));
   rejectionRule.body = std::move(body);
-  addRule(std::move(rejectionRule), "rejection rule", settings);
-  if (testsMinimality(settings)) addRejectionConstraint(index, level + 1, arity, settings);
+  addRule(rewritten, std::move(rejectionRule), "rejection rule", settings);
+  if (testsMinimality(settings)) addRejectionConstraint(rewritten, index, level + 1, arity, settings);
   return makeAtom(index, vars);
 }
 
 // rule becomes H(t) :- B, not R: R is its rejection atom, or C(t) itself.
-void addRejectableRule(Rule& rule, unsigned level, unsigned number, const LeanHead& lean,
+void addRejectableRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned number, const LeanHead& lean,
                        const RewriteSettings& settings) {
   Atom& head = rule.head->front();
   Atom complement = makeAtom(lean.complement, head.arguments);
@@ -71,11 +73,11 @@ void addRejectableRule(Rule& rule, unsigned level, unsigned number, const LeanHe
   if (keepsRejectionAtoms(settings)) {
     Body body = *rule.body;
     addLiteral(body, positive(std::move(complement)));
-    complement = addRejection(level, number, ruleVariables(rule), std::nullopt, std::move(body), settings);
+    complement = addRejection(rewritten, level, number, ruleVariables(rule), std::nullopt, std::move(body), settings);
   }
   addLiteral(*rule.body, negative(std::move(complement)));
   head.predicate = lean.predicate;
-  addRule(std::move(rule), "rewritten rule", settings);
+  addRule(rewritten, std::move(rule), "rewritten rule", settings);
 }
 
 // The facts of one head predicate at one level that can be rejected.
@@ -86,21 +88,22 @@ struct FactGroup {
   int32_t facts = 0;  // fact_Pi_Rj
 };
 
-void addGroupRules(const FactGroup& group, unsigned level, const RewriteSettings& settings) {
+void addGroupRules(RewrittenProgram& rewritten, const FactGroup& group, unsigned level,
+                   const RewriteSettings& settings) {
   int32_t arity = arityOf(predicates, group.predicate);
   auto vars = variableList(arity);
   Atom negated = makeAtom(group.lean.complement, vars);
   if (keepsRejectionAtoms(settings)) {
     Body body = makeBody(positive(makeAtom(group.facts, vars)));
     addLiteral(body, positive(std::move(negated)));
-    negated = addRejection(level, group.first, vars, group.predicate, std::move(body), settings);
+    negated = addRejection(rewritten, level, group.first, vars, group.predicate, std::move(body), settings);
   }
   Rule rule;
   rule.head.emplace();
   rule.head->push_back(makeAtom(group.lean.predicate, vars));
   rule.body = makeBody(positive(makeAtom(group.facts, vars)));
   addLiteral(*rule.body, negative(std::move(negated)));
-  addRule(std::move(rule), "rewritten rule", settings);
+  addRule(rewritten, std::move(rule), "rewritten rule", settings);
 }
 }  // namespace
 
@@ -114,21 +117,21 @@ bool sharesFactsRejection(const Rule& rule) {
   return true;
 }
 
-void rewriteLeanProgram(UpdateProgram& program, unsigned level, const Rejectability& analysis,
-                        const RewriteSettings& settings) {
+void rewriteLeanProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level,
+                        const Rejectability& analysis, const RewriteSettings& settings) {
   std::vector<FactGroup> groups;
   std::unordered_map<int32_t, std::size_t> groupOf;  // by head predicate
-  for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
+  for (std::size_t number = 0; number < program.rules.size() && !generatedNames.failure; ++number) {
     Rule& rule = program.rules[number];
     Atom& head = rule.head->front();
     if (!canBeRejected(analysis, level, number)) {
       head.predicate = headPredicate(analysis, level, number, head);
-      addRule(std::move(rule), "rewritten rule", settings);
+      addRule(rewritten, std::move(rule), "rewritten rule", settings);
       continue;
     }
     if (!sharesFactsRejection(rule)) {
       LeanHead lean{headPredicate(analysis, level, number, head), complementPredicate(analysis, level, head)};
-      addRejectableRule(rule, level, static_cast<unsigned>(number), lean, settings);
+      addRejectableRule(rewritten, rule, level, static_cast<unsigned>(number), lean, settings);
       continue;
     }
     auto [at, added] = groupOf.emplace(head.predicate, groups.size());
@@ -142,10 +145,10 @@ void rewriteLeanProgram(UpdateProgram& program, unsigned level, const Rejectabil
     FactGroup& group = groups[at->second];
     if (group.lean.predicate == head.predicate) group.lean.predicate = headPredicate(analysis, level, number, head);
     head.predicate = group.facts;
-    addRule(std::move(rule), "rewritten rule", settings);
+    addRule(rewritten, std::move(rule), "rewritten rule", settings);
   }
   for (const FactGroup& group : groups) {
-    if (rewriteFailure) return;
-    addGroupRules(group, level, settings);
+    if (generatedNames.failure) return;
+    addGroupRules(rewritten, group, level, settings);
   }
 }

@@ -3,10 +3,11 @@
 #include "model/model.h"
 #include "rewrite/rejectability.h"
 #include "rewrite/rewrite_settings.h"
+#include "rewrite/rewritten_program.h"
 
 // Moves the program's rules into the rewritten program.
-void rewriteLeanProgram(UpdateProgram& program, unsigned level, const Rejectability& analysis,
-                        const RewriteSettings& settings);
+void rewriteLeanProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level,
+                        const Rejectability& analysis, const RewriteSettings& settings);
 
 // Whether a rule that can be rejected shares its rules, and its rejection,
 // with the other ground facts of its head predicate and level.

@@ -12,12 +12,13 @@ Atom generatedAtom(int32_t predicate) { return makeAtom(predicate); }
 
 namespace {
 // An empty head makes a global minimality constraint, any other a rule.
-void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>& body,
+void addMinimalityRule(RewrittenProgram& rewritten, const std::vector<Atom>& head, const std::vector<Literal>& body,
                        const RewriteSettings& settings) {
   if (head.empty()) {
     Constraint constraint;
     for (const auto& literal : body) addLiteral(constraint.body, literal);
-    addConstraint(globalMinimalityConstraints, settings, "minimaltiy (strictness) constraint", constraint, toNoList);
+    addConstraint(rewritten.globalMinimalityConstraints, settings, "minimaltiy (strictness) constraint", constraint,
+                  toNoList);
     return;
   }
   Rule rule;
@@ -26,32 +27,32 @@ void addMinimalityRule(const std::vector<Atom>& head, const std::vector<Literal>
     rule.body.emplace();
     for (const auto& literal : body) addLiteral(*rule.body, literal);
   }
-  addRule(globalMinimalityRules, settings, "minimaltiy (strictness) rule", rule, toGlobalMinimalityRules);
+  addRule(rewritten.globalMinimalityRules, settings, "minimaltiy (strictness) rule", rule, toGlobalMinimalityRules);
 }
 }  // namespace
 
-void addStrictnessRules(unsigned level, const RewriteSettings& settings) {
+void addStrictnessRules(RewrittenProgram& rewritten, unsigned level, const RewriteSettings& settings) {
   Atom ok = generatedAtom(okPredicateOf());
   Atom okLevel = generatedAtom(okLevelPredicate(level));
-  addMinimalityRule({ok}, {positive(okLevel)}, settings);
+  addMinimalityRule(rewritten, {ok}, {positive(okLevel)}, settings);
 
   Atom equal = generatedAtom(equalityPredicateOf(level, 0));
   Atom equalAbove = generatedAtom(equalityPredicateOf(level + 1, 0));
   Atom okLevelAgain = generatedAtom(okLevelPredicate(level));
-  addMinimalityRule({equal}, {positive(equalAbove), negative(okLevelAgain)}, settings);
+  addMinimalityRule(rewritten, {equal}, {positive(equalAbove), negative(okLevelAgain)}, settings);
 }
 
-void addMinimalityBase(unsigned programCount, const RewriteSettings& settings) {
+void addMinimalityBase(RewrittenProgram& rewritten, unsigned programCount, const RewriteSettings& settings) {
   Atom ok = generatedAtom(okPredicateOf());
   Atom truth = generatedAtom(truthPredicate());
-  addMinimalityRule({}, {negative(ok)}, settings);
+  addMinimalityRule(rewritten, {}, {negative(ok)}, settings);
   if (settings.strict) {
     Atom top = generatedAtom(equalityPredicateOf(programCount + 1, 0));
-    addMinimalityRule({top}, {positive(truth)}, settings);
+    addMinimalityRule(rewritten, {top}, {positive(truth)}, settings);
   }
   Rule fact;
   fact.head.emplace();
   fact.head->push_back(truth);
   fact.body.emplace();
-  addRule(rewrittenRules, settings, "truth fact", fact, toRewrittenRules);
+  addRule(rewritten.rules, settings, "truth fact", fact, toRewrittenRules);
 }

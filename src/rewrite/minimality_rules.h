@@ -4,6 +4,7 @@
 
 #include "model/rule.h"
 #include "rewrite/rewrite_settings.h"
+#include "rewrite/rewritten_program.h"
 
-void addStrictnessRules(unsigned level, const RewriteSettings& settings);
-void addMinimalityBase(unsigned programCount, const RewriteSettings& settings);
+void addStrictnessRules(RewrittenProgram& rewritten, unsigned level, const RewriteSettings& settings);
+void addMinimalityBase(RewrittenProgram& rewritten, unsigned programCount, const RewriteSettings& settings);

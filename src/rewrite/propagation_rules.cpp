@@ -9,7 +9,8 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-void addLevelPropagation(int32_t predicate, unsigned level, int32_t arity, const RewriteSettings& settings);
+void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned level, int32_t arity,
+                         const RewriteSettings& settings);
 
 bool qualifies(const std::string& name, RewriteMode mode) {
   return mode == RewriteMode::Succinct ? hasUpdatePredicate(name) : isUserPredicate(name);
@@ -28,15 +29,15 @@ Atom enteredAtom(const std::string& name, const std::optional<TermList>& vars, i
 }
 }  // namespace
 
-void addPropagationRules(unsigned programCount, const RewriteSettings& settings) {
+void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, const RewriteSettings& settings) {
   // The walk is over the live table: names entered behind the current one
   // are met later in the same walk.
-  walkInNameOrder(predicates, [programCount, &settings](int32_t index) {
-    if (rewriteFailure) return;
+  walkInNameOrder(predicates, [&rewritten, programCount, &settings](int32_t index) {
+    if (generatedNames.failure) return;
     const std::string& name = nameOf(predicates, index);
     if (!qualifies(name, settings.mode) || leftToPositive(name, settings.mode)) return;
     int32_t arity = arityOf(predicates, index);
-    for (unsigned level = programCount; level-- > 0;) addLevelPropagation(index, level, arity, settings);
+    for (unsigned level = programCount; level-- > 0;) addLevelPropagation(rewritten, index, level, arity, settings);
   });
 }
 
@@ -53,19 +54,21 @@ struct Side {
 
 void printSide(std::string& out, Dialect dialect, const Side& side, const std::optional<TermList>& vars) {
   if (!isGeneratedIndex(side.predicate)) {
-    printAtom(out, dialect, makeAtom(side.predicate, vars));
+    printAtom(out, dialect, generatedPredicates, makeAtom(side.predicate, vars));
     return;
   }
   printAtomWith(
       out, dialect,
-      [&side](std::string& name) { appendUpdateName(name, side.predicate, side.user, side.complement, side.level); },
+      [&side](std::string& name) {
+        appendUpdateName(name, generatedPredicates, side.predicate, side.user, side.complement, side.level);
+      },
       vars);
 }
 
-void addSidesRule(const Side& head, const Side& body, const std::optional<TermList>& vars,
+void addSidesRule(RewrittenProgram& rewritten, const Side& head, const Side& body, const std::optional<TermList>& vars,
                   const RewriteSettings& settings) {
   const Dialect dialect = settings.dialect;
-  addElement(rewrittenRules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
+  addElement(rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
     printSide(out, dialect, head, vars);
     out += " :- ";
     printSide(out, dialect, body, vars);
@@ -73,34 +76,36 @@ void addSidesRule(const Side& head, const Side& body, const std::optional<TermLi
   });
 }
 
-void addLevelPropagation(int32_t predicate, unsigned level, int32_t arity, const RewriteSettings& settings) {
+void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned level, int32_t arity,
+                         const RewriteSettings& settings) {
   auto vars = variableList(arity);
   auto update = [predicate, arity](bool complement, unsigned at) {
     return Side{updatePredicateOf(predicate, complement, at, arity), predicate, complement, at};
   };
   if (level >= 1) {
     Side body = update(false, level);
-    addSidesRule(update(false, level - 1), body, vars, settings);
+    addSidesRule(rewritten, update(false, level - 1), body, vars, settings);
     Side complementBody = update(true, level);
-    addSidesRule(update(true, level - 1), complementBody, vars, settings);
+    addSidesRule(rewritten, update(true, level - 1), complementBody, vars, settings);
   } else {
     const std::string& name = nameOf(predicates, predicate);
     Side body = update(false, 0);
     Side head{enteredAtom(name, vars, arity).predicate};
-    addSidesRule(head, body, vars, settings);
+    addSidesRule(rewritten, head, body, vars, settings);
     Side complementBody = update(true, 0);
     Side complementHead{enteredAtom(complementName(name), vars, arity).predicate};
-    addSidesRule(complementHead, complementBody, vars, settings);
+    addSidesRule(rewritten, complementHead, complementBody, vars, settings);
   }
 }
 }  // namespace
 
-void addPropagationRule(const Atom& head, const Atom& body, const RewriteSettings& settings) {
+void addPropagationRule(RewrittenProgram& rewritten, const Atom& head, const Atom& body,
+                        const RewriteSettings& settings) {
   const Dialect dialect = settings.dialect;
-  addElement(rewrittenRules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
-    printAtom(out, dialect, head);
+  addElement(rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
+    printAtom(out, dialect, generatedPredicates, head);
     out += " :- ";
-    printAtom(out, dialect, body);
+    printAtom(out, dialect, generatedPredicates, body);
     out += '.';
   });
 }

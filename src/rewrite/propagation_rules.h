@@ -6,6 +6,8 @@
 
 #include "model/rule.h"
 #include "rewrite/rewrite_settings.h"
+#include "rewrite/rewritten_program.h"
 
-void addPropagationRules(unsigned programCount, const RewriteSettings& settings);
-void addPropagationRule(const Atom& head, const Atom& body, const RewriteSettings& settings);
+void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, const RewriteSettings& settings);
+void addPropagationRule(RewrittenProgram& rewritten, const Atom& head, const Atom& body,
+                        const RewriteSettings& settings);

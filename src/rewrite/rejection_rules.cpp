@@ -13,8 +13,7 @@
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
-
-void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
+void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   int32_t rejectionIndex = rejectionPredicateOf(level, ruleNumber, arity);
@@ -29,29 +28,34 @@ void addRejectionRule(const Rule& rule, unsigned level, unsigned ruleNumber,
       rule.body ? std::span<const Literal>(rule.body->literals) : std::span<const Literal>();
   const std::size_t firstNegative = rule.body ? rule.body->firstNegative : 0;
   const Dialect dialect = settings.dialect;
-  addElement(rewrittenRules, settings, "rejection rule", toRewrittenRules, [&](std::string& out) {
+  addElement(rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& out) {
     printAtomWith(
-        out, dialect, [&](std::string& name) { appendRejectionName(name, rejectionIndex, level, ruleNumber); }, vars);
+        out, dialect,
+        [&](std::string& name) { appendRejectionName(name, generatedPredicates, rejectionIndex, level, ruleNumber); },
+        vars);
     out += " :- ";
     for (std::size_t at = 0; at < firstNegative; ++at) {
-      printLiteral(out, dialect, literals[at]);
+      printLiteral(out, dialect, generatedPredicates, literals[at]);
       out += ", ";
     }
     printAtomWith(
         out, dialect,
-        [&](std::string& name) { appendUpdateName(name, complementIndex, head.predicate, true, level + 1); },
+        [&](std::string& name) {
+          appendUpdateName(name, generatedPredicates, complementIndex, head.predicate, true, level + 1);
+        },
         head.arguments);
     for (std::size_t at = firstNegative; at < literals.size(); ++at) {
       out += ", ";
-      printLiteral(out, dialect, literals[at]);
+      printLiteral(out, dialect, generatedPredicates, literals[at]);
     }
     out += '.';
   });
 
-  if (testsMinimality(settings)) addRejectionConstraint(rejectionIndex, level + 1, arity, settings);
+  if (testsMinimality(settings)) addRejectionConstraint(rewritten, rejectionIndex, level + 1, arity, settings);
 }
 
-void addRejectionConstraint(int32_t rejection, unsigned level, int32_t arity, const RewriteSettings& settings) {
+void addRejectionConstraint(RewrittenProgram& rewritten, int32_t rejection, unsigned level, int32_t arity,
+                            const RewriteSettings& settings) {
   auto vars = variableList(arity);
   int32_t minimalityIndex = minimalityRejectionOf(rejection, arity);
   Constraint constraint;
@@ -61,6 +65,6 @@ void addRejectionConstraint(int32_t rejection, unsigned level, int32_t arity, co
     int32_t equalityIndex = equalityPredicateOf(level + 1, 0);
     addLiteral(constraint.body, positive(makeAtom(equalityIndex)));
   }
-  addConstraint(globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint", constraint,
-                toGlobalMinimalityConstraints);
+  addConstraint(rewritten.globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint",
+                constraint, toGlobalMinimalityConstraints);
 }

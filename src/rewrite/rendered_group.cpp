@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "base/temporary_files.h"
 #include "base/write_all.h"
@@ -15,6 +16,28 @@ constexpr std::size_t chunkSize = std::size_t{56} << 10;
 // What is read back from the spool at a time.
 constexpr std::size_t readSize = std::size_t{1} << 20;
 }  // namespace
+
+RenderedGroup::RenderedGroup(RenderedGroup&& other) noexcept
+    : chunks(std::move(other.chunks)),
+      lengths(std::move(other.lengths)),
+      separator(other.separator),
+      spool(std::exchange(other.spool, -1)),
+      spooled(std::exchange(other.spooled, 0)) {}
+
+RenderedGroup& RenderedGroup::operator=(RenderedGroup&& other) noexcept {
+  if (this == &other) return *this;
+  if (spool >= 0) close(spool);
+  chunks = std::move(other.chunks);
+  lengths = std::move(other.lengths);
+  separator = other.separator;
+  spool = std::exchange(other.spool, -1);
+  spooled = std::exchange(other.spooled, 0);
+  return *this;
+}
+
+RenderedGroup::~RenderedGroup() {
+  if (spool >= 0) close(spool);
+}
 
 void startSpooling(RenderedGroup& group) {
   if (group.spool < 0) group.spool = createUnnamedTemporaryFile();
@@ -91,7 +114,4 @@ std::string joinedText(const RenderedGroup& group, std::string_view sep) {
   return text;
 }
 
-void release(RenderedGroup& group) {
-  if (group.spool >= 0) close(group.spool);
-  group = RenderedGroup{};
-}
+void release(RenderedGroup& group) { group = RenderedGroup{}; }

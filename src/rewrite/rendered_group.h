@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+// A group owns its spool: moving hands it on, and the group's end closes it,
+// so that a run's (or a test's) groups leave no descriptor behind.
 struct RenderedGroup {
   // The text after what was spooled: all of it when nothing was.
   std::vector<std::string> chunks;
@@ -18,6 +20,13 @@ struct RenderedGroup {
   std::string_view separator = "\n";  // between elements, as the program file has it
   int spool = -1;  // the unnamed file of the spooled text, or -1
   std::size_t spooled = 0;  // bytes of text in the spool
+
+  RenderedGroup() = default;
+  RenderedGroup(const RenderedGroup&) = delete;
+  RenderedGroup& operator=(const RenderedGroup&) = delete;
+  RenderedGroup(RenderedGroup&& other) noexcept;
+  RenderedGroup& operator=(RenderedGroup&& other) noexcept;
+  ~RenderedGroup();
 };
 
 // From now on full chunks go to an unnamed temporary file; where none can

@@ -4,67 +4,50 @@
 
 #include "base/output.h"
 #include "model/rule_text.h"
-
-RenderedGroup& rewrittenRules = *new RenderedGroup;
-RenderedGroup& globalMinimalityRules = *new RenderedGroup;
-RenderedGroup& globalMinimalityConstraints = *new RenderedGroup;
-std::vector<FactsRejection>& factsRejections = *new std::vector<FactsRejection>;
-RenderedGroup& consistencyConstraints = *new RenderedGroup;
-
-Outcome rewriteFailure;
-
-void failRewriting(Failure failure) {
-  if (!failure.message.empty()) writeErrLine(failure.message);
-  failure.message.clear();
-  if (!rewriteFailure) rewriteFailure = std::move(failure);
-}
-
-void resetRewrittenProgram() {
-  rewriteFailure.reset();
-  release(rewrittenRules);
-  release(globalMinimalityRules);
-  release(globalMinimalityConstraints);
-  factsRejections.clear();
-  release(consistencyConstraints);
-}
+#include "rewrite/generated_names.h"
 
 namespace {
 template <typename Element, typename Writer>
 void trace(const RewriteSettings& settings, std::string_view entry, const Element& element, std::string_view ending,
            Writer write) {
-  if (!settings.trace || rewriteFailure) return;
+  if (!settings.trace || generatedNames.failure) return;
   std::string line = "Added ";
   line += entry;
   line += ' ';
-  write(line, settings.dialect, element);
+  write(line, element);
   line += ending;
   writeErrLine(line);
 }
 }  // namespace
 
 void traceAdded(const RewriteSettings& settings, std::string_view entry, const Rule& rule, std::string_view ending) {
-  trace(settings, entry, rule, ending, printRule);
+  trace(settings, entry, rule, ending, [&settings](std::string& line, const Rule& element) {
+    printRule(line, settings.dialect, generatedPredicates, element);
+  });
 }
 
 void traceAdded(const RewriteSettings& settings, std::string_view entry, const Constraint& constraint,
                 std::string_view ending) {
-  trace(settings, entry, constraint, ending, printConstraint);
+  trace(settings, entry, constraint, ending, [&settings](std::string& line, const Constraint& element) {
+    printConstraint(line, settings.dialect, generatedPredicates, element);
+  });
 }
 
 void traceAdded(const RewriteSettings& settings, std::string_view entry, std::string_view text,
                 std::string_view ending) {
-  trace(settings, entry, text, ending, [](std::string& line, Dialect, std::string_view element) { line += element; });
+  trace(settings, entry, text, ending, [](std::string& line, std::string_view element) { line += element; });
 }
 
 void addRule(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry, const Rule& rule,
              std::string_view ending) {
-  addElement(group, settings, entry, ending, [&](std::string& out) { printRule(out, settings.dialect, rule); });
+  addElement(group, settings, entry, ending,
+             [&](std::string& out) { printRule(out, settings.dialect, generatedPredicates, rule); });
 }
 
 void addConstraint(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry,
                    const Constraint& constraint, std::string_view ending) {
   addElement(group, settings, entry, ending,
-             [&](std::string& out) { printConstraint(out, settings.dialect, constraint); });
+             [&](std::string& out) { printConstraint(out, settings.dialect, generatedPredicates, constraint); });
 }
 
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments) {

@@ -1,24 +1,14 @@
 #pragma once
-// The lists the rewriting fills, and the one writer of its "-debug" trace
-// lines.
+// The record of what the rewriting makes, the writers of its elements and
+// the one writer of its "-debug" trace lines.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/failure.h"
 #include "model/rule.h"
 #include "rewrite/rendered_group.h"
 #include "rewrite/rewrite_settings.h"
-
-// Allocated once and never destroyed, like the model's tables. Each holds
-// the text of its elements in the dialect of the rewriting.
-extern RenderedGroup& rewrittenRules;
-extern RenderedGroup& globalMinimalityRules;
-extern RenderedGroup& globalMinimalityConstraints;
-// brook's constraints that p and -p do not hold together; the program file
-// has them right after the input's constraints, in the same group.
-extern RenderedGroup& consistencyConstraints;
 
 // Lean mode: a rejection predicate of the facts of one head predicate and
 // level, one atom per list of arguments: duplicate facts are rejected
@@ -28,7 +18,18 @@ struct FactsRejection {
   unsigned level = 0;
   int32_t headPredicate = 0;
 };
-extern std::vector<FactsRejection>& factsRejections;
+
+// What the rewriting makes of the update sequence, owned by the run. Each
+// group holds the text of its elements in the dialect of the rewriting.
+struct RewrittenProgram {
+  RenderedGroup rules;
+  RenderedGroup globalMinimalityRules;
+  RenderedGroup globalMinimalityConstraints;
+  // brook's constraints that p and -p do not hold together; the program
+  // file has them right after the input's constraints, in the same group.
+  RenderedGroup consistencyConstraints;
+  std::vector<FactsRejection> factsRejections;
+};
 
 inline constexpr std::string_view toRewrittenRules = "to the rewritten program rules.";
 inline constexpr std::string_view toGlobalMinimalityRules = "to the global minimaltiy (strictness) rules.";
@@ -36,15 +37,6 @@ inline constexpr std::string_view toGlobalMinimalityConstraints = "to the global
 inline constexpr std::string_view toCurrentModelRules = "to the current model's rules.";
 // Traces that name no list end in a second period.
 inline constexpr std::string_view toNoList = ".";
-
-// The first failure of the rewriting or of a candidate's rules; the
-// rewriting stops at it and the run must end.
-extern Outcome rewriteFailure;
-// Writes the failure's message now, so it comes before anything the
-// rewriting still writes, and keeps the first failure.
-void failRewriting(Failure failure);
-
-void resetRewrittenProgram();
 
 // Under -debug: "Added <entry> <text><ending>" on standard error.
 void traceAdded(const RewriteSettings& settings, std::string_view entry, const Rule& rule, std::string_view ending);

@@ -19,66 +19,61 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
+void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
                           const RewriteSettings& settings);
-void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast, const RewriteSettings& settings);
+void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned ruleNumber,
+                      const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings);
 }  // namespace
 
-void resetRewriting() {
-  resetGeneratedNames();
-  resetRewrittenProgram();
-}
-
-Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings) {
+Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings, RewrittenProgram& rewritten) {
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
   // The large lists go to unnamed files as they grow, not to memory.
-  startSpooling(rewrittenRules);
-  startSpooling(globalMinimalityConstraints);
+  startSpooling(rewritten.rules);
+  startSpooling(rewritten.globalMinimalityConstraints);
   std::optional<Rejectability> lean;
   if (settings.mode == RewriteMode::Lean) {
     lean = analyseRejectability(sequence);
     // Growing the list by doubling would hold its lengths twice.
-    rewrittenRules.lengths.reserve(rewrittenRules.lengths.size() + leanRuleCount(*lean) + 1);
+    rewritten.rules.lengths.reserve(rewritten.rules.lengths.size() + leanRuleCount(*lean) + 1);
   }
   for (unsigned level = 0; level < programCount; ++level) {
     if (lean) {
-      rewriteLeanProgram(sequence.programs[level], level, *lean, settings);
+      rewriteLeanProgram(rewritten, sequence.programs[level], level, *lean, settings);
     } else {
-      rewriteUpdateProgram(sequence.programs[level], level, programCount, settings);
+      rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings);
     }
-    if (settings.strict) addStrictnessRules(level + 1, settings);
-    if (rewriteFailure) return rewriteFailure;
+    if (settings.strict) addStrictnessRules(rewritten, level + 1, settings);
+    if (generatedNames.failure) return generatedNames.failure;
   }
   if (lean) {
-    addLeanPropagationRules(*lean, settings);
+    addLeanPropagationRules(rewritten, *lean, settings);
   } else {
-    addPropagationRules(programCount, settings);
+    addPropagationRules(rewritten, programCount, settings);
   }
-  if (testsMinimality(settings)) addMinimalityBase(programCount, settings);
-  if (settings.brookConstraints) addBrookConstraints(settings);
-  if (rewriteFailure) return rewriteFailure;
+  if (testsMinimality(settings)) addMinimalityBase(rewritten, programCount, settings);
+  if (settings.brookConstraints) addBrookConstraints(rewritten, settings);
+  if (generatedNames.failure) return generatedNames.failure;
   if (settings.trace) writeErrLine("Update Rewriting finished.\n");
   return std::nullopt;
 }
 
 namespace {
-void rewriteUpdateProgram(UpdateProgram& program, unsigned level, unsigned programCount,
+void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
                           const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
-  for (std::size_t number = 0; number < program.rules.size() && !rewriteFailure; ++number) {
+  for (std::size_t number = 0; number < program.rules.size() && !generatedNames.failure; ++number) {
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
-    if (!isLast) addRejectionRule(rule, level, static_cast<unsigned>(number), vars, settings);
-    addRewrittenRule(rule, level, static_cast<unsigned>(number), vars, isLast, settings);
+    if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, settings);
+    addRewrittenRule(rewritten, rule, level, static_cast<unsigned>(number), vars, isLast, settings);
   }
 }
 }  // namespace
 
 namespace {
-void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std::optional<TermList>& vars,
-                      bool isLast, const RewriteSettings& settings) {
+void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned ruleNumber,
+                      const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings) {
   const Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
   const int32_t user = head.predicate;
@@ -92,21 +87,25 @@ void addRewrittenRule(Rule& rule, unsigned level, unsigned ruleNumber, const std
   const int32_t rejection =
       rejected ? rejectionPredicateOf(level, ruleNumber, static_cast<int32_t>(vars ? vars->size() : 0)) : 0;
   const Dialect dialect = settings.dialect;
-  addElement(rewrittenRules, settings, "rewritten rule", toRewrittenRules, [&](std::string& out) {
-    printAtomWith(out, dialect, [&](std::string& name) { appendUpdateName(name, update, user, false, level); },
-                  head.arguments);
+  addElement(rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& out) {
+    printAtomWith(
+        out, dialect,
+        [&](std::string& name) { appendUpdateName(name, generatedPredicates, update, user, false, level); },
+        head.arguments);
     for (std::size_t more = 1; more < rule.head->size(); ++more) {
       out += " v ";
-      printAtom(out, dialect, (*rule.head)[more]);
+      printAtom(out, dialect, generatedPredicates, (*rule.head)[more]);
     }
     out += " :- ";
-    if (truth) printAtom(out, dialect, makeAtom(truthAtom));
-    if (rule.body) printLiterals(out, dialect, *rule.body, ", ");
+    if (truth) printAtom(out, dialect, generatedPredicates, makeAtom(truthAtom));
+    if (rule.body) printLiterals(out, dialect, generatedPredicates, *rule.body, ", ");
     if (rejected) {
       if (truth || (rule.body && !rule.body->literals.empty())) out += ", ";
       out += dialect == Dialect::Brook ? "~" : "not ";
       printAtomWith(
-          out, dialect, [&](std::string& name) { appendRejectionName(name, rejection, level, ruleNumber); }, vars);
+          out, dialect,
+          [&](std::string& name) { appendRejectionName(name, generatedPredicates, rejection, level, ruleNumber); },
+          vars);
     }
     out += '.';
   });

@@ -3,9 +3,8 @@
 #include "base/failure.h"
 #include "model/model.h"
 #include "rewrite/rewrite_settings.h"
+#include "rewrite/rewritten_program.h"
 
-// Stops at the first failure and returns it.
-Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings);
+// Fills rewritten; stops at the first failure and returns it.
+Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings, RewrittenProgram& rewritten);
 
-// Empties the rewriting's lists and registries, as at start-up.
-void resetRewriting();

@@ -175,7 +175,7 @@ TEST(RejectionAtoms, ArgumentsBecomeIntegersOrConstants) {
   resetProcessState();
   Atom atom = *makeRejectionAtom("rej_P0_R1(a,7,\"x, y\",0,-3,007,99999999999)");
   std::string text;
-  printAtom(text, Dialect::Tarn, atom);
+  printAtom(text, Dialect::Tarn, generatedPredicates, atom);
   EXPECT_EQ(text, "rej_P0_R1(a,7,\"x, y\",0,-3,7,99999999999)");
   const auto& arguments = *atom.arguments;
   EXPECT_EQ(arguments[1], (Term{TermKind::Integer, 7}));

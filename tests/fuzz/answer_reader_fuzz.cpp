@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.rewrite.brookConstraints = settings.type == EvaluatorType::Brook;
   settings.rewrite.dialect = dialectOf(settings.type);
   if (!wentWell(parseText("{ p(a, \"b c\"). q. } { -q :- not r. }"))) return 0;
-  if (!wentWell(rewriteUpdateSequence(updateSequence, settings.rewrite))) return 0;
+  RewrittenProgram rewritten;
+  if (!wentWell(rewriteUpdateSequence(updateSequence, settings.rewrite, rewritten))) return 0;
   std::string_view output(reinterpret_cast<const char*>(data), size);
   if (!output.empty()) output.remove_prefix(1);
   AnswerReader reader = makeAnswerReader(settings);

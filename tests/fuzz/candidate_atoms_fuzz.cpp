@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.minimal = !strict;
   settings.strict = strict;
   if (!wentWell(parseText("{ p(X) :- q(X). q(1). -r. } { -p(X) :- s(X). s(\"a b\"). r. }"))) return 0;
-  if (!wentWell(rewriteUpdateSequence(updateSequence, settings))) return 0;
+  RewrittenProgram rewritten;
+  if (!wentWell(rewriteUpdateSequence(updateSequence, settings, rewritten))) return 0;
   std::string_view output(reinterpret_cast<const char*>(data), size);
   if (!output.empty()) output.remove_prefix(1);
   std::vector<Rule> candidateRules;
@@ -33,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<Atom> rejection = makeRejectionAtom(atom);
     if (!rejection) return 0;
     addCandidateModelRules(*rejection, candidateRules, settings);
-    if (!wentWell(rewriteFailure)) return 0;
+    if (!wentWell(generatedNames.failure)) return 0;
   }
   std::string text;
-  printRules(text, Dialect::Tarn, candidateRules, "\n");
+  printRules(text, Dialect::Tarn, generatedPredicates, candidateRules, "\n");
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "input/diagnostics.h"
 #include "model/model.h"
 #include "model/rule_text.h"
+#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 #include "rewrite/update_rewriting.h"
 #include "support/test_support.h"
@@ -31,12 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input = text.empty() ? text : text.substr(1);
   if (!wentWell(parseText(diagnostics, input, InputSettings{type == EvaluatorType::Tarn}))) return 0;
   if (diagnostics.errorCount != 0 || updateSequence.programs.empty()) return 0;
-  if (!wentWell(rewriteUpdateSequence(updateSequence, settings))) return 0;
+  RewrittenProgram rewritten;
+  if (!wentWell(rewriteUpdateSequence(updateSequence, settings, rewritten))) return 0;
   std::string program;
-  appendJoined(program, rewrittenRules, "\n");
-  appendJoined(program, globalMinimalityRules, "\n");
-  printConstraints(program, settings.dialect, rewrittenConstraints, "\n");
-  appendJoined(program, consistencyConstraints, "\n");
-  appendJoined(program, globalMinimalityConstraints, "\n");
+  appendJoined(program, rewritten.rules, "\n");
+  appendJoined(program, rewritten.globalMinimalityRules, "\n");
+  printConstraints(program, settings.dialect, generatedPredicates, rewrittenConstraints, "\n");
+  appendJoined(program, rewritten.consistencyConstraints, "\n");
+  appendJoined(program, rewritten.globalMinimalityConstraints, "\n");
   return 0;
 }

@@ -19,7 +19,7 @@ TEST(Body, KeepsPositiveLiteralsFirstInTheirOrder) {
   addLiteral(body, literal("c", true));
   addLiteral(body, literal("d", false));
   std::string text;
-  printLiterals(text, Dialect::Tarn, body, ", ");
+  printLiterals(text, Dialect::Tarn, GeneratedPredicates{}, body, ", ");
   EXPECT_EQ(text, "b, d, not a, not c");
   EXPECT_EQ(body.firstNegative, 2u);
 

@@ -52,7 +52,7 @@ TEST(RuleText, DisjunctiveHeadsEmptyBodiesAndHeadlessRules) {
   Rule headless;
   headless.body = makeBody(Literal{Atom{c, std::nullopt}, false});
   std::string text;
-  printRules(text, Dialect::Tarn, std::vector<Rule>{disjunctive, emptyBody, headless}, "\n");
+  printRules(text, Dialect::Tarn, GeneratedPredicates{}, std::vector<Rule>{disjunctive, emptyBody, headless}, "\n");
   EXPECT_EQ(text, "a v b :- c.\na :- .\n :- c.");
 }
 

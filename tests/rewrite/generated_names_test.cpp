@@ -26,7 +26,7 @@ TEST(GeneratedNames, FormTheirBaseNames) {
   EXPECT_EQ(familyOf(*findGenerated("rej_P1_R3")), NameFamily::Rejection);
   EXPECT_EQ(familyOf(*findGenerated("mrej_P1_R3")), NameFamily::Minimality);
   EXPECT_EQ(familyOf(*findGenerated("is_true")), NameFamily::Minimality);
-  EXPECT_EQ(predicateArity(*findGenerated("rej_P1_R3")), 2);
+  EXPECT_EQ(predicateArity(generatedPredicates, *findGenerated("rej_P1_R3")), 2);
   EXPECT_FALSE(findGenerated("p_P3").has_value());
   EXPECT_FALSE(findGenerated("p_P01").has_value());
   EXPECT_FALSE(contains(predicates, "p_P1"));
@@ -216,7 +216,7 @@ TEST(GeneratedNames, FoundByNameAndSharedBetweenPolarities) {
   EXPECT_EQ(updatePredicateOf(minusP, false, 1, 1), complementOfP);
   EXPECT_EQ(updatePredicateOf(minusP, true, 0, 1), updatePredicateOf(p, false, 0, 1));
   int32_t odd = updatePredicateOf(quoted, true, 2, 0);
-  EXPECT_EQ(predicateName(odd), "-\"odd_P2_0\"");
+  EXPECT_EQ(predicateName(generatedPredicates, odd), "-\"odd_P2_0\"");
   EXPECT_EQ(findGenerated("-\"odd_P2_0\""), odd);
   EXPECT_EQ(findGenerated("-p_P1"), complementOfP);
   for (const char* name : {"-\"odd_P2\"", "\"odd_P2\"", "-p_P01", "-p_P1_0", "p_P1", "-p_P", "rej_P0_R0", "ok", "-p"}) {
@@ -227,7 +227,8 @@ TEST(GeneratedNames, FoundByNameAndSharedBetweenPolarities) {
   EXPECT_FALSE(findGenerated("rej_P3_R12_0").has_value());
   EXPECT_FALSE(findGenerated("rej_P3_R1").has_value());
   EXPECT_EQ(findGenerated("mrej_P3_R12"), std::nullopt);
-  EXPECT_EQ(findGenerated(predicateName(minimalityRejectionOf(rejection, 2))), minimalityRejectionOf(rejection, 2));
+  EXPECT_EQ(findGenerated(predicateName(generatedPredicates, minimalityRejectionOf(rejection, 2))),
+            minimalityRejectionOf(rejection, 2));
   EXPECT_EQ(minimalityRejectionOf(p, 1), p);  // no rejection: its own
   EXPECT_EQ(count(predicates), 4);             // nothing generated is entered there
 }
@@ -253,8 +254,8 @@ TEST(GeneratedNames, RegistryArityConflictIsInternal) {
   updatePredicate("p", 0, 2);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "\nAn internal error occurred (Error storing update predicate.).\n");
-  ASSERT_TRUE(rewriteFailure.has_value());
-  EXPECT_EQ(rewriteFailure->status, 99);
-  EXPECT_EQ(rewriteFailure->ending, Ending::AtOnce);
+  ASSERT_TRUE(generatedNames.failure.has_value());
+  EXPECT_EQ(generatedNames.failure->status, 99);
+  EXPECT_EQ(generatedNames.failure->ending, Ending::AtOnce);
 }
 }  // namespace

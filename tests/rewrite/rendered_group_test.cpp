@@ -74,4 +74,21 @@ TEST(RenderedGroup, EmptyAndReleased) {
   EXPECT_TRUE(isEmpty(group));
   EXPECT_TRUE(group.chunks.empty());
 }
+
+// A group's spool moves with it and is closed at its end, so that a test or
+// a run that makes many groups does not run out of descriptors.
+TEST(RenderedGroup, OwnsItsSpool) {
+  int fd = -1;
+  {
+    RenderedGroup group;
+    startSpooling(group);
+    fd = group.spool;
+    ASSERT_GE(fd, 0);
+    RenderedGroup moved = std::move(group);
+    EXPECT_EQ(group.spool, -1);
+    EXPECT_EQ(moved.spool, fd);
+    EXPECT_NE(fcntl(fd, F_GETFD), -1);
+  }
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+}
 }  // namespace

@@ -31,7 +31,7 @@ struct RewriteCase {
 
 std::string rulesText(const std::vector<Rule>& rules, Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printRules(text, dialect, rules, "\n");
+  printRules(text, dialect, generatedPredicates, rules, "\n");
   return text;
 }
 
@@ -43,7 +43,7 @@ std::string constraintsText(const RenderedGroup& constraints, Dialect = Dialect:
 
 std::string constraintsText(const std::vector<Constraint>& constraints, Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printConstraints(text, dialect, constraints, "\n");
+  printConstraints(text, dialect, generatedPredicates, constraints, "\n");
   return text;
 }
 
@@ -59,25 +59,26 @@ RewriteSettings settingsOf(const Setting& setting) {
 }
 
 // The failure of reading or rewriting, if any.
-Outcome rewrite(const std::string& input, const Setting& setting) {
+Outcome rewrite(const std::string& input, const Setting& setting, RewrittenProgram& rewritten) {
   resetProcessState();
   if (setting.type == EvaluatorType::Tarn) registerBuiltins();
   if (Outcome failure = parseText(input, InputSettings{setting.type == EvaluatorType::Tarn})) return failure;
-  return rewriteUpdateSequence(updateSequence, settingsOf(setting));
+  return rewriteUpdateSequence(updateSequence, settingsOf(setting), rewritten);
 }
 
 class Rewriting : public testing::TestWithParam<RewriteCase> {};
 
 TEST_P(Rewriting, ProducesTheProgram) {
   const RewriteCase& row = GetParam();
-  rewrite(row.input, row.setting);
+  RewrittenProgram rewritten;
+  rewrite(row.input, row.setting, rewritten);
   const Dialect dialect = dialectOf(row.setting.type);
-  EXPECT_EQ(rulesText(rewrittenRules, dialect), row.rules);
+  EXPECT_EQ(rulesText(rewritten.rules, dialect), row.rules);
   std::string constraints = constraintsText(rewrittenConstraints, dialect);
-  if (!constraints.empty() && !isEmpty(consistencyConstraints)) constraints += '\n';
-  EXPECT_EQ(constraints + joinedText(consistencyConstraints), row.constraints);
-  EXPECT_EQ(rulesText(globalMinimalityRules, dialect), row.minimalityRules);
-  EXPECT_EQ(constraintsText(globalMinimalityConstraints, dialect), row.minimalityConstraints);
+  if (!constraints.empty() && !isEmpty(rewritten.consistencyConstraints)) constraints += '\n';
+  EXPECT_EQ(constraints + joinedText(rewritten.consistencyConstraints), row.constraints);
+  EXPECT_EQ(rulesText(rewritten.globalMinimalityRules, dialect), row.minimalityRules);
+  EXPECT_EQ(constraintsText(rewritten.globalMinimalityConstraints, dialect), row.minimalityConstraints);
 }
 
 const Setting minimal{true, false};
@@ -184,14 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ":- rej_P0_R0, eq_P2_R0, ~mrej_P0_R0.\n:- ~ok."}));
 
 TEST(Rewriting, RegistryAndTableAfterwards) {
-  rewrite("{ a. } { -a :- b. b. }", {});
+  RewrittenProgram rewritten;
+  rewrite("{ a. } { -a :- b. b. }", {}, rewritten);
   std::string names;
   std::vector<std::string> made = generatedNamesOf(NameFamily::Update);
   std::vector<const std::string*> listed;
   for (const std::string& name : made) listed.push_back(&name);
   printNames(names, Dialect::Tarn, namesInOrder(listed), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
-  EXPECT_NE(joinedText(rewrittenRules).find("a_P0 :- not rej_P0_R0."), std::string::npos);
+  EXPECT_NE(joinedText(rewritten.rules).find("a_P0 :- not rej_P0_R0."), std::string::npos);
   // An update program's rule is released once its text is made.
   EXPECT_FALSE(updateSequence.programs[0].rules[0].head.has_value());
   EXPECT_EQ(kindOf(predicates, *find(predicates, "a")), PredicateKind::IDB);
@@ -209,11 +211,12 @@ TEST(Rewriting, ComplementWithAnotherArityIsAnInputError) {
   };
   for (const auto& [input, lines] : rows) {
     testing::internal::CaptureStderr();
-    Outcome failure = rewrite(input, {});
+    RewrittenProgram rewritten;
+    Outcome failure = rewrite(input, {}, rewritten);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), lines) << input;
     ASSERT_TRUE(failure.has_value()) << input;
     EXPECT_EQ(failure->status, 1);
-    EXPECT_TRUE(isEmpty(rewrittenRules)) << input;
+    EXPECT_TRUE(isEmpty(rewritten.rules)) << input;
   }
 }
 
@@ -225,7 +228,8 @@ struct CandidateCase {
 class CandidateRules : public testing::TestWithParam<CandidateCase> {};
 
 TEST_P(CandidateRules, TwoPerRejectionAtom) {
-  rewrite("{ p(a). q. } { r. } { s. }", GetParam().setting);
+  RewrittenProgram rewritten;
+  rewrite("{ p(a). q. } { r. } { s. }", GetParam().setting, rewritten);
   const RewriteSettings settings = settingsOf(GetParam().setting);
   std::vector<Rule> candidate;
   Term a{TermKind::Constant, intern(constants, "a")};
@@ -244,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, CandidateRules,
                                                        "ok_P2 :- eq_P3_R0, not rej_P1_R0.\nmrej_P1_R0 :- is_true."}));
 
 TEST(CandidateRules, GroundArgumentsAreCopiedAndVariablesIgnored) {
-  rewrite("{ p(X) :- q(X). } { }", minimal);
+  RewrittenProgram rewritten;
+  rewrite("{ p(X) :- q(X). } { }", minimal, rewritten);
   const RewriteSettings settings = settingsOf(minimal);
   std::vector<Rule> candidate;
   int32_t rejection = *findGenerated("rej_P0_R0");

@@ -6,7 +6,7 @@
 #include "input/parse_input.h"
 #include "model/model.h"
 #include "model/rule_text.h"
-#include "rewrite/update_rewriting.h"
+#include "rewrite/generated_names.h"
 
 EVO_LEAK_CHECK_DEFAULTS
 
@@ -14,7 +14,7 @@ void resetProcessState() {
   options = Options{};
   options.programName = "evo";
   resetModel();
-  resetRewriting();
+  resetGeneratedNames();
 }
 
 Outcome parseText(Diagnostics& diagnostics, std::string_view text, const InputSettings& settings) {
@@ -32,12 +32,12 @@ Outcome parseText(std::string_view text, const InputSettings& settings) {
 
 std::string programText(std::size_t program, Dialect dialect) {
   std::string text;
-  printRules(text, dialect, updateSequence.programs.at(program).rules, "\n");
+  printRules(text, dialect, generatedPredicates, updateSequence.programs.at(program).rules, "\n");
   return text;
 }
 
 std::string constraintText(Dialect dialect) {
   std::string text;
-  printConstraints(text, dialect, rewrittenConstraints, "\n");
+  printConstraints(text, dialect, generatedPredicates, rewrittenConstraints, "\n");
   return text;
 }
