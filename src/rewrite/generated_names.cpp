@@ -201,25 +201,28 @@ int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, in
   return made;
 }
 
+namespace {
+// A predicate made of a level and a rule number, kept in list by both.
+int32_t levelRulePredicate(std::vector<std::vector<int32_t>>& list, GeneratedKind kind, std::string_view prefix,
+                           unsigned level, unsigned rule, int32_t arity, std::string_view errorText) {
+  int32_t known = entryAt(list, level, rule);
+  if (known >= 0) return known;
+  int32_t made = makeGenerated(recordOf(kind, arity, level, rule), levelRuleName(prefix, level, rule), errorText);
+  store(list, level, rule, made);
+  return made;
+}
+}  // namespace
+
 int32_t rejectionPredicateOf(unsigned level, unsigned rule, int32_t arity) {
   GeneratedNames& names = generatedNames;
-  int32_t known = entryAt(names.rejections, level, rule);
-  if (known >= 0) return known;
-  int32_t made = makeGenerated(recordOf(GeneratedKind::Rejection, arity, level, rule), levelRuleName("rej", level, rule),
-                               "Error storing rejection predicate.");
-  store(names.rejections, level, rule, made);
-  ++names.rejectionCount;
-  return made;
+  if (entryAt(names.rejections, level, rule) < 0) ++names.rejectionCount;
+  return levelRulePredicate(names.rejections, GeneratedKind::Rejection, "rej", level, rule, arity,
+                            "Error storing rejection predicate.");
 }
 
 int32_t factsPredicateOf(unsigned level, unsigned rule, int32_t arity) {
-  GeneratedNames& names = generatedNames;
-  int32_t known = entryAt(names.facts, level, rule);
-  if (known >= 0) return known;
-  int32_t made = makeGenerated(recordOf(GeneratedKind::Facts, arity, level, rule), levelRuleName("fact", level, rule),
-                               "Error storing fact predicate.");
-  store(names.facts, level, rule, made);
-  return made;
+  return levelRulePredicate(generatedNames.facts, GeneratedKind::Facts, "fact", level, rule, arity,
+                            "Error storing fact predicate.");
 }
 
 int32_t minimalityRejectionOf(int32_t rejection, int32_t arity) {
