@@ -41,8 +41,9 @@ int32_t complementPredicate(const Rejectability& analysis, unsigned level, const
   return enterGeneratedPredicate(complement, arity);
 }
 
-void addRule(RewrittenProgram& rewritten, Rule rule, std::string_view entry, const RewriteSettings& settings) {
-  ::addRule(rewritten.rules, settings, entry, rule, toRewrittenRules);
+void addToRules(RewrittenProgram& rewritten, const Rule& rule, std::string_view entry,
+                const RewriteSettings& settings) {
+  addRule(rewritten.rules, settings, entry, rule, toRewrittenRules);
 }
 
 // rej_Pi_Rj(vars) :- body, listed for the minimality machinery (factsOf:
@@ -59,7 +60,7 @@ Atom addRejection(RewrittenProgram& rewritten, unsigned level, unsigned rule, co
   rejectionRule.head.emplace();
   rejectionRule.head->push_back(makeAtom(index, vars));
   rejectionRule.body = std::move(body);
-  addRule(rewritten, std::move(rejectionRule), "rejection rule", settings);
+  addToRules(rewritten, std::move(rejectionRule), "rejection rule", settings);
   if (testsMinimality(settings)) addRejectionConstraint(rewritten, index, level + 1, arity, settings);
   return makeAtom(index, vars);
 }
@@ -77,7 +78,7 @@ void addRejectableRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, 
   }
   addLiteral(*rule.body, negative(std::move(complement)));
   head.predicate = lean.predicate;
-  addRule(rewritten, std::move(rule), "rewritten rule", settings);
+  addToRules(rewritten, std::move(rule), "rewritten rule", settings);
 }
 
 // The facts of one head predicate at one level that can be rejected.
@@ -103,7 +104,7 @@ void addGroupRules(RewrittenProgram& rewritten, const FactGroup& group, unsigned
   rule.head->push_back(makeAtom(group.lean.predicate, vars));
   rule.body = makeBody(positive(makeAtom(group.facts, vars)));
   addLiteral(*rule.body, negative(std::move(negated)));
-  addRule(rewritten, std::move(rule), "rewritten rule", settings);
+  addToRules(rewritten, std::move(rule), "rewritten rule", settings);
 }
 }  // namespace
 
@@ -126,7 +127,7 @@ void rewriteLeanProgram(RewrittenProgram& rewritten, UpdateProgram& program, uns
     Atom& head = rule.head->front();
     if (!canBeRejected(analysis, level, number)) {
       head.predicate = headPredicate(analysis, level, number, head);
-      addRule(rewritten, std::move(rule), "rewritten rule", settings);
+      addToRules(rewritten, std::move(rule), "rewritten rule", settings);
       continue;
     }
     if (!sharesFactsRejection(rule)) {
@@ -145,7 +146,7 @@ void rewriteLeanProgram(RewrittenProgram& rewritten, UpdateProgram& program, uns
     FactGroup& group = groups[at->second];
     if (group.lean.predicate == head.predicate) group.lean.predicate = headPredicate(analysis, level, number, head);
     head.predicate = group.facts;
-    addRule(rewritten, std::move(rule), "rewritten rule", settings);
+    addToRules(rewritten, std::move(rule), "rewritten rule", settings);
   }
   for (const FactGroup& group : groups) {
     if (generatedNames.failure) return;
