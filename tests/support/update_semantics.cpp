@@ -3,15 +3,12 @@
 // of the lean rewriting.
 #include "support/update_semantics.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -258,43 +255,22 @@ std::set<std::set<std::string>> expectedAnswerSets(const std::vector<Program>& s
   return minimal;
 }
 
-namespace {
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-}  // namespace
-
 Outcome runEvo(const std::string& evo, const fs::path& dir, const fs::path& temporary,
                std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), evo);
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::string tmpdir = "TMPDIR=" + temporary.string();
-  std::string path = std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-  char* envp[] = {tmpdir.data(), path.data(), nullptr};
-  std::string outPath = (dir / "out.txt").string(), errPath = (dir / "err.txt").string();
-  pid_t child = fork();
-  if (child == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(125);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execve(argv[0], argv.data(), envp);
-    _exit(126);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  const char* path = std::getenv("PATH");
+  ChildProcess process;
+  process.arguments = std::move(arguments);
+  process.directory = dir;
+  process.inheritEnvironment = false;
+  process.environment = {{"TMPDIR", temporary.string()}, {"PATH", path != nullptr ? path : "/usr/bin:/bin"}};
+  process.standardOutput.path = dir / "out.txt";
+  process.standardError.path = dir / "err.txt";
+  ChildExit end = waitForChild(startChild(process));
   Outcome outcome;
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.out = readFile(outPath);
-  outcome.err = readFile(errPath);
+  outcome.status = end.status;
+  outcome.out = readFile(process.standardOutput.path);
+  outcome.err = readFile(process.standardError.path);
   return outcome;
 }
 
