@@ -18,6 +18,11 @@ void resetModel() {
   inputIsPropositional = true;
 }
 
+std::string arityConflictLine(std::string_view name, int32_t first, int32_t now) {
+  return std::string(name) + ", first used with arity " + std::to_string(first) + ", now seen with arity " +
+         std::to_string(now) + ".";
+}
+
 int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind) {
   return enterPredicate(name, keyOf(name), arity, kind);
 }
@@ -27,8 +32,7 @@ int32_t enterPredicate(std::string_view name, NameKey key, int32_t arity, Predic
   if (result.ok) return result.index;
   std::string text(name);
   if (arityOf(predicates, result.index) != arity) {
-    writeErrLine(text + ", first used with arity " + std::to_string(arityOf(predicates, result.index)) +
-                 ", now seen with arity " + std::to_string(arity) + ".");
+    writeErrLine(arityConflictLine(name, arityOf(predicates, result.index), arity));
   }
   if (kindOf(predicates, result.index) == PredicateKind::EDB) {
     writeErrLine(text + ", first used as EDB predicate, now seen as IDB predicate.");

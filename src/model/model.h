@@ -57,6 +57,8 @@ inline constexpr int32_t noPredicate = -1;
 // predicate seen as IDB) writes its lines and gives noPredicate: the run
 // must end with status 1.
 int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind);
+// The line that reports a predicate met with another arity than at first.
+std::string arityConflictLine(std::string_view name, int32_t first, int32_t now);
 // The same with the key of name computed beforehand.
 int32_t enterPredicate(std::string_view name, NameKey key, int32_t arity, PredicateKind kind);
 void registerBuiltins();

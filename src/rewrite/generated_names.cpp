@@ -305,8 +305,7 @@ int32_t enterNamedPredicate(std::string_view name, int32_t arity) {
   if (!made) return enterPredicate(name, arity, PredicateKind::IDB);
   const int32_t first = predicateArity(generatedPredicates, *made);
   if (first == arity) return *made;
-  writeErrLine(std::string(name) + ", first used with arity " + std::to_string(first) + ", now seen with arity " +
-               std::to_string(arity) + ".");
+  writeErrLine(arityConflictLine(name, first, arity));
   return noPredicate;
 }
 
