@@ -8,8 +8,8 @@
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
-AnswerReader makeAnswerReader(const EvaluationSettings& settings) {
-  AnswerReader reader;
+AnswerReader makeAnswerReader(const EvaluationSettings& settings, RewrittenProgram& rewritten) {
+  AnswerReader reader(rewritten);
   reader.result = !settings.brave;
   reader.settling.strict = settings.rewrite.strict;
   return reader;
@@ -97,22 +97,22 @@ Outcome readAnswerLine(AnswerReader& reader, const EvaluationSettings& settings,
     if (brook && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
     if (reader.keepAtoms) {
-      if (isRejectionPredicate(name)) reader.atoms.rejections.push_back(atom);
+      if (isRejectionPredicate(reader.rewritten, name)) reader.atoms.rejections.push_back(atom);
       reader.atoms.atoms.insert(atom);
     }
-    if (isGeneratedName(name)) {
-      if (reader.candidateMode && isRejectionPredicate(name)) {
-        std::optional<Atom> rejection = makeRejectionAtom(atom);
+    if (isGeneratedName(reader.rewritten, name)) {
+      if (reader.candidateMode && isRejectionPredicate(reader.rewritten, name)) {
+        std::optional<Atom> rejection = makeRejectionAtom(reader.rewritten, atom);
         if (!rejection) {
           failure = Failure{1, "", Ending::AtOnce};
           return;
         }
-        addCandidateModelRules(*rejection, reader.candidateRules, settings.rewrite);
-        if (generatedNames.failure) {
-          failure = generatedNames.failure;
+        addCandidateModelRules(reader.rewritten, *rejection, reader.candidateRules, settings.rewrite);
+        if (reader.rewritten.names.failure) {
+          failure = reader.rewritten.names.failure;
           return;
         }
-        reader.candidateRejections.push_back(rejectionId(reader.settling, atom, name));
+        reader.candidateRejections.push_back(rejectionId(reader.settling, reader.rewritten, atom, name));
       }
       return;
     }

@@ -24,8 +24,15 @@ using CandidateCheck = std::function<Outcome(CandidateSettling& settling, std::v
 // atoms when they are kept.
 using AnswerListener = std::function<void(const std::string& answerText, const AnswerAtoms& atoms)>;
 
+struct RewrittenProgram;
+
 // One run's reader: what it is told before the run, and what it collects.
+// rewritten is the program the answer sets are of: its names tell the
+// generated atoms, and a candidate's rules get their names made there.
 struct AnswerReader {
+  explicit AnswerReader(RewrittenProgram& program) : rewritten(program) {}
+
+  RewrittenProgram& rewritten;
   bool candidateMode = false;   // every answer set is a candidate
   CandidateCheck checkCandidate;  // needed in candidateMode
   bool keepAtoms = false;       // fill atoms (and witnessAtoms); only -explain needs them
@@ -51,7 +58,7 @@ struct AnswerReader {
 };
 
 // A reader for a run with these settings, not yet in candidate mode.
-AnswerReader makeAnswerReader(const EvaluationSettings& settings);
+AnswerReader makeAnswerReader(const EvaluationSettings& settings, RewrittenProgram& rewritten);
 
 // Fails when a candidate's check fails or a rejection atom conflicts with a
 // predicate of another arity.

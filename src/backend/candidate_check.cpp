@@ -12,7 +12,7 @@
 #include "rewrite/generated_names.h"
 
 namespace {
-Term argumentTerm(const std::string& text) {
+Term argumentTerm(ConstantTable& constants, const std::string& text) {
   if (text == "0") return Term{TermKind::Integer, 0};
   errno = 0;
   long value = std::strtol(text.c_str(), nullptr, 10);
@@ -24,7 +24,7 @@ Term argumentTerm(const std::string& text) {
 }
 }  // namespace
 
-std::optional<Atom> makeRejectionAtom(std::string_view text) {
+std::optional<Atom> makeRejectionAtom(RewrittenProgram& rewritten, std::string_view text) {
   std::size_t open = text.find('(');
   std::string name(text.substr(0, open));
   Atom atom;
@@ -33,11 +33,11 @@ std::optional<Atom> makeRejectionAtom(std::string_view text) {
     if (!inside.empty()) inside.remove_suffix(1);
     atom.arguments.emplace();
     for (std::string_view argument : splitArguments(inside))
-      atom.arguments->push_back(argumentTerm(std::string(argument)));
+      atom.arguments->push_back(argumentTerm(rewritten.model.constants, std::string(argument)));
     if (atom.arguments->empty()) atom.arguments.reset();
   }
   auto arity = static_cast<int32_t>(atom.arguments ? atom.arguments->size() : 0);
-  atom.predicate = enterNamedPredicate(name, arity);
+  atom.predicate = enterNamedPredicate(rewritten, name, arity);
   if (atom.predicate == noPredicate) return std::nullopt;
   return atom;
 }
@@ -83,7 +83,7 @@ Outcome testCandidate(const EvaluationSettings& settings, const RewrittenProgram
   }
   if (settings.debug) {
     std::string listing = "\nThe following additional candidate minimality rules have been introduced: \n";
-    printRules(listing, dialectOf(settings.type), generatedPredicates, candidateRules, "\n");
+    printRules(listing, dialectOf(settings.type), rewritten.model, candidateRules, "\n");
     listing += "\n\n";
     writeErr(listing);
   }

@@ -41,10 +41,11 @@ bool liesBelow(const CandidateSettling& settling, const std::vector<RejectionId>
 }
 }  // namespace
 
-RejectionId rejectionId(CandidateSettling& settling, const std::string& atom, std::string_view name) {
+RejectionId rejectionId(CandidateSettling& settling, const RewrittenProgram& rewritten, const std::string& atom,
+                        std::string_view name) {
   auto known = settling.ids.find(atom);
   if (known != settling.ids.end()) return known->second;
-  std::optional<RejectionFacts> facts = madeRejection(name);
+  std::optional<RejectionFacts> facts = madeRejection(rewritten, name);
   auto id = static_cast<RejectionId>(settling.levels.size());
   settling.levels.push_back(facts ? facts->level : 0);
   settling.ids.emplace(atom, id);

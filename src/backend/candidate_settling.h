@@ -48,7 +48,10 @@ struct Settlement {
 
 // The id of a rejection atom's text as read (name and arguments), of the
 // rejection predicate `name`.
-RejectionId rejectionId(CandidateSettling& settling, const std::string& atom, std::string_view name);
+struct RewrittenProgram;
+
+RejectionId rejectionId(CandidateSettling& settling, const RewrittenProgram& rewritten, const std::string& atom,
+                        std::string_view name);
 // Sorts and deduplicates the candidate's set in place, newest level first,
 // and says whether what was read settles it.
 Settlement settleFromEarlier(CandidateSettling& settling, std::vector<RejectionId>& set);

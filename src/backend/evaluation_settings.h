@@ -27,4 +27,6 @@ struct EvaluationSettings {
   bool json = false;              // -json: answer sets go to the document, not to standard output
   // The candidates' rules are made with these.
   RewriteSettings rewrite;
+  // Of the model read: brook is not run on a first-order program.
+  bool inputIsPropositional = true;
 };

@@ -6,7 +6,6 @@
 #include "base/output.h"
 #include "base/progress.h"
 #include "base/termination.h"
-#include "model/model.h"
 
 namespace {
 std::string withOptions(const EvaluatorCall& call) {
@@ -24,7 +23,7 @@ Outcome runCall(const EvaluationSettings& settings, const EvaluatorCall& call,
                 const std::function<bool(std::string_view)>& onLine, int& status, bool& stopped) {
   status = 0;
   stopped = false;
-  if (settings.type == EvaluatorType::Brook && !inputIsPropositional) {
+  if (settings.type == EvaluatorType::Brook && !settings.inputIsPropositional) {
     return Failure{1, "Sorry, BROOK cannot process first order programs! Aborting."};
   }
   if (settings.verbose) {

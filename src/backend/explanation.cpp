@@ -13,40 +13,17 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-struct RulePlace {
-  unsigned program = 0;
-  unsigned rule = 0;
-};
-
-// The rules of one head predicate, in program and rule order: those whose
-// head starts with a variable, and the others by their head's first
-// argument, so a rejection looks only at rules whose head can match it.
-struct HeadRules {
-  std::vector<RulePlace> general;
-  std::unordered_map<std::string, std::vector<RulePlace>> byFirstArgument;
-};
-
-// The lean mode's rejections of the facts of one head predicate and level:
-// by name, and by level and head predicate. Read from the rewriting's list
-// when first needed.
-struct FactsRejections {
-  bool read = false;
-  std::unordered_map<std::string, int32_t> headOf;
-  std::unordered_map<uint64_t, std::string> byLevelAndHead;
-};
-
 uint64_t levelAndHead(unsigned level, int32_t predicate) {
   return (static_cast<uint64_t>(level) << 32) | static_cast<uint32_t>(predicate);
 }
 
-// The rules as read, and for each head predicate the rules that have it.
-struct KeptRules {
-  std::vector<std::vector<Rule>> programs;
-  std::unordered_map<int32_t, HeadRules> byHead;
-  FactsRejections facts;
+// What one explanation reads: the run's model and rewritten program, and
+// the rules kept for it.
+struct Explaining {
+  const Model& model;
+  RewrittenProgram& rewritten;
+  KeptRules& kept;
 };
-
-KeptRules& kept = *new KeptRules;
 
 using Binding = std::vector<std::optional<std::string>>;
 
@@ -91,17 +68,18 @@ AnswerIndex indexAnswer(const AnswerAtoms& answer) {
   return index;
 }
 
-bool isBuiltin(const Atom& atom) {
-  return atom.predicate >= 0 && atom.predicate < builtinCount && kindOf(predicates, atom.predicate) == PredicateKind::BuiltIn;
+bool isBuiltin(const Model& model, const Atom& atom) {
+  return atom.predicate >= 0 && atom.predicate < model.builtinCount &&
+         kindOf(model.predicates, atom.predicate) == PredicateKind::BuiltIn;
 }
 
-std::optional<std::string> termValue(const Term& term, const Binding& binding) {
+std::optional<std::string> termValue(const Model& model, const Term& term, const Binding& binding) {
   switch (term.kind) {
     case TermKind::Variable:
       if (static_cast<std::size_t>(term.value) < binding.size()) return binding[static_cast<std::size_t>(term.value)];
       return std::nullopt;
     case TermKind::Constant:
-      return nameOf(constants, term.value);
+      return nameOf(model.constants, term.value);
     case TermKind::Integer:
       return std::to_string(term.value);
     case TermKind::Unset:
@@ -110,22 +88,22 @@ std::optional<std::string> termValue(const Term& term, const Binding& binding) {
   return std::nullopt;
 }
 
-std::string termText(const Term& term, const Binding& binding) {
-  auto value = termValue(term, binding);
+std::string termText(const Model& model, const Term& term, const Binding& binding) {
+  auto value = termValue(model, term, binding);
   if (value) return *value;
   return "X" + std::to_string(term.value);
 }
 
 // The atom as the answer reader writes it: name(arg,arg).
-std::string atomText(const Atom& atom, const Binding& binding) {
-  std::string text = nameOf(predicates, atom.predicate);
+std::string atomText(const Model& model, const Atom& atom, const Binding& binding) {
+  std::string text = nameOf(model.predicates, atom.predicate);
   if (atom.arguments && !atom.arguments->empty()) {
     text += '(';
     bool first = true;
     for (const Term& term : *atom.arguments) {
       if (!first) text += ',';
       first = false;
-      text += termText(term, binding);
+      text += termText(model, term, binding);
     }
     text += ')';
   }
@@ -133,11 +111,11 @@ std::string atomText(const Atom& atom, const Binding& binding) {
 }
 
 // Built-ins as the input writes them: infix comparisons and "Z = X + Y".
-std::string literalText(const Literal& literal, const Binding& binding) {
+std::string literalText(const Model& model, const Literal& literal, const Binding& binding) {
   const Atom& atom = literal.atom;
-  if (!isBuiltin(atom)) return (literal.negated ? "not " : "") + atomText(atom, binding);
+  if (!isBuiltin(model, atom)) return (literal.negated ? "not " : "") + atomText(model, atom, binding);
   std::vector<std::string> terms;
-  for (const Term& term : *atom.arguments) terms.push_back(termText(term, binding));
+  for (const Term& term : *atom.arguments) terms.push_back(termText(model, term, binding));
   std::string name = builtinPredicates[atom.predicate].name;
   if (isComparison(static_cast<Builtin>(atom.predicate))) return terms[0] + " " + name + " " + terms[1];
   if (terms.size() == 3) return terms[2] + " = " + terms[0] + " " + name + " " + terms[1];
@@ -146,14 +124,14 @@ std::string literalText(const Literal& literal, const Binding& binding) {
   return text + ")";
 }
 
-std::string ruleText(const Rule& rule, const Binding& binding) {
+std::string ruleText(const Model& model, const Rule& rule, const Binding& binding) {
   std::string text;
   if (rule.head) {
     bool first = true;
     for (const Atom& atom : *rule.head) {
       if (!first) text += " v ";
       first = false;
-      text += atomText(atom, binding);
+      text += atomText(model, atom, binding);
     }
   }
   if (rule.body && !rule.body->literals.empty()) {
@@ -168,7 +146,7 @@ std::string ruleText(const Rule& rule, const Binding& binding) {
       bool negated = written ? ((rule.source.writtenNegatives >> at) & 1u) != 0 : at >= rule.body->firstNegative;
       if (negated && negative >= literals.size()) negated = false;
       if (!negated && positive >= rule.body->firstNegative) negated = true;
-      text += literalText(literals[negated ? negative++ : positive++], binding);
+      text += literalText(model, literals[negated ? negative++ : positive++], binding);
     }
   }
   return text + ".";
@@ -193,7 +171,8 @@ int compareValues(const std::string& a, const std::string& b) {
 }
 
 // Binds an unbound variable term to value, or compares a bound one.
-bool matchTerm(const Term& term, const std::string& value, Binding& binding, std::vector<std::size_t>& bound) {
+bool matchTerm(const Model& model, const Term& term, const std::string& value, Binding& binding,
+               std::vector<std::size_t>& bound) {
   if (term.kind == TermKind::Variable) {
     auto slot = static_cast<std::size_t>(term.value);
     if (slot >= binding.size()) binding.resize(slot + 1);
@@ -202,7 +181,7 @@ bool matchTerm(const Term& term, const std::string& value, Binding& binding, std
     bound.push_back(slot);
     return true;
   }
-  return termValue(term, binding) == value;
+  return termValue(model, term, binding) == value;
 }
 
 void unbind(Binding& binding, std::vector<std::size_t>& bound, std::size_t keep) {
@@ -212,31 +191,32 @@ void unbind(Binding& binding, std::vector<std::size_t>& bound, std::size_t keep)
   }
 }
 
-bool matchArguments(const Atom& atom, const std::vector<std::string>& values, Binding& binding,
+bool matchArguments(const Model& model, const Atom& atom, const std::vector<std::string>& values, Binding& binding,
                     std::vector<std::size_t>& bound) {
   std::size_t arity = atom.arguments ? atom.arguments->size() : 0;
   if (arity != values.size()) return false;
   if (arity == 0) return true;
   std::size_t at = 0;
   for (const Term& term : *atom.arguments) {
-    if (!matchTerm(term, values[at++], binding, bound)) return false;
+    if (!matchTerm(model, term, values[at++], binding, bound)) return false;
   }
   return true;
 }
 
 // A built-in with the values bound so far: comparisons need both sides;
 // the generators bind what their bound operands determine.
-bool holdsBuiltin(const Atom& atom, Binding& binding, std::vector<std::size_t>& bound) {
+bool holdsBuiltin(const Model& model, const Atom& atom, Binding& binding, std::vector<std::size_t>& bound) {
   std::vector<Term> terms(atom.arguments->begin(), atom.arguments->end());
-  auto value = [&](std::size_t at) { return termValue(terms[at], binding); };
+  auto value = [&](std::size_t at) { return termValue(model, terms[at], binding); };
   auto number = [&](std::size_t at) { return integerOf(value(at)); };
   auto give = [&](std::size_t at, long long result) {
-    return result >= 0 && matchTerm(terms[at], std::to_string(result), binding, bound);
+    return result >= 0 && matchTerm(model, terms[at], std::to_string(result), binding, bound);
   };
   int position = atom.predicate;
   if (static_cast<Builtin>(position) == Builtin::Eq && value(0).has_value() != value(1).has_value()) {
     // X == 1 with X unbound gives X its value, as an assignment does.
-    return value(0) ? matchTerm(terms[1], *value(0), binding, bound) : matchTerm(terms[0], *value(1), binding, bound);
+    return value(0) ? matchTerm(model, terms[1], *value(0), binding, bound)
+                    : matchTerm(model, terms[0], *value(1), binding, bound);
   }
   if (isComparison(static_cast<Builtin>(position))) {
     if (!value(0) || !value(1)) return false;
@@ -266,11 +246,11 @@ bool holdsBuiltin(const Atom& atom, Binding& binding, std::vector<std::size_t>& 
 
 // Whether the built-in can be decided (or can bind what it binds) with the
 // values bound so far.
-bool decidable(const Atom& atom, const Binding& binding) {
+bool decidable(const Model& model, const Atom& atom, const Binding& binding) {
   std::size_t known = 0;
   std::vector<bool> has;
   for (const Term& term : *atom.arguments) {
-    has.push_back(termValue(term, binding).has_value());
+    has.push_back(termValue(model, term, binding).has_value());
     if (has.back()) ++known;
   }
   switch (static_cast<Builtin>(atom.predicate)) {
@@ -290,6 +270,7 @@ bool decidable(const Atom& atom, const Binding& binding) {
 }
 
 struct Search {
+  const Model& model;
   const AnswerAtoms& answer;
   const AnswerIndex& index;
   std::vector<const Literal*> order;
@@ -299,23 +280,24 @@ struct Search {
 };
 
 bool solve(Search& search, std::size_t at) {
+  const Model& model = search.model;
   if (at == search.order.size()) return search.accept();
   const Literal& literal = *search.order[at];
   const std::size_t keep = search.bound.size();
   if (literal.negated) {
-    return search.answer.atoms.count(atomText(literal.atom, search.binding)) == 0 && solve(search, at + 1);
+    return search.answer.atoms.count(atomText(model, literal.atom, search.binding)) == 0 && solve(search, at + 1);
   }
-  if (isBuiltin(literal.atom)) {
+  if (isBuiltin(model, literal.atom)) {
     // The built-ins come after the ordinary atoms; the first one that can
     // be decided now goes next.
     std::size_t next = at;
-    while (next < search.order.size() && isBuiltin(search.order[next]->atom) && !search.order[next]->negated &&
-           !decidable(search.order[next]->atom, search.binding)) {
+    while (next < search.order.size() && isBuiltin(model, search.order[next]->atom) && !search.order[next]->negated &&
+           !decidable(model, search.order[next]->atom, search.binding)) {
       ++next;
     }
-    if (next < search.order.size() && isBuiltin(search.order[next]->atom) && !search.order[next]->negated) {
+    if (next < search.order.size() && isBuiltin(model, search.order[next]->atom) && !search.order[next]->negated) {
       std::swap(search.order[at], search.order[next]);
-      bool found = holdsBuiltin(search.order[at]->atom, search.binding, search.bound) && solve(search, at + 1);
+      bool found = holdsBuiltin(model, search.order[at]->atom, search.binding, search.bound) && solve(search, at + 1);
       if (!found) unbind(search.binding, search.bound, keep);
       std::swap(search.order[at], search.order[next]);
       return found;
@@ -325,7 +307,7 @@ bool solve(Search& search, std::size_t at) {
     const Atom& atom = literal.atom;
     if (builtinPredicates[atom.predicate].name != std::string_view("#int")) return false;
     for (long long candidate = 0; candidate <= search.index.largestInteger; ++candidate) {
-      if (matchTerm(*atom.arguments->begin(), std::to_string(candidate), search.binding, search.bound) &&
+      if (matchTerm(model, *atom.arguments->begin(), std::to_string(candidate), search.binding, search.bound) &&
           solve(search, at + 1)) {
         return true;
       }
@@ -333,11 +315,11 @@ bool solve(Search& search, std::size_t at) {
     }
     return false;
   }
-  const std::string& name = nameOf(predicates, literal.atom.predicate);
+  const std::string& name = nameOf(model.predicates, literal.atom.predicate);
   auto entries = search.index.byName.find(name);
   if (entries == search.index.byName.end()) return false;
   auto tryValues = [&](const std::vector<std::string>& values) {
-    if (matchArguments(literal.atom, values, search.binding, search.bound) && solve(search, at + 1)) return true;
+    if (matchArguments(model, literal.atom, values, search.binding, search.bound) && solve(search, at + 1)) return true;
     unbind(search.binding, search.bound, keep);
     return false;
   };
@@ -345,12 +327,14 @@ bool solve(Search& search, std::size_t at) {
   // argument is bound is matched against that argument's atoms only.
   std::optional<std::string> first;
   if (literal.atom.arguments && !literal.atom.arguments->empty()) {
-    first = termValue(*literal.atom.arguments->begin(), search.binding);
+    first = termValue(model, *literal.atom.arguments->begin(), search.binding);
   }
   if (first) {
-    if (search.answer.atoms.count(atomText(literal.atom, search.binding)) != 0) return solve(search, at + 1);
+    if (search.answer.atoms.count(atomText(model, literal.atom, search.binding)) != 0) return solve(search, at + 1);
     bool allBound = true;
-    for (const Term& term : *literal.atom.arguments) allBound = allBound && termValue(term, search.binding).has_value();
+    for (const Term& term : *literal.atom.arguments) {
+      allBound = allBound && termValue(model, term, search.binding).has_value();
+    }
     if (allBound) return false;
     auto positions = search.index.byFirstArgument.find(firstArgumentKey(name, *first));
     if (positions == search.index.byFirstArgument.end()) return false;
@@ -366,14 +350,14 @@ bool solve(Search& search, std::size_t at) {
 }
 
 // Ordinary atoms first, as they bind; then built-ins; default negation last.
-std::vector<const Literal*> searchOrder(const Rule& rule) {
+std::vector<const Literal*> searchOrder(const Model& model, const Rule& rule) {
   std::vector<const Literal*> order;
   if (!rule.body) return order;
   for (const Literal& literal : rule.body->literals) {
-    if (!literal.negated && !isBuiltin(literal.atom)) order.push_back(&literal);
+    if (!literal.negated && !isBuiltin(model, literal.atom)) order.push_back(&literal);
   }
   for (const Literal& literal : rule.body->literals) {
-    if (!literal.negated && isBuiltin(literal.atom)) order.push_back(&literal);
+    if (!literal.negated && isBuiltin(model, literal.atom)) order.push_back(&literal);
   }
   for (const Literal& literal : rule.body->literals) {
     if (literal.negated) order.push_back(&literal);
@@ -381,8 +365,9 @@ std::vector<const Literal*> searchOrder(const Rule& rule) {
   return order;
 }
 
-std::string rejectionAtomText(unsigned program, unsigned rule, const Binding& binding, std::size_t arity) {
-  std::string text = rejectionPredicate(program, rule, static_cast<int32_t>(arity));
+std::string rejectionAtomText(const Explaining& run, unsigned program, unsigned rule, const Binding& binding,
+                              std::size_t arity) {
+  std::string text = rejectionPredicate(run.rewritten, program, rule, static_cast<int32_t>(arity));
   if (arity == 0) return text;
   text += '(';
   for (std::size_t at = 0; at < arity; ++at) {
@@ -392,8 +377,8 @@ std::string rejectionAtomText(unsigned program, unsigned rule, const Binding& bi
   return text + ')';
 }
 
-FactsRejections& factsRejectionsRead(const std::vector<FactsRejection>& made) {
-  FactsRejections& facts = kept.facts;
+FactsRejections& factsRejectionsRead(const Explaining& run, const std::vector<FactsRejection>& made) {
+  FactsRejections& facts = run.kept.facts;
   if (facts.read) return facts;
   facts.read = true;
   for (const FactsRejection& rejection : made) {
@@ -406,10 +391,12 @@ FactsRejections& factsRejectionsRead(const std::vector<FactsRejection>& made) {
 // The atom that rejects the rule at place with these values of its
 // variables: for a ground fact that shares its rejection with the facts of
 // its head and level, that rejection with the head's arguments.
-std::string rejectionOf(RulePlace place, const Rule& rule, const Binding& binding, std::size_t arity) {
+std::string rejectionOf(const Explaining& run, RulePlace place, const Rule& rule, const Binding& binding,
+                        std::size_t arity) {
+  const Model& model = run.model;
   if (sharesFactsRejection(rule)) {
     // Read by explainAnswerSet before any rule is looked at.
-    const FactsRejections& facts = kept.facts;
+    const FactsRejections& facts = run.kept.facts;
     const Atom& head = rule.head->front();
     auto shared = facts.byLevelAndHead.find(levelAndHead(place.program, head.predicate));
     if (shared != facts.byLevelAndHead.end()) {
@@ -418,35 +405,38 @@ std::string rejectionOf(RulePlace place, const Rule& rule, const Binding& bindin
       char separator = '(';
       for (const Term& term : *head.arguments) {
         text += separator;
-        text += termText(term, binding);
+        text += termText(model, term, binding);
         separator = ',';
       }
       return text + ')';
     }
   }
-  return rejectionAtomText(place.program, place.rule, binding, arity);
+  return rejectionAtomText(run, place.program, place.rule, binding, arity);
 }
 
-RuleReference referenceTo(RulePlace place, const Binding& binding) {
-  const Rule& rule = kept.programs[place.program][place.rule];
-  return RuleReference{place.program, place.rule, sourceFileName(rule.source.file), rule.source.line,
-                       ruleText(rule, binding)};
+RuleReference referenceTo(const Explaining& run, RulePlace place, const Binding& binding) {
+  const Model& model = run.model;
+  const Rule& rule = run.kept.programs[place.program][place.rule];
+  return RuleReference{place.program, place.rule, sourceFileName(run.model.sourceFiles, rule.source.file),
+                       rule.source.line, ruleText(model, rule, binding)};
 }
 
 // The instance of the rule at place, with head arguments headValues, that is
 // applied in the answer set, if there is one.
-std::optional<RuleReference> appliedInstance(RulePlace place, const std::vector<std::string>& headValues,
-                                             const AnswerAtoms& answer, const AnswerIndex& index) {
-  const Rule& rule = kept.programs[place.program][place.rule];
-  const bool newest = place.program + 1 == kept.programs.size();
+std::optional<RuleReference> appliedInstance(const Explaining& run, RulePlace place,
+                                             const std::vector<std::string>& headValues, const AnswerAtoms& answer,
+                                             const AnswerIndex& index) {
+  const Model& model = run.model;
+  const Rule& rule = run.kept.programs[place.program][place.rule];
+  const bool newest = place.program + 1 == run.kept.programs.size();
   const std::size_t arity = variableCount(rule);
-  Search search{answer, index, searchOrder(rule), Binding(arity), {}, {}};
-  if (!matchArguments(rule.head->front(), headValues, search.binding, search.bound)) return std::nullopt;
+  Search search{model, answer, index, searchOrder(model, rule), Binding(arity), {}, {}};
+  if (!matchArguments(model, rule.head->front(), headValues, search.binding, search.bound)) return std::nullopt;
   search.accept = [&]() {
-    return newest || answer.atoms.count(rejectionOf(place, rule, search.binding, arity)) == 0;
+    return newest || answer.atoms.count(rejectionOf(run, place, rule, search.binding, arity)) == 0;
   };
   if (!solve(search, 0)) return std::nullopt;
-  return referenceTo(place, search.binding);
+  return referenceTo(run, place, search.binding);
 }
 
 struct RejectionName {
@@ -457,10 +447,10 @@ struct RejectionName {
 
 // "rej_P1_R4(a,b)", with or without the suffix that keeps it apart from
 // the user's names; program and rule come from what the rewriting recorded.
-std::optional<RejectionName> readRejection(const std::string& atom) {
+std::optional<RejectionName> readRejection(const Explaining& run, const std::string& atom) {
   std::size_t open = atom.find('(');
   std::string_view name = std::string_view(atom).substr(0, open);
-  std::optional<RejectionFacts> facts = madeRejection(name);
+  std::optional<RejectionFacts> facts = madeRejection(run.rewritten, name);
   if (!facts) return std::nullopt;
   RejectionName result;
   result.program = facts->level;
@@ -470,14 +460,15 @@ std::optional<RejectionName> readRejection(const std::string& atom) {
       result.values.emplace_back(value);
     }
   }
-  if (result.program >= kept.programs.size() || result.rule >= kept.programs[result.program].size()) {
+  if (result.program >= run.kept.programs.size() || result.rule >= run.kept.programs[result.program].size()) {
     return std::nullopt;
   }
   return result;
 }
 }  // namespace
 
-void keepRulesForExplanation(const UpdateSequence& sequence) {
+void keepRulesForExplanation(KeptRules& kept, const Model& model) {
+  const UpdateSequence& sequence = model.updateSequence;
   kept = KeptRules{};
   for (unsigned program = 0; program < sequence.programs.size(); ++program) {
     kept.programs.push_back(sequence.programs[program].rules);
@@ -486,7 +477,8 @@ void keepRulesForExplanation(const UpdateSequence& sequence) {
       if (!rules[rule].head || rules[rule].head->empty()) continue;
       const Atom& head = rules[rule].head->front();
       HeadRules& entry = kept.byHead[head.predicate];
-      auto first = head.arguments && !head.arguments->empty() ? termValue(*head.arguments->begin(), {}) : std::nullopt;
+      auto first =
+          head.arguments && !head.arguments->empty() ? termValue(model, *head.arguments->begin(), {}) : std::nullopt;
       (first ? entry.byFirstArgument[*first] : entry.general).push_back(RulePlace{program, rule});
     }
   }
@@ -495,9 +487,10 @@ void keepRulesForExplanation(const UpdateSequence& sequence) {
 namespace {
 // The rules whose head has the predicate and can have these arguments, in
 // program and rule order.
-std::vector<RulePlace> rulesWithHead(int32_t predicate, const std::vector<std::string>& headValues) {
-  auto rules = kept.byHead.find(predicate);
-  if (rules == kept.byHead.end()) return {};
+std::vector<RulePlace> rulesWithHead(const Explaining& run, int32_t predicate,
+                                     const std::vector<std::string>& headValues) {
+  auto rules = run.kept.byHead.find(predicate);
+  if (rules == run.kept.byHead.end()) return {};
   std::vector<RulePlace> places = rules->second.general;
   if (headValues.empty()) return places;
   auto matching = rules->second.byFirstArgument.find(headValues.front());
@@ -510,12 +503,12 @@ std::vector<RulePlace> rulesWithHead(int32_t predicate, const std::vector<std::s
   return places;
 }
 
-bool hasValues(const Atom& head, const std::vector<std::string>& values) {
+bool hasValues(const Model& model, const Atom& head, const std::vector<std::string>& values) {
   if ((head.arguments ? head.arguments->size() : 0) != values.size()) return false;
   std::size_t at = 0;
   if (head.arguments) {
     for (const Term& term : *head.arguments) {
-      if (termText(term, {}) != values[at++]) return false;
+      if (termText(model, term, {}) != values[at++]) return false;
     }
   }
   return true;
@@ -523,11 +516,13 @@ bool hasValues(const Atom& head, const std::vector<std::string>& values) {
 
 // The facts of the program that share a rejection, with the head predicate
 // and the arguments.
-std::vector<RulePlace> factsWithHead(unsigned program, int32_t predicate, const std::vector<std::string>& values) {
+std::vector<RulePlace> factsWithHead(const Explaining& run, unsigned program, int32_t predicate,
+                                     const std::vector<std::string>& values) {
+  const Model& model = run.model;
   std::vector<RulePlace> facts;
-  for (RulePlace place : rulesWithHead(predicate, values)) {
-    const Rule& rule = kept.programs[place.program][place.rule];
-    if (place.program == program && sharesFactsRejection(rule) && hasValues(rule.head->front(), values)) {
+  for (RulePlace place : rulesWithHead(run, predicate, values)) {
+    const Rule& rule = run.kept.programs[place.program][place.rule];
+    if (place.program == program && sharesFactsRejection(rule) && hasValues(model, rule.head->front(), values)) {
       facts.push_back(place);
     }
   }
@@ -535,15 +530,17 @@ std::vector<RulePlace> factsWithHead(unsigned program, int32_t predicate, const 
 }
 }  // namespace
 
-std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer, const RewrittenProgram& rewritten) {
+std::vector<RejectedRule> explainAnswerSet(KeptRules& kept, const AnswerAtoms& answer, RewrittenProgram& rewritten) {
+  const Model& model = rewritten.model;
+  const Explaining run{model, rewritten, kept};
   std::vector<RejectedRule> rejected;
   if (answer.rejections.empty()) return rejected;
   AnswerIndex index = indexAnswer(answer);
-  const FactsRejections& facts = factsRejectionsRead(rewritten.factsRejections);
+  const FactsRejections& facts = factsRejectionsRead(run, rewritten.factsRejections);
   for (const std::string& atom : answer.rejections) {
-    auto name = readRejection(atom);
+    auto name = readRejection(run, atom);
     if (!name) continue;
-    const Rule& rule = kept.programs[name->program][name->rule];
+    const Rule& rule = run.kept.programs[name->program][name->rule];
     const Atom& head = rule.head->front();
     auto shared = facts.headOf.find(atom.substr(0, atom.find('(')));
     // Each of the facts a shared rejection stands for is rejected; its
@@ -551,28 +548,28 @@ std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer, const Rewr
     std::vector<RulePlace> places{RulePlace{name->program, name->rule}};
     Binding binding;
     if (shared != facts.headOf.end()) {
-      places = factsWithHead(name->program, shared->second, name->values);
+      places = factsWithHead(run, name->program, shared->second, name->values);
       if (places.empty()) continue;
     } else {
       binding.assign(name->values.begin(), name->values.end());
     }
     // The head's arguments in this instance, which a rejecting rule's head
     // must have too.
-    const Atom& instanceHead = kept.programs[places.front().program][places.front().rule].head->front();
+    const Atom& instanceHead = run.kept.programs[places.front().program][places.front().rule].head->front();
     std::vector<std::string> headValues;
     if (instanceHead.arguments) {
-      for (const Term& term : *instanceHead.arguments) headValues.push_back(termText(term, binding));
+      for (const Term& term : *instanceHead.arguments) headValues.push_back(termText(model, term, binding));
     }
     std::vector<RuleReference> rejectedBy;
-    auto complement = find(predicates, complementName(nameOf(predicates, head.predicate)));
+    auto complement = find(model.predicates, complementName(nameOf(model.predicates, head.predicate)));
     if (complement) {
-      for (RulePlace place : rulesWithHead(*complement, headValues)) {
+      for (RulePlace place : rulesWithHead(run, *complement, headValues)) {
         if (place.program <= name->program) continue;
-        auto applied = appliedInstance(place, headValues, answer, index);
+        auto applied = appliedInstance(run, place, headValues, answer, index);
         if (applied) rejectedBy.push_back(std::move(*applied));
       }
     }
-    for (RulePlace place : places) rejected.push_back(RejectedRule{referenceTo(place, binding), atom, rejectedBy});
+    for (RulePlace place : places) rejected.push_back(RejectedRule{referenceTo(run, place, binding), atom, rejectedBy});
   }
   std::stable_sort(rejected.begin(), rejected.end(), [](const RejectedRule& a, const RejectedRule& b) {
     return a.rule.program != b.rule.program ? a.rule.program < b.rule.program : a.rule.rule < b.rule.rule;

@@ -8,7 +8,9 @@
 // themselves. The lean mode's rejection shared by the ground facts of one
 // head predicate and program has their head's arguments instead, and each
 // fact with those arguments is listed.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backend/answer_atoms.h"
@@ -29,13 +31,44 @@ struct RejectedRule {
   std::vector<RuleReference> rejectedBy;
 };
 
-// Copies the rules as read, before the rewriting changes them in place.
-void keepRulesForExplanation(const UpdateSequence& sequence);
+struct RulePlace {
+  unsigned program = 0;
+  unsigned rule = 0;
+};
+
+// The rules of one head predicate, in program and rule order: those whose
+// head starts with a variable, and the others by their head's first
+// argument, so a rejection looks only at rules whose head can match it.
+struct HeadRules {
+  std::vector<RulePlace> general;
+  std::unordered_map<std::string, std::vector<RulePlace>> byFirstArgument;
+};
+
+// The lean mode's rejections of the facts of one head predicate and level:
+// by name, and by level and head predicate. Read from the rewriting's list
+// when first needed.
+struct FactsRejections {
+  bool read = false;
+  std::unordered_map<std::string, int32_t> headOf;
+  std::unordered_map<uint64_t, std::string> byLevelAndHead;
+};
+
+// The rules as read, and for each head predicate the rules that have it:
+// kept by the run for the explanations of its answer sets.
+struct KeptRules {
+  std::vector<std::vector<Rule>> programs;
+  std::unordered_map<int32_t, HeadRules> byHead;
+  FactsRejections facts;
+};
+
+// Copies the model's rules as read into kept, before the rewriting changes
+// them in place.
+void keepRulesForExplanation(KeptRules& kept, const Model& model);
 
 // The answer set's rejected rules in program and rule order (instances of
 // one rule in the order the answer set lists them); rewritten is the
-// program the answer set is of.
-std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer, const RewrittenProgram& rewritten);
+// program the answer set is of; kept holds its rules as read.
+std::vector<RejectedRule> explainAnswerSet(KeptRules& kept, const AnswerAtoms& answer, RewrittenProgram& rewritten);
 
 // One line for each rejected rule, or the one line that says none is.
 std::vector<std::string> explanationLines(const std::vector<RejectedRule>& rejected);

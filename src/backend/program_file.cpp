@@ -49,15 +49,16 @@ bool isEmpty(const Group& group) {
 
 // The elements of the group with separator between them. Rendered text
 // already has the separator of the dialect in it and goes out as it is.
-bool writeElements(ProgramWriter& writer, const Group& group, Dialect dialect, std::string_view separator) {
+bool writeElements(ProgramWriter& writer, const Model& model, const Group& group, Dialect dialect,
+                   std::string_view separator) {
   // Elements are written one by one so the buffer stays small.
   std::size_t total = group.rules.size() + group.constraints.size();
   for (std::size_t element = 0; element < total; ++element) {
     if (element > 0) writer.buffer += separator;
     if (!group.rules.empty()) {
-      printRule(writer.buffer, dialect, generatedPredicates, group.rules[element]);
+      printRule(writer.buffer, dialect, model, group.rules[element]);
     } else {
-      printConstraint(writer.buffer, dialect, generatedPredicates, group.constraints[element]);
+      printConstraint(writer.buffer, dialect, model, group.constraints[element]);
     }
     if (writer.buffer.size() >= flushThreshold && !flush(writer)) return false;
   }
@@ -102,7 +103,7 @@ Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram&
       {{}, {}, &rewritten.rules, true},
       {{}, {}, &rewritten.globalMinimalityRules, withMinimality},
       {candidates, {}, nullptr, withMinimality},
-      {{}, rewrittenConstraints, &rewritten.consistencyConstraints, true},
+      {{}, rewritten.model.rewrittenConstraints, &rewritten.consistencyConstraints, true},
       {{}, {}, &rewritten.globalMinimalityConstraints, withMinimality},
   };
   for (auto& group : groups) {
@@ -113,7 +114,7 @@ Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram&
   for (std::size_t index = 0; index < std::size(groups); ++index) {
     const Group& group = groups[index];
     if (!group.written) continue;
-    if (!writeElements(writer, group, dialect, separator)) return writeFailed(writer);
+    if (!writeElements(writer, rewritten.model, group, dialect, separator)) return writeFailed(writer);
     bool laterGroup = false;
     for (std::size_t later = index + 1; later < std::size(groups); ++later) laterGroup |= groups[later].written;
     if (brook && laterGroup) writer.buffer += separator;

@@ -11,7 +11,8 @@
 #include "model/generated_predicates.h"
 #include "model/rule_text.h"
 
-Outcome writeRejectionFile(Dialect dialect, const GeneratedPredicates& generated, std::string& fileName) {
+Outcome writeRejectionFile(Dialect dialect, const Model& model, std::string& fileName) {
+  const GeneratedPredicates& generated = model.generated;
   fileName = createTemporaryFile("temp", ".rej");
   if (fileName.empty()) return openFailure("tempXXXXXX.rej");
   std::string text;
@@ -24,7 +25,7 @@ Outcome writeRejectionFile(Dialect dialect, const GeneratedPredicates& generated
     text += ' ';
     text += std::to_string(rejection.arity);
     text += ' ';
-    printPredicateName(text, dialect, predicateName(generated, predicate));
+    printPredicateName(text, dialect, predicateName(model, predicate));
     text += '\n';
   }
   int fd = open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

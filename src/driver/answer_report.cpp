@@ -6,10 +6,10 @@
 #include "base/output.h"
 
 namespace {
-void onReported(const std::string& answerText, const AnswerAtoms& atoms, const RewrittenProgram& rewritten) {
+void onReported(const std::string& answerText, const AnswerAtoms& atoms, KeptRules& kept, RewrittenProgram& rewritten) {
   const bool query = options.brave || options.cautious;
   std::vector<RejectedRule> rejected;
-  if (options.explain && (options.json || !query)) rejected = explainAnswerSet(atoms, rewritten);
+  if (options.explain && (options.json || !query)) rejected = explainAnswerSet(kept, atoms, rewritten);
   if (options.json) {
     writeJsonWitness(answerText, options.explain ? &rejected : nullptr);
   } else if (options.explain && !query) {
@@ -18,20 +18,22 @@ void onReported(const std::string& answerText, const AnswerAtoms& atoms, const R
 }
 }  // namespace
 
-void startAnswerReport(AnswerReader& reader, const RewrittenProgram& rewritten) {
+void startAnswerReport(AnswerReader& reader, KeptRules& kept) {
   if (!options.json && !options.explain) return;
   reader.keepAtoms = options.explain;
-  reader.onReported = [&rewritten](const std::string& answerText, const AnswerAtoms& atoms) {
-    onReported(answerText, atoms, rewritten);
+  reader.onReported = [&kept, &rewritten = reader.rewritten](const std::string& answerText, const AnswerAtoms& atoms) {
+    onReported(answerText, atoms, kept, rewritten);
   };
 }
 
-void reportQueryOutcome(const AnswerReader& reader, bool known, const RewrittenProgram& rewritten) {
+void reportQueryOutcome(const AnswerReader& reader, bool known, KeptRules& kept) {
   const bool result = reader.result;
   const std::string& witness = reader.witness;
   const bool shown = (options.brave && result) || (options.cautious && !result);
   std::vector<RejectedRule> rejected;
-  if (options.explain && shown && !witness.empty()) rejected = explainAnswerSet(reader.witnessAtoms, rewritten);
+  if (options.explain && shown && !witness.empty()) {
+    rejected = explainAnswerSet(kept, reader.witnessAtoms, reader.rewritten);
+  }
   if (options.json) {
     noteJsonQuery(known ? std::optional<bool>(result) : std::nullopt, shown ? witness : std::string(),
                   options.explain ? &rejected : nullptr);

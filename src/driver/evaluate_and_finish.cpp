@@ -82,17 +82,18 @@ void refuseInputAsProgramFile(const InputFiles& inputs) {
 }
 }  // namespace
 
-void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, RewrittenProgram& rewritten) {
+void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten) {
   if (options.keepProgramFile) refuseInputAsProgramFile(inputs);
   if (!options.keepProgramFile) {
     if (Outcome failure = chooseProgramFile(options.programFile)) endRunWith(*failure);
   }
-  const EvaluationSettings settings = evaluationSettings();
+  EvaluationSettings settings = evaluationSettings();
+  settings.inputIsPropositional = rewritten.model.inputIsPropositional;
   // On the single run the solver itself decides minimality: the program
   // file holds no test pieces, and the side file names the rejections.
   if (Outcome failure = writeProgram(settings, rewritten, options.programFile, false, nullptr)) endRunWith(*failure);
   int status = 0;
-  AnswerReader reader = makeAnswerReader(settings);
+  AnswerReader reader = makeAnswerReader(settings, rewritten);
   bool evaluated = false;
   bool searchComplete = false;
   bool cutShort = false;  // a bundled solver's time limit or interrupt
@@ -100,7 +101,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, RewrittenP
     std::string rejectionFile;
     EvaluatorCall call{options.evaluatorPath, options.evaluatorOptions, options.programFile, {}};
     if (path == MinimalityPath::SingleRun) {
-      if (Outcome failure = writeRejectionFile(dialectOf(options.evaluatorType), generatedPredicates, rejectionFile)) {
+      if (Outcome failure = writeRejectionFile(dialectOf(options.evaluatorType), rewritten.model, rejectionFile)) {
         endRunWith(*failure);
       }
       call.minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
@@ -114,7 +115,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, RewrittenP
     }
     reader.candidateMode = path == MinimalityPath::Candidates;
     if (reader.candidateMode) reader.checkCandidate = candidateCheck(settings, rewritten, call);
-    startAnswerReport(reader, rewritten);
+    startAnswerReport(reader, kept);
     Outcome failure = runEvaluator(settings, call, reader, status);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
@@ -141,7 +142,7 @@ void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, RewrittenP
         if (witnessed) writeOutLine(reader.witness);
       }
     }
-    reportQueryOutcome(reader, witnessed || !cutShort, rewritten);
+    reportQueryOutcome(reader, witnessed || !cutShort, kept);
   }
   if (options.verbose) writeOutLine("");
   if (options.clingoExitCodes && evaluated) {

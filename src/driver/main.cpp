@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "backend/explanation.h"
 #include "base/leak_check.h"
 #include "base/memory_limit.h"
 #include "base/termination.h"
@@ -25,10 +26,14 @@ int main(int argc, char** argv) {
   checkReasoningOptions();
   MinimalityPath path = chooseMinimalityPath();
   if (options.json) noteJsonMinimality(path);
-  if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins();
+  // The run's records; the run ends inside evaluateAndFinish, so they are
+  // never taken apart.
+  Model model;
+  if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins(model);
   InputFiles inputs;
-  readInputs(argc, argv, firstFile, inputs);
-  RewrittenProgram rewritten;
-  rewriteAndReport(rewritten);
-  evaluateAndFinish(path, inputs, rewritten);
+  readInputs(argc, argv, firstFile, model, inputs);
+  RewrittenProgram rewritten(model);
+  KeptRules kept;
+  rewriteAndReport(kept, rewritten);
+  evaluateAndFinish(path, inputs, kept, rewritten);
 }

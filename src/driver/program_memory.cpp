@@ -14,9 +14,10 @@ void release(List& list) {
 }  // namespace
 
 void releaseProgramModel(RewrittenProgram& rewritten) {
-  constants = ConstantTable{};
-  release(updateSequence.programs);
-  release(rewrittenConstraints);
+  Model& model = rewritten.model;
+  model.constants = ConstantTable{};
+  release(model.updateSequence.programs);
+  release(model.rewrittenConstraints);
   // The rendered groups are large blocks, returned at once.
   ::release(rewritten.rules);
   ::release(rewritten.globalMinimalityRules);

@@ -5,4 +5,5 @@
 // add to what the run holds.
 #include "rewrite/rewritten_program.h"
 
+// The model is rewritten's.
 void releaseProgramModel(RewrittenProgram& rewritten);

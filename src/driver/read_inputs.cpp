@@ -29,7 +29,7 @@ void stopAfterInputProblems(const Diagnostics& diagnostics, unsigned unopened) {
 }
 }  // namespace
 
-void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
+void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& inputs) {
   Lexer lexer;
   Diagnostics diagnostics;
   const InputSettings settings = inputSettings();
@@ -49,10 +49,10 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
     struct stat status {};
     if (fstat(fd, &status) == 0) inputs.files.push_back({diagnostics.fileName, status.st_dev, status.st_ino});
     if (options.verbose) writeOutLine("Reading \"" + diagnostics.fileName + "\"");
-    startSourceFile(diagnostics.fileName);
+    startSourceFile(model.sourceFiles, diagnostics.fileName);
     diagnostics.line = 1;
     startLexer(lexer, fd, "\"" + diagnostics.fileName + "\"");
-    Outcome failure = parseInput(lexer, diagnostics, settings);
+    Outcome failure = parseInput(lexer, model, diagnostics, settings);
     close(fd);
     if (failure) endRunWith(*failure);
   }
@@ -60,9 +60,9 @@ void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs) {
   if (options.readStdin) {
     diagnostics.fileName.clear();
     diagnostics.line = 1;
-    startSourceFile("stdin");
+    startSourceFile(model.sourceFiles, "stdin");
     startLexer(lexer, STDIN_FILENO, "standard input");
-    if (Outcome failure = parseInput(lexer, diagnostics, settings)) endRunWith(*failure);
+    if (Outcome failure = parseInput(lexer, model, diagnostics, settings)) endRunWith(*failure);
     stopAfterInputProblems(diagnostics, 0);
   }
 }

@@ -12,11 +12,13 @@
 
 namespace {
 void writeStatistics(const RewrittenProgram& rewritten) {
+  const Model& model = rewritten.model;
   std::string line =
-      "The rewritten program consits of " + std::to_string(count(constants)) + " constants, " +
-      std::to_string(count(predicates) - builtinCount + static_cast<int>(generatedCount(generatedPredicates))) +
+      "The rewritten program consits of " + std::to_string(count(model.constants)) + " constants, " +
+      std::to_string(count(model.predicates) - model.builtinCount + static_cast<int>(generatedCount(model.generated))) +
       " predicates, " + std::to_string(elementCount(rewritten.rules)) + " rules, and " +
-      std::to_string(rewrittenConstraints.size() + elementCount(rewritten.consistencyConstraints)) + " constraints";
+      std::to_string(model.rewrittenConstraints.size() + elementCount(rewritten.consistencyConstraints)) +
+      " constraints";
   if (!options.minimal && !options.strict) {
     writeOutLine(line + ".");
   } else if (options.integral) {
@@ -46,9 +48,9 @@ void listNames(std::string& text, std::string_view heading, const std::vector<st
   listNames(text, heading, all);
 }
 
-std::vector<std::string> allGeneratedNames() {
-  std::vector<std::string> names = generatedNamesOf(NameFamily::Update);
-  for (std::string& name : generatedNamesOf(NameFamily::Minimality)) names.push_back(std::move(name));
+std::vector<std::string> allGeneratedNames(const RewrittenProgram& rewritten) {
+  std::vector<std::string> names = generatedNamesOf(rewritten, NameFamily::Update);
+  for (std::string& name : generatedNamesOf(rewritten, NameFamily::Minimality)) names.push_back(std::move(name));
   return names;
 }
 
@@ -60,11 +62,11 @@ void listRules(std::string& text, std::string_view heading, const RenderedGroup&
 }
 
 // The input's constraints, then those the rewriting made.
-void listConstraints(std::string& text, std::string_view heading, const std::vector<Constraint>& constraints,
-                     const RenderedGroup& made, std::string_view after) {
+void listConstraints(std::string& text, std::string_view heading, const Model& model,
+                     const std::vector<Constraint>& constraints, const RenderedGroup& made, std::string_view after) {
   text += heading;
   text += '\n';
-  printConstraints(text, dialectOf(options.evaluatorType), generatedPredicates, constraints, "\n");
+  printConstraints(text, dialectOf(options.evaluatorType), model, constraints, "\n");
   if (!constraints.empty() && !isEmpty(made)) text += '\n';
   appendJoined(text, made, "\n");
   text += after;
@@ -81,15 +83,18 @@ void listConstraints(std::string& text, std::string_view heading, const Rendered
 void writeListings(const RewrittenProgram& rewritten) {
   const bool minimality = options.minimal || options.strict;
   std::string text = "\n";
-  listNames(text, "The following constants have been introduced: ", constants.names);
-  listNames(text, "The following predicates have been introduced: ", allGeneratedNames(), predicates.names);
-  listNames(text, "The following update predicates have been introduced: ", generatedNamesOf(NameFamily::Update));
+  const Model& model = rewritten.model;
+  listNames(text, "The following constants have been introduced: ", model.constants.names);
+  listNames(text, "The following predicates have been introduced: ", allGeneratedNames(rewritten),
+            model.predicates.names);
+  listNames(text,
+            "The following update predicates have been introduced: ", generatedNamesOf(rewritten, NameFamily::Update));
   if (minimality) {
     listNames(text, "The following minimality predicates have been introduced: ",
-              generatedNamesOf(NameFamily::Minimality));
+              generatedNamesOf(rewritten, NameFamily::Minimality));
   }
   listRules(text, "The following rules have been introduced: ", rewritten.rules);
-  listConstraints(text, "The following constraints have been introduced: ", rewrittenConstraints,
+  listConstraints(text, "The following constraints have been introduced: ", model, model.rewrittenConstraints,
                   rewritten.consistencyConstraints, "\n\n\n");
   if (minimality) {
     listRules(text, "The following (global/integral) minimality rules have been introduced: ",
@@ -101,11 +106,11 @@ void writeListings(const RewrittenProgram& rewritten) {
 }
 }  // namespace
 
-void rewriteAndReport(RewrittenProgram& rewritten) {
-  if (!updateSequence.programs.empty()) {
+void rewriteAndReport(KeptRules& kept, RewrittenProgram& rewritten) {
+  if (!rewritten.model.updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
-    if (options.explain) keepRulesForExplanation(updateSequence);
-    if (Outcome failure = rewriteUpdateSequence(updateSequence, rewriteSettings(), rewritten)) endRunWith(*failure);
+    if (options.explain) keepRulesForExplanation(kept, rewritten.model);
+    if (Outcome failure = rewriteUpdateSequence(rewriteSettings(), rewritten)) endRunWith(*failure);
   }
   if (options.verbose) writeStatistics(rewritten);
   if (options.debug) writeListings(rewritten);

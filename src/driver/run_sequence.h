@@ -1,5 +1,7 @@
 #pragma once
+#include "backend/explanation.h"
 #include "driver/minimality_path.h"
+#include "model/model.h"
 #include "rewrite/rewritten_program.h"
 #include <string>
 #include <sys/types.h>
@@ -21,11 +23,13 @@ struct InputFiles {
 // reporting, then writing, evaluating and ending the run.
 
 // Reads every input file in command-line order, then standard input with
-// -stdin; stops the run after the files, and again after standard input,
-// when an input could not be opened or had counted errors.
-void readInputs(int argc, char** argv, int firstFile, InputFiles& inputs);
-// Fills rewritten, which the rest of the run reads.
-void rewriteAndReport(RewrittenProgram& rewritten);
+// -stdin into model; stops the run after the files, and again after standard
+// input, when an input could not be opened or had counted errors.
+void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& inputs);
+// Fills rewritten from its model, which the rest of the run reads; with
+// -explain, keeps the rules as read in kept first.
+void rewriteAndReport(KeptRules& kept, RewrittenProgram& rewritten);
 // Refuses a program file of -f= that is one of the inputs, before anything
 // is written.
-[[noreturn]] void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, RewrittenProgram& rewritten);
+[[noreturn]] void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, KeptRules& kept,
+                                    RewrittenProgram& rewritten);

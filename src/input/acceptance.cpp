@@ -9,13 +9,15 @@
 #include "model/model.h"
 
 namespace {
-bool isComparison(const Atom& atom) {
+bool isComparison(const PredicateTable& predicates, const Atom& atom) {
   return atom.predicate >= 0 && atom.predicate < builtinTotal && atom.predicate < count(predicates) &&
          kindOf(predicates, atom.predicate) == PredicateKind::BuiltIn &&
          isComparison(static_cast<Builtin>(atom.predicate));
 }
 
-bool isBinding(const Literal& literal) { return !literal.negated && !isComparison(literal.atom); }
+bool isBinding(const PredicateTable& predicates, const Literal& literal) {
+  return !literal.negated && !isComparison(predicates, literal.atom);
+}
 
 // Which variables of a statement are bound, by number; a statement numbers
 // its variables from 0, so a flag per number serves. One pass marks, one
@@ -72,52 +74,53 @@ int32_t variableCount(const Body& body) {
   return variables;
 }
 
-void markBinding(BoundVariables& bound, const Body& body) {
+void markBinding(const PredicateTable& predicates, BoundVariables& bound, const Body& body) {
   for (const Literal& literal : body.literals) {
-    if (isBinding(literal)) bound.markArguments(literal.atom);
+    if (isBinding(predicates, literal)) bound.markArguments(literal.atom);
   }
 }
 
 // Every variable of a literal that binds nothing is bound by another one.
-bool othersBound(const BoundVariables& bound, const Body& body) {
+bool othersBound(const PredicateTable& predicates, const BoundVariables& bound, const Body& body) {
   for (const Literal& literal : body.literals) {
-    if (!isBinding(literal) && !bound.argumentsBound(literal.atom)) return false;
+    if (!isBinding(predicates, literal) && !bound.argumentsBound(literal.atom)) return false;
   }
   return true;
 }
 
-bool isSafeBody(const Body& body) {
+bool isSafeBody(const PredicateTable& predicates, const Body& body) {
   BoundVariables bound(variableCount(body));
-  markBinding(bound, body);
-  return othersBound(bound, body);
+  markBinding(predicates, bound, body);
+  return othersBound(predicates, bound, body);
 }
 
-bool isSafeRule(const Rule& rule) {
+bool isSafeRule(const PredicateTable& predicates, const Rule& rule) {
   std::span<const Atom> head;
   if (rule.head) head = *rule.head;
   BoundVariables bound(std::max(variableCount(head), rule.body ? variableCount(*rule.body) : 0));
-  if (rule.body) markBinding(bound, *rule.body);
+  if (rule.body) markBinding(predicates, bound, *rule.body);
   for (const Atom& atom : head) {
     if (!bound.argumentsBound(atom)) return false;
   }
-  return !rule.body || othersBound(bound, *rule.body);
+  return !rule.body || othersBound(predicates, bound, *rule.body);
 }
 }  // namespace
 
-void acceptRule(Rule rule, Diagnostics& diagnostics) {
-  if (!isSafeRule(rule)) {
+void acceptRule(Model& model, Rule rule, Diagnostics& diagnostics) {
+  if (!isSafeRule(model.predicates, rule)) {
     reportCountedError(diagnostics, "Rule is not safe");
   } else if (rule.head && rule.head->size() > 1) {
     reportCountedError(diagnostics, "Can't handle disjunctive rules in update programs");
   } else {
-    updateSequence.programs[updateSequence.currentProgram].rules.push_back(std::move(rule));
+    UpdateSequence& sequence = model.updateSequence;
+    sequence.programs[sequence.currentProgram].rules.push_back(std::move(rule));
   }
 }
 
-void acceptConstraint(Body body, Diagnostics& diagnostics) {
-  if (!isSafeBody(body)) {
+void acceptConstraint(Model& model, Body body, Diagnostics& diagnostics) {
+  if (!isSafeBody(model.predicates, body)) {
     reportCountedError(diagnostics, "Constraint is not safe");
   } else {
-    rewrittenConstraints.push_back(Constraint{std::move(body)});
+    model.rewrittenConstraints.push_back(Constraint{std::move(body)});
   }
 }

@@ -4,11 +4,12 @@
 #include "model/rule.h"
 
 struct Diagnostics;
+struct Model;
 
 // A statement is safe when each variable of its head and of its literals
 // that bind nothing is bound: a binding literal (non-negated, and not one of
 // the six comparisons) of the body has it as an argument. A safe rule of one
 // head atom, or a safe constraint, goes into the model; any other is a
 // counted error, reported and counted in diagnostics.
-void acceptRule(Rule rule, Diagnostics& diagnostics);
-void acceptConstraint(Body body, Diagnostics& diagnostics);
+void acceptRule(Model& model, Rule rule, Diagnostics& diagnostics);
+void acceptConstraint(Model& model, Body body, Diagnostics& diagnostics);

@@ -143,8 +143,8 @@ void yyerror(Lexer& lexer, ParseState& state, const char* message) {
   actionParseError(state, message, lastTokenDescription(lexer));
 }
 
-Outcome parseInput(Lexer& lexer, Diagnostics& diagnostics, const InputSettings& settings) {
-  ParseState state(diagnostics);
+Outcome parseInput(Lexer& lexer, Model& model, Diagnostics& diagnostics, const InputSettings& settings) {
+  ParseState state(model, diagnostics);
   actionStartInput(state, settings);
   yyparse(lexer, state);
   return actionFinishInput(state);

@@ -89,15 +89,19 @@ void actionParseError(ParseState& state, const char* message, std::string_view f
   }
 }
 
-void actionStartProgram(ParseState&) { startUpdateProgram(); }
+void actionStartProgram(ParseState& state) { startUpdateProgram(state.model); }
 
 void actionAcceptRule(ParseState& state, RuleHandle rule) {
-  if (!state.builtinRefused && !state.stopped) acceptRule(std::move(state.rules[rule.at]), state.diagnostics);
+  if (!state.builtinRefused && !state.stopped) {
+    acceptRule(state.model, std::move(state.rules[rule.at]), state.diagnostics);
+  }
   clearArena(state);
 }
 
 void actionAcceptConstraint(ParseState& state, BodyHandle body) {
-  if (!state.builtinRefused && !state.stopped) acceptConstraint(finishBody(state, body), state.diagnostics);
+  if (!state.builtinRefused && !state.stopped) {
+    acceptConstraint(state.model, finishBody(state, body), state.diagnostics);
+  }
   clearArena(state);
 }
 
@@ -110,7 +114,7 @@ RuleHandle actionRule(ParseState& state, AtomHandle headAtom, BodyHandle body) {
     rule.body = finishBody(state, body);
     negatives = state.bodies[static_cast<std::size_t>(body.at)].writtenNegatives;
   }
-  rule.source = SourcePosition{sourceFiles.current, state.headLine, negatives};
+  rule.source = SourcePosition{state.model.sourceFiles.current, state.headLine, negatives};
   return keep<RuleHandle>(state.rules, std::move(rule));
 }
 
@@ -153,6 +157,7 @@ void checkComplementArity(ParseState& state, std::string_view name, int32_t arit
     complement += '-';
     complement += name;
   }
+  const PredicateTable& predicates = state.model.predicates;
   auto other = find(predicates, complement);
   if (!other || arityOf(predicates, *other) == arity) return;
   reportInputError(state.diagnostics, std::string(name) + ", first used with arity " +
@@ -177,12 +182,12 @@ AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegate
   Atom atom;
   if (state.atoms.empty()) state.headLine = state.diagnostics.line;
   if (terms.at != noTerms.at) {
-    inputIsPropositional = false;
+    state.model.inputIsPropositional = false;
     atom.arguments = std::move(state.termLists[terms.at]);
   }
   int32_t arity = atom.arguments ? static_cast<int32_t>(atom.arguments->size()) : 0;
-  const int32_t known = count(predicates);
-  atom.predicate = enterPredicate(predicateName, key, arity, PredicateKind::Undetermined);
+  const int32_t known = count(state.model.predicates);
+  atom.predicate = enterPredicate(state.model, predicateName, key, arity, PredicateKind::Undetermined);
   if (atom.predicate == noPredicate) {
     actionStopInput(state, Failure{1, "", Ending::AtOnce});
     atom.predicate = 0;
@@ -204,7 +209,8 @@ TermsHandle actionAddTerm(ParseState& state, TermsHandle terms, TermHandle term)
 TermHandle actionNameTerm(ParseState& state, TextHandle name) {
   const TextSpan& span = state.texts[static_cast<std::size_t>(name.at)];
   std::string_view text = textOf(state, name);
-  Term term = span.keyed ? makeTerm(state.variables, text, span.key) : makeTerm(state.variables, text);
+  Term term = span.keyed ? makeTerm(state.model, state.variables, text, span.key)
+                         : makeTerm(state.model, state.variables, text);
   return keep<TermHandle>(state.terms, term);
 }
 
@@ -226,7 +232,7 @@ TextHandle actionIdentName(ParseState& state, TextHandle text) {
   if (written[0] < 'A' || written[0] > 'Z') {
     name.key = keyOf(written);
     name.keyed = true;
-    prefetchSlot(predicates, name.key);
+    prefetchSlot(state.model.predicates, name.key);
   }
   return text;
 }

@@ -35,9 +35,11 @@ struct BodyParts {
 // their capacity from statement to statement, and the failure that stopped
 // the input, if any.
 struct ParseState {
-  explicit ParseState(Diagnostics& runDiagnostics) : diagnostics(runDiagnostics) {}
+  ParseState(Model& runModel, Diagnostics& runDiagnostics) : model(runModel), diagnostics(runDiagnostics) {}
 
-  // The run's: where reading stands, and the errors counted so far.
+  // The run's: the model the statements go into, where reading stands, and
+  // the errors counted so far.
+  Model& model;
   Diagnostics& diagnostics;
   // The texts of the statement's names and numbers, one after another: one
   // buffer that keeps its capacity from statement to statement.

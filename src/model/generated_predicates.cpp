@@ -51,7 +51,8 @@ void putLevelRule(Sink& sink, std::string_view prefix, unsigned level, unsigned 
 // The user's name or its complement, then "_P<level>" and the counter,
 // inside the quotes of a quoted name.
 template <typename Sink>
-void putUpdateName(Sink& sink, int32_t user, bool complement, unsigned level, int32_t declash) {
+void putUpdateName(Sink& sink, const PredicateTable& predicates, int32_t user, bool complement, unsigned level,
+                   int32_t declash) {
   std::string_view base = nameOf(predicates, user);
   std::string_view sign;
   if (complement && base.starts_with("-")) {
@@ -70,11 +71,12 @@ void putUpdateName(Sink& sink, int32_t user, bool complement, unsigned level, in
 }
 
 template <typename Sink>
-void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t predicate) {
+void putGeneratedName(Sink& sink, const Model& model, int32_t predicate) {
+  const GeneratedPredicates& generated = model.generated;
   const GeneratedPredicate& record = generatedRecord(generated, predicate);
   switch (record.kind) {
     case GeneratedKind::Update:
-      putUpdateName(sink, record.base, record.complement, record.level, record.declash);
+      putUpdateName(sink, model.predicates, record.base, record.complement, record.level, record.declash);
       return;
     case GeneratedKind::Rejection:
       putLevelRule(sink, "rej", record.level, record.rule);
@@ -125,51 +127,51 @@ int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& r
   return firstGeneratedIndex + static_cast<int32_t>(generated.count++);
 }
 
-void appendGeneratedName(std::string& out, const GeneratedPredicates& generated, int32_t predicate) {
+void appendGeneratedName(std::string& out, const Model& model, int32_t predicate) {
   Appending sink{out};
-  putGeneratedName(sink, generated, predicate);
+  putGeneratedName(sink, model, predicate);
 }
 
-void appendUpdateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
-                      bool complement, unsigned level) {
-  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
-    appendGeneratedName(out, generated, predicate);
+void appendUpdateName(std::string& out, const Model& model, int32_t predicate, int32_t user, bool complement,
+                      unsigned level) {
+  if (model.generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+    appendGeneratedName(out, model, predicate);
     return;
   }
   Appending sink{out};
-  putUpdateName(sink, user, complement, level, -1);
+  putUpdateName(sink, model.predicates, user, complement, level, -1);
 }
 
-void appendRejectionName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
-                         unsigned rule) {
-  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
-    appendGeneratedName(out, generated, predicate);
+void appendRejectionName(std::string& out, const Model& model, int32_t predicate, unsigned level, unsigned rule) {
+  if (model.generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+    appendGeneratedName(out, model, predicate);
     return;
   }
   Appending sink{out};
   putLevelRule(sink, "rej", level, rule);
 }
 
-bool hasGeneratedName(const GeneratedPredicates& generated, int32_t predicate, std::string_view name) {
+bool hasGeneratedName(const Model& model, int32_t predicate, std::string_view name) {
   Comparing sink{name};
-  putGeneratedName(sink, generated, predicate);
+  putGeneratedName(sink, model, predicate);
   return sink.matched();
 }
 
-void appendPredicateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate) {
+void appendPredicateName(std::string& out, const Model& model, int32_t predicate) {
   if (isGeneratedIndex(predicate)) {
-    appendGeneratedName(out, generated, predicate);
+    appendGeneratedName(out, model, predicate);
   } else {
-    out += nameOf(predicates, predicate);
+    out += nameOf(model.predicates, predicate);
   }
 }
 
-std::string predicateName(const GeneratedPredicates& generated, int32_t predicate) {
+std::string predicateName(const Model& model, int32_t predicate) {
   std::string name;
-  appendPredicateName(name, generated, predicate);
+  appendPredicateName(name, model, predicate);
   return name;
 }
 
-int32_t predicateArity(const GeneratedPredicates& generated, int32_t predicate) {
-  return isGeneratedIndex(predicate) ? generatedRecord(generated, predicate).arity : arityOf(predicates, predicate);
+int32_t predicateArity(const Model& model, int32_t predicate) {
+  return isGeneratedIndex(predicate) ? generatedRecord(model.generated, predicate).arity
+                                     : arityOf(model.predicates, predicate);
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+struct Model;
+
 inline constexpr int32_t firstGeneratedIndex = int32_t{1} << 30;
 
 inline bool isGeneratedIndex(int32_t predicate) { return predicate >= firstGeneratedIndex; }
@@ -51,21 +53,20 @@ std::size_t generatedCount(const GeneratedPredicates& generated);
 int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record);
 
 // The name, appended as the program file has it (tarn's dialect).
-void appendGeneratedName(std::string& out, const GeneratedPredicates& generated, int32_t predicate);
+void appendGeneratedName(std::string& out, const Model& model, int32_t predicate);
 // The name of predicate, the update predicate of the user's predicate (or
 // with complement, of its complement) at level, and of predicate, the
 // rejection predicate of level and rule: the same text, mostly without
 // reading the record.
-void appendUpdateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
-                      bool complement, unsigned level);
-void appendRejectionName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
-                         unsigned rule);
+void appendUpdateName(std::string& out, const Model& model, int32_t predicate, int32_t user, bool complement,
+                      unsigned level);
+void appendRejectionName(std::string& out, const Model& model, int32_t predicate, unsigned level, unsigned rule);
 // Whether name is the generated predicate's, compared without rendering it.
-bool hasGeneratedName(const GeneratedPredicates& generated, int32_t predicate, std::string_view name);
+bool hasGeneratedName(const Model& model, int32_t predicate, std::string_view name);
 // Of any predicate, generated or in the predicate table.
-void appendPredicateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate);
-std::string predicateName(const GeneratedPredicates& generated, int32_t predicate);
-int32_t predicateArity(const GeneratedPredicates& generated, int32_t predicate);
+void appendPredicateName(std::string& out, const Model& model, int32_t predicate);
+std::string predicateName(const Model& model, int32_t predicate);
+int32_t predicateArity(const Model& model, int32_t predicate);
 
 // A quoted name ("odd name", -"odd name") takes its suffixes inside the
 // quotes: "odd name"_P1 would be no name at all for the solver.

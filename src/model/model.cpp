@@ -2,32 +2,17 @@
 
 #include "base/output.h"
 
-ConstantTable& constants = *new ConstantTable;
-PredicateTable& predicates = *new PredicateTable;
-UpdateSequence& updateSequence = *new UpdateSequence;
-std::vector<Constraint>& rewrittenConstraints = *new std::vector<Constraint>;
-int builtinCount = 0;
-bool inputIsPropositional = true;
-
-void resetModel() {
-  constants = ConstantTable{};
-  predicates = PredicateTable{};
-  updateSequence = UpdateSequence{};
-  rewrittenConstraints.clear();
-  builtinCount = 0;
-  inputIsPropositional = true;
-}
-
 std::string arityConflictLine(std::string_view name, int32_t first, int32_t now) {
   return std::string(name) + ", first used with arity " + std::to_string(first) + ", now seen with arity " +
          std::to_string(now) + ".";
 }
 
-int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind) {
-  return enterPredicate(name, keyOf(name), arity, kind);
+int32_t enterPredicate(Model& model, std::string_view name, int32_t arity, PredicateKind kind) {
+  return enterPredicate(model, name, keyOf(name), arity, kind);
 }
 
-int32_t enterPredicate(std::string_view name, NameKey key, int32_t arity, PredicateKind kind) {
+int32_t enterPredicate(Model& model, std::string_view name, NameKey key, int32_t arity, PredicateKind kind) {
+  PredicateTable& predicates = model.predicates;
   InsertResult result = insert(predicates, name, key, arity, kind);
   if (result.ok) return result.index;
   std::string text(name);
@@ -40,16 +25,19 @@ int32_t enterPredicate(std::string_view name, NameKey key, int32_t arity, Predic
   return noPredicate;
 }
 
-void registerBuiltins() {
-  for (const auto& builtin : builtinPredicates) insert(predicates, builtin.name, builtin.arity, PredicateKind::BuiltIn);
-  builtinCount = builtinTotal;
+void registerBuiltins(Model& model) {
+  for (const auto& builtin : builtinPredicates) {
+    insert(model.predicates, builtin.name, builtin.arity, PredicateKind::BuiltIn);
+  }
+  model.builtinCount = builtinTotal;
 }
 
-void startUpdateProgram() {
+void startUpdateProgram(Model& model) {
   UpdateProgram program;
-  program.name = Term{TermKind::Constant, intern(constants, "evo")};
-  updateSequence.programs.push_back(std::move(program));
-  updateSequence.currentProgram = updateSequence.programs.size() - 1;
+  program.name = Term{TermKind::Constant, intern(model.constants, "evo")};
+  UpdateSequence& sequence = model.updateSequence;
+  sequence.programs.push_back(std::move(program));
+  sequence.currentProgram = sequence.programs.size() - 1;
 }
 
 namespace {
@@ -110,14 +98,14 @@ namespace {
 bool isVariableName(std::string_view name) { return !name.empty() && name[0] >= 'A' && name[0] <= 'Z'; }
 }  // namespace
 
-Term makeTerm(VariableTable& variables, std::string_view name) {
+Term makeTerm(Model& model, VariableTable& variables, std::string_view name) {
   if (isVariableName(name)) return Term{TermKind::Variable, variableNumber(variables, name)};
-  return Term{TermKind::Constant, intern(constants, name)};
+  return Term{TermKind::Constant, intern(model.constants, name)};
 }
 
-Term makeTerm(VariableTable& variables, std::string_view name, NameKey key) {
+Term makeTerm(Model& model, VariableTable& variables, std::string_view name, NameKey key) {
   if (isVariableName(name)) return Term{TermKind::Variable, variableNumber(variables, name)};
-  return Term{TermKind::Constant, intern(constants, name, key)};
+  return Term{TermKind::Constant, intern(model.constants, name, key)};
 }
 
 Term freshVariable(VariableTable& variables) { return Term{TermKind::Variable, variables.next++}; }

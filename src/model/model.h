@@ -1,14 +1,16 @@
 #pragma once
-// The process-wide program model: the symbol tables, the update sequence,
-// and the input's constraints.
+// The program model of a run: the symbol tables, the update sequence, and
+// the input's constraints.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/builtin.h"
+#include "model/generated_predicates.h"
 #include "model/name_table.h"
 #include "model/rule.h"
+#include "model/source_files.h"
 
 struct UpdateProgram {
   Term name;  // always the constant "evo"
@@ -38,17 +40,18 @@ struct VariableTable {
   int32_t next = 0;
 };
 
-// Allocated once and never destroyed: ending the process does not spend time
-// taking large tables apart.
-extern ConstantTable& constants;
-extern PredicateTable& predicates;
-extern UpdateSequence& updateSequence;
-extern std::vector<Constraint>& rewrittenConstraints;
-extern int builtinCount;
-extern bool inputIsPropositional;
-
-// Empties every table of the model, as at start-up.
-void resetModel();
+// What a run reads and builds on, owned by the run and handed to each step.
+struct Model {
+  ConstantTable constants;
+  PredicateTable predicates;
+  // The predicates the rewriting generates, named with the tables above.
+  GeneratedPredicates generated;
+  UpdateSequence updateSequence;
+  std::vector<Constraint> rewrittenConstraints;
+  int builtinCount = 0;
+  bool inputIsPropositional = true;
+  SourceFiles sourceFiles;
+};
 
 // No predicate has this index: what enterPredicate returns after a conflict.
 inline constexpr int32_t noPredicate = -1;
@@ -56,20 +59,20 @@ inline constexpr int32_t noPredicate = -1;
 // Enters or checks a predicate; a conflict (another arity, or an EDB
 // predicate seen as IDB) writes its lines and gives noPredicate: the run
 // must end with status 1.
-int32_t enterPredicate(std::string_view name, int32_t arity, PredicateKind kind);
+int32_t enterPredicate(Model& model, std::string_view name, int32_t arity, PredicateKind kind);
 // The line that reports a predicate met with another arity than at first.
 std::string arityConflictLine(std::string_view name, int32_t first, int32_t now);
 // The same with the key of name computed beforehand.
-int32_t enterPredicate(std::string_view name, NameKey key, int32_t arity, PredicateKind kind);
-void registerBuiltins();
+int32_t enterPredicate(Model& model, std::string_view name, NameKey key, int32_t arity, PredicateKind kind);
+void registerBuiltins(Model& model);
 
-void startUpdateProgram();
+void startUpdateProgram(Model& model);
 
 // A variable of the statement when name starts with an upper-case letter,
 // else a constant.
-Term makeTerm(VariableTable& variables, std::string_view name);
+Term makeTerm(Model& model, VariableTable& variables, std::string_view name);
 // The same with the key of name computed beforehand when it is no variable.
-Term makeTerm(VariableTable& variables, std::string_view name, NameKey key);
+Term makeTerm(Model& model, VariableTable& variables, std::string_view name, NameKey key);
 // A variable of its own (an anonymous one).
 Term freshVariable(VariableTable& variables);
 // Empties the table for the next statement.

@@ -12,7 +12,7 @@ void appendNumber(std::string& out, long long value) {
   out.append(digits, end);
 }
 
-void printTerm(std::string& out, const Term& term) {
+void printTerm(std::string& out, const ConstantTable& constants, const Term& term) {
   switch (term.kind) {
     case TermKind::Variable:
       out += 'X';
@@ -40,9 +40,9 @@ void printEach(std::string& out, std::span<const Element> elements, std::string_
 }
 }  // namespace
 
-void printLiteral(std::string& out, Dialect dialect, const GeneratedPredicates& generated, const Literal& literal) {
+void printLiteral(std::string& out, Dialect dialect, const Model& model, const Literal& literal) {
   if (literal.negated) out += dialect == Dialect::Brook ? "~" : "not ";
-  printAtom(out, dialect, generated, literal.atom);
+  printAtom(out, dialect, model, literal.atom);
 }
 
 void printPredicateName(std::string& out, Dialect dialect, std::string_view name) {
@@ -54,64 +54,62 @@ void printPredicateName(std::string& out, Dialect dialect, std::string_view name
   }
 }
 
-void printAtom(std::string& out, Dialect dialect, const GeneratedPredicates& generated, const Atom& atom) {
+void printAtom(std::string& out, Dialect dialect, const Model& model, const Atom& atom) {
   if (isGeneratedIndex(atom.predicate)) {
     const std::size_t start = out.size();
-    appendGeneratedName(out, generated, atom.predicate);
+    appendGeneratedName(out, model, atom.predicate);
     if (dialect == Dialect::Brook && out[start] == '-') out.replace(start, 1, "NEG_");
   } else {
-    printPredicateName(out, dialect, nameOf(predicates, atom.predicate));
+    printPredicateName(out, dialect, nameOf(model.predicates, atom.predicate));
   }
   if (atom.arguments && !atom.arguments->empty()) {
     out += '(';
-    printTerms(out, *atom.arguments, ",");
+    printTerms(out, model.constants, *atom.arguments, ",");
     out += ')';
   }
 }
 
-void printRule(std::string& out, Dialect dialect, const GeneratedPredicates& generated, const Rule& rule) {
-  if (rule.head) printAtoms(out, dialect, generated, *rule.head, " v ");
+void printRule(std::string& out, Dialect dialect, const Model& model, const Rule& rule) {
+  if (rule.head) printAtoms(out, dialect, model, *rule.head, " v ");
   if (rule.body) {
     out += " :- ";
-    printLiterals(out, dialect, generated, *rule.body, ", ");
+    printLiterals(out, dialect, model, *rule.body, ", ");
   }
   out += '.';
 }
 
-void printConstraint(std::string& out, Dialect dialect, const GeneratedPredicates& generated,
-                     const Constraint& constraint) {
+void printConstraint(std::string& out, Dialect dialect, const Model& model, const Constraint& constraint) {
   out += ":- ";
-  printLiterals(out, dialect, generated, constraint.body, ", ");
+  printLiterals(out, dialect, model, constraint.body, ", ");
   out += '.';
 }
 
-void printTerms(std::string& out, std::span<const Term> terms, std::string_view sep) {
-  printEach(out, terms, sep, [&out](const Term& term) { printTerm(out, term); });
+void printTerms(std::string& out, const ConstantTable& constants, std::span<const Term> terms, std::string_view sep) {
+  printEach(out, terms, sep, [&out, &constants](const Term& term) { printTerm(out, constants, term); });
 }
 
-void printAtoms(std::string& out, Dialect dialect, const GeneratedPredicates& generated, std::span<const Atom> atoms,
+void printAtoms(std::string& out, Dialect dialect, const Model& model, std::span<const Atom> atoms,
                 std::string_view sep) {
-  printEach(out, atoms, sep, [&](const auto& element) { printAtom(out, dialect, generated, element); });
+  printEach(out, atoms, sep, [&](const auto& element) { printAtom(out, dialect, model, element); });
 }
 
-void printLiterals(std::string& out, Dialect dialect, const GeneratedPredicates& generated,
-                   std::span<const Literal> literals, std::string_view sep) {
-  printEach(out, literals, sep, [&](const auto& element) { printLiteral(out, dialect, generated, element); });
-}
-
-void printLiterals(std::string& out, Dialect dialect, const GeneratedPredicates& generated, const Body& body,
+void printLiterals(std::string& out, Dialect dialect, const Model& model, std::span<const Literal> literals,
                    std::string_view sep) {
-  printLiterals(out, dialect, generated, body.literals, sep);
+  printEach(out, literals, sep, [&](const auto& element) { printLiteral(out, dialect, model, element); });
 }
 
-void printRules(std::string& out, Dialect dialect, const GeneratedPredicates& generated, std::span<const Rule> rules,
+void printLiterals(std::string& out, Dialect dialect, const Model& model, const Body& body, std::string_view sep) {
+  printLiterals(out, dialect, model, body.literals, sep);
+}
+
+void printRules(std::string& out, Dialect dialect, const Model& model, std::span<const Rule> rules,
                 std::string_view sep) {
-  printEach(out, rules, sep, [&](const auto& element) { printRule(out, dialect, generated, element); });
+  printEach(out, rules, sep, [&](const auto& element) { printRule(out, dialect, model, element); });
 }
 
-void printConstraints(std::string& out, Dialect dialect, const GeneratedPredicates& generated,
-                      std::span<const Constraint> constraints, std::string_view sep) {
-  printEach(out, constraints, sep, [&](const auto& element) { printConstraint(out, dialect, generated, element); });
+void printConstraints(std::string& out, Dialect dialect, const Model& model, std::span<const Constraint> constraints,
+                      std::string_view sep) {
+  printEach(out, constraints, sep, [&](const auto& element) { printConstraint(out, dialect, model, element); });
 }
 
 void printNames(std::string& out, Dialect dialect, const std::vector<const std::string*>& names, std::string_view sep) {

@@ -9,8 +9,6 @@ struct SourceFiles {
   uint32_t current = 0;  // the input being read
 };
 
-extern SourceFiles sourceFiles;
-
 // Adds an input's name and makes it the current one.
-void startSourceFile(std::string name);
-const std::string& sourceFileName(uint32_t index);
+void startSourceFile(SourceFiles& files, std::string name);
+const std::string& sourceFileName(const SourceFiles& files, uint32_t index);

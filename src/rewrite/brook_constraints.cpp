@@ -15,12 +15,14 @@ namespace {
 void addConsistencyConstraint(RewrittenProgram& rewritten, const std::string& name, int32_t arity,
                               const RewriteSettings& settings);
 
-bool isPredicateName(std::string_view name) { return contains(predicates, name) || findGenerated(name); }
+bool isPredicateName(const RewrittenProgram& rewritten, std::string_view name) {
+  return contains(rewritten.model.predicates, name) || findGenerated(rewritten, name);
+}
 
-bool skipped(int32_t index, std::string_view name) {
+bool skipped(const RewrittenProgram& rewritten, int32_t index, std::string_view name) {
   if (hasReservedPrefix(name)) return true;
-  if (!isGeneratedIndex(index) && kindOf(predicates, index) == PredicateKind::BuiltIn) return true;
-  return name.starts_with("-") && isPredicateName(name.substr(1));
+  if (!isGeneratedIndex(index) && kindOf(rewritten.model.predicates, index) == PredicateKind::BuiltIn) return true;
+  return name.starts_with("-") && isPredicateName(rewritten, name.substr(1));
 }
 
 struct Entry {
@@ -32,13 +34,14 @@ struct Entry {
 // order; the table's entries that a visit adds are met later when they
 // sort after the entry being visited.
 template <typename Visit>
-void walkAllInNameOrder(Visit visit) {
+void walkAllInNameOrder(Model& model, Visit visit) {
+  PredicateTable& predicates = model.predicates;
   // The generated names one after another in one text, each known by
   // where it ends, and viewed once the text is complete.
   std::string rendered;
-  std::vector<std::size_t> ends(generatedCount(generatedPredicates));
+  std::vector<std::size_t> ends(generatedCount(model.generated));
   for (std::size_t at = 0; at < ends.size(); ++at) {
-    appendGeneratedName(rendered, generatedPredicates, firstGeneratedIndex + static_cast<int32_t>(at));
+    appendGeneratedName(rendered, model, firstGeneratedIndex + static_cast<int32_t>(at));
     ends[at] = rendered.size();
   }
   std::vector<Entry> entries;
@@ -50,7 +53,7 @@ void walkAllInNameOrder(Visit visit) {
   }
   std::vector<std::size_t>().swap(ends);
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
-  auto later = [](int32_t a, int32_t b) { return nameOf(predicates, a) > nameOf(predicates, b); };
+  auto later = [&predicates](int32_t a, int32_t b) { return nameOf(predicates, a) > nameOf(predicates, b); };
   std::priority_queue<int32_t, std::vector<int32_t>, decltype(later)> added(later);
   std::vector<int32_t> newEntries;
   predicates.addedDuringWalk = &newEntries;
@@ -75,9 +78,9 @@ void walkAllInNameOrder(Visit visit) {
 
 void addBrookConstraints(RewrittenProgram& rewritten, const RewriteSettings& settings) {
   startSpooling(rewritten.consistencyConstraints);
-  walkAllInNameOrder([&rewritten, &settings](const Entry& entry) {
-    if (generatedNames.failure || skipped(entry.index, entry.name)) return;
-    addConsistencyConstraint(rewritten, std::string(entry.name), predicateArity(generatedPredicates, entry.index),
+  walkAllInNameOrder(rewritten.model, [&rewritten, &settings](const Entry& entry) {
+    if (rewritten.names.failure || skipped(rewritten, entry.index, entry.name)) return;
+    addConsistencyConstraint(rewritten, std::string(entry.name), predicateArity(rewritten.model, entry.index),
                              settings);
   });
 }
@@ -87,8 +90,9 @@ void addConsistencyConstraint(RewrittenProgram& rewritten, const std::string& na
                               const RewriteSettings& settings) {
   auto vars = variableList(arity);
   Constraint constraint;
-  addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(name, arity), vars)));
-  addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(complementName(name), arity), vars)));
-  addConstraint(rewritten.consistencyConstraints, settings, "constraint", constraint, toNoList);
+  addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(rewritten, name, arity), vars)));
+  addLiteral(constraint.body,
+             positive(makeAtom(enterGeneratedPredicate(rewritten, complementName(name), arity), vars)));
+  addConstraint(rewritten, rewritten.consistencyConstraints, settings, "constraint", constraint, toNoList);
 }
 }  // namespace

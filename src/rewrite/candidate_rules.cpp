@@ -8,10 +8,10 @@
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
-void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateRules,
+void addCandidateModelRules(RewrittenProgram& rewritten, const Atom& rejection, std::vector<Rule>& candidateRules,
                             const RewriteSettings& settings) {
   if (!isGeneratedIndex(rejection.predicate) ||
-      generatedRecord(generatedPredicates, rejection.predicate).kind != GeneratedKind::Rejection) {
+      generatedRecord(rewritten.model.generated, rejection.predicate).kind != GeneratedKind::Rejection) {
     return;
   }
   if (rejection.arguments) {
@@ -25,30 +25,31 @@ void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateR
   first.head.emplace();
   first.body.emplace();
   if (settings.strict) {
-    unsigned level = generatedRecord(generatedPredicates, rejection.predicate).level + 1;
-    int32_t okLevel = okLevelPredicate(level);
-    int32_t equalAbove = equalityPredicateOf(level + 1, 0);
+    unsigned level = generatedRecord(rewritten.model.generated, rejection.predicate).level + 1;
+    int32_t okLevel = okLevelPredicate(rewritten, level);
+    int32_t equalAbove = equalityPredicateOf(rewritten, level + 1, 0);
     first.head->push_back(makeAtom(okLevel));
     addLiteral(*first.body, notRejected);
     addLiteral(*first.body, positive(makeAtom(equalAbove)));
   } else {
-    first.head->push_back(makeAtom(okPredicateOf()));
+    first.head->push_back(makeAtom(okPredicateOf(rewritten)));
     addLiteral(*first.body, notRejected);
   }
   candidateRules.push_back(first);
-  traceAdded(settings, "minimaltiy (strictness) rule", first, toCurrentModelRules);
+  traceAdded(rewritten, settings, "minimaltiy (strictness) rule", first, toCurrentModelRules);
 
   auto argumentCount = static_cast<int32_t>(rejection.arguments ? rejection.arguments->size() : 0);
   int32_t minimalityIndex =
-      minimalityRejectionOf(rejection.predicate, predicateArity(generatedPredicates, rejection.predicate));
-  if (predicateArity(generatedPredicates, minimalityIndex) != argumentCount) {
-    minimalityIndex = enterGeneratedPredicate(predicateName(generatedPredicates, minimalityIndex), argumentCount);
+      minimalityRejectionOf(rewritten, rejection.predicate, predicateArity(rewritten.model, rejection.predicate));
+  if (predicateArity(rewritten.model, minimalityIndex) != argumentCount) {
+    minimalityIndex =
+        enterGeneratedPredicate(rewritten, predicateName(rewritten.model, minimalityIndex), argumentCount);
   }
-  int32_t truth = truthPredicate();
+  int32_t truth = truthPredicate(rewritten);
   Rule second;
   second.head.emplace();
   second.head->push_back(makeAtom(minimalityIndex, rejection.arguments));
   second.body = makeBody(positive(makeAtom(truth)));
   candidateRules.push_back(second);
-  traceAdded(settings, "minimaltiy (strictness) rule", second, toCurrentModelRules);
+  traceAdded(rewritten, settings, "minimaltiy (strictness) rule", second, toCurrentModelRules);
 }

@@ -5,6 +5,9 @@
 #include "model/rule.h"
 #include "rewrite/rewrite_settings.h"
 
-// Appends the two rules of a ground rejection atom; ignores any other atom.
-void addCandidateModelRules(const Atom& rejection, std::vector<Rule>& candidateRules,
+struct RewrittenProgram;
+
+// Appends the two rules of a ground rejection atom, whose names are made in
+// rewritten; ignores any other atom.
+void addCandidateModelRules(RewrittenProgram& rewritten, const Atom& rejection, std::vector<Rule>& candidateRules,
                             const RewriteSettings& settings);

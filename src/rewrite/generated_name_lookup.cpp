@@ -6,6 +6,7 @@
 #include "model/model.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/generated_names_detail.h"
+#include "rewrite/rewritten_program.h"
 
 namespace generated_names_detail {
 NameFamily familyOfKind(GeneratedKind kind) {
@@ -37,14 +38,14 @@ int32_t updateAt(const GeneratedNames& names, std::size_t key, unsigned level) {
 
 // predicate when its name is name: what the name's pieces point to is
 // only a candidate, since de-clashing may have given it another name.
-std::optional<int32_t> ifNamed(int32_t predicate, std::string_view name) {
-  if (predicate < 0 || !hasGeneratedName(generatedPredicates, predicate, name)) return std::nullopt;
+std::optional<int32_t> ifNamed(const Model& model, int32_t predicate, std::string_view name) {
+  if (predicate < 0 || !hasGeneratedName(model, predicate, name)) return std::nullopt;
   return predicate;
 }
 
-const GeneratedPredicate* rejectionRecord(int32_t predicate) {
+const GeneratedPredicate* rejectionRecord(const Model& model, int32_t predicate) {
   if (!isGeneratedIndex(predicate)) return nullptr;
-  const GeneratedPredicate& record = generatedRecord(generatedPredicates, predicate);
+  const GeneratedPredicate& record = generatedRecord(model.generated, predicate);
   return record.kind == GeneratedKind::Rejection ? &record : nullptr;
 }
 }  // namespace generated_names_detail
@@ -66,7 +67,7 @@ std::optional<unsigned> readNumber(std::string_view& text) {
 
 // "<base>_P<level>" and maybe "_<counter>", inside the quotes of a quoted
 // base; the base is a user's predicate or the complement of one.
-std::optional<int32_t> findUpdate(std::string_view name) {
+std::optional<int32_t> findUpdate(const RewrittenProgram& rewritten, std::string_view name) {
   const bool quoted = isQuotedName(name);
   std::string_view core = quoted ? name.substr(0, name.size() - 1) : name;
   std::size_t mark = core.rfind("_P");
@@ -86,12 +87,13 @@ std::optional<int32_t> findUpdate(std::string_view name) {
     quotedBase = std::string(base) + '"';
     base = quotedBase;
   }
-  const GeneratedNames& names = generatedNames;
-  if (std::optional<int32_t> user = find(predicates, base)) {
-    if (auto made = ifNamed(updateAt(names, updateKey(*user, false), *level), name)) return made;
+  const GeneratedNames& names = rewritten.names;
+  const Model& model = rewritten.model;
+  if (std::optional<int32_t> user = find(model.predicates, base)) {
+    if (auto made = ifNamed(model, updateAt(names, updateKey(*user, false), *level), name)) return made;
   }
-  if (std::optional<int32_t> user = find(predicates, complementName(base))) {
-    if (auto made = ifNamed(updateAt(names, updateKey(*user, true), *level), name)) return made;
+  if (std::optional<int32_t> user = find(model.predicates, complementName(base))) {
+    if (auto made = ifNamed(model, updateAt(names, updateKey(*user, true), *level), name)) return made;
   }
   return std::nullopt;
 }
@@ -108,8 +110,11 @@ std::optional<std::pair<unsigned, unsigned>> readLevelRule(std::string_view& tex
 }  // namespace
 
 namespace generated_names_detail {
-std::optional<int32_t> findOther(std::string_view name) {
-  const GeneratedNames& names = generatedNames;
+std::optional<int32_t> findOther(const RewrittenProgram& rewritten, std::string_view name) {
+  const GeneratedNames& names = rewritten.names;
+  auto ifNamed = [&rewritten](int32_t predicate, std::string_view text) {
+    return generated_names_detail::ifNamed(rewritten.model, predicate, text);
+  };
   std::string_view rest = name;
   if (rest.starts_with("rej_P")) {
     rest.remove_prefix(5);
@@ -147,28 +152,28 @@ std::optional<int32_t> findOther(std::string_view name) {
 }  // namespace generated_names_detail
 
 namespace {
-const GeneratedPredicate* rejectionNamed(std::string_view name) {
-  std::optional<int32_t> made = findGenerated(name);
-  return made ? rejectionRecord(*made) : nullptr;
+const GeneratedPredicate* rejectionNamed(const RewrittenProgram& rewritten, std::string_view name) {
+  std::optional<int32_t> made = findGenerated(rewritten, name);
+  return made ? rejectionRecord(rewritten.model, *made) : nullptr;
 }
 }  // namespace
 
-std::optional<int32_t> findGenerated(std::string_view name) {
-  if (generatedCount(generatedPredicates) == 0) return std::nullopt;
-  if (std::optional<int32_t> made = findUpdate(name)) return made;
-  return findOther(name);
+std::optional<int32_t> findGenerated(const RewrittenProgram& rewritten, std::string_view name) {
+  if (generatedCount(rewritten.model.generated) == 0) return std::nullopt;
+  if (std::optional<int32_t> made = findUpdate(rewritten, name)) return made;
+  return findOther(rewritten, name);
 }
 
-NameFamily familyOf(int32_t predicate) {
+NameFamily familyOf(const RewrittenProgram& rewritten, int32_t predicate) {
   if (!isGeneratedIndex(predicate)) return NameFamily::User;
-  return familyOfKind(generatedRecord(generatedPredicates, predicate).kind);
+  return familyOfKind(generatedRecord(rewritten.model.generated, predicate).kind);
 }
 
-std::vector<std::string> generatedNamesOf(NameFamily family) {
+std::vector<std::string> generatedNamesOf(const RewrittenProgram& rewritten, NameFamily family) {
   std::vector<std::string> names;
-  for (std::size_t at = 0; at < generatedCount(generatedPredicates); ++at) {
+  for (std::size_t at = 0; at < generatedCount(rewritten.model.generated); ++at) {
     int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(at);
-    if (sameFamily(familyOf(predicate), family)) names.push_back(predicateName(generatedPredicates, predicate));
+    if (sameFamily(familyOf(rewritten, predicate), family)) names.push_back(predicateName(rewritten.model, predicate));
   }
   return names;
 }
@@ -177,18 +182,20 @@ bool hasReservedPrefix(std::string_view name) {
   return name.starts_with("@") || name.starts_with("^") || name.starts_with("_") || name.starts_with("\"_");
 }
 
-bool isUserPredicate(std::string_view name) {
+bool isUserPredicate(const RewrittenProgram& rewritten, std::string_view name) {
   if (hasReservedPrefix(name)) return false;
+  const PredicateTable& predicates = rewritten.model.predicates;
   auto index = find(predicates, name);
   if (index && kindOf(predicates, *index) == PredicateKind::BuiltIn) return false;
-  return !isGeneratedName(name);
+  return !isGeneratedName(rewritten, name);
 }
 
 // What a made update predicate's name holds before its last "_P": a user's
 // predicate or its complement with an update predicate, or "rej" once a
 // rejection predicate was made.
-bool hasUpdatePredicate(std::string_view name) {
-  const GeneratedNames& names = generatedNames;
+bool hasUpdatePredicate(const RewrittenProgram& rewritten, std::string_view name) {
+  const GeneratedNames& names = rewritten.names;
+  const PredicateTable& predicates = rewritten.model.predicates;
   if (name == "rej" && names.rejectionCount > 0) return true;
   auto madeFor = [&names](int32_t user, bool complement) {
     std::size_t key = updateKey(user, complement);
@@ -199,19 +206,23 @@ bool hasUpdatePredicate(std::string_view name) {
   return user && madeFor(*user, true);
 }
 
-std::optional<RejectionFacts> madeRejection(std::string_view name) {
-  const GeneratedPredicate* record = rejectionNamed(name);
+std::optional<RejectionFacts> madeRejection(const RewrittenProgram& rewritten, std::string_view name) {
+  const GeneratedPredicate* record = rejectionNamed(rewritten, name);
   if (record == nullptr) return std::nullopt;
   RejectionFacts facts{record->level, record->rule, std::nullopt};
   if (record->declash >= 0) facts.declash = static_cast<unsigned long>(record->declash);
   return facts;
 }
 
-bool isRejectionPredicate(std::string_view name) { return rejectionNamed(name) != nullptr; }
+bool isRejectionPredicate(const RewrittenProgram& rewritten, std::string_view name) {
+  return rejectionNamed(rewritten, name) != nullptr;
+}
 
-unsigned rejectionLevel(std::string_view name) {
-  const GeneratedPredicate* record = rejectionNamed(name);
+unsigned rejectionLevel(const RewrittenProgram& rewritten, std::string_view name) {
+  const GeneratedPredicate* record = rejectionNamed(rewritten, name);
   return record != nullptr ? record->level + 1 : 0;
 }
 
-bool isGeneratedName(std::string_view name) { return findGenerated(name).has_value(); }
+bool isGeneratedName(const RewrittenProgram& rewritten, std::string_view name) {
+  return findGenerated(rewritten, name).has_value();
+}

@@ -10,9 +10,6 @@
 
 using namespace generated_names_detail;
 
-GeneratedNames& generatedNames = *new GeneratedNames;
-GeneratedPredicates& generatedPredicates = *new GeneratedPredicates;
-
 namespace {
 std::string withSuffix(std::string_view name, std::string_view suffix) {
   std::string result(name);
@@ -48,7 +45,8 @@ void store(std::vector<std::vector<int32_t>>& lists, std::size_t at, std::size_t
 
 // Room for key and level: more levels than the stride holds lay the array
 // out anew, more keys grow it by half.
-void storeUpdate(GeneratedNames& names, std::size_t key, unsigned level, int32_t predicate) {
+void storeUpdate(GeneratedNames& names, const PredicateTable& predicates, std::size_t key, unsigned level,
+                 int32_t predicate) {
   if (level >= names.levelStride) {
     const unsigned stride = std::max({level + 1, names.levelStride * 2, 12u});
     std::vector<int32_t> laidOut(names.updateMade.size() * stride, -1);
@@ -83,8 +81,9 @@ bool looksGenerated(std::string_view name) {
 }
 
 // Whether name is in the predicate table, asked of its lookalikes only.
-bool inPredicateTable(std::string_view name) {
-  GeneratedNames& names = generatedNames;
+bool inPredicateTable(RewrittenProgram& rewritten, std::string_view name) {
+  GeneratedNames& names = rewritten.names;
+  const PredicateTable& predicates = rewritten.model.predicates;
   for (; names.entriesLookedAt < count(predicates); ++names.entriesLookedAt) {
     const std::string& entry = nameOf(predicates, names.entriesLookedAt);
     if (looksGenerated(entry)) intern(names.lookalikes, entry);
@@ -100,12 +99,12 @@ bool inPredicateTable(std::string_view name) {
 // madeAs(complement) gives a generated predicate of that name, if one of
 // the other family has it.
 template <typename MadeAs>
-bool takenOutside(NameFamily family, const std::string& name, MadeAs madeAs) {
-  if (inPredicateTable(name)) return true;
+bool takenOutside(RewrittenProgram& rewritten, NameFamily family, const std::string& name, MadeAs madeAs) {
+  if (inPredicateTable(rewritten, name)) return true;
   std::string complement = complementName(name);
-  if (inPredicateTable(complement)) return true;
+  if (inPredicateTable(rewritten, complement)) return true;
   std::optional<int32_t> other = madeAs(complement);
-  return other && !sameFamily(familyOf(*other), family);
+  return other && !sameFamily(familyOf(rewritten, *other), family);
 }
 
 // De-clashes stem within the family of record and makes the predicate; a
@@ -114,27 +113,29 @@ bool takenOutside(NameFamily family, const std::string& name, MadeAs madeAs) {
 // generated predicate that has name, if any, and complementMadeAs the same
 // for a name's complement wherever the answer matters (the other family's).
 template <typename MadeAs, typename ComplementMadeAs>
-int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText, MadeAs madeAs,
-                      ComplementMadeAs complementMadeAs) {
+int32_t makeGenerated(RewrittenProgram& rewritten, GeneratedPredicate record, const std::string& stem,
+                      std::string_view errorText, MadeAs madeAs, ComplementMadeAs complementMadeAs) {
   const NameFamily family = familyOfKind(record.kind);
   std::string name = stem;
   for (unsigned long counter = 0;; ++counter) {
     std::optional<int32_t> made = madeAs(name);
-    if (made && sameFamily(familyOf(*made), family)) {
-      if (predicateArity(generatedPredicates, *made) != record.arity) failRewriting(internalError(errorText));
+    if (made && sameFamily(familyOf(rewritten, *made), family)) {
+      if (predicateArity(rewritten.model, *made) != record.arity) failRewriting(rewritten, internalError(errorText));
       return *made;
     }
-    if (!made && !takenOutside(family, name, complementMadeAs)) {
+    if (!made && !takenOutside(rewritten, family, name, complementMadeAs)) {
       record.declash = counter == 0 ? -1 : static_cast<int32_t>(counter - 1);
       break;
     }
     name = withSuffix(stem, "_" + std::to_string(counter));
   }
-  return addGenerated(generatedPredicates, record);
+  return addGenerated(rewritten.model.generated, record);
 }
 
-int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText) {
-  return makeGenerated(record, stem, errorText, findGenerated, findGenerated);
+int32_t makeGenerated(RewrittenProgram& rewritten, GeneratedPredicate record, const std::string& stem,
+                      std::string_view errorText) {
+  auto madeAs = [&rewritten](std::string_view name) { return findGenerated(rewritten, name); };
+  return makeGenerated(rewritten, record, stem, errorText, madeAs, madeAs);
 }
 
 GeneratedPredicate recordOf(GeneratedKind kind, int32_t arity, unsigned level = 0, unsigned rule = 0) {
@@ -148,7 +149,7 @@ GeneratedPredicate recordOf(GeneratedKind kind, int32_t arity, unsigned level = 
 
 // The user's predicate (or, with complement, that of its complement) that
 // an update predicate of name belongs to, entered when there is none.
-std::pair<int32_t, bool> basePredicate(std::string_view name, int32_t arity) {
+std::pair<int32_t, bool> basePredicate(PredicateTable& predicates, std::string_view name, int32_t arity) {
   if (std::optional<int32_t> user = find(predicates, name)) return {*user, false};
   if (std::optional<int32_t> user = find(predicates, complementName(name))) return {*user, true};
   return {insert(predicates, name, arity, PredicateKind::Undetermined).index, false};
@@ -156,15 +157,10 @@ std::pair<int32_t, bool> basePredicate(std::string_view name, int32_t arity) {
 
 }  // namespace
 
-void resetGeneratedNames() {
-  generatedNames = GeneratedNames{};
-  generatedPredicates = GeneratedPredicates{};
-}
-
-void failRewriting(Failure failure) {
+void failRewriting(RewrittenProgram& rewritten, Failure failure) {
   if (!failure.message.empty()) writeErrLine(failure.message);
   failure.message.clear();
-  if (!generatedNames.failure) generatedNames.failure = std::move(failure);
+  if (!rewritten.names.failure) rewritten.names.failure = std::move(failure);
 }
 
 std::string complementName(std::string_view name) {
@@ -172,12 +168,16 @@ std::string complementName(std::string_view name) {
   return "-" + std::string(name);
 }
 
-int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, int32_t arity) {
-  GeneratedNames& names = generatedNames;
+int32_t updatePredicateOf(RewrittenProgram& rewritten, int32_t predicate, bool complement, unsigned level,
+                          int32_t arity) {
+  GeneratedNames& names = rewritten.names;
+  const PredicateTable& predicates = rewritten.model.predicates;
   const std::size_t key = updateKey(predicate, complement);
   int32_t known = updateAt(names, key, level);
   if (known >= 0) {
-    if (arityOf(predicates, predicate) != arity) failRewriting(internalError("Error storing update predicate."));
+    if (arityOf(predicates, predicate) != arity) {
+      failRewriting(rewritten, internalError("Error storing update predicate."));
+    }
     return known;
   }
   const std::string& name = nameOf(predicates, predicate);
@@ -191,128 +191,136 @@ int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, in
   // family and never in the way, or to a minimality name.
   std::optional<int32_t> partner = find(predicates, complementName(name));
   const int32_t alias = partner ? updateAt(names, updateKey(*partner, !complement), level) : -1;
-  auto madeAs = [alias](std::string_view candidate) {
-    if (auto made = ifNamed(alias, candidate)) return made;
-    return findOther(candidate);
+  auto madeAs = [&rewritten, alias](std::string_view candidate) {
+    if (auto made = ifNamed(rewritten.model, alias, candidate)) return made;
+    return findOther(rewritten, candidate);
   };
-  int32_t made = makeGenerated(record, levelName(complement ? complementName(name) : name, level),
-                               "Error storing update predicate.", madeAs, findOther);
-  storeUpdate(names, key, level, made);
+  auto otherAs = [&rewritten](std::string_view candidate) { return findOther(rewritten, candidate); };
+  int32_t made = makeGenerated(rewritten, record, levelName(complement ? complementName(name) : name, level),
+                               "Error storing update predicate.", madeAs, otherAs);
+  storeUpdate(names, predicates, key, level, made);
   return made;
 }
 
 namespace {
 // A predicate made of a level and a rule number, kept in list by both.
-int32_t levelRulePredicate(std::vector<std::vector<int32_t>>& list, GeneratedKind kind, std::string_view prefix,
-                           unsigned level, unsigned rule, int32_t arity, std::string_view errorText) {
+int32_t levelRulePredicate(RewrittenProgram& rewritten, std::vector<std::vector<int32_t>>& list, GeneratedKind kind,
+                           std::string_view prefix, unsigned level, unsigned rule, int32_t arity,
+                           std::string_view errorText) {
   int32_t known = entryAt(list, level, rule);
   if (known >= 0) return known;
-  int32_t made = makeGenerated(recordOf(kind, arity, level, rule), levelRuleName(prefix, level, rule), errorText);
+  int32_t made =
+      makeGenerated(rewritten, recordOf(kind, arity, level, rule), levelRuleName(prefix, level, rule), errorText);
   store(list, level, rule, made);
   return made;
 }
 }  // namespace
 
-int32_t rejectionPredicateOf(unsigned level, unsigned rule, int32_t arity) {
-  GeneratedNames& names = generatedNames;
+int32_t rejectionPredicateOf(RewrittenProgram& rewritten, unsigned level, unsigned rule, int32_t arity) {
+  GeneratedNames& names = rewritten.names;
   if (entryAt(names.rejections, level, rule) < 0) ++names.rejectionCount;
-  return levelRulePredicate(names.rejections, GeneratedKind::Rejection, "rej", level, rule, arity,
+  return levelRulePredicate(rewritten, names.rejections, GeneratedKind::Rejection, "rej", level, rule, arity,
                             "Error storing rejection predicate.");
 }
 
-int32_t factsPredicateOf(unsigned level, unsigned rule, int32_t arity) {
-  return levelRulePredicate(generatedNames.facts, GeneratedKind::Facts, "fact", level, rule, arity,
+int32_t factsPredicateOf(RewrittenProgram& rewritten, unsigned level, unsigned rule, int32_t arity) {
+  return levelRulePredicate(rewritten, rewritten.names.facts, GeneratedKind::Facts, "fact", level, rule, arity,
                             "Error storing fact predicate.");
 }
 
-int32_t minimalityRejectionOf(int32_t rejection, int32_t arity) {
-  const GeneratedPredicate* facts = rejectionRecord(rejection);
+int32_t minimalityRejectionOf(RewrittenProgram& rewritten, int32_t rejection, int32_t arity) {
+  const GeneratedPredicate* facts = rejectionRecord(rewritten.model, rejection);
   if (facts == nullptr) return rejection;
-  GeneratedNames& names = generatedNames;
+  GeneratedNames& names = rewritten.names;
   const unsigned level = facts->level, rule = facts->rule;
   int32_t known = entryAt(names.minimalityRejections, level, rule);
   if (known >= 0) return known;
   GeneratedPredicate record = recordOf(GeneratedKind::MinimalityRejection, arity);
   record.base = rejection;
-  int32_t made = makeGenerated(record, levelRuleName("mrej", level, rule, facts->declash),
+  int32_t made = makeGenerated(rewritten, record, levelRuleName("mrej", level, rule, facts->declash),
                                "Error storing minimality predicate.");
   store(names.minimalityRejections, level, rule, made);
   return made;
 }
 
-int32_t truthPredicate() {
-  GeneratedNames& names = generatedNames;
+int32_t truthPredicate(RewrittenProgram& rewritten) {
+  GeneratedNames& names = rewritten.names;
   if (names.truth < 0) {
-    names.truth = makeGenerated(recordOf(GeneratedKind::Truth, 0), "is_true", "Error storing truth atom.");
+    names.truth = makeGenerated(rewritten, recordOf(GeneratedKind::Truth, 0), "is_true", "Error storing truth atom.");
   }
   return names.truth;
 }
 
-int32_t okPredicateOf() {
-  GeneratedNames& names = generatedNames;
-  if (names.ok < 0) names.ok = makeGenerated(recordOf(GeneratedKind::Ok, 0), "ok", "Error storing ok atom.");
+int32_t okPredicateOf(RewrittenProgram& rewritten) {
+  GeneratedNames& names = rewritten.names;
+  if (names.ok < 0) {
+    names.ok = makeGenerated(rewritten, recordOf(GeneratedKind::Ok, 0), "ok", "Error storing ok atom.");
+  }
   return names.ok;
 }
 
-int32_t okLevelPredicate(unsigned level) {
-  GeneratedNames& names = generatedNames;
+int32_t okLevelPredicate(RewrittenProgram& rewritten, unsigned level) {
+  GeneratedNames& names = rewritten.names;
   int32_t known = entryAt(names.okLevels, level);
   if (known >= 0) return known;
-  int32_t made =
-      makeGenerated(recordOf(GeneratedKind::OkLevel, 0, level), levelName("ok", level), "Error storing ok predicate.");
+  int32_t made = makeGenerated(rewritten, recordOf(GeneratedKind::OkLevel, 0, level), levelName("ok", level),
+                               "Error storing ok predicate.");
   store(names.okLevels, level, made);
   return made;
 }
 
-int32_t equalityPredicateOf(unsigned a, unsigned b) {
-  GeneratedNames& names = generatedNames;
+int32_t equalityPredicateOf(RewrittenProgram& rewritten, unsigned a, unsigned b) {
+  GeneratedNames& names = rewritten.names;
   auto known = names.equalities.find({a, b});
   if (known != names.equalities.end()) return known->second;
-  int32_t made = makeGenerated(recordOf(GeneratedKind::Equality, 0, a, b), levelRuleName("eq", a, b),
+  int32_t made = makeGenerated(rewritten, recordOf(GeneratedKind::Equality, 0, a, b), levelRuleName("eq", a, b),
                                "Error storing equality predicate.");
   names.equalities.emplace(std::pair{a, b}, made);
   return made;
 }
 
-std::string updatePredicate(std::string_view name, unsigned level, int32_t arity) {
-  auto [base, complement] = basePredicate(name, arity);
-  return predicateName(generatedPredicates, updatePredicateOf(base, complement, level, arity));
+std::string updatePredicate(RewrittenProgram& rewritten, std::string_view name, unsigned level, int32_t arity) {
+  auto [base, complement] = basePredicate(rewritten.model.predicates, name, arity);
+  return predicateName(rewritten.model, updatePredicateOf(rewritten, base, complement, level, arity));
 }
 
-std::string complementUpdatePredicate(std::string_view name, unsigned level, int32_t arity) {
-  return updatePredicate(complementName(name), level, arity);
+std::string complementUpdatePredicate(RewrittenProgram& rewritten, std::string_view name, unsigned level,
+                                      int32_t arity) {
+  return updatePredicate(rewritten, complementName(name), level, arity);
 }
 
-std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity) {
-  return predicateName(generatedPredicates, rejectionPredicateOf(level, rule, arity));
+std::string rejectionPredicate(RewrittenProgram& rewritten, unsigned level, unsigned rule, int32_t arity) {
+  return predicateName(rewritten.model, rejectionPredicateOf(rewritten, level, rule, arity));
 }
 
-std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity) {
-  std::optional<int32_t> made = findGenerated(rejection);
-  if (!made || rejectionRecord(*made) == nullptr) return std::string(rejection);
-  return predicateName(generatedPredicates, minimalityRejectionOf(*made, arity));
+std::string minimalityRejectionPredicate(RewrittenProgram& rewritten, std::string_view rejection, int32_t arity) {
+  std::optional<int32_t> made = findGenerated(rewritten, rejection);
+  if (!made || rejectionRecord(rewritten.model, *made) == nullptr) return std::string(rejection);
+  return predicateName(rewritten.model, minimalityRejectionOf(rewritten, *made, arity));
 }
 
-std::string truthAtom() { return predicateName(generatedPredicates, truthPredicate()); }
-std::string okAtom() { return predicateName(generatedPredicates, okPredicateOf()); }
-std::string okPredicate(unsigned level) { return predicateName(generatedPredicates, okLevelPredicate(level)); }
-std::string equalityPredicate(unsigned a, unsigned b) {
-  return predicateName(generatedPredicates, equalityPredicateOf(a, b));
+std::string truthAtom(RewrittenProgram& rewritten) { return predicateName(rewritten.model, truthPredicate(rewritten)); }
+std::string okAtom(RewrittenProgram& rewritten) { return predicateName(rewritten.model, okPredicateOf(rewritten)); }
+std::string okPredicate(RewrittenProgram& rewritten, unsigned level) {
+  return predicateName(rewritten.model, okLevelPredicate(rewritten, level));
+}
+std::string equalityPredicate(RewrittenProgram& rewritten, unsigned a, unsigned b) {
+  return predicateName(rewritten.model, equalityPredicateOf(rewritten, a, b));
 }
 
-int32_t enterNamedPredicate(std::string_view name, int32_t arity) {
-  std::optional<int32_t> made = findGenerated(name);
-  if (!made) return enterPredicate(name, arity, PredicateKind::IDB);
-  const int32_t first = predicateArity(generatedPredicates, *made);
+int32_t enterNamedPredicate(RewrittenProgram& rewritten, std::string_view name, int32_t arity) {
+  std::optional<int32_t> made = findGenerated(rewritten, name);
+  if (!made) return enterPredicate(rewritten.model, name, arity, PredicateKind::IDB);
+  const int32_t first = predicateArity(rewritten.model, *made);
   if (first == arity) return *made;
   writeErrLine(arityConflictLine(name, first, arity));
   return noPredicate;
 }
 
-int32_t enterGeneratedPredicate(std::string_view name, int32_t arity) {
-  int32_t index = enterNamedPredicate(name, arity);
+int32_t enterGeneratedPredicate(RewrittenProgram& rewritten, std::string_view name, int32_t arity) {
+  int32_t index = enterNamedPredicate(rewritten, name, arity);
   if (index != noPredicate) return index;
-  failRewriting(Failure{1, "", Ending::AtOnce});
+  failRewriting(rewritten, Failure{1, "", Ending::AtOnce});
   return 0;
 }
 

@@ -58,72 +58,69 @@ struct GeneratedNames {
   Outcome failure;
 };
 
-// The run's generated names and the records of their predicates; allocated
-// once and never destroyed, like the model's tables.
-extern GeneratedNames& generatedNames;
-extern GeneratedPredicates& generatedPredicates;
-
-void resetGeneratedNames();
+struct RewrittenProgram;
 
 // Writes the failure's message now, so it comes before anything the
-// rewriting still writes, and keeps the first failure.
-void failRewriting(Failure failure);
+// rewriting still writes, and keeps the first failure in rewritten's names.
+void failRewriting(RewrittenProgram& rewritten, Failure failure);
 
 std::string complementName(std::string_view name);
 
 // Each gives the generated predicate; a conflict fails the rewriting.
 // predicate is a user's predicate; complement asks for that of its
 // complement.
-int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, int32_t arity);
-int32_t rejectionPredicateOf(unsigned level, unsigned rule, int32_t arity);
+int32_t updatePredicateOf(RewrittenProgram& rewritten, int32_t predicate, bool complement, unsigned level,
+                          int32_t arity);
+int32_t rejectionPredicateOf(RewrittenProgram& rewritten, unsigned level, unsigned rule, int32_t arity);
 // Lean mode: the facts of one head predicate and level that can be
 // rejected, named after the first of them (rule).
-int32_t factsPredicateOf(unsigned level, unsigned rule, int32_t arity);
+int32_t factsPredicateOf(RewrittenProgram& rewritten, unsigned level, unsigned rule, int32_t arity);
 // The minimality rejection predicate of a made rejection predicate; any
 // other predicate is its own.
-int32_t minimalityRejectionOf(int32_t rejection, int32_t arity);
-int32_t truthPredicate();
-int32_t okPredicateOf();
-int32_t okLevelPredicate(unsigned level);
-int32_t equalityPredicateOf(unsigned a, unsigned b);
+int32_t minimalityRejectionOf(RewrittenProgram& rewritten, int32_t rejection, int32_t arity);
+int32_t truthPredicate(RewrittenProgram& rewritten);
+int32_t okPredicateOf(RewrittenProgram& rewritten);
+int32_t okLevelPredicate(RewrittenProgram& rewritten, unsigned level);
+int32_t equalityPredicateOf(RewrittenProgram& rewritten, unsigned a, unsigned b);
 
 // The same by name; a base name that is no predicate yet is entered as the
 // user's.
-std::string updatePredicate(std::string_view name, unsigned level, int32_t arity);
-std::string complementUpdatePredicate(std::string_view name, unsigned level, int32_t arity);
-std::string rejectionPredicate(unsigned level, unsigned rule, int32_t arity);
-std::string minimalityRejectionPredicate(std::string_view rejection, int32_t arity);
-std::string truthAtom();
-std::string okAtom();
-std::string okPredicate(unsigned level);
-std::string equalityPredicate(unsigned a, unsigned b);
+std::string updatePredicate(RewrittenProgram& rewritten, std::string_view name, unsigned level, int32_t arity);
+std::string complementUpdatePredicate(RewrittenProgram& rewritten, std::string_view name, unsigned level,
+                                      int32_t arity);
+std::string rejectionPredicate(RewrittenProgram& rewritten, unsigned level, unsigned rule, int32_t arity);
+std::string minimalityRejectionPredicate(RewrittenProgram& rewritten, std::string_view rejection, int32_t arity);
+std::string truthAtom(RewrittenProgram& rewritten);
+std::string okAtom(RewrittenProgram& rewritten);
+std::string okPredicate(RewrittenProgram& rewritten, unsigned level);
+std::string equalityPredicate(RewrittenProgram& rewritten, unsigned a, unsigned b);
 
 // The generated predicate of that name, if one was made.
-std::optional<int32_t> findGenerated(std::string_view name);
+std::optional<int32_t> findGenerated(const RewrittenProgram& rewritten, std::string_view name);
 // The predicate of a name, generated or else entered in the predicate table
 // as an IDB predicate; noPredicate (after the conflict's line) when the
 // arity or kind conflicts.
-int32_t enterNamedPredicate(std::string_view name, int32_t arity);
+int32_t enterNamedPredicate(RewrittenProgram& rewritten, std::string_view name, int32_t arity);
 // The same; a conflict fails the rewriting.
-int32_t enterGeneratedPredicate(std::string_view name, int32_t arity);
+int32_t enterGeneratedPredicate(RewrittenProgram& rewritten, std::string_view name, int32_t arity);
 
-NameFamily familyOf(int32_t predicate);
+NameFamily familyOf(const RewrittenProgram& rewritten, int32_t predicate);
 // The names of a family's generated predicates (Update includes the
 // rejections), in order of making.
-std::vector<std::string> generatedNamesOf(NameFamily family);
+std::vector<std::string> generatedNamesOf(const RewrittenProgram& rewritten, NameFamily family);
 
 // Names beginning with "@", "^", "_" or a double quote and "_" are never
 // the user's, neither for propagation nor for brook's constraints.
 bool hasReservedPrefix(std::string_view name);
-bool isUserPredicate(std::string_view name);
-bool hasUpdatePredicate(std::string_view name);
+bool isUserPredicate(const RewrittenProgram& rewritten, std::string_view name);
+bool hasUpdatePredicate(const RewrittenProgram& rewritten, std::string_view name);
 // Only the names that rejectionPredicate made have facts: a user's name, or
 // the update predicate of a user's name, that looks like one has none.
-std::optional<RejectionFacts> madeRejection(std::string_view name);
-bool isRejectionPredicate(std::string_view name);
+std::optional<RejectionFacts> madeRejection(const RewrittenProgram& rewritten, std::string_view name);
+bool isRejectionPredicate(const RewrittenProgram& rewritten, std::string_view name);
 // 1 + the level of a made rejection predicate, 0 for any other name.
-unsigned rejectionLevel(std::string_view name);
-bool isGeneratedName(std::string_view name);
+unsigned rejectionLevel(const RewrittenProgram& rewritten, std::string_view name);
+bool isGeneratedName(const RewrittenProgram& rewritten, std::string_view name);
 
 // X0, ..., X(k-1), or no list for k = 0.
 std::optional<TermList> variableList(int32_t count);

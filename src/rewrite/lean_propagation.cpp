@@ -13,24 +13,28 @@
 
 void addLeanPropagationRules(RewrittenProgram& rewritten, const Rejectability& analysis,
                              const RewriteSettings& settings) {
-  walkInNameOrder(predicates, [&rewritten, &analysis, &settings](int32_t index) {
-    auto position = static_cast<std::size_t>(index);
-    if (position >= analysis.updateLevelsAbove.size() || analysis.updateLevelsAbove[position] == 0) return;
-    const std::string name = nameOf(predicates, index);
-    int32_t arity = arityOf(predicates, index);
-    auto vars = variableList(arity);
-    auto update = [&vars, index, arity](unsigned level) {
-      return makeAtom(updatePredicateOf(index, false, level, arity), vars);
-    };
-    for (unsigned level = analysis.updateLevelsAbove[position] - 1; level >= 1; --level) {
-      Atom body = update(level);
-      addPropagationRule(rewritten, update(level - 1), body, settings);
-    }
-    Atom body = update(0);
-    addPropagationRule(rewritten, makeAtom(enterGeneratedPredicate(name, arity), vars), body, settings);
-  }, [&analysis](int32_t index) {
-    // Only the heads the analysis saw have anything to propagate.
-    auto position = static_cast<std::size_t>(index);
-    return position < analysis.updateLevelsAbove.size() && analysis.updateLevelsAbove[position] != 0;
-  });
+  PredicateTable& predicates = rewritten.model.predicates;
+  walkInNameOrder(
+      predicates,
+      [&rewritten, &predicates, &analysis, &settings](int32_t index) {
+        auto position = static_cast<std::size_t>(index);
+        if (position >= analysis.updateLevelsAbove.size() || analysis.updateLevelsAbove[position] == 0) return;
+        const std::string name = nameOf(predicates, index);
+        int32_t arity = arityOf(predicates, index);
+        auto vars = variableList(arity);
+        auto update = [&rewritten, &vars, index, arity](unsigned level) {
+          return makeAtom(updatePredicateOf(rewritten, index, false, level, arity), vars);
+        };
+        for (unsigned level = analysis.updateLevelsAbove[position] - 1; level >= 1; --level) {
+          Atom body = update(level);
+          addPropagationRule(rewritten, update(level - 1), body, settings);
+        }
+        Atom body = update(0);
+        addPropagationRule(rewritten, makeAtom(enterGeneratedPredicate(rewritten, name, arity), vars), body, settings);
+      },
+      [&analysis](int32_t index) {
+        // Only the heads the analysis saw have anything to propagate.
+        auto position = static_cast<std::size_t>(index);
+        return position < analysis.updateLevelsAbove.size() && analysis.updateLevelsAbove[position] != 0;
+      });
 }

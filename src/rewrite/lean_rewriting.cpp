@@ -27,23 +27,28 @@ struct LeanHead {
 
 int32_t arityOfHead(const Atom& head) { return static_cast<int32_t>(head.arguments ? head.arguments->size() : 0); }
 
-int32_t headPredicate(const Rejectability& analysis, unsigned level, std::size_t rule, const Atom& head) {
+int32_t headPredicate(RewrittenProgram& rewritten, const Rejectability& analysis, unsigned level, std::size_t rule,
+                      const Atom& head) {
   if (!derivesUpdatePredicate(analysis, level, rule, head.predicate)) return head.predicate;
-  return updatePredicateOf(head.predicate, false, level, arityOfHead(head));
+  return updatePredicateOf(rewritten, head.predicate, false, level, arityOfHead(head));
 }
 
 // C of a rule that can be rejected.
-int32_t complementPredicate(const Rejectability& analysis, unsigned level, const Atom& head) {
+int32_t complementPredicate(RewrittenProgram& rewritten, const Rejectability& analysis, unsigned level,
+                            const Atom& head) {
+  const PredicateTable& predicates = rewritten.model.predicates;
   int32_t arity = arityOfHead(head);
   std::string complement = complementName(nameOf(predicates, head.predicate));
   auto known = find(predicates, complement);
-  if (known && goesThroughLevels(analysis, *known)) return updatePredicateOf(head.predicate, true, level + 1, arity);
-  return enterGeneratedPredicate(complement, arity);
+  if (known && goesThroughLevels(analysis, *known)) {
+    return updatePredicateOf(rewritten, head.predicate, true, level + 1, arity);
+  }
+  return enterGeneratedPredicate(rewritten, complement, arity);
 }
 
 void addToRules(RewrittenProgram& rewritten, const Rule& rule, std::string_view entry,
                 const RewriteSettings& settings) {
-  addRule(rewritten.rules, settings, entry, rule, toRewrittenRules);
+  addRule(rewritten, rewritten.rules, settings, entry, rule, toRewrittenRules);
 }
 
 // rej_Pi_Rj(vars) :- body, listed for the minimality machinery (factsOf:
@@ -52,9 +57,9 @@ void addToRules(RewrittenProgram& rewritten, const Rule& rule, std::string_view 
 Atom addRejection(RewrittenProgram& rewritten, unsigned level, unsigned rule, const std::optional<TermList>& vars,
                   std::optional<int32_t> factsOf, Body body, const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
-  int32_t index = rejectionPredicateOf(level, rule, arity);
+  int32_t index = rejectionPredicateOf(rewritten, level, rule, arity);
   if (factsOf) {
-    rewritten.factsRejections.push_back(FactsRejection{predicateName(generatedPredicates, index), level, *factsOf});
+    rewritten.factsRejections.push_back(FactsRejection{predicateName(rewritten.model, index), level, *factsOf});
   }
   Rule rejectionRule;
   rejectionRule.head.emplace();
@@ -91,7 +96,7 @@ struct FactGroup {
 
 void addGroupRules(RewrittenProgram& rewritten, const FactGroup& group, unsigned level,
                    const RewriteSettings& settings) {
-  int32_t arity = arityOf(predicates, group.predicate);
+  int32_t arity = arityOf(rewritten.model.predicates, group.predicate);
   auto vars = variableList(arity);
   Atom negated = makeAtom(group.lean.complement, vars);
   if (keepsRejectionAtoms(settings)) {
@@ -122,16 +127,17 @@ void rewriteLeanProgram(RewrittenProgram& rewritten, UpdateProgram& program, uns
                         const Rejectability& analysis, const RewriteSettings& settings) {
   std::vector<FactGroup> groups;
   std::unordered_map<int32_t, std::size_t> groupOf;  // by head predicate
-  for (std::size_t number = 0; number < program.rules.size() && !generatedNames.failure; ++number) {
+  for (std::size_t number = 0; number < program.rules.size() && !rewritten.names.failure; ++number) {
     Rule& rule = program.rules[number];
     Atom& head = rule.head->front();
     if (!canBeRejected(analysis, level, number)) {
-      head.predicate = headPredicate(analysis, level, number, head);
+      head.predicate = headPredicate(rewritten, analysis, level, number, head);
       addToRules(rewritten, std::move(rule), "rewritten rule", settings);
       continue;
     }
     if (!sharesFactsRejection(rule)) {
-      LeanHead lean{headPredicate(analysis, level, number, head), complementPredicate(analysis, level, head)};
+      LeanHead lean{headPredicate(rewritten, analysis, level, number, head),
+                    complementPredicate(rewritten, analysis, level, head)};
       addRejectableRule(rewritten, rule, level, static_cast<unsigned>(number), lean, settings);
       continue;
     }
@@ -139,17 +145,18 @@ void rewriteLeanProgram(RewrittenProgram& rewritten, UpdateProgram& program, uns
     if (added) {
       int32_t arity = arityOfHead(head);
       auto first = static_cast<unsigned>(number);
-      LeanHead lean{head.predicate, complementPredicate(analysis, level, head)};
-      groups.push_back(FactGroup{head.predicate, lean, first,
-                                 factsPredicateOf(level, first, arity)});
+      LeanHead lean{head.predicate, complementPredicate(rewritten, analysis, level, head)};
+      groups.push_back(FactGroup{head.predicate, lean, first, factsPredicateOf(rewritten, level, first, arity)});
     }
     FactGroup& group = groups[at->second];
-    if (group.lean.predicate == head.predicate) group.lean.predicate = headPredicate(analysis, level, number, head);
+    if (group.lean.predicate == head.predicate) {
+      group.lean.predicate = headPredicate(rewritten, analysis, level, number, head);
+    }
     head.predicate = group.facts;
     addToRules(rewritten, std::move(rule), "rewritten rule", settings);
   }
   for (const FactGroup& group : groups) {
-    if (generatedNames.failure) return;
+    if (rewritten.names.failure) return;
     addGroupRules(rewritten, group, level, settings);
   }
 }

@@ -17,8 +17,8 @@ void addMinimalityRule(RewrittenProgram& rewritten, const std::vector<Atom>& hea
   if (head.empty()) {
     Constraint constraint;
     for (const auto& literal : body) addLiteral(constraint.body, literal);
-    addConstraint(rewritten.globalMinimalityConstraints, settings, "minimaltiy (strictness) constraint", constraint,
-                  toNoList);
+    addConstraint(rewritten, rewritten.globalMinimalityConstraints, settings, "minimaltiy (strictness) constraint",
+                  constraint, toNoList);
     return;
   }
   Rule rule;
@@ -27,32 +27,33 @@ void addMinimalityRule(RewrittenProgram& rewritten, const std::vector<Atom>& hea
     rule.body.emplace();
     for (const auto& literal : body) addLiteral(*rule.body, literal);
   }
-  addRule(rewritten.globalMinimalityRules, settings, "minimaltiy (strictness) rule", rule, toGlobalMinimalityRules);
+  addRule(rewritten, rewritten.globalMinimalityRules, settings, "minimaltiy (strictness) rule", rule,
+          toGlobalMinimalityRules);
 }
 }  // namespace
 
 void addStrictnessRules(RewrittenProgram& rewritten, unsigned level, const RewriteSettings& settings) {
-  Atom ok = generatedAtom(okPredicateOf());
-  Atom okLevel = generatedAtom(okLevelPredicate(level));
+  Atom ok = generatedAtom(okPredicateOf(rewritten));
+  Atom okLevel = generatedAtom(okLevelPredicate(rewritten, level));
   addMinimalityRule(rewritten, {ok}, {positive(okLevel)}, settings);
 
-  Atom equal = generatedAtom(equalityPredicateOf(level, 0));
-  Atom equalAbove = generatedAtom(equalityPredicateOf(level + 1, 0));
-  Atom okLevelAgain = generatedAtom(okLevelPredicate(level));
+  Atom equal = generatedAtom(equalityPredicateOf(rewritten, level, 0));
+  Atom equalAbove = generatedAtom(equalityPredicateOf(rewritten, level + 1, 0));
+  Atom okLevelAgain = generatedAtom(okLevelPredicate(rewritten, level));
   addMinimalityRule(rewritten, {equal}, {positive(equalAbove), negative(okLevelAgain)}, settings);
 }
 
 void addMinimalityBase(RewrittenProgram& rewritten, unsigned programCount, const RewriteSettings& settings) {
-  Atom ok = generatedAtom(okPredicateOf());
-  Atom truth = generatedAtom(truthPredicate());
+  Atom ok = generatedAtom(okPredicateOf(rewritten));
+  Atom truth = generatedAtom(truthPredicate(rewritten));
   addMinimalityRule(rewritten, {}, {negative(ok)}, settings);
   if (settings.strict) {
-    Atom top = generatedAtom(equalityPredicateOf(programCount + 1, 0));
+    Atom top = generatedAtom(equalityPredicateOf(rewritten, programCount + 1, 0));
     addMinimalityRule(rewritten, {top}, {positive(truth)}, settings);
   }
   Rule fact;
   fact.head.emplace();
   fact.head->push_back(truth);
   fact.body.emplace();
-  addRule(rewritten.rules, settings, "truth fact", fact, toRewrittenRules);
+  addRule(rewritten, rewritten.rules, settings, "truth fact", fact, toRewrittenRules);
 }

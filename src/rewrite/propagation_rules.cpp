@@ -12,30 +12,32 @@ namespace {
 void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned level, int32_t arity,
                          const RewriteSettings& settings);
 
-bool qualifies(const std::string& name, RewriteMode mode) {
-  return mode == RewriteMode::Succinct ? hasUpdatePredicate(name) : isUserPredicate(name);
+bool qualifies(const RewrittenProgram& rewritten, const std::string& name, RewriteMode mode) {
+  return mode == RewriteMode::Succinct ? hasUpdatePredicate(rewritten, name) : isUserPredicate(rewritten, name);
 }
 
 // -q is left to q when q handles the pair itself.
-bool leftToPositive(const std::string& name, RewriteMode mode) {
+bool leftToPositive(const RewrittenProgram& rewritten, const std::string& name, RewriteMode mode) {
   if (name.empty() || name[0] != '-') return false;
   std::string positiveName = name.substr(1);
-  if (!contains(predicates, positiveName)) return false;
-  return mode == RewriteMode::Plain || hasUpdatePredicate(positiveName);
+  if (!contains(rewritten.model.predicates, positiveName)) return false;
+  return mode == RewriteMode::Plain || hasUpdatePredicate(rewritten, positiveName);
 }
 
-Atom enteredAtom(const std::string& name, const std::optional<TermList>& vars, int32_t arity) {
-  return makeAtom(enterGeneratedPredicate(name, arity), vars);
+Atom enteredAtom(RewrittenProgram& rewritten, const std::string& name, const std::optional<TermList>& vars,
+                 int32_t arity) {
+  return makeAtom(enterGeneratedPredicate(rewritten, name, arity), vars);
 }
 }  // namespace
 
 void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, const RewriteSettings& settings) {
   // The walk is over the live table: names entered behind the current one
   // are met later in the same walk.
-  walkInNameOrder(predicates, [&rewritten, programCount, &settings](int32_t index) {
-    if (generatedNames.failure) return;
+  PredicateTable& predicates = rewritten.model.predicates;
+  walkInNameOrder(predicates, [&rewritten, &predicates, programCount, &settings](int32_t index) {
+    if (rewritten.names.failure) return;
     const std::string& name = nameOf(predicates, index);
-    if (!qualifies(name, settings.mode) || leftToPositive(name, settings.mode)) return;
+    if (!qualifies(rewritten, name, settings.mode) || leftToPositive(rewritten, name, settings.mode)) return;
     int32_t arity = arityOf(predicates, index);
     for (unsigned level = programCount; level-- > 0;) addLevelPropagation(rewritten, index, level, arity, settings);
   });
@@ -52,15 +54,16 @@ struct Side {
   unsigned level = 0;
 };
 
-void printSide(std::string& out, Dialect dialect, const Side& side, const std::optional<TermList>& vars) {
+void printSide(const RewrittenProgram& rewritten, std::string& out, Dialect dialect, const Side& side,
+               const std::optional<TermList>& vars) {
   if (!isGeneratedIndex(side.predicate)) {
-    printAtom(out, dialect, generatedPredicates, makeAtom(side.predicate, vars));
+    printAtom(out, dialect, rewritten.model, makeAtom(side.predicate, vars));
     return;
   }
   printAtomWith(
-      out, dialect,
-      [&side](std::string& name) {
-        appendUpdateName(name, generatedPredicates, side.predicate, side.user, side.complement, side.level);
+      out, dialect, rewritten.model,
+      [&rewritten, &side](std::string& name) {
+        appendUpdateName(name, rewritten.model, side.predicate, side.user, side.complement, side.level);
       },
       vars);
 }
@@ -68,10 +71,10 @@ void printSide(std::string& out, Dialect dialect, const Side& side, const std::o
 void addSidesRule(RewrittenProgram& rewritten, const Side& head, const Side& body, const std::optional<TermList>& vars,
                   const RewriteSettings& settings) {
   const Dialect dialect = settings.dialect;
-  addElement(rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
-    printSide(out, dialect, head, vars);
+  addElement(rewritten, rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
+    printSide(rewritten, out, dialect, head, vars);
     out += " :- ";
-    printSide(out, dialect, body, vars);
+    printSide(rewritten, out, dialect, body, vars);
     out += '.';
   });
 }
@@ -79,8 +82,8 @@ void addSidesRule(RewrittenProgram& rewritten, const Side& head, const Side& bod
 void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned level, int32_t arity,
                          const RewriteSettings& settings) {
   auto vars = variableList(arity);
-  auto update = [predicate, arity](bool complement, unsigned at) {
-    return Side{updatePredicateOf(predicate, complement, at, arity), predicate, complement, at};
+  auto update = [&rewritten, predicate, arity](bool complement, unsigned at) {
+    return Side{updatePredicateOf(rewritten, predicate, complement, at, arity), predicate, complement, at};
   };
   if (level >= 1) {
     Side body = update(false, level);
@@ -88,12 +91,12 @@ void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigne
     Side complementBody = update(true, level);
     addSidesRule(rewritten, update(true, level - 1), complementBody, vars, settings);
   } else {
-    const std::string& name = nameOf(predicates, predicate);
+    const std::string& name = nameOf(rewritten.model.predicates, predicate);
     Side body = update(false, 0);
-    Side head{enteredAtom(name, vars, arity).predicate};
+    Side head{enteredAtom(rewritten, name, vars, arity).predicate};
     addSidesRule(rewritten, head, body, vars, settings);
     Side complementBody = update(true, 0);
-    Side complementHead{enteredAtom(complementName(name), vars, arity).predicate};
+    Side complementHead{enteredAtom(rewritten, complementName(name), vars, arity).predicate};
     addSidesRule(rewritten, complementHead, complementBody, vars, settings);
   }
 }
@@ -102,10 +105,10 @@ void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigne
 void addPropagationRule(RewrittenProgram& rewritten, const Atom& head, const Atom& body,
                         const RewriteSettings& settings) {
   const Dialect dialect = settings.dialect;
-  addElement(rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
-    printAtom(out, dialect, generatedPredicates, head);
+  addElement(rewritten, rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
+    printAtom(out, dialect, rewritten.model, head);
     out += " :- ";
-    printAtom(out, dialect, generatedPredicates, body);
+    printAtom(out, dialect, rewritten.model, body);
     out += '.';
   });
 }

@@ -53,15 +53,15 @@ std::string patternKey(const std::vector<int32_t>& pattern) {
 }
 
 // The solver reads 007 and 7 as one integer: numbers compare by value.
-Term canonical(const Term& term) {
+Term canonical(const ConstantTable& constants, const Term& term) {
   if (term.kind != TermKind::Constant) return term;
   const std::string& name = nameOf(constants, term.value);
   if (name.empty() || name[0] < '0' || name[0] > '9') return term;
   return Term{TermKind::Integer, static_cast<int32_t>(std::strtol(name.c_str(), nullptr, 10))};
 }
 
-void appendTerm(std::string& key, const Term& term) {
-  Term value = canonical(term);
+void appendTerm(const ConstantTable& constants, std::string& key, const Term& term) {
+  Term value = canonical(constants, term);
   appendBytes(key, &value.kind, sizeof value.kind);
   appendBytes(key, &value.value, sizeof value.value);
 }
@@ -89,9 +89,10 @@ std::size_t findRoot(std::vector<std::size_t>& parent, std::size_t node) {
   return node;
 }
 
-bool constantsAgree(const TermList* arguments, const std::vector<std::pair<std::size_t, std::size_t>>& equal) {
+bool constantsAgree(const ConstantTable& constants, const TermList* arguments,
+                    const std::vector<std::pair<std::size_t, std::size_t>>& equal) {
   for (auto [a, b] : equal) {
-    if (!(canonical((*arguments)[a]) == canonical((*arguments)[b]))) return false;
+    if (!(canonical(constants, (*arguments)[a]) == canonical(constants, (*arguments)[b]))) return false;
   }
   return true;
 }
@@ -145,10 +146,10 @@ Plan makePlan(const std::vector<int32_t>& query, const std::vector<int32_t>& ind
   return plan;
 }
 
-void keyOf(std::string& key, const TermList* arguments, const Plan& plan, bool query) {
+void keyOf(const ConstantTable& constants, std::string& key, const TermList* arguments, const Plan& plan, bool query) {
   key.clear();
   for (auto [queryPosition, indexedPosition] : plan.keyPositions) {
-    appendTerm(key, (*arguments)[query ? queryPosition : indexedPosition]);
+    appendTerm(constants, key, (*arguments)[query ? queryPosition : indexedPosition]);
   }
 }
 
@@ -159,8 +160,8 @@ struct Group {
 
 class PairMatcher {
  public:
-  PairMatcher(const std::vector<Head>& indexed, std::vector<uint8_t>& indexedFlags) : indexed_(indexed),
-                                                                                     indexedFlags_(indexedFlags) {
+  PairMatcher(const ConstantTable& constants, const std::vector<Head>& indexed, std::vector<uint8_t>& indexedFlags)
+      : constants_(constants), indexed_(indexed), indexedFlags_(indexedFlags) {
     std::unordered_map<std::string, std::size_t> groupOf;
     for (uint32_t number = 0; number < indexed.size(); ++number) {
       auto pattern = patternOf(indexed[number]);
@@ -180,8 +181,8 @@ class PairMatcher {
     }
     uint8_t flags = 0;
     for (Plan* plan : plansForLast_) {
-      if (!constantsAgree(head.arguments, plan->queryEqual)) continue;
-      keyOf(key_, head.arguments, *plan, true);
+      if (!constantsAgree(constants_, head.arguments, plan->queryEqual)) continue;
+      keyOf(constants_, key_, head.arguments, *plan, true);
       auto entry = plan->entries.find(key_);
       if (entry == plan->entries.end()) continue;
       Entry& met = entry->second;
@@ -219,8 +220,8 @@ class PairMatcher {
     std::string constants;
     for (uint32_t number : group.heads) {
       const Head& head = indexed_[number];
-      if (!constantsAgree(head.arguments, plan.indexedEqual)) continue;
-      keyOf(constants, head.arguments, plan, false);
+      if (!constantsAgree(constants_, head.arguments, plan.indexedEqual)) continue;
+      keyOf(constants_, constants, head.arguments, plan, false);
       Entry& entry = plan.entries[constants];
       entry.minLevel = std::min(entry.minLevel, head.level);
       entry.maxLevel = std::max(entry.maxLevel, head.level);
@@ -229,6 +230,7 @@ class PairMatcher {
     return plan;
   }
 
+  const ConstantTable& constants_;
   const std::vector<Head>& indexed_;
   std::vector<uint8_t>& indexedFlags_;
   std::vector<Group> groups_;
@@ -245,8 +247,8 @@ bool sameArity(const std::vector<Head>& a, const std::vector<Head>& b) {
   return a.empty() || b.empty() || sizeOf(a.front()) == sizeOf(b.front());
 }
 
-void matchPair(const std::vector<Head>& first, std::vector<uint8_t>& firstFlags, const std::vector<Head>& second,
-               std::vector<uint8_t>& secondFlags) {
+void matchPair(const ConstantTable& constants, const std::vector<Head>& first, std::vector<uint8_t>& firstFlags,
+               const std::vector<Head>& second, std::vector<uint8_t>& secondFlags) {
   if (!sameArity(first, second)) {
     // Cannot happen after parsing; stay on the safe side.
     constexpr uint8_t all = canBeRejectedBit | canRejectOlderBit | meetsNotNewerBit;
@@ -258,7 +260,7 @@ void matchPair(const std::vector<Head>& first, std::vector<uint8_t>& firstFlags,
   const std::vector<Head>& indexed = firstSmaller ? first : second;
   const std::vector<Head>& looking = firstSmaller ? second : first;
   std::vector<uint8_t>& lookingFlags = firstSmaller ? secondFlags : firstFlags;
-  PairMatcher matcher(indexed, firstSmaller ? firstFlags : secondFlags);
+  PairMatcher matcher(constants, indexed, firstSmaller ? firstFlags : secondFlags);
   for (std::size_t number = 0; number < looking.size(); ++number) lookingFlags[number] |= matcher.meet(looking[number]);
   matcher.settleIndexed();
 }
@@ -286,7 +288,9 @@ void record(Rejectability& analysis, const std::vector<Head>& heads, const std::
 }
 }  // namespace
 
-Rejectability analyseRejectability(const UpdateSequence& sequence) {
+Rejectability analyseRejectability(const Model& model) {
+  const UpdateSequence& sequence = model.updateSequence;
+  const PredicateTable& predicates = model.predicates;
   Rejectability analysis;
   analysis.rules.resize(sequence.programs.size());
   const auto predicateCount = static_cast<std::size_t>(count(predicates));
@@ -314,7 +318,7 @@ Rejectability analyseRejectability(const UpdateSequence& sequence) {
     if (other < predicate || headsOf[other].empty()) continue;
     firstFlags.assign(headsOf[predicate].size(), 0);
     secondFlags.assign(headsOf[other].size(), 0);
-    matchPair(headsOf[predicate], firstFlags, headsOf[other], secondFlags);
+    matchPair(model.constants, headsOf[predicate], firstFlags, headsOf[other], secondFlags);
     record(analysis, headsOf[predicate], firstFlags, predicate, rejectionsNeedLevels(secondFlags));
     record(analysis, headsOf[other], secondFlags, other, rejectionsNeedLevels(firstFlags));
   }

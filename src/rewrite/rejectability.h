@@ -30,7 +30,7 @@ inline constexpr uint8_t meetsNotNewerBit = 4;
 
 // Linear in the number of rules for ground heads; heads with variables cost
 // one look-up per pattern of argument positions, not per head.
-Rejectability analyseRejectability(const UpdateSequence& sequence);
+Rejectability analyseRejectability(const Model& model);
 
 // At most how many rules the lean rewriting makes of the sequence: one per
 // rule, a rejection rule for each that can be rejected, and the propagation

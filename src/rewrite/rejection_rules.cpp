@@ -16,37 +16,37 @@
 void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
-  int32_t rejectionIndex = rejectionPredicateOf(level, ruleNumber, arity);
+  int32_t rejectionIndex = rejectionPredicateOf(rewritten, level, ruleNumber, arity);
 
   const Atom& head = rule.head->front();
   auto headArity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
 
-  int32_t complementIndex = updatePredicateOf(head.predicate, true, level + 1, headArity);
+  int32_t complementIndex = updatePredicateOf(rewritten, head.predicate, true, level + 1, headArity);
   // Written from the pieces: the complement joins the positive literals of
   // the body, after them and before the negated ones.
   const std::span<const Literal> literals =
       rule.body ? std::span<const Literal>(rule.body->literals) : std::span<const Literal>();
   const std::size_t firstNegative = rule.body ? rule.body->firstNegative : 0;
   const Dialect dialect = settings.dialect;
-  addElement(rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& out) {
+  addElement(rewritten, rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& out) {
     printAtomWith(
-        out, dialect,
-        [&](std::string& name) { appendRejectionName(name, generatedPredicates, rejectionIndex, level, ruleNumber); },
+        out, dialect, rewritten.model,
+        [&](std::string& name) { appendRejectionName(name, rewritten.model, rejectionIndex, level, ruleNumber); },
         vars);
     out += " :- ";
     for (std::size_t at = 0; at < firstNegative; ++at) {
-      printLiteral(out, dialect, generatedPredicates, literals[at]);
+      printLiteral(out, dialect, rewritten.model, literals[at]);
       out += ", ";
     }
     printAtomWith(
-        out, dialect,
+        out, dialect, rewritten.model,
         [&](std::string& name) {
-          appendUpdateName(name, generatedPredicates, complementIndex, head.predicate, true, level + 1);
+          appendUpdateName(name, rewritten.model, complementIndex, head.predicate, true, level + 1);
         },
         head.arguments);
     for (std::size_t at = firstNegative; at < literals.size(); ++at) {
       out += ", ";
-      printLiteral(out, dialect, generatedPredicates, literals[at]);
+      printLiteral(out, dialect, rewritten.model, literals[at]);
     }
     out += '.';
   });
@@ -57,14 +57,14 @@ void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned le
 void addRejectionConstraint(RewrittenProgram& rewritten, int32_t rejection, unsigned level, int32_t arity,
                             const RewriteSettings& settings) {
   auto vars = variableList(arity);
-  int32_t minimalityIndex = minimalityRejectionOf(rejection, arity);
+  int32_t minimalityIndex = minimalityRejectionOf(rewritten, rejection, arity);
   Constraint constraint;
   addLiteral(constraint.body, negative(makeAtom(minimalityIndex, vars)));
   addLiteral(constraint.body, positive(makeAtom(rejection, vars)));
   if (settings.strict) {
-    int32_t equalityIndex = equalityPredicateOf(level + 1, 0);
+    int32_t equalityIndex = equalityPredicateOf(rewritten, level + 1, 0);
     addLiteral(constraint.body, positive(makeAtom(equalityIndex)));
   }
-  addConstraint(rewritten.globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint",
-                constraint, toGlobalMinimalityConstraints);
+  addConstraint(rewritten, rewritten.globalMinimalityConstraints, settings,
+                "minimaltiy (strictness) rejction constraint", constraint, toGlobalMinimalityConstraints);
 }

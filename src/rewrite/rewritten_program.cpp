@@ -8,9 +8,9 @@
 
 namespace {
 template <typename Element, typename Writer>
-void trace(const RewriteSettings& settings, std::string_view entry, const Element& element, std::string_view ending,
-           Writer write) {
-  if (!settings.trace || generatedNames.failure) return;
+void trace(const RewrittenProgram& rewritten, const RewriteSettings& settings, std::string_view entry,
+           const Element& element, std::string_view ending, Writer write) {
+  if (!settings.trace || rewritten.names.failure) return;
   std::string line = "Added ";
   line += entry;
   line += ' ';
@@ -20,34 +20,34 @@ void trace(const RewriteSettings& settings, std::string_view entry, const Elemen
 }
 }  // namespace
 
-void traceAdded(const RewriteSettings& settings, std::string_view entry, const Rule& rule, std::string_view ending) {
-  trace(settings, entry, rule, ending, [&settings](std::string& line, const Rule& element) {
-    printRule(line, settings.dialect, generatedPredicates, element);
+void traceAdded(const RewrittenProgram& rewritten, const RewriteSettings& settings, std::string_view entry,
+                const Rule& rule, std::string_view ending) {
+  trace(rewritten, settings, entry, rule, ending,
+        [&](std::string& line, const Rule& element) { printRule(line, settings.dialect, rewritten.model, element); });
+}
+
+void traceAdded(const RewrittenProgram& rewritten, const RewriteSettings& settings, std::string_view entry,
+                const Constraint& constraint, std::string_view ending) {
+  trace(rewritten, settings, entry, constraint, ending, [&](std::string& line, const Constraint& element) {
+    printConstraint(line, settings.dialect, rewritten.model, element);
   });
 }
 
-void traceAdded(const RewriteSettings& settings, std::string_view entry, const Constraint& constraint,
-                std::string_view ending) {
-  trace(settings, entry, constraint, ending, [&settings](std::string& line, const Constraint& element) {
-    printConstraint(line, settings.dialect, generatedPredicates, element);
-  });
+void traceAdded(const RewrittenProgram& rewritten, const RewriteSettings& settings, std::string_view entry,
+                std::string_view text, std::string_view ending) {
+  trace(rewritten, settings, entry, text, ending, [](std::string& line, std::string_view element) { line += element; });
 }
 
-void traceAdded(const RewriteSettings& settings, std::string_view entry, std::string_view text,
-                std::string_view ending) {
-  trace(settings, entry, text, ending, [](std::string& line, std::string_view element) { line += element; });
+void addRule(const RewrittenProgram& rewritten, RenderedGroup& group, const RewriteSettings& settings,
+             std::string_view entry, const Rule& rule, std::string_view ending) {
+  addElement(rewritten, group, settings, entry, ending,
+             [&](std::string& out) { printRule(out, settings.dialect, rewritten.model, rule); });
 }
 
-void addRule(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry, const Rule& rule,
-             std::string_view ending) {
-  addElement(group, settings, entry, ending,
-             [&](std::string& out) { printRule(out, settings.dialect, generatedPredicates, rule); });
-}
-
-void addConstraint(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry,
-                   const Constraint& constraint, std::string_view ending) {
-  addElement(group, settings, entry, ending,
-             [&](std::string& out) { printConstraint(out, settings.dialect, generatedPredicates, constraint); });
+void addConstraint(const RewrittenProgram& rewritten, RenderedGroup& group, const RewriteSettings& settings,
+                   std::string_view entry, const Constraint& constraint, std::string_view ending) {
+  addElement(rewritten, group, settings, entry, ending,
+             [&](std::string& out) { printConstraint(out, settings.dialect, rewritten.model, constraint); });
 }
 
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments) {

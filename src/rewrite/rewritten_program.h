@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/model.h"
 #include "model/rule.h"
+#include "rewrite/generated_names.h"
 #include "rewrite/rendered_group.h"
 #include "rewrite/rewrite_settings.h"
 
@@ -21,7 +23,13 @@ struct FactsRejection {
 
 // What the rewriting makes of the update sequence, owned by the run. Each
 // group holds the text of its elements in the dialect of the rewriting.
+// model is the run's model it is made of: its tables name what the groups
+// hold, and the generated predicates made so far are kept there and in names.
 struct RewrittenProgram {
+  explicit RewrittenProgram(Model& runModel) : model(runModel) {}
+
+  Model& model;
+  GeneratedNames names;
   RenderedGroup rules;
   RenderedGroup globalMinimalityRules;
   RenderedGroup globalMinimalityConstraints;
@@ -38,26 +46,30 @@ inline constexpr std::string_view toCurrentModelRules = "to the current model's 
 // Traces that name no list end in a second period.
 inline constexpr std::string_view toNoList = ".";
 
-// Under -debug: "Added <entry> <text><ending>" on standard error.
-void traceAdded(const RewriteSettings& settings, std::string_view entry, const Rule& rule, std::string_view ending);
-void traceAdded(const RewriteSettings& settings, std::string_view entry, const Constraint& constraint,
-                std::string_view ending);
-void traceAdded(const RewriteSettings& settings, std::string_view entry, std::string_view text,
-                std::string_view ending);
+// Under -debug: "Added <entry> <text><ending>" on standard error; nothing
+// once making a name failed.
+void traceAdded(const RewrittenProgram& rewritten, const RewriteSettings& settings, std::string_view entry,
+                const Rule& rule, std::string_view ending);
+void traceAdded(const RewrittenProgram& rewritten, const RewriteSettings& settings, std::string_view entry,
+                const Constraint& constraint, std::string_view ending);
+void traceAdded(const RewrittenProgram& rewritten, const RewriteSettings& settings, std::string_view entry,
+                std::string_view text, std::string_view ending);
 
-// Appends to group the element that render writes, in the dialect of
-// settings, and traces it.
+// Appends to group, one of rewritten's, the element that render writes, in
+// the dialect of settings, and traces it.
 template <typename Render>
-void addElement(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry,
-                std::string_view ending, Render render) {
+void addElement(const RewrittenProgram& rewritten, RenderedGroup& group, const RewriteSettings& settings,
+                std::string_view entry, std::string_view ending, Render render) {
   std::string_view separator = settings.dialect == Dialect::Brook ? ",\n" : "\n";
   std::size_t start = addRendered(group, separator, render);
-  if (settings.trace) traceAdded(settings, entry, std::string_view(group.chunks.back()).substr(start), ending);
+  if (settings.trace) {
+    traceAdded(rewritten, settings, entry, std::string_view(group.chunks.back()).substr(start), ending);
+  }
 }
-void addRule(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry, const Rule& rule,
-             std::string_view ending);
-void addConstraint(RenderedGroup& group, const RewriteSettings& settings, std::string_view entry,
-                   const Constraint& constraint, std::string_view ending);
+void addRule(const RewrittenProgram& rewritten, RenderedGroup& group, const RewriteSettings& settings,
+             std::string_view entry, const Rule& rule, std::string_view ending);
+void addConstraint(const RewrittenProgram& rewritten, RenderedGroup& group, const RewriteSettings& settings,
+                   std::string_view entry, const Constraint& constraint, std::string_view ending);
 
 // Atom of a predicate index with the given arguments.
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments = std::nullopt);

@@ -25,7 +25,8 @@ void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, u
                       const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings);
 }  // namespace
 
-Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings, RewrittenProgram& rewritten) {
+Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten) {
+  UpdateSequence& sequence = rewritten.model.updateSequence;
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
   // The large lists go to unnamed files as they grow, not to memory.
@@ -33,7 +34,7 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
   startSpooling(rewritten.globalMinimalityConstraints);
   std::optional<Rejectability> lean;
   if (settings.mode == RewriteMode::Lean) {
-    lean = analyseRejectability(sequence);
+    lean = analyseRejectability(rewritten.model);
     // Growing the list by doubling would hold its lengths twice.
     rewritten.rules.lengths.reserve(rewritten.rules.lengths.size() + leanRuleCount(*lean) + 1);
   }
@@ -44,7 +45,7 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
       rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings);
     }
     if (settings.strict) addStrictnessRules(rewritten, level + 1, settings);
-    if (generatedNames.failure) return generatedNames.failure;
+    if (rewritten.names.failure) return rewritten.names.failure;
   }
   if (lean) {
     addLeanPropagationRules(rewritten, *lean, settings);
@@ -53,7 +54,7 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
   }
   if (testsMinimality(settings)) addMinimalityBase(rewritten, programCount, settings);
   if (settings.brookConstraints) addBrookConstraints(rewritten, settings);
-  if (generatedNames.failure) return generatedNames.failure;
+  if (rewritten.names.failure) return rewritten.names.failure;
   if (settings.trace) writeErrLine("Update Rewriting finished.\n");
   return std::nullopt;
 }
@@ -62,7 +63,7 @@ namespace {
 void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
                           const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
-  for (std::size_t number = 0; number < program.rules.size() && !generatedNames.failure; ++number) {
+  for (std::size_t number = 0; number < program.rules.size() && !rewritten.names.failure; ++number) {
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
     if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, settings);
@@ -77,35 +78,34 @@ void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, u
   const Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
   const int32_t user = head.predicate;
-  const int32_t update = updatePredicateOf(user, false, level, arity);
+  const int32_t update = updatePredicateOf(rewritten, user, false, level, arity);
   // The body as written, after the truth atom that a fact gets with -min or
   // -strict and before the rejection literal that the last level lacks; a
   // fact gets an empty body.
   const bool truth = !rule.body && isLast && testsMinimality(settings);
-  const int32_t truthAtom = truth ? truthPredicate() : 0;
+  const int32_t truthAtom = truth ? truthPredicate(rewritten) : 0;
   const bool rejected = !isLast;
   const int32_t rejection =
-      rejected ? rejectionPredicateOf(level, ruleNumber, static_cast<int32_t>(vars ? vars->size() : 0)) : 0;
+      rejected ? rejectionPredicateOf(rewritten, level, ruleNumber, static_cast<int32_t>(vars ? vars->size() : 0)) : 0;
   const Dialect dialect = settings.dialect;
-  addElement(rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& out) {
+  addElement(rewritten, rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& out) {
     printAtomWith(
-        out, dialect,
-        [&](std::string& name) { appendUpdateName(name, generatedPredicates, update, user, false, level); },
+        out, dialect, rewritten.model,
+        [&](std::string& name) { appendUpdateName(name, rewritten.model, update, user, false, level); },
         head.arguments);
     for (std::size_t more = 1; more < rule.head->size(); ++more) {
       out += " v ";
-      printAtom(out, dialect, generatedPredicates, (*rule.head)[more]);
+      printAtom(out, dialect, rewritten.model, (*rule.head)[more]);
     }
     out += " :- ";
-    if (truth) printAtom(out, dialect, generatedPredicates, makeAtom(truthAtom));
-    if (rule.body) printLiterals(out, dialect, generatedPredicates, *rule.body, ", ");
+    if (truth) printAtom(out, dialect, rewritten.model, makeAtom(truthAtom));
+    if (rule.body) printLiterals(out, dialect, rewritten.model, *rule.body, ", ");
     if (rejected) {
       if (truth || (rule.body && !rule.body->literals.empty())) out += ", ";
       out += dialect == Dialect::Brook ? "~" : "not ";
       printAtomWith(
-          out, dialect,
-          [&](std::string& name) { appendRejectionName(name, generatedPredicates, rejection, level, ruleNumber); },
-          vars);
+          out, dialect, rewritten.model,
+          [&](std::string& name) { appendRejectionName(name, rewritten.model, rejection, level, ruleNumber); }, vars);
     }
     out += '.';
   });

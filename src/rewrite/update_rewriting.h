@@ -5,6 +5,6 @@
 #include "rewrite/rewrite_settings.h"
 #include "rewrite/rewritten_program.h"
 
-// Fills rewritten; stops at the first failure and returns it.
-Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings, RewrittenProgram& rewritten);
-
+// Fills rewritten from the update sequence of its model; stops at the first
+// failure and returns it.
+Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten);

@@ -42,11 +42,10 @@ std::string readLines(AnswerReader& reader, const EvaluationSettings& settings, 
   return testing::internal::GetCapturedStdout();
 }
 
-void withGeneratedNames() {
-  resetProcessState();
-  updatePredicate("a", 0, 0);
-  rejectionPredicate(0, 0, 0);
-  truthAtom();
+void withGeneratedNames(RewrittenProgram& rewritten) {
+  updatePredicate(rewritten, "a", 0, 0);
+  rejectionPredicate(rewritten, 0, 0, 0);
+  truthAtom(rewritten);
 }
 
 struct ReaderCase {
@@ -58,10 +57,12 @@ struct ReaderCase {
 class Reader : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(Reader, PrintsAnswerSetsWithoutGeneratedAtoms) {
-  withGeneratedNames();
+  Model model;
+  RewrittenProgram rewritten(model);
+  withGeneratedNames(rewritten);
   EvaluationSettings settings;
   settings.type = GetParam().type;
-  AnswerReader reader = makeAnswerReader(settings);
+  AnswerReader reader = makeAnswerReader(settings, rewritten);
   EXPECT_EQ(readLines(reader, settings, GetParam().lines), GetParam().printed);
 }
 
@@ -79,14 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ReaderCase{{" {a}\n", "{b\n"}, " {a}\n"}));
 
 TEST(Reader, LongLinesAreReadWhole) {
-  withGeneratedNames();
+  Model model;
+  RewrittenProgram rewritten(model);
+  withGeneratedNames(rewritten);
   std::string line = "{";
   std::string expected = "{";
   for (int i = 0; i < 2000; ++i) {
     line += (i ? ", " : "") + std::string("edge(n") + std::to_string(i) + ", n" + std::to_string(i + 1) + ")";
     expected += (i ? ", " : "") + std::string("edge(n") + std::to_string(i) + ",n" + std::to_string(i + 1) + ")";
   }
-  AnswerReader reader = makeAnswerReader(EvaluationSettings{});
+  AnswerReader reader = makeAnswerReader(EvaluationSettings{}, rewritten);
   EXPECT_EQ(readLines(reader, EvaluationSettings{}, {line + "}\n"}), expected + "}\n");
   EXPECT_EQ(reader.answerSetCount, 1u);
 }
@@ -94,10 +97,12 @@ TEST(Reader, LongLinesAreReadWhole) {
 // In candidate mode every answer set goes to the reader's check, with its
 // number and its rejections, and only those it finds minimal are printed.
 TEST(Reader, ReportsOnlyTheCandidatesItsCheckFindsMinimal) {
-  withGeneratedNames();
+  Model model;
+  RewrittenProgram rewritten(model);
+  withGeneratedNames(rewritten);
   EvaluationSettings settings;
   settings.rewrite.minimal = true;
-  AnswerReader reader = makeAnswerReader(settings);
+  AnswerReader reader = makeAnswerReader(settings, rewritten);
   reader.candidateMode = true;
   std::vector<std::pair<unsigned long, std::size_t>> checked;  // number, rejections
   reader.checkCandidate = [&](CandidateSettling&, std::vector<RejectionId>& rejections, unsigned long number,
@@ -128,12 +133,14 @@ struct GoalCase {
 class GoalTest : public testing::TestWithParam<GoalCase> {};
 
 TEST_P(GoalTest, DecidesAndKeepsTheWitness) {
-  withGeneratedNames();
+  Model model;
+  RewrittenProgram rewritten(model);
+  withGeneratedNames(rewritten);
   EvaluationSettings settings;
   settings.brave = GetParam().brave;
   settings.cautious = !GetParam().brave;
   settings.goal = GetParam().goal;
-  AnswerReader reader = makeAnswerReader(settings);
+  AnswerReader reader = makeAnswerReader(settings, rewritten);
   EXPECT_EQ(readLines(reader, settings, GetParam().answerSets), "");
   EXPECT_EQ(reader.result, GetParam().result);
   EXPECT_EQ(reader.witness, GetParam().witness);
@@ -172,26 +179,28 @@ INSTANTIATE_TEST_SUITE_P(Names, CandidateFileName,
                                          FileNameCase{".hidden", 1, "_MM1.hidden"}));
 
 TEST(RejectionAtoms, ArgumentsBecomeIntegersOrConstants) {
-  resetProcessState();
-  Atom atom = *makeRejectionAtom("rej_P0_R1(a,7,\"x, y\",0,-3,007,99999999999)");
+  Model model;
+  RewrittenProgram rewritten(model);
+  Atom atom = *makeRejectionAtom(rewritten, "rej_P0_R1(a,7,\"x, y\",0,-3,007,99999999999)");
   std::string text;
-  printAtom(text, Dialect::Tarn, generatedPredicates, atom);
+  printAtom(text, Dialect::Tarn, rewritten.model, atom);
   EXPECT_EQ(text, "rej_P0_R1(a,7,\"x, y\",0,-3,7,99999999999)");
   const auto& arguments = *atom.arguments;
   EXPECT_EQ(arguments[1], (Term{TermKind::Integer, 7}));
   EXPECT_EQ(arguments[2].kind, TermKind::Constant);
-  EXPECT_EQ(nameOf(constants, arguments[2].value), "\"x, y\"");
+  EXPECT_EQ(nameOf(model.constants, arguments[2].value), "\"x, y\"");
   EXPECT_EQ(arguments[3], (Term{TermKind::Integer, 0}));
   EXPECT_EQ(arguments[6].kind, TermKind::Constant);
-  EXPECT_EQ(kindOf(predicates, atom.predicate), PredicateKind::IDB);
-  EXPECT_FALSE(makeRejectionAtom("rej_P1_R0")->arguments.has_value());
+  EXPECT_EQ(kindOf(model.predicates, atom.predicate), PredicateKind::IDB);
+  EXPECT_FALSE(makeRejectionAtom(rewritten, "rej_P1_R0")->arguments.has_value());
 }
 
 TEST(RejectionAtoms, ArityConflictGivesNoAtom) {
-  resetProcessState();
-  enterPredicate("rej_P0_R0", 2, PredicateKind::IDB);
+  Model model;
+  RewrittenProgram rewritten(model);
+  enterPredicate(model, "rej_P0_R0", 2, PredicateKind::IDB);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(makeRejectionAtom("rej_P0_R0(a)").has_value());
+  EXPECT_FALSE(makeRejectionAtom(rewritten, "rej_P0_R0(a)").has_value());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "rej_P0_R0, first used with arity 2, now seen with arity 1.\n");
 }
 }  // namespace

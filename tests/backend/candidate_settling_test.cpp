@@ -6,20 +6,22 @@
 #include <gtest/gtest.h>
 
 #include "rewrite/generated_names.h"
+#include "rewrite/rewritten_program.h"
 #include "support/test_support.h"
 
 namespace {
 // Rejection atoms r0, r1 of rej_P0_R0 (level 0) and s0, s1 of rej_P1_R0
 // (level 1), once makeRejections has made the two.
-void makeRejections() {
-  rejectionPredicateOf(0, 0, 1);
-  rejectionPredicateOf(1, 0, 1);
+void makeRejections(RewrittenProgram& rewritten) {
+  rejectionPredicateOf(rewritten, 0, 0, 1);
+  rejectionPredicateOf(rewritten, 1, 0, 1);
 }
 
-std::vector<RejectionId> setOf(CandidateSettling& settling, const std::vector<std::string>& atoms) {
+std::vector<RejectionId> setOf(CandidateSettling& settling, const RewrittenProgram& rewritten,
+                               const std::vector<std::string>& atoms) {
   std::vector<RejectionId> set;
   for (const auto& atom : atoms) {
-    set.push_back(rejectionId(settling, atom, atom.starts_with("r") ? "rej_P0_R0" : "rej_P1_R0"));
+    set.push_back(rejectionId(settling, rewritten, atom, atom.starts_with("r") ? "rej_P0_R0" : "rej_P1_R0"));
   }
   return set;
 }
@@ -35,14 +37,15 @@ struct SettleCase {
 class Settling : public testing::TestWithParam<SettleCase> {};
 
 TEST_P(Settling, DecidesFromTheEarlierAnswerSet) {
-  resetProcessState();
-  makeRejections();
+  Model model;
+  RewrittenProgram rewritten(model);
+  makeRejections(rewritten);
   CandidateSettling settling;
   settling.strict = GetParam().strict;
-  auto earlier = setOf(settling, GetParam().earlier);
+  auto earlier = setOf(settling, rewritten, GetParam().earlier);
   EXPECT_EQ(settleFromEarlier(settling, earlier).by, SettledBy::NotSettled);
   recordVerdict(settling, earlier, 1, true);
-  auto later = setOf(settling, GetParam().later);
+  auto later = setOf(settling, rewritten, GetParam().later);
   Settlement settlement = settleFromEarlier(settling, later);
   EXPECT_EQ(settlement.by, GetParam().by) << GetParam().description;
   if (settlement.by != SettledBy::NotSettled) {
@@ -74,21 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
 // Only the lowest sets read are kept, and a set below all of them replaces
 // them.
 TEST(SettlingRecord, KeepsTheLowestSetsRead) {
-  resetProcessState();
-  makeRejections();
+  Model model;
+  RewrittenProgram rewritten(model);
+  makeRejections(rewritten);
   CandidateSettling settling;
-  auto both = setOf(settling, {"r0", "r1"});
+  auto both = setOf(settling, rewritten, {"r0", "r1"});
   recordVerdict(settling, both, 1, false);
-  auto one = setOf(settling, {"r1"});
+  auto one = setOf(settling, rewritten, {"r1"});
   recordVerdict(settling, one, 2, false);
-  auto other = setOf(settling, {"r0"});
+  auto other = setOf(settling, rewritten, {"r0"});
   recordVerdict(settling, other, 3, false);
   ASSERT_EQ(settling.lowest.size(), 2u);
-  auto none = setOf(settling, {});
+  auto none = setOf(settling, rewritten, {});
   recordVerdict(settling, none, 4, true);
   ASSERT_EQ(settling.lowest.size(), 1u);
   EXPECT_EQ(settling.lowest[0].candidate, 4u);
-  auto again = setOf(settling, {"r1"});
+  auto again = setOf(settling, rewritten, {"r1"});
   Settlement settlement = settleFromEarlier(settling, again);
   EXPECT_EQ(settlement.by, SettledBy::SameSet);
   EXPECT_EQ(settlement.candidate, 2u);

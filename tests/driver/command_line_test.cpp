@@ -39,7 +39,8 @@ const std::string defaults = " goal= file= path= opts= type=1 mode=2";
 class OptionTable : public testing::TestWithParam<OptionCase> {};
 
 TEST_P(OptionTable, SetsTheFields) {
-  resetProcessState();
+  options = Options{};
+  options.programName = "evo";
   const OptionCase& row = GetParam();
   EXPECT_EQ(scan(row.arguments), row.firstFile);
   EXPECT_EQ(describe(options), row.expected);

@@ -7,11 +7,13 @@
 #include "backend/evaluation_settings.h"
 #include "fuzz_support.h"
 #include "model/model.h"
+#include "rewrite/rewritten_program.h"
 #include "rewrite/update_rewriting.h"
 #include "support/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  resetProcessState();
+  Model model;
+  RewrittenProgram rewritten(model);
   unsigned mode = size > 0 ? data[0] : 0;
   EvaluationSettings settings;
   settings.type = mode & 1 ? EvaluatorType::Brook : EvaluatorType::Tarn;
@@ -20,12 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.goal = "p(a,\"b c\")";
   settings.rewrite.brookConstraints = settings.type == EvaluatorType::Brook;
   settings.rewrite.dialect = dialectOf(settings.type);
-  if (!wentWell(parseText("{ p(a, \"b c\"). q. } { -q :- not r. }"))) return 0;
-  RewrittenProgram rewritten;
-  if (!wentWell(rewriteUpdateSequence(updateSequence, settings.rewrite, rewritten))) return 0;
+  if (!wentWell(parseText(model, "{ p(a, \"b c\"). q. } { -q :- not r. }"))) return 0;
+  if (!wentWell(rewriteUpdateSequence(settings.rewrite, rewritten))) return 0;
   std::string_view output(reinterpret_cast<const char*>(data), size);
   if (!output.empty()) output.remove_prefix(1);
-  AnswerReader reader = makeAnswerReader(settings);
+  AnswerReader reader = makeAnswerReader(settings, rewritten);
   while (!output.empty()) {
     std::size_t end = output.find('\n');
     std::size_t length = end == std::string_view::npos ? output.size() : end + 1;

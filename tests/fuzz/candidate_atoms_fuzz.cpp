@@ -17,26 +17,26 @@
 #include "support/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  resetProcessState();
+  Model model;
+  RewrittenProgram rewritten(model);
   bool strict = size > 0 && (data[0] & 1) != 0;
   RewriteSettings settings;
   settings.minimal = !strict;
   settings.strict = strict;
-  if (!wentWell(parseText("{ p(X) :- q(X). q(1). -r. } { -p(X) :- s(X). s(\"a b\"). r. }"))) return 0;
-  RewrittenProgram rewritten;
-  if (!wentWell(rewriteUpdateSequence(updateSequence, settings, rewritten))) return 0;
+  if (!wentWell(parseText(model, "{ p(X) :- q(X). q(1). -r. } { -p(X) :- s(X). s(\"a b\"). r. }"))) return 0;
+  if (!wentWell(rewriteUpdateSequence(settings, rewritten))) return 0;
   std::string_view output(reinterpret_cast<const char*>(data), size);
   if (!output.empty()) output.remove_prefix(1);
   std::vector<Rule> candidateRules;
   for (const std::string& atom : scanAtoms(output)) {
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
-    if (!isRejectionPredicate(name)) continue;
-    std::optional<Atom> rejection = makeRejectionAtom(atom);
+    if (!isRejectionPredicate(rewritten, name)) continue;
+    std::optional<Atom> rejection = makeRejectionAtom(rewritten, atom);
     if (!rejection) return 0;
-    addCandidateModelRules(*rejection, candidateRules, settings);
-    if (!wentWell(generatedNames.failure)) return 0;
+    addCandidateModelRules(rewritten, *rejection, candidateRules, settings);
+    if (!wentWell(rewritten.names.failure)) return 0;
   }
   std::string text;
-  printRules(text, Dialect::Tarn, generatedPredicates, candidateRules, "\n");
+  printRules(text, Dialect::Tarn, model, candidateRules, "\n");
   return 0;
 }

@@ -16,7 +16,8 @@
 #include "support/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  resetProcessState();
+  Model model;
+  RewrittenProgram rewritten(model);
   unsigned mode = size > 0 ? data[0] : 0;
   auto type = static_cast<EvaluatorType>((mode & 3) % 3);
   RewriteSettings settings;
@@ -27,17 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.dialect = dialectOf(type);
   Diagnostics diagnostics;
   if ((mode & 32) != 0) diagnostics.reportingProgram = "evo";
-  if (type == EvaluatorType::Tarn) registerBuiltins();
+  if (type == EvaluatorType::Tarn) registerBuiltins(model);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string_view input = text.empty() ? text : text.substr(1);
-  if (!wentWell(parseText(diagnostics, input, InputSettings{type == EvaluatorType::Tarn}))) return 0;
-  if (diagnostics.errorCount != 0 || updateSequence.programs.empty()) return 0;
-  RewrittenProgram rewritten;
-  if (!wentWell(rewriteUpdateSequence(updateSequence, settings, rewritten))) return 0;
+  if (!wentWell(parseText(model, diagnostics, input, InputSettings{type == EvaluatorType::Tarn}))) return 0;
+  if (diagnostics.errorCount != 0 || model.updateSequence.programs.empty()) return 0;
+  if (!wentWell(rewriteUpdateSequence(settings, rewritten))) return 0;
   std::string program;
   appendJoined(program, rewritten.rules, "\n");
   appendJoined(program, rewritten.globalMinimalityRules, "\n");
-  printConstraints(program, settings.dialect, generatedPredicates, rewrittenConstraints, "\n");
+  printConstraints(program, settings.dialect, model, model.rewrittenConstraints, "\n");
   appendJoined(program, rewritten.consistencyConstraints, "\n");
   appendJoined(program, rewritten.globalMinimalityConstraints, "\n");
   return 0;

@@ -15,13 +15,13 @@ struct SafetyCase {
 class Safety : public testing::TestWithParam<SafetyCase> {};
 
 TEST_P(Safety, DecidesWhatIsStored) {
-  resetProcessState();
-  registerBuiltins();
+  Model model;
+  registerBuiltins(model);
   testing::internal::CaptureStderr();
   Diagnostics diagnostics;
-  parseText(diagnostics, GetParam().statement);
+  parseText(model, diagnostics, GetParam().statement);
   std::string messages = testing::internal::GetCapturedStderr();
-  bool stored = !updateSequence.programs[0].rules.empty() || !rewrittenConstraints.empty();
+  bool stored = !model.updateSequence.programs[0].rules.empty() || !model.rewrittenConstraints.empty();
   EXPECT_EQ(stored, GetParam().accepted) << GetParam().statement;
   EXPECT_EQ(diagnostics.errorCount, GetParam().accepted ? 0u : 1u);
   bool constraint = GetParam().statement[0] == ':';
@@ -52,8 +52,8 @@ TEST(Acceptance, DecidesSafetyOfStatementsWithManyVariables) {
     bool constraint;
   };
   for (Wide wide : {Wide{true, false}, Wide{false, false}, Wide{true, true}, Wide{false, true}}) {
-    resetProcessState();
-    registerBuiltins();
+    Model model;
+    registerBuiltins(model);
     std::string head = "p(";
     std::string body;
     for (int i = 0; i < 200; ++i) {
@@ -64,46 +64,46 @@ TEST(Acceptance, DecidesSafetyOfStatementsWithManyVariables) {
     body += "V199 != V0";
     std::string text = wide.constraint ? ":- " + body + "." : head + ") :- " + body + ".";
     testing::internal::CaptureStderr();
-    parseText(text);
+    parseText(model, text);
     testing::internal::GetCapturedStderr();
-    bool stored = !updateSequence.programs[0].rules.empty() || !rewrittenConstraints.empty();
+    bool stored = !model.updateSequence.programs[0].rules.empty() || !model.rewrittenConstraints.empty();
     EXPECT_EQ(stored, wide.lastBound) << wide.constraint;
   }
 }
 
 TEST(Acceptance, RefusesDisjunctiveRulesFromOtherCallers) {
-  resetProcessState();
-  startUpdateProgram();
+  Model model;
+  startUpdateProgram(model);
   Rule rule;
-  int32_t a = enterPredicate("a", 0, PredicateKind::Undetermined);
+  int32_t a = enterPredicate(model, "a", 0, PredicateKind::Undetermined);
   rule.head = std::vector<Atom>{Atom{a, std::nullopt}, Atom{a, std::nullopt}};
   testing::internal::CaptureStderr();
   Diagnostics diagnostics;
   diagnostics.fileName = "x.lp";
   diagnostics.line = 4;
-  acceptRule(rule, diagnostics);
+  acceptRule(model, rule, diagnostics);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "x.lp: line 4: Can't handle disjunctive rules in update programs.\n");
   EXPECT_EQ(diagnostics.errorCount, 1u);
-  EXPECT_TRUE(updateSequence.programs[0].rules.empty());
+  EXPECT_TRUE(model.updateSequence.programs[0].rules.empty());
 }
 
 TEST(Acceptance, StoresDeepCopiesAndNumbersVariablesPerStatement) {
-  resetProcessState();
-  parseText("{ a. } { p(X) :- q(X). r(Z, Y) :- q(Y), s(Z). :- q(W), not r(W, W). }");
-  EXPECT_EQ(updateSequence.programs[0].rules.size(), 1u);
-  EXPECT_EQ(updateSequence.programs[1].rules.size(), 2u);
-  EXPECT_EQ(programText(1), "p(X0) :- q(X0).\nr(X0,X1) :- q(X1), s(X0).");
-  EXPECT_EQ(constraintText(), ":- q(X0), not r(X0,X0).");
+  Model model;
+  parseText(model, "{ a. } { p(X) :- q(X). r(Z, Y) :- q(Y), s(Z). :- q(W), not r(W, W). }");
+  EXPECT_EQ(model.updateSequence.programs[0].rules.size(), 1u);
+  EXPECT_EQ(model.updateSequence.programs[1].rules.size(), 2u);
+  EXPECT_EQ(programText(model, 1), "p(X0) :- q(X0).\nr(X0,X1) :- q(X1), s(X0).");
+  EXPECT_EQ(constraintText(model), ":- q(X0), not r(X0,X0).");
 }
 
 TEST(Acceptance, AnUnsafeRuleInALaterProgramIsDropped) {
-  resetProcessState();
+  Model model;
   testing::internal::CaptureStderr();
   Diagnostics diagnostics;
-  parseText(diagnostics, "{ a. } { b(X). c. }");
+  parseText(model, diagnostics, "{ a. } { b(X). c. }");
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(programText(1), "c.");
+  EXPECT_EQ(programText(model, 1), "c.");
   EXPECT_EQ(diagnostics.errorCount, 1u);
 }
 }  // namespace

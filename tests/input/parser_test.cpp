@@ -19,26 +19,28 @@ struct Parsed {
   std::string constantsInOrder;
   std::string predicatesInOrder;
   unsigned errors = 0;
+  bool propositional = true;
 };
 
 Parsed parse(const std::string& input, EvaluatorType type = EvaluatorType::Tarn) {
-  resetProcessState();
-  if (type == EvaluatorType::Tarn) registerBuiltins();
+  Model model;
+  if (type == EvaluatorType::Tarn) registerBuiltins(model);
   testing::internal::CaptureStderr();
   Diagnostics diagnostics;
-  parseText(diagnostics, input, InputSettings{type == EvaluatorType::Tarn});
+  parseText(model, diagnostics, input, InputSettings{type == EvaluatorType::Tarn});
   Parsed parsed;
   parsed.errors = diagnostics.errorCount;
   parsed.messages = testing::internal::GetCapturedStderr();
-  for (std::size_t i = 0; i < updateSequence.programs.size(); ++i) {
-    parsed.programs += "{" + programText(i, dialectOf(type)) + "}";
+  for (std::size_t i = 0; i < model.updateSequence.programs.size(); ++i) {
+    parsed.programs += "{" + programText(model, i, dialectOf(type)) + "}";
   }
-  std::string constraints = constraintText(dialectOf(type));
+  std::string constraints = constraintText(model, dialectOf(type));
   if (!constraints.empty()) parsed.programs += " " + constraints;
-  for (int32_t i = 0; i < count(constants); ++i) parsed.constantsInOrder += nameOf(constants, i) + " ";
-  for (int32_t i = builtinCount; i < count(predicates); ++i) {
-    parsed.predicatesInOrder += nameOf(predicates, i) + "/" + std::to_string(arityOf(predicates, i)) + " ";
+  for (int32_t i = 0; i < count(model.constants); ++i) parsed.constantsInOrder += nameOf(model.constants, i) + " ";
+  for (int32_t i = model.builtinCount; i < count(model.predicates); ++i) {
+    parsed.predicatesInOrder += nameOf(model.predicates, i) + "/" + std::to_string(arityOf(model.predicates, i)) + " ";
   }
+  parsed.propositional = model.inputIsPropositional;
   return parsed;
 }
 
@@ -109,10 +111,9 @@ TEST(Parser, EntersConstantsAndPredicatesAsAtomsComplete) {
 }
 
 TEST(Parser, PropositionalUntilAnAtomHasArguments) {
-  parse("p :- not q. :- 1 < 2.");
-  EXPECT_TRUE(inputIsPropositional);
+  EXPECT_TRUE(parse("p :- not q. :- 1 < 2.").propositional);
   Parsed parsed = parse("p(1) :- -q(a).");
-  EXPECT_FALSE(inputIsPropositional);
+  EXPECT_FALSE(parsed.propositional);
   EXPECT_EQ(parsed.predicatesInOrder, "p/1 -q/1 ");
 }
 
@@ -139,28 +140,28 @@ TEST(Parser, ReductionsBeforeAnErrorStayInTheModel) {
 // The statement cut short by the parse error leaves nothing behind: the next
 // input numbers its variables from 0.
 TEST(Parser, VariablesOfACutStatementDoNotCarryOverToTheNextInput) {
-  resetProcessState();
-  registerBuiltins();
+  Model model;
+  registerBuiltins(model);
   testing::internal::CaptureStderr();
-  parseText("p(X) :- q(X");
-  parseText("r(Y) :- s(Y).");
+  parseText(model, "p(X) :- q(X");
+  parseText(model, "r(Y) :- s(Y).");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "test.lp: line 1: parse error at end of input.\n");
-  ASSERT_EQ(updateSequence.programs.size(), 2u);
-  EXPECT_EQ(programText(1), "r(X0) :- s(X0).");
+  ASSERT_EQ(model.updateSequence.programs.size(), 2u);
+  EXPECT_EQ(programText(model, 1), "r(X0) :- s(X0).");
 }
 
 // The conflict stops the input where it is read: nothing after it is read
 // or reported, and the run must end with status 1.
 TEST(Parser, ArityConflictStopsTheInput) {
-  resetProcessState();
+  Model model;
   testing::internal::CaptureStderr();
   Diagnostics diagnostics;
-  Outcome failure = parseText(diagnostics, "p(a). p(a,b). q :- r(X). ! r(a,b,c).");
+  Outcome failure = parseText(model, diagnostics, "p(a). p(a,b). q :- r(X). ! r(a,b,c).");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "p, first used with arity 1, now seen with arity 2.\n");
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->status, 1);
   EXPECT_EQ(failure->ending, Ending::AtOnce);
-  EXPECT_EQ(programText(0), "p(a).");
+  EXPECT_EQ(programText(model, 0), "p(a).");
   EXPECT_EQ(diagnostics.errorCount, 0u);
 }
 

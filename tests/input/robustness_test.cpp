@@ -12,10 +12,10 @@
 namespace {
 // The status the run would end with: 0 when the reading went through.
 int parseQuietly(const std::string& input) {
-  resetProcessState();
-  registerBuiltins();
+  Model model;
+  registerBuiltins(model);
   testing::internal::CaptureStderr();
-  Outcome failure = parseText(input);
+  Outcome failure = parseText(model, input);
   testing::internal::GetCapturedStderr();
   return failure ? failure->status : 0;
 }

@@ -119,17 +119,17 @@ TEST(PredicateTable, NameOrderWalkMeetsEntriesAddedBehindOnly) {
 }
 
 TEST(Builtins, HoldTheFirstTenIndicesForTarnOnly) {
-  resetProcessState();
-  registerBuiltins();
-  EXPECT_EQ(builtinCount, 10);
-  EXPECT_EQ(*find(predicates, "=="), 0);
-  EXPECT_EQ(*find(predicates, "*"), 9);
-  EXPECT_EQ(kindOf(predicates, 6), Kind::BuiltIn);
-  EXPECT_EQ(enterPredicate("p", 0, Kind::Undetermined), 10);
+  Model model;
+  registerBuiltins(model);
+  EXPECT_EQ(model.builtinCount, 10);
+  EXPECT_EQ(*find(model.predicates, "=="), 0);
+  EXPECT_EQ(*find(model.predicates, "*"), 9);
+  EXPECT_EQ(kindOf(model.predicates, 6), Kind::BuiltIn);
+  EXPECT_EQ(enterPredicate(model, "p", 0, Kind::Undetermined), 10);
 
-  resetProcessState();
-  EXPECT_EQ(builtinCount, 0);
-  EXPECT_EQ(enterPredicate("p", 0, Kind::Undetermined), 0);
+  Model withoutBuiltins;
+  EXPECT_EQ(withoutBuiltins.builtinCount, 0);
+  EXPECT_EQ(enterPredicate(withoutBuiltins, "p", 0, Kind::Undetermined), 0);
 }
 
 struct ConflictCase {
@@ -145,10 +145,10 @@ class EnterPredicateConflict : public testing::TestWithParam<ConflictCase> {};
 
 TEST_P(EnterPredicateConflict, WritesItsLinesAndGivesNoPredicate) {
   const ConflictCase& row = GetParam();
-  resetProcessState();
-  insert(predicates, row.name, row.firstArity, row.firstKind);
+  Model model;
+  insert(model.predicates, row.name, row.firstArity, row.firstKind);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(enterPredicate(row.name, row.secondArity, row.secondKind), noPredicate);
+  EXPECT_EQ(enterPredicate(model, row.name, row.secondArity, row.secondKind), noPredicate);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), row.lines);
 }
 

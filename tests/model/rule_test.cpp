@@ -7,19 +7,19 @@
 #include "support/test_support.h"
 
 namespace {
-Literal literal(const char* name, bool negated) {
-  return Literal{Atom{enterPredicate(name, 0, PredicateKind::Undetermined), std::nullopt}, negated};
+Literal literal(Model& model, const char* name, bool negated) {
+  return Literal{Atom{enterPredicate(model, name, 0, PredicateKind::Undetermined), std::nullopt}, negated};
 }
 
 TEST(Body, KeepsPositiveLiteralsFirstInTheirOrder) {
-  resetProcessState();
+  Model model;
   Body body;
-  addLiteral(body, literal("a", true));
-  addLiteral(body, literal("b", false));
-  addLiteral(body, literal("c", true));
-  addLiteral(body, literal("d", false));
+  addLiteral(body, literal(model, "a", true));
+  addLiteral(body, literal(model, "b", false));
+  addLiteral(body, literal(model, "c", true));
+  addLiteral(body, literal(model, "d", false));
   std::string text;
-  printLiterals(text, Dialect::Tarn, GeneratedPredicates{}, body, ", ");
+  printLiterals(text, Dialect::Tarn, model, body, ", ");
   EXPECT_EQ(text, "b, d, not a, not c");
   EXPECT_EQ(body.firstNegative, 2u);
 
@@ -30,9 +30,9 @@ TEST(Body, KeepsPositiveLiteralsFirstInTheirOrder) {
 }
 
 TEST(Body, WithoutNegativesPointsAtTheEnd) {
-  resetProcessState();
-  Body body = makeBody(literal("a", false));
-  addLiteral(body, literal("b", false));
+  Model model;
+  Body body = makeBody(literal(model, "a", false));
+  addLiteral(body, literal(model, "b", false));
   EXPECT_EQ(body.firstNegative, body.literals.size());
 }
 
@@ -45,45 +45,45 @@ TEST(Term, EqualityLooksAtKindAndValue) {
 }
 
 TEST(Variables, AreNumberedPerStatementInOrderOfFirstAppearance) {
-  resetProcessState();
+  Model model;
   VariableTable variables;
-  EXPECT_EQ(makeTerm(variables, "X").value, 0);
-  EXPECT_EQ(makeTerm(variables, "Y").value, 1);
-  EXPECT_EQ(makeTerm(variables, "X").value, 0);
+  EXPECT_EQ(makeTerm(model, variables, "X").value, 0);
+  EXPECT_EQ(makeTerm(model, variables, "Y").value, 1);
+  EXPECT_EQ(makeTerm(model, variables, "X").value, 0);
   EXPECT_EQ(freshVariable(variables).value, 2);
   EXPECT_EQ(freshVariable(variables).value, 3);
-  EXPECT_EQ(makeTerm(variables, "Z").value, 4);
+  EXPECT_EQ(makeTerm(model, variables, "Z").value, 4);
   clearVariables(variables);
-  EXPECT_EQ(makeTerm(variables, "Y").value, 0);
-  Term constant = makeTerm(variables, "abc");
+  EXPECT_EQ(makeTerm(model, variables, "Y").value, 0);
+  Term constant = makeTerm(model, variables, "abc");
   EXPECT_EQ(constant.kind, TermKind::Constant);
-  EXPECT_EQ(nameOf(constants, constant.value), "abc");
+  EXPECT_EQ(nameOf(model.constants, constant.value), "abc");
 }
 
 // Past the few that are scanned, variables are found through an index that
 // is rebuilt as it fills: every name keeps its number, anonymous ones among
 // them, and an emptied table starts over.
 TEST(Variables, KeepTheirNumbersInLargeStatements) {
-  resetProcessState();
+  Model model;
   VariableTable variables;
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 3000; ++i) {
-      EXPECT_EQ(makeTerm(variables, "V" + std::to_string(i)).value, 2 * i);
+      EXPECT_EQ(makeTerm(model, variables, "V" + std::to_string(i)).value, 2 * i);
       EXPECT_EQ(freshVariable(variables).value, 2 * i + 1);
     }
-    for (int i = 2999; i >= 0; i -= 13) EXPECT_EQ(makeTerm(variables, "V" + std::to_string(i)).value, 2 * i);
-    EXPECT_EQ(makeTerm(variables, "W").value, 6000);
+    for (int i = 2999; i >= 0; i -= 13) EXPECT_EQ(makeTerm(model, variables, "V" + std::to_string(i)).value, 2 * i);
+    EXPECT_EQ(makeTerm(model, variables, "W").value, 6000);
     clearVariables(variables);
   }
 }
 
 TEST(UpdateSequence, ProgramsAreNamedEvo) {
-  resetProcessState();
-  startUpdateProgram();
-  startUpdateProgram();
-  EXPECT_EQ(updateSequence.programs.size(), 2u);
-  EXPECT_EQ(updateSequence.currentProgram, 1u);
-  EXPECT_EQ(nameOf(constants, updateSequence.programs[1].name.value), "evo");
-  EXPECT_EQ(count(constants), 1);
+  Model model;
+  startUpdateProgram(model);
+  startUpdateProgram(model);
+  EXPECT_EQ(model.updateSequence.programs.size(), 2u);
+  EXPECT_EQ(model.updateSequence.currentProgram, 1u);
+  EXPECT_EQ(nameOf(model.constants, model.updateSequence.programs[1].name.value), "evo");
+  EXPECT_EQ(count(model.constants), 1);
 }
 }  // namespace

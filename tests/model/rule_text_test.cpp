@@ -16,12 +16,12 @@ class RuleText : public testing::TestWithParam<TextCase> {};
 
 // Statements are read from input text and written in both dialects.
 TEST_P(RuleText, InBothDialects) {
-  resetProcessState();
-  registerBuiltins();
-  parseText(GetParam().input);
-  std::string text = programText(0) + constraintText();
+  Model model;
+  registerBuiltins(model);
+  parseText(model, GetParam().input);
+  std::string text = programText(model, 0) + constraintText(model);
   EXPECT_EQ(text, GetParam().tarn);
-  EXPECT_EQ(programText(0, Dialect::Brook) + constraintText(Dialect::Brook), GetParam().brook);
+  EXPECT_EQ(programText(model, 0, Dialect::Brook) + constraintText(model, Dialect::Brook), GetParam().brook);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,10 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "p(X0) :- q(X0,X1), <(X0,X1), +(X0,X1,X2), #int(X2)."}));
 
 TEST(RuleText, DisjunctiveHeadsEmptyBodiesAndHeadlessRules) {
-  resetProcessState();
-  int32_t a = enterPredicate("a", 0, PredicateKind::Undetermined);
-  int32_t b = enterPredicate("b", 0, PredicateKind::Undetermined);
-  int32_t c = enterPredicate("c", 0, PredicateKind::Undetermined);
+  Model model;
+  int32_t a = enterPredicate(model, "a", 0, PredicateKind::Undetermined);
+  int32_t b = enterPredicate(model, "b", 0, PredicateKind::Undetermined);
+  int32_t c = enterPredicate(model, "c", 0, PredicateKind::Undetermined);
   Rule disjunctive;
   disjunctive.head = std::vector<Atom>{Atom{a, std::nullopt}, Atom{b, std::nullopt}};
   disjunctive.body = makeBody(Literal{Atom{c, std::nullopt}, false});
@@ -52,31 +52,32 @@ TEST(RuleText, DisjunctiveHeadsEmptyBodiesAndHeadlessRules) {
   Rule headless;
   headless.body = makeBody(Literal{Atom{c, std::nullopt}, false});
   std::string text;
-  printRules(text, Dialect::Tarn, GeneratedPredicates{}, std::vector<Rule>{disjunctive, emptyBody, headless}, "\n");
+  printRules(text, Dialect::Tarn, model, std::vector<Rule>{disjunctive, emptyBody, headless}, "\n");
   EXPECT_EQ(text, "a v b :- c.\na :- .\n :- c.");
 }
 
 TEST(RuleText, SeparatorGoesBeforeEveryElementButTheFirst) {
-  resetProcessState();
+  Model model;
   std::string text;
-  printTerms(text, std::vector<Term>{Term{}, Term{TermKind::Integer, 0}, Term{}, Term{TermKind::Variable, 12}}, ";");
+  printTerms(text, model.constants,
+             std::vector<Term>{Term{}, Term{TermKind::Integer, 0}, Term{}, Term{TermKind::Variable, 12}}, ";");
   EXPECT_EQ(text, ";0;;X12");
   text.clear();
-  printTerms(text, std::vector<Term>{}, ";");
+  printTerms(text, model.constants, std::vector<Term>{}, ";");
   EXPECT_EQ(text, "");
   text.clear();
-  printTerms(text, std::vector<Term>{Term{TermKind::Integer, -7}}, ";");
+  printTerms(text, model.constants, std::vector<Term>{Term{TermKind::Integer, -7}}, ";");
   EXPECT_EQ(text, "-7");
 }
 
 TEST(RuleText, NamesInNameOrderPerDialect) {
-  resetProcessState();
-  for (const char* name : {"q", "p", "-p"}) enterPredicate(name, 0, PredicateKind::Undetermined);
+  Model model;
+  for (const char* name : {"q", "p", "-p"}) enterPredicate(model, name, 0, PredicateKind::Undetermined);
   std::string text;
-  printNames(text, Dialect::Tarn, namesInOrder(predicates.names), ", ");
+  printNames(text, Dialect::Tarn, namesInOrder(model.predicates.names), ", ");
   EXPECT_EQ(text, "-p, p, q");
   text.clear();
-  printNames(text, Dialect::Brook, namesInOrder(predicates.names), ", ");
+  printNames(text, Dialect::Brook, namesInOrder(model.predicates.names), ", ");
   EXPECT_EQ(text, "NEG_p, p, q");
   text.clear();
   printNames(text, Dialect::Tarn, std::vector<const std::string*>{}, ", ");

@@ -8,46 +8,50 @@
 
 namespace {
 TEST(GeneratedNames, FormTheirBaseNames) {
-  resetProcessState();
-  EXPECT_EQ(updatePredicate("p", 2, 0), "p_P2");
-  EXPECT_EQ(updatePredicate("-p", 0, 0), "-p_P0");
-  EXPECT_EQ(complementUpdatePredicate("p", 1, 0), "-p_P1");
-  EXPECT_EQ(complementUpdatePredicate("-p", 1, 0), "p_P1");
-  EXPECT_EQ(rejectionPredicate(1, 3, 2), "rej_P1_R3");
-  EXPECT_EQ(minimalityRejectionPredicate("rej_P1_R3", 2), "mrej_P1_R3");
-  EXPECT_EQ(okPredicate(2), "ok_P2");
-  EXPECT_EQ(equalityPredicate(2, 0), "eq_P2_R0");
-  EXPECT_EQ(truthAtom(), "is_true");
-  EXPECT_EQ(okAtom(), "ok");
+  Model model;
+  RewrittenProgram rewritten(model);
+  EXPECT_EQ(updatePredicate(rewritten, "p", 2, 0), "p_P2");
+  EXPECT_EQ(updatePredicate(rewritten, "-p", 0, 0), "-p_P0");
+  EXPECT_EQ(complementUpdatePredicate(rewritten, "p", 1, 0), "-p_P1");
+  EXPECT_EQ(complementUpdatePredicate(rewritten, "-p", 1, 0), "p_P1");
+  EXPECT_EQ(rejectionPredicate(rewritten, 1, 3, 2), "rej_P1_R3");
+  EXPECT_EQ(minimalityRejectionPredicate(rewritten, "rej_P1_R3", 2), "mrej_P1_R3");
+  EXPECT_EQ(okPredicate(rewritten, 2), "ok_P2");
+  EXPECT_EQ(equalityPredicate(rewritten, 2, 0), "eq_P2_R0");
+  EXPECT_EQ(truthAtom(rewritten), "is_true");
+  EXPECT_EQ(okAtom(rewritten), "ok");
   // Each is found by its name, with its family; none is in the predicate
   // table, where only the base of an update predicate was entered.
-  EXPECT_EQ(familyOf(*findGenerated("p_P1")), NameFamily::Update);
-  EXPECT_EQ(familyOf(*findGenerated("-p_P1")), NameFamily::Update);
-  EXPECT_EQ(familyOf(*findGenerated("rej_P1_R3")), NameFamily::Rejection);
-  EXPECT_EQ(familyOf(*findGenerated("mrej_P1_R3")), NameFamily::Minimality);
-  EXPECT_EQ(familyOf(*findGenerated("is_true")), NameFamily::Minimality);
-  EXPECT_EQ(predicateArity(generatedPredicates, *findGenerated("rej_P1_R3")), 2);
-  EXPECT_FALSE(findGenerated("p_P3").has_value());
-  EXPECT_FALSE(findGenerated("p_P01").has_value());
-  EXPECT_FALSE(contains(predicates, "p_P1"));
-  EXPECT_TRUE(contains(predicates, "p"));
+  EXPECT_EQ(familyOf(rewritten, *findGenerated(rewritten, "p_P1")), NameFamily::Update);
+  EXPECT_EQ(familyOf(rewritten, *findGenerated(rewritten, "-p_P1")), NameFamily::Update);
+  EXPECT_EQ(familyOf(rewritten, *findGenerated(rewritten, "rej_P1_R3")), NameFamily::Rejection);
+  EXPECT_EQ(familyOf(rewritten, *findGenerated(rewritten, "mrej_P1_R3")), NameFamily::Minimality);
+  EXPECT_EQ(familyOf(rewritten, *findGenerated(rewritten, "is_true")), NameFamily::Minimality);
+  EXPECT_EQ(predicateArity(rewritten.model, *findGenerated(rewritten, "rej_P1_R3")), 2);
+  EXPECT_FALSE(findGenerated(rewritten, "p_P3").has_value());
+  EXPECT_FALSE(findGenerated(rewritten, "p_P01").has_value());
+  EXPECT_FALSE(contains(model.predicates, "p_P1"));
+  EXPECT_TRUE(contains(model.predicates, "p"));
 }
 
 TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
-  resetProcessState();
-  for (const char* name : {"p_P0", "p_P0_0", "is_true", "ok"}) enterPredicate(name, 0, PredicateKind::Undetermined);
-  EXPECT_EQ(updatePredicate("p", 0, 0), "p_P0_1");
-  enterGeneratedPredicate("p_P0_1", 0);
-  EXPECT_EQ(updatePredicate("p", 0, 0), "p_P0_1");
-  EXPECT_EQ(truthAtom(), "is_true_0");
-  EXPECT_EQ(okAtom(), "ok_0");
-  EXPECT_EQ(updatePredicate("q", 0, 0), "q_P0");
+  Model model;
+  RewrittenProgram rewritten(model);
+  for (const char* name : {"p_P0", "p_P0_0", "is_true", "ok"}) {
+    enterPredicate(model, name, 0, PredicateKind::Undetermined);
+  }
+  EXPECT_EQ(updatePredicate(rewritten, "p", 0, 0), "p_P0_1");
+  enterGeneratedPredicate(rewritten, "p_P0_1", 0);
+  EXPECT_EQ(updatePredicate(rewritten, "p", 0, 0), "p_P0_1");
+  EXPECT_EQ(truthAtom(rewritten), "is_true_0");
+  EXPECT_EQ(okAtom(rewritten), "ok_0");
+  EXPECT_EQ(updatePredicate(rewritten, "q", 0, 0), "q_P0");
   // Names entered after some were made are seen as well.
-  enterPredicate("-q_P3", 0, PredicateKind::Undetermined);
-  enterPredicate("ok_P1", 0, PredicateKind::Undetermined);
-  EXPECT_EQ(updatePredicate("q", 3, 0), "q_P3_0");
-  EXPECT_EQ(okPredicate(1), "ok_P1_0");
-  EXPECT_EQ(okPredicate(2), "ok_P2");
+  enterPredicate(model, "-q_P3", 0, PredicateKind::Undetermined);
+  enterPredicate(model, "ok_P1", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(updatePredicate(rewritten, "q", 3, 0), "q_P3_0");
+  EXPECT_EQ(okPredicate(rewritten, 1), "ok_P1_0");
+  EXPECT_EQ(okPredicate(rewritten, 2), "ok_P2");
 }
 
 // A generated name is new in both polarities, and a name and its complement
@@ -62,21 +66,25 @@ struct PolarityCase {
 class Polarity : public testing::TestWithParam<PolarityCase> {};
 
 TEST_P(Polarity, GeneratedNamesAreNewInBoth) {
-  resetProcessState();
   const PolarityCase& row = GetParam();
-  enterPredicate(row.userName, 0, PredicateKind::Undetermined);
-  enterPredicate(row.predicate, 0, PredicateKind::Undetermined);
-  std::string update = updatePredicate(row.predicate, 0, 0);
-  enterGeneratedPredicate(update, 0);
-  EXPECT_EQ(update, row.update);
-  EXPECT_EQ(complementUpdatePredicate(row.predicate, 0, 0), row.complementUpdate);
-  resetProcessState();
-  enterPredicate(row.userName, 0, PredicateKind::Undetermined);
-  enterPredicate(row.predicate, 0, PredicateKind::Undetermined);
-  std::string complement = complementUpdatePredicate(row.predicate, 0, 0);
-  enterGeneratedPredicate(complement, 0);
+  {
+    Model model;
+    RewrittenProgram rewritten(model);
+    enterPredicate(model, row.userName, 0, PredicateKind::Undetermined);
+    enterPredicate(model, row.predicate, 0, PredicateKind::Undetermined);
+    std::string update = updatePredicate(rewritten, row.predicate, 0, 0);
+    enterGeneratedPredicate(rewritten, update, 0);
+    EXPECT_EQ(update, row.update);
+    EXPECT_EQ(complementUpdatePredicate(rewritten, row.predicate, 0, 0), row.complementUpdate);
+  }
+  Model model;
+  RewrittenProgram rewritten(model);
+  enterPredicate(model, row.userName, 0, PredicateKind::Undetermined);
+  enterPredicate(model, row.predicate, 0, PredicateKind::Undetermined);
+  std::string complement = complementUpdatePredicate(rewritten, row.predicate, 0, 0);
+  enterGeneratedPredicate(rewritten, complement, 0);
   EXPECT_EQ(complement, row.complementUpdate);
-  EXPECT_EQ(updatePredicate(row.predicate, 0, 0), row.update);
+  EXPECT_EQ(updatePredicate(rewritten, row.predicate, 0, 0), row.update);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, Polarity,
@@ -90,151 +98,160 @@ INSTANTIATE_TEST_SUITE_P(Names, Polarity,
 // polarities and when de-clashed, and still counts as having an update
 // predicate.
 TEST(GeneratedNames, QuotedNamesTakeSuffixesInside) {
-  resetProcessState();
-  enterPredicate("\"odd name\"", 0, PredicateKind::Undetermined);
-  enterPredicate("\"odd name_P1\"", 0, PredicateKind::Undetermined);
-  EXPECT_EQ(updatePredicate("\"odd name\"", 0, 0), "\"odd name_P0\"");
-  EXPECT_EQ(updatePredicate("-\"odd name\"", 0, 0), "-\"odd name_P0\"");
-  EXPECT_EQ(complementUpdatePredicate("\"odd name\"", 2, 0), "-\"odd name_P2\"");
-  EXPECT_EQ(complementUpdatePredicate("-\"odd name\"", 2, 0), "\"odd name_P2\"");
-  EXPECT_EQ(updatePredicate("\"odd name\"", 1, 0), "\"odd name_P1_0\"");
-  EXPECT_EQ(complementUpdatePredicate("\"odd name\"", 1, 0), "-\"odd name_P1_0\"");
-  EXPECT_TRUE(hasUpdatePredicate("\"odd name\""));
-  EXPECT_TRUE(hasUpdatePredicate("-\"odd name\""));
-  EXPECT_FALSE(hasUpdatePredicate("\"odd name"));
-  EXPECT_EQ(updatePredicate("\"", 0, 0), "\"_P0");  // no closing quote to keep
+  Model model;
+  RewrittenProgram rewritten(model);
+  enterPredicate(model, "\"odd name\"", 0, PredicateKind::Undetermined);
+  enterPredicate(model, "\"odd name_P1\"", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(updatePredicate(rewritten, "\"odd name\"", 0, 0), "\"odd name_P0\"");
+  EXPECT_EQ(updatePredicate(rewritten, "-\"odd name\"", 0, 0), "-\"odd name_P0\"");
+  EXPECT_EQ(complementUpdatePredicate(rewritten, "\"odd name\"", 2, 0), "-\"odd name_P2\"");
+  EXPECT_EQ(complementUpdatePredicate(rewritten, "-\"odd name\"", 2, 0), "\"odd name_P2\"");
+  EXPECT_EQ(updatePredicate(rewritten, "\"odd name\"", 1, 0), "\"odd name_P1_0\"");
+  EXPECT_EQ(complementUpdatePredicate(rewritten, "\"odd name\"", 1, 0), "-\"odd name_P1_0\"");
+  EXPECT_TRUE(hasUpdatePredicate(rewritten, "\"odd name\""));
+  EXPECT_TRUE(hasUpdatePredicate(rewritten, "-\"odd name\""));
+  EXPECT_FALSE(hasUpdatePredicate(rewritten, "\"odd name"));
+  EXPECT_EQ(updatePredicate(rewritten, "\"", 0, 0), "\"_P0");  // no closing quote to keep
 }
 
 TEST(GeneratedNames, TruthAtomIsNewInBothPolarities) {
-  resetProcessState();
-  enterPredicate("-is_true", 0, PredicateKind::Undetermined);
-  EXPECT_EQ(truthAtom(), "is_true_0");
+  Model model;
+  RewrittenProgram rewritten(model);
+  enterPredicate(model, "-is_true", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(truthAtom(rewritten), "is_true_0");
 }
 
 TEST(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
-  resetProcessState();
-  enterPredicate("rej_P0_R4", 0, PredicateKind::Undetermined);
-  EXPECT_EQ(minimalityRejectionPredicate("rej_P0_R4", 0), "rej_P0_R4");
-  EXPECT_TRUE(generatedNamesOf(NameFamily::Minimality).empty());
-  EXPECT_EQ(rejectionPredicate(0, 4, 0), "rej_P0_R4_0");
-  EXPECT_EQ(minimalityRejectionPredicate("rej_P0_R4_0", 0), "mrej_P0_R4_0");
-  // The update predicates of the user's rejx, -rej and rej_P5_R1 are in the
+  Model model;
+  RewrittenProgram rewritten(model);
+  enterPredicate(model, "rej_P0_R4", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(minimalityRejectionPredicate(rewritten, "rej_P0_R4", 0), "rej_P0_R4");
+  EXPECT_TRUE(generatedNamesOf(rewritten, NameFamily::Minimality).empty());
+  EXPECT_EQ(rejectionPredicate(rewritten, 0, 4, 0), "rej_P0_R4_0");
+  EXPECT_EQ(minimalityRejectionPredicate(rewritten, "rej_P0_R4_0", 0), "mrej_P0_R4_0");
+  // The update model.predicates of the user's rejx, -rej and rej_P5_R1 are in the
   // same registry and begin with "rej", yet are no rejections.
-  EXPECT_EQ(updatePredicate("rejx", 0, 0), "rejx_P0");
-  EXPECT_FALSE(isRejectionPredicate("rejx_P0"));
-  EXPECT_EQ(rejectionLevel("rejx_P0"), 0u);
-  EXPECT_EQ(minimalityRejectionPredicate("rejx_P0", 0), "rejx_P0");
-  EXPECT_EQ(updatePredicate("-rej", 0, 0), "-rej_P0");
-  EXPECT_EQ(minimalityRejectionPredicate("-rej_P0", 0), "-rej_P0");
-  EXPECT_EQ(updatePredicate("rej_P5_R1", 0, 0), "rej_P5_R1_P0");
-  EXPECT_EQ(rejectionLevel("rej_P5_R1_P0"), 0u);
-  EXPECT_EQ(minimalityRejectionPredicate("rej_P5_R1_P0", 0), "rej_P5_R1_P0");
-  EXPECT_EQ(generatedNamesOf(NameFamily::Minimality).size(), 1u);
+  EXPECT_EQ(updatePredicate(rewritten, "rejx", 0, 0), "rejx_P0");
+  EXPECT_FALSE(isRejectionPredicate(rewritten, "rejx_P0"));
+  EXPECT_EQ(rejectionLevel(rewritten, "rejx_P0"), 0u);
+  EXPECT_EQ(minimalityRejectionPredicate(rewritten, "rejx_P0", 0), "rejx_P0");
+  EXPECT_EQ(updatePredicate(rewritten, "-rej", 0, 0), "-rej_P0");
+  EXPECT_EQ(minimalityRejectionPredicate(rewritten, "-rej_P0", 0), "-rej_P0");
+  EXPECT_EQ(updatePredicate(rewritten, "rej_P5_R1", 0, 0), "rej_P5_R1_P0");
+  EXPECT_EQ(rejectionLevel(rewritten, "rej_P5_R1_P0"), 0u);
+  EXPECT_EQ(minimalityRejectionPredicate(rewritten, "rej_P5_R1_P0", 0), "rej_P5_R1_P0");
+  EXPECT_EQ(generatedNamesOf(rewritten, NameFamily::Minimality).size(), 1u);
 }
 
-// Rejection predicates are exactly what rejectionPredicate made, with the
-// facts it knew: not the update predicates of a user's "rej..." predicate,
+// Rejection model.predicates are exactly what rejectionPredicate made, with the
+// facts it knew: not the update model.predicates of a user's "rej..." predicate,
 // nor a user's predicate that looks like a rejection.
 TEST(GeneratedNames, RejectionPredicatesAreExactlyTheMadeOnes) {
-  resetProcessState();
-  enterPredicate("rej_P0_R4", 0, PredicateKind::Undetermined);
-  EXPECT_EQ(rejectionPredicate(0, 4, 0), "rej_P0_R4_0");
-  EXPECT_EQ(rejectionPredicate(1, 0, 2), "rej_P1_R0");
-  EXPECT_EQ(rejectionPredicate(0, 4, 0), "rej_P0_R4_0");
-  EXPECT_EQ(updatePredicate("reject", 0, 0), "reject_P0");
-  EXPECT_TRUE(isRejectionPredicate("rej_P0_R4_0"));
-  EXPECT_TRUE(isRejectionPredicate("rej_P1_R0"));
-  EXPECT_FALSE(isRejectionPredicate("rej_P0_R4"));
-  EXPECT_FALSE(isRejectionPredicate("reject_P0"));
-  std::optional<RejectionFacts> declashed = madeRejection("rej_P0_R4_0");
+  Model model;
+  RewrittenProgram rewritten(model);
+  enterPredicate(model, "rej_P0_R4", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(rejectionPredicate(rewritten, 0, 4, 0), "rej_P0_R4_0");
+  EXPECT_EQ(rejectionPredicate(rewritten, 1, 0, 2), "rej_P1_R0");
+  EXPECT_EQ(rejectionPredicate(rewritten, 0, 4, 0), "rej_P0_R4_0");
+  EXPECT_EQ(updatePredicate(rewritten, "reject", 0, 0), "reject_P0");
+  EXPECT_TRUE(isRejectionPredicate(rewritten, "rej_P0_R4_0"));
+  EXPECT_TRUE(isRejectionPredicate(rewritten, "rej_P1_R0"));
+  EXPECT_FALSE(isRejectionPredicate(rewritten, "rej_P0_R4"));
+  EXPECT_FALSE(isRejectionPredicate(rewritten, "reject_P0"));
+  std::optional<RejectionFacts> declashed = madeRejection(rewritten, "rej_P0_R4_0");
   ASSERT_TRUE(declashed.has_value());
   EXPECT_EQ(declashed->level, 0u);
   EXPECT_EQ(declashed->rule, 4u);
   EXPECT_EQ(declashed->declash, 0ul);
-  std::optional<RejectionFacts> plain = madeRejection("rej_P1_R0");
+  std::optional<RejectionFacts> plain = madeRejection(rewritten, "rej_P1_R0");
   ASSERT_TRUE(plain.has_value());
   EXPECT_EQ(plain->level, 1u);
   EXPECT_EQ(plain->rule, 0u);
   EXPECT_FALSE(plain->declash.has_value());
-  EXPECT_FALSE(madeRejection("reject_P0").has_value());
-  resetGeneratedNames();
-  EXPECT_FALSE(isRejectionPredicate("rej_P1_R0"));
+  EXPECT_FALSE(madeRejection(rewritten, "reject_P0").has_value());
+  Model fresh;
+  EXPECT_FALSE(isRejectionPredicate(RewrittenProgram(fresh), "rej_P1_R0"));
 }
 
 TEST(GeneratedNames, RejectionLevelCountsFromOne) {
-  resetProcessState();
-  rejectionPredicate(0, 0, 0);
-  rejectionPredicate(12, 3, 0);
-  rejectionPredicate(0, 7, 0);
-  enterPredicate("rej_P1_R3", 0, PredicateKind::Undetermined);
-  EXPECT_EQ(rejectionPredicate(1, 3, 0), "rej_P1_R3_0");
-  EXPECT_EQ(rejectionLevel("rej_P0_R0"), 1u);
-  EXPECT_EQ(rejectionLevel("rej_P12_R3"), 13u);
-  EXPECT_EQ(rejectionLevel("rej_P0_R7"), 1u);
-  EXPECT_EQ(rejectionLevel("rej_P1_R3_0"), 2u);
-  EXPECT_EQ(rejectionLevel("rej_P1_R3"), 0u);  // the user's, not generated
-  EXPECT_EQ(rejectionLevel("p"), 0u);
+  Model model;
+  RewrittenProgram rewritten(model);
+  rejectionPredicate(rewritten, 0, 0, 0);
+  rejectionPredicate(rewritten, 12, 3, 0);
+  rejectionPredicate(rewritten, 0, 7, 0);
+  enterPredicate(model, "rej_P1_R3", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(rejectionPredicate(rewritten, 1, 3, 0), "rej_P1_R3_0");
+  EXPECT_EQ(rejectionLevel(rewritten, "rej_P0_R0"), 1u);
+  EXPECT_EQ(rejectionLevel(rewritten, "rej_P12_R3"), 13u);
+  EXPECT_EQ(rejectionLevel(rewritten, "rej_P0_R7"), 1u);
+  EXPECT_EQ(rejectionLevel(rewritten, "rej_P1_R3_0"), 2u);
+  EXPECT_EQ(rejectionLevel(rewritten, "rej_P1_R3"), 0u);  // the user's, not generated
+  EXPECT_EQ(rejectionLevel(rewritten, "p"), 0u);
 }
 
 TEST(GeneratedNames, UserPredicateTest) {
-  resetProcessState();
-  registerBuiltins();
+  Model model;
+  RewrittenProgram rewritten(model);
+  registerBuiltins(model);
   for (const char* name : {"p", "-p", "_x", "@x", "^x", "\"_x\"", "\"x\""}) {
-    enterPredicate(name, 0, PredicateKind::Undetermined);
+    enterPredicate(model, name, 0, PredicateKind::Undetermined);
   }
-  enterGeneratedPredicate(updatePredicate("p", 0, 0), 0);
-  EXPECT_TRUE(isUserPredicate("p"));
-  EXPECT_TRUE(isUserPredicate("-p"));
-  EXPECT_TRUE(isUserPredicate("\"x\""));
-  for (const char* name : {"_x", "@x", "^x", "\"_x\"", "<", "#int", "p_P0"}) EXPECT_FALSE(isUserPredicate(name)) << name;
+  enterGeneratedPredicate(rewritten, updatePredicate(rewritten, "p", 0, 0), 0);
+  EXPECT_TRUE(isUserPredicate(rewritten, "p"));
+  EXPECT_TRUE(isUserPredicate(rewritten, "-p"));
+  EXPECT_TRUE(isUserPredicate(rewritten, "\"x\""));
+  for (const char* name : {"_x", "@x", "^x", "\"_x\"", "<", "#int", "p_P0"}) {
+    EXPECT_FALSE(isUserPredicate(rewritten, name)) << name;
+  }
 }
 
 TEST(GeneratedNames, HasUpdatePredicateCutsBeforeTheLastMark) {
-  resetProcessState();
-  EXPECT_FALSE(hasUpdatePredicate("rej"));
-  updatePredicate("a_Pb", 0, 0);
-  enterPredicate("q_P1", 0, PredicateKind::Undetermined);
-  updatePredicate("q", 1, 0);  // q_P1_0
-  EXPECT_TRUE(hasUpdatePredicate("a_Pb"));
-  EXPECT_FALSE(hasUpdatePredicate("a"));
-  EXPECT_TRUE(hasUpdatePredicate("q"));
-  EXPECT_FALSE(hasUpdatePredicate("q_P1"));
-  rejectionPredicate(0, 0, 0);
-  EXPECT_TRUE(hasUpdatePredicate("rej"));
+  Model model;
+  RewrittenProgram rewritten(model);
+  EXPECT_FALSE(hasUpdatePredicate(rewritten, "rej"));
+  updatePredicate(rewritten, "a_Pb", 0, 0);
+  enterPredicate(model, "q_P1", 0, PredicateKind::Undetermined);
+  updatePredicate(rewritten, "q", 1, 0);  // q_P1_0
+  EXPECT_TRUE(hasUpdatePredicate(rewritten, "a_Pb"));
+  EXPECT_FALSE(hasUpdatePredicate(rewritten, "a"));
+  EXPECT_TRUE(hasUpdatePredicate(rewritten, "q"));
+  EXPECT_FALSE(hasUpdatePredicate(rewritten, "q_P1"));
+  rejectionPredicate(rewritten, 0, 0, 0);
+  EXPECT_TRUE(hasUpdatePredicate(rewritten, "rej"));
 }
 
 // The complement's update predicate of p and the update predicate of the
 // user's -p are one predicate, whichever is asked for first; the names of
 // what was made are found, spellings that only look alike are not.
 TEST(GeneratedNames, FoundByNameAndSharedBetweenPolarities) {
-  resetProcessState();
-  int32_t p = enterPredicate("p", 1, PredicateKind::Undetermined);
-  int32_t minusP = enterPredicate("-p", 1, PredicateKind::Undetermined);
-  int32_t quoted = enterPredicate("\"odd\"", 0, PredicateKind::Undetermined);
-  enterPredicate("\"odd_P2\"", 0, PredicateKind::Undetermined);
-  int32_t complementOfP = updatePredicateOf(p, true, 1, 1);
-  EXPECT_EQ(updatePredicateOf(minusP, false, 1, 1), complementOfP);
-  EXPECT_EQ(updatePredicateOf(minusP, true, 0, 1), updatePredicateOf(p, false, 0, 1));
-  int32_t odd = updatePredicateOf(quoted, true, 2, 0);
-  EXPECT_EQ(predicateName(generatedPredicates, odd), "-\"odd_P2_0\"");
-  EXPECT_EQ(findGenerated("-\"odd_P2_0\""), odd);
-  EXPECT_EQ(findGenerated("-p_P1"), complementOfP);
+  Model model;
+  RewrittenProgram rewritten(model);
+  int32_t p = enterPredicate(model, "p", 1, PredicateKind::Undetermined);
+  int32_t minusP = enterPredicate(model, "-p", 1, PredicateKind::Undetermined);
+  int32_t quoted = enterPredicate(model, "\"odd\"", 0, PredicateKind::Undetermined);
+  enterPredicate(model, "\"odd_P2\"", 0, PredicateKind::Undetermined);
+  int32_t complementOfP = updatePredicateOf(rewritten, p, true, 1, 1);
+  EXPECT_EQ(updatePredicateOf(rewritten, minusP, false, 1, 1), complementOfP);
+  EXPECT_EQ(updatePredicateOf(rewritten, minusP, true, 0, 1), updatePredicateOf(rewritten, p, false, 0, 1));
+  int32_t odd = updatePredicateOf(rewritten, quoted, true, 2, 0);
+  EXPECT_EQ(predicateName(rewritten.model, odd), "-\"odd_P2_0\"");
+  EXPECT_EQ(findGenerated(rewritten, "-\"odd_P2_0\""), odd);
+  EXPECT_EQ(findGenerated(rewritten, "-p_P1"), complementOfP);
   for (const char* name : {"-\"odd_P2\"", "\"odd_P2\"", "-p_P01", "-p_P1_0", "p_P1", "-p_P", "rej_P0_R0", "ok", "-p"}) {
-    EXPECT_FALSE(findGenerated(name).has_value()) << name;
+    EXPECT_FALSE(findGenerated(rewritten, name).has_value()) << name;
   }
-  int32_t rejection = rejectionPredicateOf(3, 12, 2);
-  EXPECT_EQ(findGenerated("rej_P3_R12"), rejection);
-  EXPECT_FALSE(findGenerated("rej_P3_R12_0").has_value());
-  EXPECT_FALSE(findGenerated("rej_P3_R1").has_value());
-  EXPECT_EQ(findGenerated("mrej_P3_R12"), std::nullopt);
-  EXPECT_EQ(findGenerated(predicateName(generatedPredicates, minimalityRejectionOf(rejection, 2))),
-            minimalityRejectionOf(rejection, 2));
-  EXPECT_EQ(minimalityRejectionOf(p, 1), p);  // no rejection: its own
-  EXPECT_EQ(count(predicates), 4);             // nothing generated is entered there
+  int32_t rejection = rejectionPredicateOf(rewritten, 3, 12, 2);
+  EXPECT_EQ(findGenerated(rewritten, "rej_P3_R12"), rejection);
+  EXPECT_FALSE(findGenerated(rewritten, "rej_P3_R12_0").has_value());
+  EXPECT_FALSE(findGenerated(rewritten, "rej_P3_R1").has_value());
+  EXPECT_EQ(findGenerated(rewritten, "mrej_P3_R12"), std::nullopt);
+  EXPECT_EQ(findGenerated(rewritten, predicateName(rewritten.model, minimalityRejectionOf(rewritten, rejection, 2))),
+            minimalityRejectionOf(rewritten, rejection, 2));
+  EXPECT_EQ(minimalityRejectionOf(rewritten, p, 1), p);  // no rejection: its own
+  EXPECT_EQ(count(model.predicates), 4);                 // nothing generated is entered there
 }
 
 TEST(GeneratedNames, VariableLists) {
-  resetProcessState();
   EXPECT_FALSE(variableList(0).has_value());
   EXPECT_EQ(variableList(3)->size(), 3u);
   EXPECT_EQ((*variableList(3))[2], (Term{TermKind::Variable, 2}));
@@ -248,14 +265,15 @@ TEST(GeneratedNames, VariableLists) {
 }
 
 TEST(GeneratedNames, RegistryArityConflictIsInternal) {
-  resetProcessState();
-  updatePredicate("p", 0, 1);
+  Model model;
+  RewrittenProgram rewritten(model);
+  updatePredicate(rewritten, "p", 0, 1);
   testing::internal::CaptureStderr();
-  updatePredicate("p", 0, 2);
+  updatePredicate(rewritten, "p", 0, 2);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "\nAn internal error occurred (Error storing update predicate.).\n");
-  ASSERT_TRUE(generatedNames.failure.has_value());
-  EXPECT_EQ(generatedNames.failure->status, 99);
-  EXPECT_EQ(generatedNames.failure->ending, Ending::AtOnce);
+  ASSERT_TRUE(rewritten.names.failure.has_value());
+  EXPECT_EQ(rewritten.names.failure->status, 99);
+  EXPECT_EQ(rewritten.names.failure->ending, Ending::AtOnce);
 }
 }  // namespace

@@ -27,10 +27,10 @@ std::string flagsOf(const Rejectability& analysis) {
 class RejectabilityOfRules : public testing::TestWithParam<RejectabilityCase> {};
 
 TEST_P(RejectabilityOfRules, FollowsUnificationOfComplementaryHeads) {
-  resetProcessState();
-  registerBuiltins();
-  parseText(GetParam().input);
-  EXPECT_EQ(flagsOf(analyseRejectability(updateSequence)), GetParam().flags);
+  Model model;
+  registerBuiltins(model);
+  parseText(model, GetParam().input);
+  EXPECT_EQ(flagsOf(analyseRejectability(model)), GetParam().flags);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct LevelsCase {
   std::string name;
   std::string input;
-  // "name:L" for each predicate that goes through its update predicates,
+  // "name:L" for each predicate that goes through its update model.predicates,
   // L being its highest level with such a rule plus one.
   std::string levels;
 };
@@ -64,15 +64,16 @@ struct LevelsCase {
 class UpdateLevels : public testing::TestWithParam<LevelsCase> {};
 
 TEST_P(UpdateLevels, OnlyWhereARejectionReadsThem) {
-  resetProcessState();
-  registerBuiltins();
-  parseText(GetParam().input);
-  Rejectability analysis = analyseRejectability(updateSequence);
+  Model model;
+  registerBuiltins(model);
+  parseText(model, GetParam().input);
+  Rejectability analysis = analyseRejectability(model);
   std::string text;
-  for (int32_t index = 0; index < count(predicates); ++index) {
+  for (int32_t index = 0; index < count(model.predicates); ++index) {
     if (!goesThroughLevels(analysis, index)) continue;
     if (!text.empty()) text += ' ';
-    text += nameOf(predicates, index) + ":" + std::to_string(analysis.updateLevelsAbove[static_cast<std::size_t>(index)]);
+    text += nameOf(model.predicates, index) + ":" +
+            std::to_string(analysis.updateLevelsAbove[static_cast<std::size_t>(index)]);
   }
   EXPECT_EQ(text, GetParam().levels);
 }

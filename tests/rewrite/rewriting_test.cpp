@@ -29,9 +29,9 @@ struct RewriteCase {
   std::string minimalityConstraints = "";
 };
 
-std::string rulesText(const std::vector<Rule>& rules, Dialect dialect = Dialect::Tarn) {
+std::string rulesText(const Model& model, const std::vector<Rule>& rules, Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printRules(text, dialect, generatedPredicates, rules, "\n");
+  printRules(text, dialect, model, rules, "\n");
   return text;
 }
 
@@ -41,9 +41,10 @@ std::string constraintsText(const RenderedGroup& constraints, Dialect = Dialect:
   return joinedText(constraints);
 }
 
-std::string constraintsText(const std::vector<Constraint>& constraints, Dialect dialect = Dialect::Tarn) {
+std::string constraintsText(const Model& model, const std::vector<Constraint>& constraints,
+                            Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printConstraints(text, dialect, generatedPredicates, constraints, "\n");
+  printConstraints(text, dialect, model, constraints, "\n");
   return text;
 }
 
@@ -58,23 +59,25 @@ RewriteSettings settingsOf(const Setting& setting) {
   return settings;
 }
 
-// The failure of reading or rewriting, if any.
+// The failure of reading or rewriting, if any; rewritten's model is read
+// and rewritten.
 Outcome rewrite(const std::string& input, const Setting& setting, RewrittenProgram& rewritten) {
-  resetProcessState();
-  if (setting.type == EvaluatorType::Tarn) registerBuiltins();
-  if (Outcome failure = parseText(input, InputSettings{setting.type == EvaluatorType::Tarn})) return failure;
-  return rewriteUpdateSequence(updateSequence, settingsOf(setting), rewritten);
+  Model& model = rewritten.model;
+  if (setting.type == EvaluatorType::Tarn) registerBuiltins(model);
+  if (Outcome failure = parseText(model, input, InputSettings{setting.type == EvaluatorType::Tarn})) return failure;
+  return rewriteUpdateSequence(settingsOf(setting), rewritten);
 }
 
 class Rewriting : public testing::TestWithParam<RewriteCase> {};
 
 TEST_P(Rewriting, ProducesTheProgram) {
   const RewriteCase& row = GetParam();
-  RewrittenProgram rewritten;
+  Model model;
+  RewrittenProgram rewritten(model);
   rewrite(row.input, row.setting, rewritten);
   const Dialect dialect = dialectOf(row.setting.type);
   EXPECT_EQ(rulesText(rewritten.rules, dialect), row.rules);
-  std::string constraints = constraintsText(rewrittenConstraints, dialect);
+  std::string constraints = constraintsText(model, model.rewrittenConstraints, dialect);
   if (!constraints.empty() && !isEmpty(rewritten.consistencyConstraints)) constraints += '\n';
   EXPECT_EQ(constraints + joinedText(rewritten.consistencyConstraints), row.constraints);
   EXPECT_EQ(rulesText(rewritten.globalMinimalityRules, dialect), row.minimalityRules);
@@ -185,18 +188,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ":- rej_P0_R0, eq_P2_R0, ~mrej_P0_R0.\n:- ~ok."}));
 
 TEST(Rewriting, RegistryAndTableAfterwards) {
-  RewrittenProgram rewritten;
+  Model model;
+  RewrittenProgram rewritten(model);
   rewrite("{ a. } { -a :- b. b. }", {}, rewritten);
   std::string names;
-  std::vector<std::string> made = generatedNamesOf(NameFamily::Update);
+  std::vector<std::string> made = generatedNamesOf(rewritten, NameFamily::Update);
   std::vector<const std::string*> listed;
   for (const std::string& name : made) listed.push_back(&name);
   printNames(names, Dialect::Tarn, namesInOrder(listed), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
   EXPECT_NE(joinedText(rewritten.rules).find("a_P0 :- not rej_P0_R0."), std::string::npos);
   // An update program's rule is released once its text is made.
-  EXPECT_FALSE(updateSequence.programs[0].rules[0].head.has_value());
-  EXPECT_EQ(kindOf(predicates, *find(predicates, "a")), PredicateKind::IDB);
+  EXPECT_FALSE(model.updateSequence.programs[0].rules[0].head.has_value());
+  EXPECT_EQ(kindOf(model.predicates, *find(model.predicates, "a")), PredicateKind::IDB);
 }
 
 // A predicate and its complement with two arities are refused where the
@@ -211,7 +215,8 @@ TEST(Rewriting, ComplementWithAnotherArityIsAnInputError) {
   };
   for (const auto& [input, lines] : rows) {
     testing::internal::CaptureStderr();
-    RewrittenProgram rewritten;
+    Model model;
+    RewrittenProgram rewritten(model);
     Outcome failure = rewrite(input, {}, rewritten);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), lines) << input;
     ASSERT_TRUE(failure.has_value()) << input;
@@ -228,15 +233,18 @@ struct CandidateCase {
 class CandidateRules : public testing::TestWithParam<CandidateCase> {};
 
 TEST_P(CandidateRules, TwoPerRejectionAtom) {
-  RewrittenProgram rewritten;
+  Model model;
+  RewrittenProgram rewritten(model);
   rewrite("{ p(a). q. } { r. } { s. }", GetParam().setting, rewritten);
   const RewriteSettings settings = settingsOf(GetParam().setting);
   std::vector<Rule> candidate;
-  Term a{TermKind::Constant, intern(constants, "a")};
-  addCandidateModelRules(Atom{*findGenerated("rej_P0_R0"), std::vector<Term>{}}, candidate, settings);
-  addCandidateModelRules(Atom{*findGenerated("rej_P1_R0"), std::nullopt}, candidate, settings);
-  addCandidateModelRules(Atom{*find(predicates, "p"), std::vector<Term>{a}}, candidate, settings);  // not a rejection
-  EXPECT_EQ(rulesText(candidate), GetParam().rules);
+  Term a{TermKind::Constant, intern(model.constants, "a")};
+  addCandidateModelRules(rewritten, Atom{*findGenerated(rewritten, "rej_P0_R0"), std::vector<Term>{}}, candidate,
+                         settings);
+  addCandidateModelRules(rewritten, Atom{*findGenerated(rewritten, "rej_P1_R0"), std::nullopt}, candidate, settings);
+  // not a rejection
+  addCandidateModelRules(rewritten, Atom{*find(model.predicates, "p"), std::vector<Term>{a}}, candidate, settings);
+  EXPECT_EQ(rulesText(model, candidate), GetParam().rules);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CandidateRules,
@@ -248,15 +256,17 @@ INSTANTIATE_TEST_SUITE_P(Modes, CandidateRules,
                                                        "ok_P2 :- eq_P3_R0, not rej_P1_R0.\nmrej_P1_R0 :- is_true."}));
 
 TEST(CandidateRules, GroundArgumentsAreCopiedAndVariablesIgnored) {
-  RewrittenProgram rewritten;
+  Model model;
+  RewrittenProgram rewritten(model);
   rewrite("{ p(X) :- q(X). } { }", minimal, rewritten);
   const RewriteSettings settings = settingsOf(minimal);
   std::vector<Rule> candidate;
-  int32_t rejection = *findGenerated("rej_P0_R0");
+  int32_t rejection = *findGenerated(rewritten, "rej_P0_R0");
   Atom ground{rejection, std::vector<Term>{Term{TermKind::Integer, 7}}};
-  addCandidateModelRules(ground, candidate, settings);
+  addCandidateModelRules(rewritten, ground, candidate, settings);
   ground.arguments->front().value = 8;
-  addCandidateModelRules(Atom{rejection, std::vector<Term>{Term{TermKind::Variable, 0}}}, candidate, settings);
-  EXPECT_EQ(rulesText(candidate), "ok :- not rej_P0_R0(7).\nmrej_P0_R0(7) :- is_true.");
+  addCandidateModelRules(rewritten, Atom{rejection, std::vector<Term>{Term{TermKind::Variable, 0}}}, candidate,
+                         settings);
+  EXPECT_EQ(rulesText(model, candidate), "ok :- not rej_P0_R0(7).\nmrej_P0_R0(7) :- is_true.");
 }
 }  // namespace

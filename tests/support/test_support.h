@@ -1,21 +1,22 @@
 #pragma once
-// Shared helpers for the unit tests: a clean process state for each test and
-// parsing from a string.
+// Shared helpers for the unit tests: parsing from a string into a model the
+// test owns, and the text of what it holds.
 #include <string>
 #include <string_view>
 
 #include "input/diagnostics.h"
 #include "input/parse_input.h"
+#include "model/model.h"
 #include "model/rule_text.h"
+#include "rewrite/rewritten_program.h"
 
-// Empties every process-wide table and list and restores default options.
-void resetProcessState();
-// Parses text as one input named "test.lp" starting at line 1, with
-// diagnostics' count going on from where it stands; what parseInput returns.
-Outcome parseText(Diagnostics& diagnostics, std::string_view text, const InputSettings& settings = {});
+// Parses text into model as one input named "test.lp" starting at line 1,
+// with diagnostics' count going on from where it stands; what parseInput
+// returns.
+Outcome parseText(Model& model, Diagnostics& diagnostics, std::string_view text, const InputSettings& settings = {});
 // The same with a record of its own, for tests that look only at the model.
-Outcome parseText(std::string_view text, const InputSettings& settings = {});
+Outcome parseText(Model& model, std::string_view text, const InputSettings& settings = {});
 // The rules of update program `program`, one per line.
-std::string programText(std::size_t program, Dialect dialect = Dialect::Tarn);
+std::string programText(const Model& model, std::size_t program, Dialect dialect = Dialect::Tarn);
 // The input's constraints, one per line.
-std::string constraintText(Dialect dialect = Dialect::Tarn);
+std::string constraintText(const Model& model, Dialect dialect = Dialect::Tarn);
