@@ -179,15 +179,16 @@ AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegate
     predicateName = state.predicateName;
     key = keyOf(predicateName);
   }
+  Model& model = state.model;
   Atom atom;
   if (state.atoms.empty()) state.headLine = state.diagnostics.line;
   if (terms.at != noTerms.at) {
-    state.model.inputIsPropositional = false;
+    model.inputIsPropositional = false;
     atom.arguments = std::move(state.termLists[terms.at]);
   }
   int32_t arity = atom.arguments ? static_cast<int32_t>(atom.arguments->size()) : 0;
-  const int32_t known = count(state.model.predicates);
-  atom.predicate = enterPredicate(state.model, predicateName, key, arity, PredicateKind::Undetermined);
+  const int32_t known = count(model.predicates);
+  atom.predicate = enterPredicate(model, predicateName, key, arity, PredicateKind::Undetermined);
   if (atom.predicate == noPredicate) {
     actionStopInput(state, Failure{1, "", Ending::AtOnce});
     atom.predicate = 0;

@@ -11,15 +11,13 @@ int32_t enterPredicate(Model& model, std::string_view name, int32_t arity, Predi
   return enterPredicate(model, name, keyOf(name), arity, kind);
 }
 
-int32_t enterPredicate(Model& model, std::string_view name, NameKey key, int32_t arity, PredicateKind kind) {
-  PredicateTable& predicates = model.predicates;
-  InsertResult result = insert(predicates, name, key, arity, kind);
-  if (result.ok) return result.index;
+int32_t reportPredicateConflict(const Model& model, std::string_view name, int32_t index, int32_t arity) {
+  const PredicateTable& predicates = model.predicates;
   std::string text(name);
-  if (arityOf(predicates, result.index) != arity) {
-    writeErrLine(arityConflictLine(name, arityOf(predicates, result.index), arity));
+  if (arityOf(predicates, index) != arity) {
+    writeErrLine(arityConflictLine(name, arityOf(predicates, index), arity));
   }
-  if (kindOf(predicates, result.index) == PredicateKind::EDB) {
+  if (kindOf(predicates, index) == PredicateKind::EDB) {
     writeErrLine(text + ", first used as EDB predicate, now seen as IDB predicate.");
   }
   return noPredicate;

@@ -62,8 +62,15 @@ inline constexpr int32_t noPredicate = -1;
 int32_t enterPredicate(Model& model, std::string_view name, int32_t arity, PredicateKind kind);
 // The line that reports a predicate met with another arity than at first.
 std::string arityConflictLine(std::string_view name, int32_t first, int32_t now);
-// The same with the key of name computed beforehand.
-int32_t enterPredicate(Model& model, std::string_view name, NameKey key, int32_t arity, PredicateKind kind);
+// The lines of a conflict of name with the predicate at index, and noPredicate.
+int32_t reportPredicateConflict(const Model& model, std::string_view name, int32_t index, int32_t arity);
+// The same with the key of name computed beforehand; inline, as the reader
+// enters every atom's predicate through it.
+inline int32_t enterPredicate(Model& model, std::string_view name, NameKey key, int32_t arity, PredicateKind kind) {
+  InsertResult result = insert(model.predicates, name, key, arity, kind);
+  if (result.ok) return result.index;
+  return reportPredicateConflict(model, name, result.index, arity);
+}
 void registerBuiltins(Model& model);
 
 void startUpdateProgram(Model& model);
