@@ -101,11 +101,6 @@ Term makeTerm(Model& model, VariableTable& variables, std::string_view name) {
   return Term{TermKind::Constant, intern(model.constants, name)};
 }
 
-Term makeTerm(Model& model, VariableTable& variables, std::string_view name, NameKey key) {
-  if (isVariableName(name)) return Term{TermKind::Variable, variableNumber(variables, name)};
-  return Term{TermKind::Constant, intern(model.constants, name, key)};
-}
-
 Term freshVariable(VariableTable& variables) { return Term{TermKind::Variable, variables.next++}; }
 
 void clearVariables(VariableTable& variables) {

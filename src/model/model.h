@@ -78,8 +78,12 @@ void startUpdateProgram(Model& model);
 // A variable of the statement when name starts with an upper-case letter,
 // else a constant.
 Term makeTerm(Model& model, VariableTable& variables, std::string_view name);
-// The same with the key of name computed beforehand when it is no variable.
-Term makeTerm(Model& model, VariableTable& variables, std::string_view name, NameKey key);
+// The same with the key of name computed beforehand when it is no variable;
+// inline, as the reader makes every constant term through it.
+inline Term makeTerm(Model& model, VariableTable& variables, std::string_view name, NameKey key) {
+  if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z') return makeTerm(model, variables, name);
+  return Term{TermKind::Constant, intern(model.constants, name, key)};
+}
 // A variable of its own (an anonymous one).
 Term freshVariable(VariableTable& variables);
 // Empties the table for the next statement.
