@@ -1,5 +1,5 @@
 #pragma once
-// The grammar's actions. Values under construction live in per-statement
+// The parser's actions. Values under construction live in per-statement
 // arenas of the reader's state and are referred to by handles; the arenas
 // are emptied after every statement, so nothing the parser builds outlives
 // its statement unless the acceptance step has moved it into the model.
