@@ -167,12 +167,14 @@ AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegate
   // The name as read, or with its "-" in front in a reused buffer.
   std::string_view predicateName = textOf(state, name);
   const TextSpan& span = state.texts[static_cast<std::size_t>(name.at)];
-  NameKey key = span.keyed ? span.key : keyOf(predicateName);
+  NameKey key;
   if (classicallyNegated) {
     state.predicateName.assign(1, '-');
     state.predicateName += predicateName;
     predicateName = state.predicateName;
-    key = keyOf(predicateName);
+    key = span.keyedNegated ? span.key : keyOf(predicateName);
+  } else {
+    key = span.keyed ? span.key : keyOf(predicateName);
   }
   Atom atom;
   if (state.atoms.empty()) state.headLine = state.diagnostics.line;
@@ -216,12 +218,19 @@ TermHandle actionNumberTerm(ParseState& state, TextHandle digits) {
 
 TermHandle actionAnonymousTerm(ParseState& state) { return keep<TermHandle>(state.terms, freshVariable(state.variables)); }
 
-TextHandle actionIdentName(ParseState& state, TextHandle text) {
+namespace {
+TextSpan& checkedName(ParseState& state, TextHandle text) {
   TextSpan& name = state.texts[static_cast<std::size_t>(text.at)];
   if (name.length > identifierLimit && !state.stopped) {
     name.length = identifierLimit;
     reportCountedError(state.diagnostics, "identifier too long, truncated to 31 characters");
   }
+  return name;
+}
+}  // namespace
+
+TextHandle actionIdentName(ParseState& state, TextHandle text) {
+  TextSpan& name = checkedName(state, text);
   std::string_view written = textOf(state, text);
   if (written[0] < 'A' || written[0] > 'Z') {
     name.key = keyOf(written);
@@ -231,7 +240,18 @@ TextHandle actionIdentName(ParseState& state, TextHandle text) {
   return text;
 }
 
+TextHandle actionNegatedName(ParseState& state, TextHandle text) {
+  TextSpan& name = checkedName(state, text);
+  state.predicateName.assign(1, '-');
+  state.predicateName += textOf(state, text);
+  name.key = keyOf(state.predicateName);
+  name.keyedNegated = true;
+  prefetchSlot(predicates, name.key);
+  return text;
+}
+
 TextHandle actionVName(ParseState& state) { return actionIdentName(state, actionTokenText(state, "v")); }
+TextHandle actionNegatedVName(ParseState& state) { return actionNegatedName(state, actionTokenText(state, "v")); }
 
 AtomHandle actionBuiltin(ParseState& state, Builtin builtin, std::initializer_list<TermHandle> terms) {
   if (!state.builtinsAllowed && !state.stopped) {

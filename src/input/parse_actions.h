@@ -66,4 +66,8 @@ TermHandle actionNumberTerm(ParseState& state, TextHandle digits);
 TermHandle actionAnonymousTerm(ParseState& state);
 TextHandle actionIdentName(ParseState& state, TextHandle text);
 TextHandle actionVName(ParseState& state);
+// The same for a name known to follow "-": a classically negated
+// predicate's, whose look-up is prepared as such.
+TextHandle actionNegatedName(ParseState& state, TextHandle text);
+TextHandle actionNegatedVName(ParseState& state);
 AtomHandle actionBuiltin(ParseState& state, Builtin builtin, std::initializer_list<TermHandle> terms);

@@ -14,12 +14,14 @@ struct Diagnostics;
 // A token's text within the statement's bytes. The key of a name that can
 // be no variable is computed when the name is read, and the slot of its
 // predicate fetched then, so that the look-up once the atom is complete
-// finds it at hand; the same key serves a constant.
+// finds it at hand; the same key serves a constant. After "-" the key is
+// that of the negated predicate's name.
 struct TextSpan {
   uint32_t start;
   uint32_t length;
   NameKey key{};
   bool keyed = false;
+  bool keyedNegated = false;
 };
 
 // A body as it is read: positive and default-negated literals apart, each

@@ -115,6 +115,15 @@ TextHandle name(Parser& parser) {
   return actionIdentName(parser.state, shift(parser));
 }
 
+// The same after "-".
+TextHandle negatedName(Parser& parser) {
+  if (lookahead(parser) == TokenKind::V) {
+    shift(parser);
+    return actionNegatedVName(parser.state);
+  }
+  return actionNegatedName(parser.state, shift(parser));
+}
+
 bool term(Parser& parser, TermHandle& result) {
   switch (lookahead(parser)) {
     case TokenKind::Ident:
@@ -164,7 +173,7 @@ bool atom(Parser& parser, AtomHandle& result) {
   if (lookahead(parser) == TokenKind::Minus) {
     shift(parser);
     if (!startsName(lookahead(parser))) return syntaxError(parser);
-    return atomAfterName(parser, name(parser), true, result);
+    return atomAfterName(parser, negatedName(parser), true, result);
   }
   return atomAfterName(parser, name(parser), false, result);
 }

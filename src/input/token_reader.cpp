@@ -3,7 +3,7 @@
 #include "input/parse_state.h"
 
 ReadToken readToken(Lexer& lexer, ParseState& state) {
-  if (actionInputStopped(state)) return {};
+  if (state.stopped) return {};
   Token token = nextToken(lexer, state.diagnostics);
   if (lexer.failure) actionStopInput(state, *lexer.failure);
   ReadToken read{token.kind, {-1}};
