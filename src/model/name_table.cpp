@@ -166,7 +166,11 @@ InsertResult insert(PredicateTable& table, std::string_view name, NameKey key, i
   int32_t index = entry.index;
   if (entry.added) {
     table.facts.push_back({arity, kind});
+    table.arityHints.push_back(arity >= 0 && arity < 254 ? static_cast<uint8_t>(arity + 1) : uint8_t{0});
     if (table.addedDuringWalk) table.addedDuringWalk->push_back(index);
+    return {index, true};
+  }
+  if (kind == PredicateKind::Undetermined && table.arityHints[static_cast<std::size_t>(index)] == arity + 1) {
     return {index, true};
   }
   PredicateTable::Facts& facts = table.facts[static_cast<std::size_t>(index)];
