@@ -231,6 +231,8 @@ Token nextToken(Lexer& lexer, Diagnostics& diagnostics) {
   while (true) {
     skipBlanks(lexer, diagnostics);
     int c = peek(lexer, 0);
+    // Names are the most common tokens: tested before the dispatch.
+    if (isLetter(c)) return identifier(lexer);
     switch (c) {
       case endOfInput:
         lexer.tokenLength = 0;

@@ -1,5 +1,6 @@
 #include "input/parse_actions.h"
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -32,11 +33,11 @@ Handle keep(std::vector<T>& list, T value) {
 
 std::string_view textOf(const ParseState& state, TextHandle handle) {
   const TextSpan& span = state.texts[static_cast<std::size_t>(handle.at)];
-  return std::string_view(state.textBytes).substr(span.start, span.length);
+  return std::string_view(state.textBytes.data() + span.start, span.length);
 }
 
 void clearArena(ParseState& state) {
-  state.textBytes.clear();
+  state.textUsed = 0;
   state.texts.clear();
   state.terms.clear();
   state.termLists.clear();
@@ -70,8 +71,17 @@ void actionStopInput(ParseState& state, const Failure& failure) {
 bool actionInputStopped(const ParseState& state) { return state.stopped.has_value(); }
 
 TextHandle actionTokenText(ParseState& state, std::string_view text) {
-  auto start = static_cast<uint32_t>(state.textBytes.size());
-  state.textBytes += text;
+  const std::size_t used = state.textUsed;
+  if (state.textBytes.size() - used < text.size()) state.textBytes.resize(2 * (used + text.size()) + 64);
+  char* to = state.textBytes.data() + used;
+  // Most texts are a few bytes: a loop beats a call for them.
+  if (text.size() <= 16) {
+    for (std::size_t at = 0; at < text.size(); ++at) to[at] = text[at];
+  } else {
+    std::memcpy(to, text.data(), text.size());
+  }
+  state.textUsed = used + text.size();
+  auto start = static_cast<uint32_t>(used);
   return keep<TextHandle>(state.texts, TextSpan{start, static_cast<uint32_t>(text.size()), {}});
 }
 

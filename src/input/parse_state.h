@@ -41,9 +41,11 @@ struct ParseState {
 
   // The run's: where reading stands, and the errors counted so far.
   Diagnostics& diagnostics;
-  // The texts of the statement's names and numbers, one after another: one
-  // buffer that keeps its capacity from statement to statement.
-  std::string textBytes;
+  // The texts of the statement's names and numbers, one after another in
+  // the first textUsed bytes: one buffer that keeps its size from statement
+  // to statement.
+  std::vector<char> textBytes;
+  std::size_t textUsed = 0;
   std::vector<TextSpan> texts;
   std::vector<Term> terms;
   std::vector<TermList> termLists;
