@@ -36,11 +36,15 @@ struct Parser {
   ReadToken next;
 };
 
-TokenKind lookahead(Parser& parser) {
-  if (!parser.held) {
-    parser.next = readToken(parser.lexer, parser.state);
-    parser.held = true;
-  }
+[[gnu::noinline]] void readNext(Parser& parser) {
+  parser.next = readToken(parser.lexer, parser.state);
+  parser.held = true;
+}
+
+// The next token, read when it is not yet: most calls find it read, so
+// that test is all they cost.
+inline TokenKind lookahead(Parser& parser) {
+  if (!parser.held) readNext(parser);
   return parser.next.kind;
 }
 
