@@ -100,7 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"p", 0, Kind::IDB, true, Kind::IDB},
                                 {"p", 0, Kind::EDB, false, Kind::IDB}},
         std::vector<InsertStep>{{"==", 2, Kind::BuiltIn, true, Kind::BuiltIn},
-                                {"==", 2, Kind::IDB, false, Kind::BuiltIn}}));
+                                {"==", 2, Kind::IDB, false, Kind::BuiltIn}},
+        // Arities around the largest that a byte beside the table holds.
+        std::vector<InsertStep>{{"p", 253, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 253, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 254, Kind::Undetermined, false, Kind::Undetermined}},
+        std::vector<InsertStep>{{"p", 254, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 254, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 253, Kind::Undetermined, false, Kind::Undetermined},
+                                {"p", 510, Kind::Undetermined, false, Kind::Undetermined}},
+        std::vector<InsertStep>{{"p", 300, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 300, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 44, Kind::Undetermined, false, Kind::Undetermined}}));
 
 TEST(PredicateTable, KeepsClassicalNegationApart) {
   PredicateTable table;
