@@ -29,7 +29,8 @@ struct RejectedRule {
   std::vector<RuleReference> rejectedBy;
 };
 
-// Copies the rules as read, before the rewriting changes them in place.
+// Keeps a copy of the rules as read: the rewriting releases each program's
+// rules once it is rewritten.
 void keepRulesForExplanation(const UpdateSequence& sequence);
 
 // The answer set's rejected rules in program and rule order (instances of

@@ -19,9 +19,9 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
-                          const RewriteSettings& settings);
-void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned ruleNumber,
+void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
+                          unsigned programCount, const RewriteSettings& settings);
+void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings);
 }  // namespace
 
@@ -43,6 +43,9 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
     } else {
       rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings);
     }
+    // Nothing reads a program's rules once they are rewritten: a large
+    // input's rules are not held beside their text.
+    sequence.programs[level].rules = RuleStore{};
     if (settings.strict) addStrictnessRules(rewritten, level + 1, settings);
     if (generatedNames.failure) return generatedNames.failure;
   }
@@ -59,11 +62,12 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
 }
 
 namespace {
-void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
-                          const RewriteSettings& settings) {
+void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
+                          unsigned programCount, const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
-  for (std::size_t number = 0; number < program.rules.size() && !generatedNames.failure; ++number) {
-    Rule& rule = program.rules[number];
+  RuleReader reader = readRulesFrom(program.rules);
+  Rule rule;
+  for (std::size_t number = 0; !generatedNames.failure && readRule(reader, rule); ++number) {
     auto vars = ruleVariables(rule);
     if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, settings);
     addRewrittenRule(rewritten, rule, level, static_cast<unsigned>(number), vars, isLast, settings);
@@ -72,7 +76,7 @@ void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, u
 }  // namespace
 
 namespace {
-void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned ruleNumber,
+void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings) {
   const Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
@@ -109,8 +113,5 @@ void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, u
     }
     out += '.';
   });
-  // Nothing reads the update program's rules after the rewriting: a large
-  // input's rules are not held beside their text.
-  rule = Rule{};
 }
 }  // namespace
