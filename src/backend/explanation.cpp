@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "model/atom_scan.h"
 #include "model/source_files.h"
@@ -479,10 +480,10 @@ std::optional<RejectionName> readRejection(const std::string& atom) {
 }
 }  // namespace
 
-void keepRulesForExplanation(const UpdateSequence& sequence) {
+void keepRulesForExplanation(UpdateSequence& sequence) {
   kept = KeptRules{};
   for (unsigned program = 0; program < sequence.programs.size(); ++program) {
-    kept.programs.push_back(sequence.programs[program].rules);
+    kept.programs.push_back(std::exchange(sequence.programs[program].rules, RuleStore{}));
     RuleReader reader = readRulesFrom(kept.programs.back());
     Rule read;
     for (unsigned rule = 0; readRule(reader, read); ++rule) {

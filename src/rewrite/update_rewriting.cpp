@@ -43,9 +43,9 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
     } else {
       rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings);
     }
-    // Nothing reads a program's rules once they are rewritten: a large
-    // input's rules are not held beside their text.
-    sequence.programs[level].rules = RuleStore{};
+    // Only -explain reads a program's rules once they are rewritten: a
+    // large input's rules are not held beside their text.
+    if (!settings.explain) sequence.programs[level].rules = RuleStore{};
     if (settings.strict) addStrictnessRules(rewritten, level + 1, settings);
     if (generatedNames.failure) return generatedNames.failure;
   }
