@@ -41,15 +41,16 @@ constexpr std::size_t maxNumberBytes = 10;
 uint32_t zigzag(int32_t value) { return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31); }
 int32_t unzigzag(uint32_t code) { return static_cast<int32_t>((code >> 1) ^ (0u - (code & 1u))); }
 
-void putNumber(std::vector<uint8_t>& out, uint64_t value) {
+void putNumber(uint8_t*& out, uint64_t value) {
   while (value >= 0x80) {
-    out.push_back(static_cast<uint8_t>(value | 0x80));
+    *out++ = static_cast<uint8_t>(value | 0x80);
     value >>= 7;
   }
-  out.push_back(static_cast<uint8_t>(value));
+  *out++ = static_cast<uint8_t>(value);
 }
 
 uint64_t takeNumber(const uint8_t*& in) {
+  if (*in < 0x80) return *in++;  // most numbers
   uint64_t value = 0;
   unsigned shift = 0;
   while ((*in & 0x80) != 0) {
@@ -83,7 +84,7 @@ bool negationsInPlace(const Body& body) {
   return true;
 }
 
-void putAtom(std::vector<uint8_t>& out, const Atom& atom) {
+void putAtom(uint8_t*& out, const Atom& atom) {
   const std::size_t size = atom.arguments ? atom.arguments->size() : 0;
   uint64_t tag = 0;
   if (atom.arguments) tag = size >= 1 && size < argumentCountEscape ? size : argumentCountEscape;
@@ -111,11 +112,11 @@ void takeAtom(const uint8_t*& in, Atom& atom) {
   }
 }
 
-void putBody(std::vector<uint8_t>& out, const Body& body, bool outOfPlace) {
+void putBody(uint8_t*& out, const Body& body, bool outOfPlace) {
   assert(body.firstNegative <= body.literals.size());
   const std::size_t positives = body.firstNegative;
   const std::size_t negatives = body.literals.size() - positives;
-  out.push_back(static_cast<uint8_t>(std::min(positives, bodyCountEscape) | (std::min(negatives, bodyCountEscape) << 4)));
+  *out++ = static_cast<uint8_t>(std::min(positives, bodyCountEscape) | (std::min(negatives, bodyCountEscape) << 4));
   if (positives >= bodyCountEscape) putNumber(out, positives - bodyCountEscape);
   if (negatives >= bodyCountEscape) putNumber(out, negatives - bodyCountEscape);
   if (outOfPlace) {
@@ -124,7 +125,7 @@ void putBody(std::vector<uint8_t>& out, const Body& body, bool outOfPlace) {
       for (std::size_t at = start; at < std::min(start + 8, body.literals.size()); ++at) {
         if (body.literals[at].negated) bits |= static_cast<uint8_t>(1u << (at - start));
       }
-      out.push_back(bits);
+      *out++ = bits;
     }
   }
   for (const Literal& literal : body.literals) putAtom(out, literal.atom);
@@ -153,14 +154,17 @@ void takeBody(const uint8_t*& in, Body& body, bool outOfPlace) {
 
 void appendRule(RuleStore& store, const Rule& rule) {
   const std::size_t bound = boundOf(rule);
-  if (store.blocks.empty() || store.blocks.back().capacity() - store.blocks.back().size() < bound) {
-    store.blocks.emplace_back().reserve(std::max(blockSize, bound));
+  if (store.blocks.empty() || store.blocks.back().capacity - store.blocks.back().size < bound) {
+    const std::size_t capacity = std::max(blockSize, bound);
+    store.blocks.push_back(
+        RuleBlock{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0, static_cast<uint32_t>(capacity)});
   }
-  std::vector<uint8_t>& out = store.blocks.back();
+  RuleBlock& block = store.blocks.back();
   if (store.count % markInterval == 0) {
-    store.marks.push_back(RuleStore::Mark{static_cast<uint32_t>(store.blocks.size() - 1),
-                                          static_cast<uint32_t>(out.size()), store.lastFile, store.lastLine});
+    store.marks.push_back(
+        RuleStore::Mark{static_cast<uint32_t>(store.blocks.size() - 1), block.size, store.lastFile, store.lastLine});
   }
+  uint8_t* out = block.bytes.get() + block.size;
   const std::size_t headCount = rule.head ? rule.head->size() : 0;
   const bool outOfPlace = rule.body && !negationsInPlace(*rule.body);
   uint8_t header = static_cast<uint8_t>(std::min(headCount, headCountEscape) << headCountShift);
@@ -169,7 +173,7 @@ void appendRule(RuleStore& store, const Rule& rule) {
   if (rule.source.file != store.lastFile) header |= fileChanges;
   if (rule.source.writtenNegatives != 0) header |= hasWrittenNegatives;
   if (outOfPlace) header |= negationsOutOfPlace;
-  out.push_back(header);
+  *out++ = header;
   if (headCount >= headCountEscape) putNumber(out, headCount - headCountEscape);
   if ((header & fileChanges) != 0) putNumber(out, rule.source.file);
   // Modulo 2^32, so every line comes back as it was.
@@ -179,6 +183,7 @@ void appendRule(RuleStore& store, const Rule& rule) {
     for (const Atom& atom : *rule.head) putAtom(out, atom);
   }
   if (rule.body) putBody(out, *rule.body, outOfPlace);
+  block.size = static_cast<uint32_t>(out - block.bytes.get());
   store.lastFile = rule.source.file;
   store.lastLine = rule.source.line;
   ++store.count;
@@ -200,11 +205,11 @@ RuleReader readRulesFrom(const RuleStore& store, std::size_t first) {
 bool readRule(RuleReader& reader, Rule& rule) {
   const RuleStore& store = *reader.store;
   if (reader.next >= store.count) return false;
-  if (reader.at.offset == store.blocks[reader.at.block].size()) {
+  if (reader.at.offset == store.blocks[reader.at.block].size) {
     ++reader.at.block;
     reader.at.offset = 0;
   }
-  const uint8_t* start = store.blocks[reader.at.block].data();
+  const uint8_t* start = store.blocks[reader.at.block].bytes.get();
   const uint8_t* in = start + reader.at.offset;
   const uint8_t header = *in++;
   std::size_t headCount = header >> headCountShift;
@@ -212,7 +217,9 @@ bool readRule(RuleReader& reader, Rule& rule) {
   rule.source.file = (header & fileChanges) != 0 ? static_cast<uint32_t>(takeNumber(in)) : reader.at.file;
   rule.source.line = reader.at.line + static_cast<uint32_t>(unzigzag(static_cast<uint32_t>(takeNumber(in))));
   rule.source.writtenNegatives = (header & hasWrittenNegatives) != 0 ? static_cast<uint32_t>(takeNumber(in)) : 0;
-  if ((header & hasHead) != 0) {
+  if ((header & hasHead) != 0 && rule.head && rule.head->size() == headCount) {
+    for (Atom& atom : *rule.head) takeAtom(in, atom);
+  } else if ((header & hasHead) != 0) {
     if (rule.head) {
       rule.head->clear();
     } else {

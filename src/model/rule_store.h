@@ -6,9 +6,17 @@
 // through a sparse index of where rules start.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/rule.h"
+
+// Bytes of encoded rules; size of them are in use.
+struct RuleBlock {
+  std::unique_ptr<uint8_t[]> bytes;
+  uint32_t size = 0;
+  uint32_t capacity = 0;
+};
 
 struct RuleStore {
   // Where a rule starts, and the position of the rule before it: a rule
@@ -21,7 +29,7 @@ struct RuleStore {
   };
   // A rule never spans two blocks, and a block is never moved, so appending
   // neither copies the rules stored so far nor holds them twice.
-  std::vector<std::vector<uint8_t>> blocks;
+  std::vector<RuleBlock> blocks;
   std::vector<Mark> marks;  // of every markInterval-th rule
   std::size_t count = 0;
   // The position of the last rule appended.
