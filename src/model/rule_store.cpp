@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace {
 constexpr std::size_t markInterval = 32;
@@ -49,8 +50,8 @@ void putNumber(uint8_t*& out, uint64_t value) {
   *out++ = static_cast<uint8_t>(value);
 }
 
-uint64_t takeNumber(const uint8_t*& in) {
-  if (*in < 0x80) return *in++;  // most numbers
+// A number of more than three bytes.
+[[gnu::noinline]] uint64_t takeLongNumber(const uint8_t*& in) {
   uint64_t value = 0;
   unsigned shift = 0;
   while ((*in & 0x80) != 0) {
@@ -58,6 +59,27 @@ uint64_t takeNumber(const uint8_t*& in) {
     shift += 7;
   }
   return value | (static_cast<uint64_t>(*in++) << shift);
+}
+
+// Terms are mostly one byte, predicates two or three: those paths are
+// inline. A byte is read only when the one before says it belongs.
+inline uint64_t takeNumber(const uint8_t*& in) {
+  uint64_t value = in[0];
+  if (in[0] < 0x80) {
+    in += 1;
+    return value;
+  }
+  value = (value & 0x7f) | (static_cast<uint64_t>(in[1]) << 7);
+  if (in[1] < 0x80) {
+    in += 2;
+    return value;
+  }
+  value = (value & 0x3fff) | (static_cast<uint64_t>(in[2]) << 14);
+  if (in[2] < 0x80) {
+    in += 3;
+    return value;
+  }
+  return takeLongNumber(in);
 }
 
 std::size_t boundOf(const Atom& atom) {
@@ -192,7 +214,9 @@ void appendRule(RuleStore& store, const Rule& rule) {
 std::size_t ruleCount(const RuleStore& store) { return store.count; }
 
 RuleReader readRulesFrom(const RuleStore& store, std::size_t first) {
-  RuleReader reader{&store, store.count, {}};
+  RuleReader reader;
+  reader.store = &store;
+  reader.next = store.count;
   if (first >= store.count) return reader;
   const std::size_t mark = first / markInterval;
   reader.next = mark * markInterval;
@@ -230,9 +254,10 @@ bool readRule(RuleReader& reader, Rule& rule) {
     rule.head.reset();
   }
   if ((header & hasBody) != 0) {
-    if (!rule.body) rule.body.emplace();
+    if (!rule.body) rule.body.emplace(std::move(reader.spare));
     takeBody(in, *rule.body, (header & negationsOutOfPlace) != 0);
-  } else {
+  } else if (rule.body) {
+    reader.spare = std::move(*rule.body);
     rule.body.reset();
   }
   reader.at.offset = static_cast<uint32_t>(in - start);

@@ -47,6 +47,10 @@ struct RuleReader {
   const RuleStore* store = nullptr;
   std::size_t next = 0;  // the number of the rule readRule decodes next
   RuleStore::Mark at;
+  // The literals' list of the last body read into a rule that then got a
+  // fact, for the next rule with a body: facts between rules cost no
+  // allocations.
+  Body spare;
 };
 
 // A reader whose first rule is the one numbered first.
