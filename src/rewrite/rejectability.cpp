@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -299,6 +300,27 @@ void record(Rejectability& analysis, const std::vector<Head>& heads, const std::
     above = std::max(above, heads[number].level + 1);
   }
 }
+
+// The index of each predicate's complement, looked up when first asked.
+class Complements {
+ public:
+  explicit Complements(std::size_t predicateCount) : known_(predicateCount, unknown) {}
+
+  std::optional<int32_t> of(std::size_t predicate) {
+    int32_t& known = known_[predicate];
+    if (known == unknown) {
+      auto found = find(predicates, complementName(nameOf(predicates, static_cast<int32_t>(predicate))));
+      known = found ? *found : none;
+    }
+    if (known == none) return std::nullopt;
+    return known;
+  }
+
+ private:
+  static constexpr int32_t unknown = -2;
+  static constexpr int32_t none = -1;
+  std::vector<int32_t> known_;
+};
 }  // namespace
 
 Rejectability analyseRejectability(const UpdateSequence& sequence) {
@@ -308,6 +330,9 @@ Rejectability analyseRejectability(const UpdateSequence& sequence) {
   analysis.updateLevelsAbove.assign(predicateCount, 0);
   analysis.throughLevels.assign(predicateCount, 0);
 
+  // Only the heads of a predicate whose complement is in the table can
+  // meet another head: the others are not kept.
+  Complements complements(predicateCount);
   std::vector<HeadList> headsOf(predicateCount);
   Rule rule;
   for (unsigned level = 0; level < sequence.programs.size(); ++level) {
@@ -316,6 +341,7 @@ Rejectability analyseRejectability(const UpdateSequence& sequence) {
     RuleReader reader = readRulesFrom(rules);
     for (uint32_t number = 0; readRule(reader, rule); ++number) {
       const Atom& head = rule.head->front();
+      if (!complements.of(static_cast<std::size_t>(head.predicate))) continue;
       HeadList& list = headsOf[static_cast<std::size_t>(head.predicate)];
       const auto start = static_cast<uint32_t>(list.terms.size());
       if (head.arguments) list.terms.insert(list.terms.end(), head.arguments->begin(), head.arguments->end());
@@ -326,7 +352,7 @@ Rejectability analyseRejectability(const UpdateSequence& sequence) {
   std::vector<uint8_t> firstFlags, secondFlags;
   for (std::size_t predicate = 0; predicate < predicateCount; ++predicate) {
     if (headsOf[predicate].heads.empty()) continue;
-    auto complement = find(predicates, complementName(nameOf(predicates, static_cast<int32_t>(predicate))));
+    auto complement = complements.of(predicate);
     if (!complement) continue;
     auto other = static_cast<std::size_t>(*complement);
     // Each pair once, from its lower index.
