@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "model/atom_scan.h"
 #include "model/source_files.h"
@@ -24,6 +25,10 @@ struct Explaining {
   RewrittenProgram& rewritten;
   KeptRules& kept;
 };
+
+Rule keptRule(const Explaining& run, unsigned program, unsigned rule) {
+  return ruleAt(run.kept.programs[program], rule);
+}
 
 using Binding = std::vector<std::optional<std::string>>;
 
@@ -416,7 +421,7 @@ std::string rejectionOf(const Explaining& run, RulePlace place, const Rule& rule
 
 RuleReference referenceTo(const Explaining& run, RulePlace place, const Binding& binding) {
   const Model& model = run.model;
-  const Rule& rule = run.kept.programs[place.program][place.rule];
+  const Rule rule = keptRule(run, place.program, place.rule);
   return RuleReference{place.program, place.rule, sourceFileName(run.model.sourceFiles, rule.source.file),
                        rule.source.line, ruleText(model, rule, binding)};
 }
@@ -427,7 +432,7 @@ std::optional<RuleReference> appliedInstance(const Explaining& run, RulePlace pl
                                              const std::vector<std::string>& headValues, const AnswerAtoms& answer,
                                              const AnswerIndex& index) {
   const Model& model = run.model;
-  const Rule& rule = run.kept.programs[place.program][place.rule];
+  const Rule rule = keptRule(run, place.program, place.rule);
   const bool newest = place.program + 1 == run.kept.programs.size();
   const std::size_t arity = variableCount(rule);
   Search search{model, answer, index, searchOrder(model, rule), Binding(arity), {}, {}};
@@ -460,22 +465,23 @@ std::optional<RejectionName> readRejection(const Explaining& run, const std::str
       result.values.emplace_back(value);
     }
   }
-  if (result.program >= run.kept.programs.size() || result.rule >= run.kept.programs[result.program].size()) {
+  if (result.program >= run.kept.programs.size() || result.rule >= ruleCount(run.kept.programs[result.program])) {
     return std::nullopt;
   }
   return result;
 }
 }  // namespace
 
-void keepRulesForExplanation(KeptRules& kept, const Model& model) {
-  const UpdateSequence& sequence = model.updateSequence;
+void keepRulesForExplanation(KeptRules& kept, Model& model) {
+  UpdateSequence& sequence = model.updateSequence;
   kept = KeptRules{};
   for (unsigned program = 0; program < sequence.programs.size(); ++program) {
-    kept.programs.push_back(sequence.programs[program].rules);
-    const auto& rules = kept.programs.back();
-    for (unsigned rule = 0; rule < rules.size(); ++rule) {
-      if (!rules[rule].head || rules[rule].head->empty()) continue;
-      const Atom& head = rules[rule].head->front();
+    kept.programs.push_back(std::exchange(sequence.programs[program].rules, RuleStore{}));
+    RuleReader reader = readRulesFrom(kept.programs.back());
+    Rule read;
+    for (unsigned rule = 0; readRule(reader, read); ++rule) {
+      if (!read.head || read.head->empty()) continue;
+      const Atom& head = read.head->front();
       HeadRules& entry = kept.byHead[head.predicate];
       auto first =
           head.arguments && !head.arguments->empty() ? termValue(model, *head.arguments->begin(), {}) : std::nullopt;
@@ -521,7 +527,7 @@ std::vector<RulePlace> factsWithHead(const Explaining& run, unsigned program, in
   const Model& model = run.model;
   std::vector<RulePlace> facts;
   for (RulePlace place : rulesWithHead(run, predicate, values)) {
-    const Rule& rule = run.kept.programs[place.program][place.rule];
+    const Rule rule = keptRule(run, place.program, place.rule);
     if (place.program == program && sharesFactsRejection(rule) && hasValues(model, rule.head->front(), values)) {
       facts.push_back(place);
     }
@@ -540,7 +546,7 @@ std::vector<RejectedRule> explainAnswerSet(KeptRules& kept, const AnswerAtoms& a
   for (const std::string& atom : answer.rejections) {
     auto name = readRejection(run, atom);
     if (!name) continue;
-    const Rule& rule = run.kept.programs[name->program][name->rule];
+    const Rule rule = keptRule(run, name->program, name->rule);
     const Atom& head = rule.head->front();
     auto shared = facts.headOf.find(atom.substr(0, atom.find('(')));
     // Each of the facts a shared rejection stands for is rejected; its
@@ -555,7 +561,8 @@ std::vector<RejectedRule> explainAnswerSet(KeptRules& kept, const AnswerAtoms& a
     }
     // The head's arguments in this instance, which a rejecting rule's head
     // must have too.
-    const Atom& instanceHead = run.kept.programs[places.front().program][places.front().rule].head->front();
+    const Rule instance = keptRule(run, places.front().program, places.front().rule);
+    const Atom& instanceHead = instance.head->front();
     std::vector<std::string> headValues;
     if (instanceHead.arguments) {
       for (const Term& term : *instanceHead.arguments) headValues.push_back(termText(model, term, binding));

@@ -56,14 +56,14 @@ struct FactsRejections {
 // The rules as read, and for each head predicate the rules that have it:
 // kept by the run for the explanations of its answer sets.
 struct KeptRules {
-  std::vector<std::vector<Rule>> programs;
+  std::vector<RuleStore> programs;
   std::unordered_map<int32_t, HeadRules> byHead;
   FactsRejections facts;
 };
 
-// Copies the model's rules as read into kept, before the rewriting changes
-// them in place.
-void keepRulesForExplanation(KeptRules& kept, const Model& model);
+// Takes the rules as read from the model's sequence into kept, where the
+// rewriting leaves them under -explain.
+void keepRulesForExplanation(KeptRules& kept, Model& model);
 
 // The answer set's rejected rules in program and rule order (instances of
 // one rule in the order the answer set lists them); rewritten is the

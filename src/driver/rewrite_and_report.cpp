@@ -109,8 +109,8 @@ void writeListings(const RewrittenProgram& rewritten) {
 void rewriteAndReport(KeptRules& kept, RewrittenProgram& rewritten) {
   if (!rewritten.model.updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
-    if (options.explain) keepRulesForExplanation(kept, rewritten.model);
     if (Outcome failure = rewriteUpdateSequence(rewriteSettings(), rewritten)) endRunWith(*failure);
+    if (options.explain) keepRulesForExplanation(kept, rewritten.model);
   }
   if (options.verbose) writeStatistics(rewritten);
   if (options.debug) writeListings(rewritten);

@@ -113,7 +113,7 @@ void acceptRule(Model& model, Rule rule, Diagnostics& diagnostics) {
     reportCountedError(diagnostics, "Can't handle disjunctive rules in update programs");
   } else {
     UpdateSequence& sequence = model.updateSequence;
-    sequence.programs[sequence.currentProgram].rules.push_back(std::move(rule));
+    appendRule(sequence.programs[sequence.currentProgram].rules, rule);
   }
 }
 

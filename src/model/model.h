@@ -10,11 +10,12 @@
 #include "model/generated_predicates.h"
 #include "model/name_table.h"
 #include "model/rule.h"
+#include "model/rule_store.h"
 #include "model/source_files.h"
 
 struct UpdateProgram {
   Term name;  // always the constant "evo"
-  std::vector<Rule> rules;
+  RuleStore rules;
 };
 
 struct UpdateSequence {

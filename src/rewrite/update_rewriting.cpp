@@ -19,9 +19,9 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
-                          const RewriteSettings& settings);
-void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned ruleNumber,
+void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
+                          unsigned programCount, const RewriteSettings& settings);
+void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings);
 }  // namespace
 
@@ -44,6 +44,9 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
     } else {
       rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings);
     }
+    // Only -explain reads a program's rules once they are rewritten: a
+    // large input's rules are not held beside their text.
+    if (!settings.explain) sequence.programs[level].rules = RuleStore{};
     if (settings.strict) addStrictnessRules(rewritten, level + 1, settings);
     if (rewritten.names.failure) return rewritten.names.failure;
   }
@@ -60,11 +63,12 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
 }
 
 namespace {
-void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
-                          const RewriteSettings& settings) {
+void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
+                          unsigned programCount, const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
-  for (std::size_t number = 0; number < program.rules.size() && !rewritten.names.failure; ++number) {
-    Rule& rule = program.rules[number];
+  RuleReader reader = readRulesFrom(program.rules);
+  Rule rule;
+  for (std::size_t number = 0; !rewritten.names.failure && readRule(reader, rule); ++number) {
     auto vars = ruleVariables(rule);
     if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, settings);
     addRewrittenRule(rewritten, rule, level, static_cast<unsigned>(number), vars, isLast, settings);
@@ -73,7 +77,7 @@ void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, u
 }  // namespace
 
 namespace {
-void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned ruleNumber,
+void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings) {
   const Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
@@ -109,8 +113,5 @@ void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, u
     }
     out += '.';
   });
-  // Nothing reads the update program's rules after the rewriting: a large
-  // input's rules are not held beside their text.
-  rule = Rule{};
 }
 }  // namespace

@@ -22,8 +22,11 @@ Outcome parseText(Model& model, std::string_view text, const InputSettings& sett
 }
 
 std::string programText(const Model& model, std::size_t program, Dialect dialect) {
+  std::vector<Rule> rules;
+  RuleReader reader = readRulesFrom(model.updateSequence.programs.at(program).rules);
+  for (Rule rule; readRule(reader, rule);) rules.push_back(rule);
   std::string text;
-  printRules(text, dialect, model, model.updateSequence.programs.at(program).rules, "\n");
+  printRules(text, dialect, model, rules, "\n");
   return text;
 }
 
