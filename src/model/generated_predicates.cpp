@@ -10,13 +10,16 @@ namespace {
 // no text of its own.
 struct Appending {
   std::string& out;
+  std::string_view negative = "-";
   void put(std::string_view piece) { out += piece; }
+  void putNegative() { out += negative; }
 };
 
 struct Comparing {
   std::string_view target;
   std::size_t at = 0;
   bool differs = false;
+  void putNegative() { put("-"); }
   void put(std::string_view piece) {
     if (!differs && target.substr(at, piece.size()) != piece) differs = true;
     at += piece.size();
@@ -50,23 +53,19 @@ void putLevelRule(Sink& sink, std::string_view prefix, unsigned level, unsigned 
 
 // The user's name or its complement, then "_P<level>" and the counter,
 // inside the quotes of a quoted name.
+// The complement of "-p" is "p".
 template <typename Sink>
-void putUpdateName(Sink& sink, int32_t user, bool complement, unsigned level, int32_t declash) {
-  std::string_view base = nameOf(predicates, user);
-  std::string_view sign;
-  if (complement && base.starts_with("-")) {
-    base.remove_prefix(1);
-  } else if (complement) {
-    sign = "-";
-  }
-  // With the sign, the name is quoted when what follows it is.
-  const bool quoted = sign.empty() ? isQuotedName(base) : base.size() >= 2 && base.front() == '"' && base.back() == '"';
-  sink.put(sign);
-  sink.put(quoted ? base.substr(0, base.size() - 1) : base);
+void putUpdateName(Sink& sink, const GeneratedPredicates& generated, int32_t user, bool complement, unsigned level,
+                   int32_t declash) {
+  const PredicateText& text = predicateText(generated.texts, user);
+  if (text.negative != complement) sink.putNegative();
+  std::string_view base = unsignedText(generated.texts, text);
+  if (text.quoted) base.remove_suffix(1);
+  sink.put(base);
   sink.put("_P");
   putNumber(sink, level);
   putDeclash(sink, declash);
-  if (quoted) sink.put("\"");
+  if (text.quoted) sink.put("\"");
 }
 
 template <typename Sink>
@@ -74,7 +73,7 @@ void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t 
   const GeneratedPredicate& record = generatedRecord(generated, predicate);
   switch (record.kind) {
     case GeneratedKind::Update:
-      putUpdateName(sink, record.base, record.complement, record.level, record.declash);
+      putUpdateName(sink, generated, record.base, record.complement, record.level, record.declash);
       return;
     case GeneratedKind::Rejection:
       putLevelRule(sink, "rej", record.level, record.rule);
@@ -125,19 +124,20 @@ int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& r
   return firstGeneratedIndex + static_cast<int32_t>(generated.count++);
 }
 
-void appendGeneratedName(std::string& out, const GeneratedPredicates& generated, int32_t predicate) {
-  Appending sink{out};
+void appendGeneratedName(std::string& out, const GeneratedPredicates& generated, int32_t predicate,
+                         std::string_view negative) {
+  Appending sink{out, negative};
   putGeneratedName(sink, generated, predicate);
 }
 
 void appendUpdateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
-                      bool complement, unsigned level) {
+                      bool complement, unsigned level, std::string_view negative) {
   if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
-    appendGeneratedName(out, generated, predicate);
+    appendGeneratedName(out, generated, predicate, negative);
     return;
   }
-  Appending sink{out};
-  putUpdateName(sink, user, complement, level, -1);
+  Appending sink{out, negative};
+  putUpdateName(sink, generated, user, complement, level, -1);
 }
 
 void appendRejectionName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/name_texts.h"
+
 inline constexpr int32_t firstGeneratedIndex = int32_t{1} << 30;
 
 inline bool isGeneratedIndex(int32_t predicate) { return predicate >= firstGeneratedIndex; }
@@ -43,6 +45,10 @@ struct GeneratedPredicates {
   // that did not (nearly all) are named from what the rewriting knows of
   // them, without reading their records.
   std::vector<bool> declashed;
+  // The texts of the user's names the generated ones are made of, and
+  // those of every name an atom is written with: a memo of the tables,
+  // filled while writing.
+  mutable NameTexts texts;
 };
 
 const GeneratedPredicate& generatedRecord(const GeneratedPredicates& generated, int32_t predicate);
@@ -50,14 +56,16 @@ std::size_t generatedCount(const GeneratedPredicates& generated);
 // Keeps record and gives its index.
 int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record);
 
-// The name, appended as the program file has it (tarn's dialect).
-void appendGeneratedName(std::string& out, const GeneratedPredicates& generated, int32_t predicate);
+// The name, appended as the program file has it; negative is how the
+// dialect writes the sign of classical negation ("-" or "NEG_").
+void appendGeneratedName(std::string& out, const GeneratedPredicates& generated, int32_t predicate,
+                         std::string_view negative = "-");
 // The name of predicate, the update predicate of the user's predicate (or
 // with complement, of its complement) at level, and of predicate, the
 // rejection predicate of level and rule: the same text, mostly without
 // reading the record.
 void appendUpdateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
-                      bool complement, unsigned level);
+                      bool complement, unsigned level, std::string_view negative = "-");
 void appendRejectionName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
                          unsigned rule);
 // Whether name is the generated predicate's, compared without rendering it.

@@ -12,14 +12,36 @@ void appendNumber(std::string& out, long long value) {
   out.append(digits, end);
 }
 
-void printTerm(std::string& out, const Term& term) {
+// The texts "X0" to "X255", made once: most rules have few variables.
+struct VariableTexts {
+  static constexpr int32_t count = 256;
+  char text[count][4] = {};
+  uint8_t size[count] = {};
+  constexpr VariableTexts() {
+    for (int32_t number = 0; number < count; ++number) {
+      char* at = text[number];
+      *at++ = 'X';
+      if (number >= 100) *at++ = static_cast<char>('0' + number / 100);
+      if (number >= 10) *at++ = static_cast<char>('0' + number / 10 % 10);
+      *at++ = static_cast<char>('0' + number % 10);
+      size[number] = static_cast<uint8_t>(at - text[number]);
+    }
+  }
+};
+constexpr VariableTexts variableTexts;
+
+void printTerm(std::string& out, NameTexts& texts, const Term& term) {
   switch (term.kind) {
     case TermKind::Variable:
-      out += 'X';
-      appendNumber(out, static_cast<uint32_t>(term.value));
+      if (term.value >= 0 && term.value < VariableTexts::count) {
+        out.append(variableTexts.text[term.value], variableTexts.size[term.value]);
+      } else {
+        out += 'X';
+        appendNumber(out, static_cast<uint32_t>(term.value));
+      }
       break;
     case TermKind::Constant:
-      out += nameOf(constants, term.value);
+      out += constantText(texts, term.value);
       break;
     case TermKind::Integer:
       appendNumber(out, term.value);
@@ -28,6 +50,8 @@ void printTerm(std::string& out, const Term& term) {
       break;
   }
 }
+
+std::string_view negativeSign(Dialect dialect) { return dialect == Dialect::Brook ? "NEG_" : "-"; }
 
 template <typename Element, typename Writer>
 void printEach(std::string& out, std::span<const Element> elements, std::string_view sep, Writer write) {
@@ -56,17 +80,32 @@ void printPredicateName(std::string& out, Dialect dialect, std::string_view name
 
 void printAtom(std::string& out, Dialect dialect, const GeneratedPredicates& generated, const Atom& atom) {
   if (isGeneratedIndex(atom.predicate)) {
-    const std::size_t start = out.size();
-    appendGeneratedName(out, generated, atom.predicate);
-    if (dialect == Dialect::Brook && out[start] == '-') out.replace(start, 1, "NEG_");
+    appendGeneratedName(out, generated, atom.predicate, negativeSign(dialect));
   } else {
-    printPredicateName(out, dialect, nameOf(predicates, atom.predicate));
+    const PredicateText& text = predicateText(generated.texts, atom.predicate);
+    if (text.negative) out += negativeSign(dialect);
+    out += unsignedText(generated.texts, text);
   }
-  if (atom.arguments && !atom.arguments->empty()) {
-    out += '(';
-    printTerms(out, *atom.arguments, ",");
-    out += ')';
-  }
+  printArguments(out, generated, atom.arguments);
+}
+
+void printArguments(std::string& out, const GeneratedPredicates& generated, const std::optional<TermList>& arguments) {
+  if (!arguments || arguments->empty()) return;
+  out += '(';
+  printTerms(out, generated, *arguments, ",");
+  out += ')';
+}
+
+void printUpdateAtom(std::string& out, Dialect dialect, const GeneratedPredicates& generated, int32_t predicate,
+                     int32_t user, bool complement, unsigned level, const std::optional<TermList>& arguments) {
+  appendUpdateName(out, generated, predicate, user, complement, level, negativeSign(dialect));
+  printArguments(out, generated, arguments);
+}
+
+void printRejectionAtom(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
+                        unsigned rule, const std::optional<TermList>& arguments) {
+  appendRejectionName(out, generated, predicate, level, rule);
+  printArguments(out, generated, arguments);
 }
 
 void printRule(std::string& out, Dialect dialect, const GeneratedPredicates& generated, const Rule& rule) {
@@ -85,8 +124,9 @@ void printConstraint(std::string& out, Dialect dialect, const GeneratedPredicate
   out += '.';
 }
 
-void printTerms(std::string& out, std::span<const Term> terms, std::string_view sep) {
-  printEach(out, terms, sep, [&out](const Term& term) { printTerm(out, term); });
+void printTerms(std::string& out, const GeneratedPredicates& generated, std::span<const Term> terms,
+                std::string_view sep) {
+  printEach(out, terms, sep, [&](const Term& term) { printTerm(out, generated.texts, term); });
 }
 
 void printAtoms(std::string& out, Dialect dialect, const GeneratedPredicates& generated, std::span<const Atom> atoms,

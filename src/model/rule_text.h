@@ -15,7 +15,8 @@
 
 enum class Dialect { Tarn, Brook };
 
-void printTerms(std::string& out, std::span<const Term> terms, std::string_view sep);
+void printTerms(std::string& out, const GeneratedPredicates& generated, std::span<const Term> terms,
+                std::string_view sep);
 void printLiterals(std::string& out, Dialect dialect, const GeneratedPredicates& generated,
                    std::span<const Literal> literals, std::string_view sep);
 void printLiterals(std::string& out, Dialect dialect, const GeneratedPredicates& generated, const Body& body,
@@ -39,15 +40,12 @@ void printConstraint(std::string& out, Dialect dialect, const GeneratedPredicate
 // A predicate name as the dialect writes it.
 void printPredicateName(std::string& out, Dialect dialect, std::string_view name);
 
-// An atom whose predicate name writeName appends (as tarn writes it).
-template <typename WriteName>
-void printAtomWith(std::string& out, Dialect dialect, WriteName writeName, const std::optional<TermList>& arguments) {
-  const std::size_t start = out.size();
-  writeName(out);
-  if (dialect == Dialect::Brook && out.size() > start && out[start] == '-') out.replace(start, 1, "NEG_");
-  if (arguments && !arguments->empty()) {
-    out += '(';
-    printTerms(out, *arguments, ",");
-    out += ')';
-  }
-}
+// "(t1,...,tk)", nothing for no arguments.
+void printArguments(std::string& out, const GeneratedPredicates& generated, const std::optional<TermList>& arguments);
+// The atoms of the update predicate made for the user's predicate (for its
+// complement with complement) at level, and of the rejection predicate of
+// level and rule, named from what the rewriting knows of them.
+void printUpdateAtom(std::string& out, Dialect dialect, const GeneratedPredicates& generated, int32_t predicate,
+                     int32_t user, bool complement, unsigned level, const std::optional<TermList>& arguments);
+void printRejectionAtom(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
+                        unsigned rule, const std::optional<TermList>& arguments);

@@ -82,13 +82,28 @@ bool looksGenerated(std::string_view name) {
   return false;
 }
 
+// Looks at the entries the predicate table got since the last time: its
+// lookalikes and the pairs of complementary names. Each entry is looked at
+// once, so an update predicate costs no look-up of its complement's name.
+void lookAtNewEntries(GeneratedNames& names) {
+  for (; names.entriesLookedAt < count(predicates); ++names.entriesLookedAt) {
+    const int32_t at = names.entriesLookedAt;
+    const std::string& entry = nameOf(predicates, at);
+    if (looksGenerated(entry)) intern(names.lookalikes, entry);
+    names.complements.push_back(-1);
+    // The later entry of a pair links both.
+    std::optional<int32_t> other = find(predicates, complementName(entry));
+    if (other && *other < at) {
+      names.complements[static_cast<std::size_t>(at)] = *other;
+      names.complements[static_cast<std::size_t>(*other)] = at;
+    }
+  }
+}
+
 // Whether name is in the predicate table, asked of its lookalikes only.
 bool inPredicateTable(std::string_view name) {
   GeneratedNames& names = generatedNames;
-  for (; names.entriesLookedAt < count(predicates); ++names.entriesLookedAt) {
-    const std::string& entry = nameOf(predicates, names.entriesLookedAt);
-    if (looksGenerated(entry)) intern(names.lookalikes, entry);
-  }
+  lookAtNewEntries(names);
   return count(names.lookalikes) != 0 && find(names.lookalikes, name).has_value();
 }
 
@@ -108,15 +123,30 @@ bool takenOutside(NameFamily family, const std::string& name, MadeAs madeAs) {
   return other && !sameFamily(familyOf(*other), family);
 }
 
-// De-clashes stem within the family of record and makes the predicate; a
-// name already made in the family is always accepted. The counter of the
-// suffix the name got is kept in the record. madeAs(name) gives the
-// generated predicate that has name, if any, and complementMadeAs the same
-// for a name's complement wherever the answer matters (the other family's).
-template <typename MadeAs, typename ComplementMadeAs>
-int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText, MadeAs madeAs,
+// Whether the predicate table has a name that looks like a generated one.
+// Without one, no name is in a new generated name's way: the user's names
+// never have a generated name's form, and generated names made of other
+// pieces differ (an update name ends in "_P<level>", the others begin with
+// their prefix and end in a number of their own), so every name keeps its
+// stem and asking for one already made is answered by its list.
+bool hasLookalikes() {
+  GeneratedNames& names = generatedNames;
+  lookAtNewEntries(names);
+  return count(names.lookalikes) != 0;
+}
+
+// De-clashes the name stem() gives within the family of record and makes
+// the predicate; a name already made in the family is always accepted. The
+// counter of the suffix the name got is kept in the record. madeAs(name)
+// gives the generated predicate that has name, if any, and complementMadeAs
+// the same for a name's complement wherever the answer matters (the other
+// family's).
+template <typename Stem, typename MadeAs, typename ComplementMadeAs>
+int32_t makeGenerated(GeneratedPredicate record, Stem stemOf, std::string_view errorText, MadeAs madeAs,
                       ComplementMadeAs complementMadeAs) {
+  if (!hasLookalikes()) return addGenerated(generatedPredicates, record);
   const NameFamily family = familyOfKind(record.kind);
+  const std::string stem = stemOf();
   std::string name = stem;
   for (unsigned long counter = 0;; ++counter) {
     std::optional<int32_t> made = madeAs(name);
@@ -133,8 +163,9 @@ int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::s
   return addGenerated(generatedPredicates, record);
 }
 
-int32_t makeGenerated(GeneratedPredicate record, const std::string& stem, std::string_view errorText) {
-  return makeGenerated(record, stem, errorText, findGenerated, findGenerated);
+template <typename Stem>
+int32_t makeGenerated(GeneratedPredicate record, Stem stemOf, std::string_view errorText) {
+  return makeGenerated(record, stemOf, errorText, findGenerated, findGenerated);
 }
 
 GeneratedPredicate recordOf(GeneratedKind kind, int32_t arity, unsigned level = 0, unsigned rule = 0) {
@@ -180,7 +211,7 @@ int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, in
     if (arityOf(predicates, predicate) != arity) failRewriting(internalError("Error storing update predicate."));
     return known;
   }
-  const std::string& name = nameOf(predicates, predicate);
+  std::string_view name = nameOf(predicates, predicate);
   GeneratedPredicate record = recordOf(GeneratedKind::Update, arity, level);
   record.complement = complement;
   record.base = predicate;
@@ -189,14 +220,23 @@ int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, in
   // (-p's own for p's complement, and the reverse) or to a minimality
   // name; its complement only to the opposite pair, which is of the same
   // family and never in the way, or to a minimality name.
-  std::optional<int32_t> partner = find(predicates, complementName(name));
-  const int32_t alias = partner ? updateAt(names, updateKey(*partner, !complement), level) : -1;
+  lookAtNewEntries(names);
+  const int32_t partner = names.complements[static_cast<std::size_t>(predicate)];
+  const int32_t alias = partner >= 0 ? updateAt(names, updateKey(partner, !complement), level) : -1;
   auto madeAs = [alias](std::string_view candidate) {
     if (auto made = ifNamed(alias, candidate)) return made;
     return findOther(candidate);
   };
-  int32_t made = makeGenerated(record, levelName(complement ? complementName(name) : name, level),
-                               "Error storing update predicate.", madeAs, findOther);
+  int32_t made = alias;
+  if (alias >= 0 && !hasLookalikes()) {
+    // Both kept their stems, so they are named alike.
+    if (predicateArity(generatedPredicates, alias) != arity) {
+      failRewriting(internalError("Error storing update predicate."));
+    }
+  } else {
+    made = makeGenerated(record, [&] { return levelName(complement ? complementName(name) : name, level); },
+                         "Error storing update predicate.", madeAs, findOther);
+  }
   storeUpdate(names, key, level, made);
   return made;
 }
@@ -207,7 +247,8 @@ int32_t levelRulePredicate(std::vector<std::vector<int32_t>>& list, GeneratedKin
                            unsigned level, unsigned rule, int32_t arity, std::string_view errorText) {
   int32_t known = entryAt(list, level, rule);
   if (known >= 0) return known;
-  int32_t made = makeGenerated(recordOf(kind, arity, level, rule), levelRuleName(prefix, level, rule), errorText);
+  int32_t made =
+      makeGenerated(recordOf(kind, arity, level, rule), [&] { return levelRuleName(prefix, level, rule); }, errorText);
   store(list, level, rule, made);
   return made;
 }
@@ -234,7 +275,7 @@ int32_t minimalityRejectionOf(int32_t rejection, int32_t arity) {
   if (known >= 0) return known;
   GeneratedPredicate record = recordOf(GeneratedKind::MinimalityRejection, arity);
   record.base = rejection;
-  int32_t made = makeGenerated(record, levelRuleName("mrej", level, rule, facts->declash),
+  int32_t made = makeGenerated(record, [&] { return levelRuleName("mrej", level, rule, facts->declash); },
                                "Error storing minimality predicate.");
   store(names.minimalityRejections, level, rule, made);
   return made;
@@ -243,14 +284,17 @@ int32_t minimalityRejectionOf(int32_t rejection, int32_t arity) {
 int32_t truthPredicate() {
   GeneratedNames& names = generatedNames;
   if (names.truth < 0) {
-    names.truth = makeGenerated(recordOf(GeneratedKind::Truth, 0), "is_true", "Error storing truth atom.");
+    names.truth = makeGenerated(recordOf(GeneratedKind::Truth, 0), [] { return std::string("is_true"); },
+                                "Error storing truth atom.");
   }
   return names.truth;
 }
 
 int32_t okPredicateOf() {
   GeneratedNames& names = generatedNames;
-  if (names.ok < 0) names.ok = makeGenerated(recordOf(GeneratedKind::Ok, 0), "ok", "Error storing ok atom.");
+  if (names.ok < 0) {
+    names.ok = makeGenerated(recordOf(GeneratedKind::Ok, 0), [] { return std::string("ok"); }, "Error storing ok atom.");
+  }
   return names.ok;
 }
 
@@ -259,7 +303,8 @@ int32_t okLevelPredicate(unsigned level) {
   int32_t known = entryAt(names.okLevels, level);
   if (known >= 0) return known;
   int32_t made =
-      makeGenerated(recordOf(GeneratedKind::OkLevel, 0, level), levelName("ok", level), "Error storing ok predicate.");
+      makeGenerated(recordOf(GeneratedKind::OkLevel, 0, level), [level] { return levelName("ok", level); },
+                    "Error storing ok predicate.");
   store(names.okLevels, level, made);
   return made;
 }
@@ -268,7 +313,7 @@ int32_t equalityPredicateOf(unsigned a, unsigned b) {
   GeneratedNames& names = generatedNames;
   auto known = names.equalities.find({a, b});
   if (known != names.equalities.end()) return known->second;
-  int32_t made = makeGenerated(recordOf(GeneratedKind::Equality, 0, a, b), levelRuleName("eq", a, b),
+  int32_t made = makeGenerated(recordOf(GeneratedKind::Equality, 0, a, b), [a, b] { return levelRuleName("eq", a, b); },
                                "Error storing equality predicate.");
   names.equalities.emplace(std::pair{a, b}, made);
   return made;

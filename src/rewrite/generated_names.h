@@ -52,6 +52,10 @@ struct GeneratedNames {
   // complement of one: a new name is checked against these few instead of
   // the whole table. Entries are looked at once, as they come.
   ConstantTable lookalikes;
+  // By entry of the predicate table: the entry whose name is its
+  // complement's, -1 for none; the update predicates of p and of the
+  // complement of -p are one.
+  std::vector<int32_t> complements;
   int32_t entriesLookedAt = 0;
   // The first failure of making a name, in the rewriting or in a
   // candidate's rules: the rewriting stops at it and the run must end.

@@ -57,12 +57,7 @@ void printSide(std::string& out, Dialect dialect, const Side& side, const std::o
     printAtom(out, dialect, generatedPredicates, makeAtom(side.predicate, vars));
     return;
   }
-  printAtomWith(
-      out, dialect,
-      [&side](std::string& name) {
-        appendUpdateName(name, generatedPredicates, side.predicate, side.user, side.complement, side.level);
-      },
-      vars);
+  printUpdateAtom(out, dialect, generatedPredicates, side.predicate, side.user, side.complement, side.level, vars);
 }
 
 void addSidesRule(RewrittenProgram& rewritten, const Side& head, const Side& body, const std::optional<TermList>& vars,

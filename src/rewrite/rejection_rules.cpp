@@ -29,21 +29,14 @@ void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned le
   const std::size_t firstNegative = rule.body ? rule.body->firstNegative : 0;
   const Dialect dialect = settings.dialect;
   addElement(rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& out) {
-    printAtomWith(
-        out, dialect,
-        [&](std::string& name) { appendRejectionName(name, generatedPredicates, rejectionIndex, level, ruleNumber); },
-        vars);
+    printRejectionAtom(out, generatedPredicates, rejectionIndex, level, ruleNumber, vars);
     out += " :- ";
     for (std::size_t at = 0; at < firstNegative; ++at) {
       printLiteral(out, dialect, generatedPredicates, literals[at]);
       out += ", ";
     }
-    printAtomWith(
-        out, dialect,
-        [&](std::string& name) {
-          appendUpdateName(name, generatedPredicates, complementIndex, head.predicate, true, level + 1);
-        },
-        head.arguments);
+    printUpdateAtom(out, dialect, generatedPredicates, complementIndex, head.predicate, true, level + 1,
+                    head.arguments);
     for (std::size_t at = firstNegative; at < literals.size(); ++at) {
       out += ", ";
       printLiteral(out, dialect, generatedPredicates, literals[at]);

@@ -88,10 +88,7 @@ void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, u
       rejected ? rejectionPredicateOf(level, ruleNumber, static_cast<int32_t>(vars ? vars->size() : 0)) : 0;
   const Dialect dialect = settings.dialect;
   addElement(rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& out) {
-    printAtomWith(
-        out, dialect,
-        [&](std::string& name) { appendUpdateName(name, generatedPredicates, update, user, false, level); },
-        head.arguments);
+    printUpdateAtom(out, dialect, generatedPredicates, update, user, false, level, head.arguments);
     for (std::size_t more = 1; more < rule.head->size(); ++more) {
       out += " v ";
       printAtom(out, dialect, generatedPredicates, (*rule.head)[more]);
@@ -102,10 +99,7 @@ void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, u
     if (rejected) {
       if (truth || (rule.body && !rule.body->literals.empty())) out += ", ";
       out += dialect == Dialect::Brook ? "~" : "not ";
-      printAtomWith(
-          out, dialect,
-          [&](std::string& name) { appendRejectionName(name, generatedPredicates, rejection, level, ruleNumber); },
-          vars);
+      printRejectionAtom(out, generatedPredicates, rejection, level, ruleNumber, vars);
     }
     out += '.';
   });

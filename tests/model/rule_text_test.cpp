@@ -59,13 +59,14 @@ TEST(RuleText, DisjunctiveHeadsEmptyBodiesAndHeadlessRules) {
 TEST(RuleText, SeparatorGoesBeforeEveryElementButTheFirst) {
   resetProcessState();
   std::string text;
-  printTerms(text, std::vector<Term>{Term{}, Term{TermKind::Integer, 0}, Term{}, Term{TermKind::Variable, 12}}, ";");
+  printTerms(text, GeneratedPredicates{},
+             std::vector<Term>{Term{}, Term{TermKind::Integer, 0}, Term{}, Term{TermKind::Variable, 12}}, ";");
   EXPECT_EQ(text, ";0;;X12");
   text.clear();
-  printTerms(text, std::vector<Term>{}, ";");
+  printTerms(text, GeneratedPredicates{}, std::vector<Term>{}, ";");
   EXPECT_EQ(text, "");
   text.clear();
-  printTerms(text, std::vector<Term>{Term{TermKind::Integer, -7}}, ";");
+  printTerms(text, GeneratedPredicates{}, std::vector<Term>{Term{TermKind::Integer, -7}}, ";");
   EXPECT_EQ(text, "-7");
 }
 

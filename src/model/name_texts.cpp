@@ -1,0 +1,25 @@
+#include "model/name_texts.h"
+
+#include "model/model.h"
+
+void extendPredicateTexts(NameTexts& texts) {
+  for (auto at = static_cast<int32_t>(texts.predicates.size()); at < count(predicates); ++at) {
+    std::string_view name = nameOf(predicates, at);
+    PredicateText text;
+    text.negative = name.starts_with("-");
+    if (text.negative) name.remove_prefix(1);
+    text.quoted = name.size() >= 2 && name.front() == '"' && name.back() == '"';
+    text.offset = texts.predicateBytes.size();
+    text.size = static_cast<uint32_t>(name.size());
+    texts.predicateBytes += name;
+    texts.predicates.push_back(text);
+  }
+}
+
+void extendConstantTexts(NameTexts& texts) {
+  for (auto at = static_cast<int32_t>(texts.constants.size()); at < count(constants); ++at) {
+    std::string_view name = nameOf(constants, at);
+    texts.constants.push_back(ConstantText{texts.constantBytes.size(), static_cast<uint32_t>(name.size())});
+    texts.constantBytes += name;
+  }
+}
