@@ -9,9 +9,13 @@ void extendPredicateTexts(NameTexts& texts) {
     text.negative = name.starts_with("-");
     if (text.negative) name.remove_prefix(1);
     text.quoted = name.size() >= 2 && name.front() == '"' && name.back() == '"';
-    text.offset = texts.predicateBytes.size();
     text.size = static_cast<uint32_t>(name.size());
-    texts.predicateBytes += name;
+    if (text.size <= PredicateText::inlineSize) {
+      name.copy(text.inlineText, name.size());
+    } else {
+      text.offset = texts.predicateBytes.size();
+      texts.predicateBytes += name;
+    }
     texts.predicates.push_back(text);
   }
 }

@@ -11,13 +11,17 @@
 
 // A predicate's name without its sign of classical negation ("-"), and
 // whether it had one; quoted when that text is a quoted name, which takes
-// the suffixes of its generated names inside the quotes.
+// the suffixes of its generated names inside the quotes. A short text is
+// kept in the entry itself, so writing the name reads one place.
 struct PredicateText {
-  uint64_t offset = 0;
+  static constexpr uint32_t inlineSize = 14;
   uint32_t size = 0;
   bool negative = false;
   bool quoted = false;
+  char inlineText[inlineSize] = {};
+  uint64_t offset = 0;  // in predicateBytes, for a longer text
 };
+static_assert(sizeof(PredicateText) == 32, "two entries share a cache line");
 
 struct ConstantText {
   uint64_t offset = 0;
@@ -45,6 +49,7 @@ inline const PredicateText& predicateText(NameTexts& texts, int32_t predicate) {
 // The unsigned text of a predicate's name; valid until the next call that
 // may extend the store.
 inline std::string_view unsignedText(const NameTexts& texts, const PredicateText& text) {
+  if (text.size <= PredicateText::inlineSize) return std::string_view(text.inlineText, text.size);
   return std::string_view(texts.predicateBytes.data() + text.offset, text.size);
 }
 

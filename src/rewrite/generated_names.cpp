@@ -241,6 +241,29 @@ int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, in
   return made;
 }
 
+void prefetchRewriting(const Rule& rule, unsigned level) {
+  const GeneratedNames& names = generatedNames;
+  const NameTexts& texts = generatedPredicates.texts;
+  auto prefetchText = [&texts](int32_t predicate) {
+    if (!isGeneratedIndex(predicate) && static_cast<std::size_t>(predicate) < texts.predicates.size()) {
+      __builtin_prefetch(&texts.predicates[static_cast<std::size_t>(predicate)]);
+    }
+  };
+  if (rule.head && !rule.head->empty()) {
+    const int32_t head = rule.head->front().predicate;
+    prefetchText(head);
+    if (head < count(predicates)) __builtin_prefetch(&predicates.facts[static_cast<std::size_t>(head)]);
+    const std::size_t at = updateKey(head, false) * names.levelStride + level;
+    if (at + names.levelStride + 1 < names.updates.size()) {
+      __builtin_prefetch(&names.updates[at]);
+      __builtin_prefetch(&names.updates[at + names.levelStride + 1]);
+    }
+  }
+  if (rule.body) {
+    for (const Literal& literal : rule.body->literals) prefetchText(literal.atom.predicate);
+  }
+}
+
 namespace {
 // A predicate made of a level and a rule number, kept in list by both.
 int32_t levelRulePredicate(std::vector<std::vector<int32_t>>& list, GeneratedKind kind, std::string_view prefix,
@@ -293,7 +316,8 @@ int32_t truthPredicate() {
 int32_t okPredicateOf() {
   GeneratedNames& names = generatedNames;
   if (names.ok < 0) {
-    names.ok = makeGenerated(recordOf(GeneratedKind::Ok, 0), [] { return std::string("ok"); }, "Error storing ok atom.");
+    names.ok =
+        makeGenerated(recordOf(GeneratedKind::Ok, 0), [] { return std::string("ok"); }, "Error storing ok atom.");
   }
   return names.ok;
 }

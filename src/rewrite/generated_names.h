@@ -91,6 +91,11 @@ int32_t okPredicateOf();
 int32_t okLevelPredicate(unsigned level);
 int32_t equalityPredicateOf(unsigned a, unsigned b);
 
+// Asks the processor for what rewriting rule at level reads first: the
+// update predicates of its head and the texts of its atoms' names. Asked a
+// few rules ahead, those reads find their data in the cache.
+void prefetchRewriting(const Rule& rule, unsigned level);
+
 // The same by name; a base name that is no predicate yet is entered as the
 // user's.
 std::string updatePredicate(std::string_view name, unsigned level, int32_t arity);

@@ -62,7 +62,9 @@ namespace {
 void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
                           const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
+  constexpr std::size_t ahead = 6;
   for (std::size_t number = 0; number < program.rules.size() && !generatedNames.failure; ++number) {
+    if (number + ahead < program.rules.size()) prefetchRewriting(program.rules[number + ahead], level);
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
     if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, settings);
