@@ -15,6 +15,13 @@ struct Appending {
   void putNegative() { out += negative; }
 };
 
+struct Writing {
+  TextWriter& out;
+  std::string_view negative = "-";
+  void put(std::string_view piece) { out.put(piece); }
+  void putNegative() { out.put(negative); }
+};
+
 struct Comparing {
   std::string_view target;
   std::size_t at = 0;
@@ -124,30 +131,65 @@ int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& r
   return firstGeneratedIndex + static_cast<int32_t>(generated.count++);
 }
 
+namespace {
+template <typename Out, typename Sink>
+void appendGenerated(Out& out, const GeneratedPredicates& generated, int32_t predicate, std::string_view negative) {
+  Sink sink{out, negative};
+  putGeneratedName(sink, generated, predicate);
+}
+
+// Names that got no counter are named from the pieces given.
+template <typename Out, typename Sink>
+void appendUpdate(Out& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user, bool complement,
+                  unsigned level, std::string_view negative) {
+  Sink sink{out, negative};
+  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+    putGeneratedName(sink, generated, predicate);
+  } else {
+    putUpdateName(sink, generated, user, complement, level, -1);
+  }
+}
+
+template <typename Out, typename Sink>
+void appendRejection(Out& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
+                     unsigned rule) {
+  Sink sink{out};
+  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+    putGeneratedName(sink, generated, predicate);
+  } else {
+    putLevelRule(sink, "rej", level, rule);
+  }
+}
+}  // namespace
+
 void appendGeneratedName(std::string& out, const GeneratedPredicates& generated, int32_t predicate,
                          std::string_view negative) {
-  Appending sink{out, negative};
-  putGeneratedName(sink, generated, predicate);
+  appendGenerated<std::string, Appending>(out, generated, predicate, negative);
+}
+
+void appendGeneratedName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate,
+                         std::string_view negative) {
+  appendGenerated<TextWriter, Writing>(out, generated, predicate, negative);
 }
 
 void appendUpdateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
                       bool complement, unsigned level, std::string_view negative) {
-  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
-    appendGeneratedName(out, generated, predicate, negative);
-    return;
-  }
-  Appending sink{out, negative};
-  putUpdateName(sink, generated, user, complement, level, -1);
+  appendUpdate<std::string, Appending>(out, generated, predicate, user, complement, level, negative);
+}
+
+void appendUpdateName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
+                      bool complement, unsigned level, std::string_view negative) {
+  appendUpdate<TextWriter, Writing>(out, generated, predicate, user, complement, level, negative);
 }
 
 void appendRejectionName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
                          unsigned rule) {
-  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
-    appendGeneratedName(out, generated, predicate);
-    return;
-  }
-  Appending sink{out};
-  putLevelRule(sink, "rej", level, rule);
+  appendRejection<std::string, Appending>(out, generated, predicate, level, rule);
+}
+
+void appendRejectionName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
+                         unsigned rule) {
+  appendRejection<TextWriter, Writing>(out, generated, predicate, level, rule);
 }
 
 bool hasGeneratedName(const GeneratedPredicates& generated, int32_t predicate, std::string_view name) {

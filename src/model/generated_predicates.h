@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/name_texts.h"
+#include "model/text_writer.h"
 
 inline constexpr int32_t firstGeneratedIndex = int32_t{1} << 30;
 
@@ -67,6 +68,13 @@ void appendGeneratedName(std::string& out, const GeneratedPredicates& generated,
 void appendUpdateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
                       bool complement, unsigned level, std::string_view negative = "-");
 void appendRejectionName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
+                         unsigned rule);
+// The same through a writer.
+void appendGeneratedName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate,
+                         std::string_view negative = "-");
+void appendUpdateName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
+                      bool complement, unsigned level, std::string_view negative = "-");
+void appendRejectionName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
                          unsigned rule);
 // Whether name is the generated predicate's, compared without rendering it.
 bool hasGeneratedName(const GeneratedPredicates& generated, int32_t predicate, std::string_view name);

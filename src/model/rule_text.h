@@ -12,6 +12,7 @@
 #include "model/generated_predicates.h"
 #include "model/name_table.h"
 #include "model/rule.h"
+#include "model/text_writer.h"
 
 enum class Dialect { Tarn, Brook };
 
@@ -40,12 +41,18 @@ void printConstraint(std::string& out, Dialect dialect, const GeneratedPredicate
 // A predicate name as the dialect writes it.
 void printPredicateName(std::string& out, Dialect dialect, std::string_view name);
 
+// The same through a writer, for rules written piece by piece: while it
+// lives, nothing else appends to its string.
+void printAtom(TextWriter& out, Dialect dialect, const GeneratedPredicates& generated, const Atom& atom);
+void printLiteral(TextWriter& out, Dialect dialect, const GeneratedPredicates& generated, const Literal& literal);
+void printLiterals(TextWriter& out, Dialect dialect, const GeneratedPredicates& generated,
+                   std::span<const Literal> literals, std::string_view sep);
 // "(t1,...,tk)", nothing for no arguments.
-void printArguments(std::string& out, const GeneratedPredicates& generated, const std::optional<TermList>& arguments);
+void printArguments(TextWriter& out, const GeneratedPredicates& generated, const std::optional<TermList>& arguments);
 // The atoms of the update predicate made for the user's predicate (for its
 // complement with complement) at level, and of the rejection predicate of
 // level and rule, named from what the rewriting knows of them.
-void printUpdateAtom(std::string& out, Dialect dialect, const GeneratedPredicates& generated, int32_t predicate,
+void printUpdateAtom(TextWriter& out, Dialect dialect, const GeneratedPredicates& generated, int32_t predicate,
                      int32_t user, bool complement, unsigned level, const std::optional<TermList>& arguments);
-void printRejectionAtom(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
+void printRejectionAtom(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
                         unsigned rule, const std::optional<TermList>& arguments);

@@ -211,7 +211,6 @@ int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, in
     if (arityOf(predicates, predicate) != arity) failRewriting(internalError("Error storing update predicate."));
     return known;
   }
-  std::string_view name = nameOf(predicates, predicate);
   GeneratedPredicate record = recordOf(GeneratedKind::Update, arity, level);
   record.complement = complement;
   record.base = predicate;
@@ -234,8 +233,11 @@ int32_t updatePredicateOf(int32_t predicate, bool complement, unsigned level, in
       failRewriting(internalError("Error storing update predicate."));
     }
   } else {
-    made = makeGenerated(record, [&] { return levelName(complement ? complementName(name) : name, level); },
-                         "Error storing update predicate.", madeAs, findOther);
+    auto stem = [&] {
+      std::string_view name = nameOf(predicates, predicate);
+      return levelName(complement ? complementName(name) : name, level);
+    };
+    made = makeGenerated(record, stem, "Error storing update predicate.", madeAs, findOther);
   }
   storeUpdate(names, key, level, made);
   return made;

@@ -52,7 +52,7 @@ struct Side {
   unsigned level = 0;
 };
 
-void printSide(std::string& out, Dialect dialect, const Side& side, const std::optional<TermList>& vars) {
+void printSide(TextWriter& out, Dialect dialect, const Side& side, const std::optional<TermList>& vars) {
   if (!isGeneratedIndex(side.predicate)) {
     printAtom(out, dialect, generatedPredicates, makeAtom(side.predicate, vars));
     return;
@@ -63,11 +63,12 @@ void printSide(std::string& out, Dialect dialect, const Side& side, const std::o
 void addSidesRule(RewrittenProgram& rewritten, const Side& head, const Side& body, const std::optional<TermList>& vars,
                   const RewriteSettings& settings) {
   const Dialect dialect = settings.dialect;
-  addElement(rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
+  addElement(rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& chunk) {
+    TextWriter out(chunk);
     printSide(out, dialect, head, vars);
-    out += " :- ";
+    out.put(" :- ");
     printSide(out, dialect, body, vars);
-    out += '.';
+    out.put('.');
   });
 }
 
@@ -97,10 +98,11 @@ void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigne
 void addPropagationRule(RewrittenProgram& rewritten, const Atom& head, const Atom& body,
                         const RewriteSettings& settings) {
   const Dialect dialect = settings.dialect;
-  addElement(rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
+  addElement(rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& chunk) {
+    TextWriter out(chunk);
     printAtom(out, dialect, generatedPredicates, head);
-    out += " :- ";
+    out.put(" :- ");
     printAtom(out, dialect, generatedPredicates, body);
-    out += '.';
+    out.put('.');
   });
 }

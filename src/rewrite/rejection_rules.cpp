@@ -28,20 +28,21 @@ void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned le
       rule.body ? std::span<const Literal>(rule.body->literals) : std::span<const Literal>();
   const std::size_t firstNegative = rule.body ? rule.body->firstNegative : 0;
   const Dialect dialect = settings.dialect;
-  addElement(rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& out) {
+  addElement(rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& chunk) {
+    TextWriter out(chunk);
     printRejectionAtom(out, generatedPredicates, rejectionIndex, level, ruleNumber, vars);
-    out += " :- ";
+    out.put(" :- ");
     for (std::size_t at = 0; at < firstNegative; ++at) {
       printLiteral(out, dialect, generatedPredicates, literals[at]);
-      out += ", ";
+      out.put(", ");
     }
     printUpdateAtom(out, dialect, generatedPredicates, complementIndex, head.predicate, true, level + 1,
                     head.arguments);
     for (std::size_t at = firstNegative; at < literals.size(); ++at) {
-      out += ", ";
+      out.put(", ");
       printLiteral(out, dialect, generatedPredicates, literals[at]);
     }
-    out += '.';
+    out.put('.');
   });
 
   if (testsMinimality(settings)) addRejectionConstraint(rewritten, rejectionIndex, level + 1, arity, settings);

@@ -89,21 +89,22 @@ void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, u
   const int32_t rejection =
       rejected ? rejectionPredicateOf(level, ruleNumber, static_cast<int32_t>(vars ? vars->size() : 0)) : 0;
   const Dialect dialect = settings.dialect;
-  addElement(rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& out) {
+  addElement(rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& chunk) {
+    TextWriter out(chunk);
     printUpdateAtom(out, dialect, generatedPredicates, update, user, false, level, head.arguments);
     for (std::size_t more = 1; more < rule.head->size(); ++more) {
-      out += " v ";
+      out.put(" v ");
       printAtom(out, dialect, generatedPredicates, (*rule.head)[more]);
     }
-    out += " :- ";
+    out.put(" :- ");
     if (truth) printAtom(out, dialect, generatedPredicates, makeAtom(truthAtom));
-    if (rule.body) printLiterals(out, dialect, generatedPredicates, *rule.body, ", ");
+    if (rule.body) printLiterals(out, dialect, generatedPredicates, rule.body->literals, ", ");
     if (rejected) {
-      if (truth || (rule.body && !rule.body->literals.empty())) out += ", ";
-      out += dialect == Dialect::Brook ? "~" : "not ";
+      if (truth || (rule.body && !rule.body->literals.empty())) out.put(", ");
+      out.put(dialect == Dialect::Brook ? "~" : "not ");
       printRejectionAtom(out, generatedPredicates, rejection, level, ruleNumber, vars);
     }
-    out += '.';
+    out.put('.');
   });
   // Nothing reads the update program's rules after the rewriting: a large
   // input's rules are not held beside their text.

@@ -84,3 +84,31 @@ TEST(RuleText, NamesInNameOrderPerDialect) {
   EXPECT_EQ(text, "");
 }
 }  // namespace
+
+namespace {
+// Names are written from a store of their texts that follows the tables as
+// they grow; one record writes before and after the growth.
+TEST(RuleText, NamesEnteredAfterWritingBeganAreWrittenToo) {
+  resetProcessState();
+  GeneratedPredicates generated;
+  int32_t p = enterPredicate("p", 1, PredicateKind::Undetermined);
+  int32_t a = intern(constants, "a");
+  std::string text;
+  printAtom(text, Dialect::Tarn, generated, Atom{p, TermList{Term{TermKind::Constant, a}}});
+  EXPECT_EQ(text, "p(a)");
+  const std::string longName(300, 'q');
+  const std::string longConstant = "\"" + std::string(500, 'c') + "\"";
+  int32_t negative = enterPredicate("-" + longName, 2, PredicateKind::Undetermined);
+  int32_t quoted = enterPredicate("-\"odd name\"", 0, PredicateKind::Undetermined);
+  int32_t c = intern(constants, longConstant);
+  Atom atom{negative, TermList{Term{TermKind::Constant, c}, Term{TermKind::Variable, 300}}};
+  for (Dialect dialect : {Dialect::Tarn, Dialect::Brook}) {
+    text = "before ";
+    printAtom(text, dialect, generated, atom);
+    text += ' ';
+    printAtom(text, dialect, generated, Atom{quoted, std::nullopt});
+    const std::string sign = dialect == Dialect::Brook ? "NEG_" : "-";
+    EXPECT_EQ(text, "before " + sign + longName + "(" + longConstant + ",X300) " + sign + "\"odd name\"");
+  }
+}
+}  // namespace

@@ -50,6 +50,27 @@ TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
   EXPECT_EQ(okPredicate(2), "ok_P2");
 }
 
+// While no name of the table looks generated, names keep their stems; a
+// lookalike entered later is in the way of the names made after it, and
+// p's update predicates are -p's complement's however late -p comes.
+TEST(GeneratedNames, LookalikesAndComplementsEnteredLaterAreSeen) {
+  resetProcessState();
+  int32_t p = enterPredicate("p", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(rejectionPredicate(0, 1, 0), "rej_P0_R1");
+  int32_t made = updatePredicateOf(p, false, 1, 0);
+  int32_t negative = enterPredicate("-p", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(updatePredicateOf(negative, true, 1, 0), made);
+  EXPECT_EQ(updatePredicateOf(negative, false, 1, 0), updatePredicateOf(p, true, 1, 0));
+  EXPECT_EQ(predicateName(generatedPredicates, made), "p_P1");
+  for (const char* name : {"rej_P0_R2", "-p_P2"}) enterPredicate(name, 0, PredicateKind::Undetermined);
+  EXPECT_EQ(rejectionPredicate(0, 2, 0), "rej_P0_R2_0");
+  EXPECT_EQ(rejectionPredicate(0, 1, 0), "rej_P0_R1");
+  EXPECT_EQ(updatePredicate("p", 2, 0), "p_P2_0");
+  EXPECT_EQ(updatePredicate("-p", 2, 0), "-p_P2_0");
+  EXPECT_EQ(updatePredicateOf(negative, true, 2, 0), updatePredicateOf(p, false, 2, 0));
+  EXPECT_EQ(updatePredicate("p", 1, 0), "p_P1");
+}
+
 // A generated name is new in both polarities, and a name and its complement
 // get the same suffix whichever is asked for first.
 struct PolarityCase {
