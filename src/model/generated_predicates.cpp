@@ -1,5 +1,6 @@
 #include "model/generated_predicates.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "model/model.h"
@@ -80,7 +81,7 @@ void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t 
   const GeneratedPredicate& record = generatedRecord(generated, predicate);
   switch (record.kind) {
     case GeneratedKind::Update:
-      putUpdateName(sink, generated, record.base, record.complement, record.level, record.declash);
+      putUpdateName(sink, generated, record.base, record.complement, record.level, declashOf(generated, predicate));
       return;
     case GeneratedKind::Rejection:
       putLevelRule(sink, "rej", record.level, record.rule);
@@ -91,7 +92,7 @@ void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t 
     case GeneratedKind::MinimalityRejection: {
       const GeneratedPredicate& rejection = generatedRecord(generated, record.base);
       putLevelRule(sink, "mrej", rejection.level, rejection.rule);
-      putDeclash(sink, rejection.declash);
+      putDeclash(sink, declashOf(generated, record.base));
       break;
     }
     case GeneratedKind::Truth:
@@ -108,7 +109,7 @@ void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t 
       putLevelRule(sink, "eq", record.level, record.rule);
       break;
   }
-  putDeclash(sink, record.declash);
+  putDeclash(sink, declashOf(generated, predicate));
 }
 }  // namespace
 
@@ -124,11 +125,19 @@ const GeneratedPredicate& generatedRecord(const GeneratedPredicates& generated, 
 
 std::size_t generatedCount(const GeneratedPredicates& generated) { return generated.count; }
 
-int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record) {
+int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash) {
   if (generated.count % generatedBlockSize == 0) generated.blocks.emplace_back().reserve(generatedBlockSize);
   generated.blocks.back().push_back(record);
-  generated.declashed.push_back(record.declash >= 0);
-  return firstGeneratedIndex + static_cast<int32_t>(generated.count++);
+  generated.declashed.push_back(declash >= 0);
+  const int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(generated.count++);
+  if (declash >= 0) generated.counters.emplace_back(predicate, declash);
+  return predicate;
+}
+
+int32_t declashOf(const GeneratedPredicates& generated, int32_t predicate) {
+  if (!generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) return -1;
+  auto found = std::lower_bound(generated.counters.begin(), generated.counters.end(), std::pair{predicate, -1});
+  return found->second;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/name_texts.h"
@@ -22,17 +23,22 @@ inline bool isGeneratedIndex(int32_t predicate) { return predicate >= firstGener
 // that can be rejected, named after the first of them.
 enum class GeneratedKind : uint8_t { Update, Rejection, Facts, MinimalityRejection, Truth, Ok, OkLevel, Equality };
 
+// Sixteen bytes: a large input makes millions. The counter of a de-clashed
+// name, which few get, is kept beside the records.
 struct GeneratedPredicate {
   GeneratedKind kind = GeneratedKind::Update;
   bool complement = false;  // Update: of the complement of base
   int32_t arity = 0;
-  // Update: the user's predicate; MinimalityRejection: its rejection
-  // predicate (a generated index).
-  int32_t base = 0;
   unsigned level = 0;  // Update, Rejection, Facts, OkLevel; Equality: the first number
-  unsigned rule = 0;   // Rejection, Facts; Equality: the second number
-  int32_t declash = -1;  // the de-clashing counter, -1 for none
+  // What a kind has besides, one or the other.
+  union {
+    // Update: the user's predicate; MinimalityRejection: its rejection
+    // predicate (a generated index).
+    int32_t base = 0;
+    unsigned rule;  // Rejection, Facts; Equality: the second number
+  };
 };
+static_assert(sizeof(GeneratedPredicate) == 16, "a generated predicate's record stays small");
 
 // The records by index - firstGeneratedIndex, in blocks that never move:
 // growing copies nothing, and a block is small enough to reuse the memory
@@ -46,6 +52,8 @@ struct GeneratedPredicates {
   // that did not (nearly all) are named from what the rewriting knows of
   // them, without reading their records.
   std::vector<bool> declashed;
+  // The counters of those that did, by index, in order of making.
+  std::vector<std::pair<int32_t, int32_t>> counters;
   // The texts of the user's names the generated ones are made of, and
   // those of every name an atom is written with: a memo of the tables,
   // filled while writing.
@@ -54,8 +62,11 @@ struct GeneratedPredicates {
 
 const GeneratedPredicate& generatedRecord(const GeneratedPredicates& generated, int32_t predicate);
 std::size_t generatedCount(const GeneratedPredicates& generated);
-// Keeps record and gives its index.
-int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record);
+// Keeps record, whose name got the counter declash (-1 for none), and gives
+// its index.
+int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash = -1);
+// The counter the name of a generated predicate got, -1 for none.
+int32_t declashOf(const GeneratedPredicates& generated, int32_t predicate);
 
 // The name, appended as the program file has it; negative is how the
 // dialect writes the sign of classical negation ("-" or "NEG_").

@@ -200,10 +200,12 @@ bool hasUpdatePredicate(std::string_view name) {
 }
 
 std::optional<RejectionFacts> madeRejection(std::string_view name) {
-  const GeneratedPredicate* record = rejectionNamed(name);
+  std::optional<int32_t> made = findGenerated(name);
+  const GeneratedPredicate* record = made ? rejectionRecord(*made) : nullptr;
   if (record == nullptr) return std::nullopt;
   RejectionFacts facts{record->level, record->rule, std::nullopt};
-  if (record->declash >= 0) facts.declash = static_cast<unsigned long>(record->declash);
+  const int32_t declash = declashOf(generatedPredicates, *made);
+  if (declash >= 0) facts.declash = static_cast<unsigned long>(declash);
   return facts;
 }
 

@@ -145,6 +145,7 @@ template <typename Stem, typename MadeAs, typename ComplementMadeAs>
 int32_t makeGenerated(GeneratedPredicate record, Stem stemOf, std::string_view errorText, MadeAs madeAs,
                       ComplementMadeAs complementMadeAs) {
   if (!hasLookalikes()) return addGenerated(generatedPredicates, record);
+  int32_t declash = -1;
   const NameFamily family = familyOfKind(record.kind);
   const std::string stem = stemOf();
   std::string name = stem;
@@ -155,12 +156,12 @@ int32_t makeGenerated(GeneratedPredicate record, Stem stemOf, std::string_view e
       return *made;
     }
     if (!made && !takenOutside(family, name, complementMadeAs)) {
-      record.declash = counter == 0 ? -1 : static_cast<int32_t>(counter - 1);
+      declash = counter == 0 ? -1 : static_cast<int32_t>(counter - 1);
       break;
     }
     name = withSuffix(stem, "_" + std::to_string(counter));
   }
-  return addGenerated(generatedPredicates, record);
+  return addGenerated(generatedPredicates, record, declash);
 }
 
 template <typename Stem>
@@ -300,8 +301,8 @@ int32_t minimalityRejectionOf(int32_t rejection, int32_t arity) {
   if (known >= 0) return known;
   GeneratedPredicate record = recordOf(GeneratedKind::MinimalityRejection, arity);
   record.base = rejection;
-  int32_t made = makeGenerated(record, [&] { return levelRuleName("mrej", level, rule, facts->declash); },
-                               "Error storing minimality predicate.");
+  auto stem = [&] { return levelRuleName("mrej", level, rule, declashOf(generatedPredicates, rejection)); };
+  int32_t made = makeGenerated(record, stem, "Error storing minimality predicate.");
   store(names.minimalityRejections, level, rule, made);
   return made;
 }
