@@ -90,7 +90,9 @@ Token simple(Lexer& lexer, TokenKind kind, std::size_t length) {
   return Token{kind, {}};
 }
 
-Token lexicalError(Diagnostics& diagnostics, std::string_view message) {
+// The paths of errors and rare tokens stay out of line, so that the
+// frame of nextToken stays small for the common tokens.
+[[gnu::noinline, gnu::cold]] Token lexicalError(Diagnostics& diagnostics, std::string_view message) {
   reportCountedError(diagnostics, message);
   return Token{TokenKind::Error, {}};
 }
@@ -112,7 +114,7 @@ bool follows(Lexer& lexer, std::size_t offset, std::string_view text) {
   return true;
 }
 
-Token strayByte(Lexer& lexer, Diagnostics& diagnostics, int c) {
+[[gnu::noinline, gnu::cold]] Token strayByte(Lexer& lexer, Diagnostics& diagnostics, int c) {
   consume(lexer, 1);
   std::string message = "syntax error (";
   if (c == 0) {
@@ -132,7 +134,7 @@ Token identifier(Lexer& lexer) {
   return Token{TokenKind::Ident, text};
 }
 
-Token quotedString(Lexer& lexer, Diagnostics& diagnostics) {
+[[gnu::noinline]] Token quotedString(Lexer& lexer, Diagnostics& diagnostics) {
   std::size_t length = extend(lexer, 1, [](unsigned char c) { return c != '"'; });
   // An empty string is no token, nor one without its closing quote: the
   // first quote is a stray byte.
@@ -140,7 +142,7 @@ Token quotedString(Lexer& lexer, Diagnostics& diagnostics) {
   return strayByte(lexer, diagnostics, '"');
 }
 
-Token underscore(Lexer& lexer, Diagnostics& diagnostics) {
+[[gnu::noinline]] Token underscore(Lexer& lexer, Diagnostics& diagnostics) {
   if (!isLetter(peek(lexer, 1))) return simple(lexer, TokenKind::Anon, 1);
   std::size_t length = 2;
   while (true) {
@@ -152,10 +154,14 @@ Token underscore(Lexer& lexer, Diagnostics& diagnostics) {
   return lexicalError(diagnostics, "identifier starts with an underscore");
 }
 
+[[gnu::noinline, gnu::cold]] Token numberTooLong(Diagnostics& diagnostics, std::string_view digits) {
+  return lexicalError(diagnostics, "numeric constant " + std::string(digits) + " is too long");
+}
+
 Token number(Lexer& lexer, Diagnostics& diagnostics) {
   std::size_t length = extend(lexer, 1, [](unsigned char c) { return isDigit(c); });
   std::string_view digits = take(lexer, length);
-  if (digits.size() > 9) return lexicalError(diagnostics, "numeric constant " + std::string(digits) + " is too long");
+  if (digits.size() > 9) return numberTooLong(diagnostics, digits);
   return Token{TokenKind::Number, digits};
 }
 }  // namespace
@@ -196,9 +202,37 @@ void startLexerOnText(Lexer& lexer, std::string_view text) {
   lexer.failure.reset();
 }
 
+namespace {
+// Passes over blanks and line ends, counting the line ends: most tokens
+// follow one, so a plain loop here spares the dispatch below.
+void skipBlanks(Lexer& lexer, Diagnostics& diagnostics) {
+  while (true) {
+    const char* bytes = lexer.buffer.data();
+    std::size_t at = lexer.start;
+    const std::size_t end = lexer.end;
+    while (at < end) {
+      const char c = bytes[at];
+      if (c == ' ' || c == '\t') {
+        ++at;
+      } else if (c == '\n') {
+        ++at;
+        ++diagnostics.line;
+      } else {
+        break;
+      }
+    }
+    lexer.start = at;
+    if (at < end || !fill(lexer)) return;
+  }
+}
+}  // namespace
+
 Token nextToken(Lexer& lexer, Diagnostics& diagnostics) {
   while (true) {
+    skipBlanks(lexer, diagnostics);
     int c = peek(lexer, 0);
+    // Names are the most common tokens: tested before the dispatch.
+    if (isLetter(c)) return identifier(lexer);
     switch (c) {
       case endOfInput:
         lexer.tokenLength = 0;

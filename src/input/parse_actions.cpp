@@ -1,5 +1,6 @@
 #include "input/parse_actions.h"
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -32,11 +33,11 @@ Handle keep(std::vector<T>& list, T value) {
 
 std::string_view textOf(const ParseState& state, TextHandle handle) {
   const TextSpan& span = state.texts[static_cast<std::size_t>(handle.at)];
-  return std::string_view(state.textBytes).substr(span.start, span.length);
+  return std::string_view(state.textBytes.data() + span.start, span.length);
 }
 
 void clearArena(ParseState& state) {
-  state.textBytes.clear();
+  state.textUsed = 0;
   state.texts.clear();
   state.terms.clear();
   state.termLists.clear();
@@ -70,8 +71,17 @@ void actionStopInput(ParseState& state, const Failure& failure) {
 bool actionInputStopped(const ParseState& state) { return state.stopped.has_value(); }
 
 TextHandle actionTokenText(ParseState& state, std::string_view text) {
-  auto start = static_cast<uint32_t>(state.textBytes.size());
-  state.textBytes += text;
+  const std::size_t used = state.textUsed;
+  if (state.textBytes.size() - used < text.size()) state.textBytes.resize(2 * (used + text.size()) + 64);
+  char* to = state.textBytes.data() + used;
+  // Most texts are a few bytes: a loop beats a call for them.
+  if (text.size() <= 16) {
+    for (std::size_t at = 0; at < text.size(); ++at) to[at] = text[at];
+  } else {
+    std::memcpy(to, text.data(), text.size());
+  }
+  state.textUsed = used + text.size();
+  auto start = static_cast<uint32_t>(used);
   return keep<TextHandle>(state.texts, TextSpan{start, static_cast<uint32_t>(text.size()), {}});
 }
 
@@ -167,12 +177,14 @@ AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegate
   // The name as read, or with its "-" in front in a reused buffer.
   std::string_view predicateName = textOf(state, name);
   const TextSpan& span = state.texts[static_cast<std::size_t>(name.at)];
-  NameKey key = span.keyed ? span.key : keyOf(predicateName);
+  NameKey key;
   if (classicallyNegated) {
     state.predicateName.assign(1, '-');
     state.predicateName += predicateName;
     predicateName = state.predicateName;
-    key = keyOf(predicateName);
+    key = span.keyedNegated ? span.key : keyOf(predicateName);
+  } else {
+    key = span.keyed ? span.key : keyOf(predicateName);
   }
   Atom atom;
   if (state.atoms.empty()) state.headLine = state.diagnostics.line;
@@ -216,12 +228,19 @@ TermHandle actionNumberTerm(ParseState& state, TextHandle digits) {
 
 TermHandle actionAnonymousTerm(ParseState& state) { return keep<TermHandle>(state.terms, freshVariable(state.variables)); }
 
-TextHandle actionIdentName(ParseState& state, TextHandle text) {
+namespace {
+TextSpan& checkedName(ParseState& state, TextHandle text) {
   TextSpan& name = state.texts[static_cast<std::size_t>(text.at)];
   if (name.length > identifierLimit && !state.stopped) {
     name.length = identifierLimit;
     reportCountedError(state.diagnostics, "identifier too long, truncated to 31 characters");
   }
+  return name;
+}
+}  // namespace
+
+TextHandle actionIdentName(ParseState& state, TextHandle text) {
+  TextSpan& name = checkedName(state, text);
   std::string_view written = textOf(state, text);
   if (written[0] < 'A' || written[0] > 'Z') {
     name.key = keyOf(written);
@@ -231,7 +250,18 @@ TextHandle actionIdentName(ParseState& state, TextHandle text) {
   return text;
 }
 
+TextHandle actionNegatedName(ParseState& state, TextHandle text) {
+  TextSpan& name = checkedName(state, text);
+  state.predicateName.assign(1, '-');
+  state.predicateName += textOf(state, text);
+  name.key = keyOf(state.predicateName);
+  name.keyedNegated = true;
+  prefetchSlot(predicates, name.key);
+  return text;
+}
+
 TextHandle actionVName(ParseState& state) { return actionIdentName(state, actionTokenText(state, "v")); }
+TextHandle actionNegatedVName(ParseState& state) { return actionNegatedName(state, actionTokenText(state, "v")); }
 
 AtomHandle actionBuiltin(ParseState& state, Builtin builtin, std::initializer_list<TermHandle> terms) {
   if (!state.builtinsAllowed && !state.stopped) {

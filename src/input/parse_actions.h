@@ -1,5 +1,5 @@
 #pragma once
-// The grammar's actions. Values under construction live in per-statement
+// The parser's actions. Values under construction live in per-statement
 // arenas of the reader's state and are referred to by handles; the arenas
 // are emptied after every statement, so nothing the parser builds outlives
 // its statement unless the acceptance step has moved it into the model.
@@ -66,4 +66,8 @@ TermHandle actionNumberTerm(ParseState& state, TextHandle digits);
 TermHandle actionAnonymousTerm(ParseState& state);
 TextHandle actionIdentName(ParseState& state, TextHandle text);
 TextHandle actionVName(ParseState& state);
+// The same for a name known to follow "-": a classically negated
+// predicate's, whose look-up is prepared as such.
+TextHandle actionNegatedName(ParseState& state, TextHandle text);
+TextHandle actionNegatedVName(ParseState& state);
 AtomHandle actionBuiltin(ParseState& state, Builtin builtin, std::initializer_list<TermHandle> terms);

@@ -14,12 +14,14 @@ struct Diagnostics;
 // A token's text within the statement's bytes. The key of a name that can
 // be no variable is computed when the name is read, and the slot of its
 // predicate fetched then, so that the look-up once the atom is complete
-// finds it at hand; the same key serves a constant.
+// finds it at hand; the same key serves a constant. After "-" the key is
+// that of the negated predicate's name.
 struct TextSpan {
   uint32_t start;
   uint32_t length;
   NameKey key{};
   bool keyed = false;
+  bool keyedNegated = false;
 };
 
 // A body as it is read: positive and default-negated literals apart, each
@@ -39,9 +41,11 @@ struct ParseState {
 
   // The run's: where reading stands, and the errors counted so far.
   Diagnostics& diagnostics;
-  // The texts of the statement's names and numbers, one after another: one
-  // buffer that keeps its capacity from statement to statement.
-  std::string textBytes;
+  // The texts of the statement's names and numbers, one after another in
+  // the first textUsed bytes: one buffer that keeps its size from statement
+  // to statement.
+  std::vector<char> textBytes;
+  std::size_t textUsed = 0;
   std::vector<TextSpan> texts;
   std::vector<Term> terms;
   std::vector<TermList> termLists;

@@ -44,15 +44,27 @@ std::vector<int32_t> sortedByName(const std::vector<const std::string*>& names,
 
 constexpr std::size_t taggedBytes = 7;
 
-// Up to eight bytes as one number, byte i in bits 8i to 8i+7.
+uint64_t byteAt(const char* bytes, std::size_t at) {
+  return static_cast<uint64_t>(static_cast<unsigned char>(bytes[at])) << (8 * at);
+}
+
+// Up to eight bytes as one number, byte i in bits 8i to 8i+7. Shorter runs
+// are read as two overlapping loads: a byte read twice lands on the same
+// bits, so the result is that of reading byte by byte, without the loop.
 uint64_t loadWord(const char* bytes, std::size_t length) {
-  uint64_t word = 0;
-  if (length == 8) {
-    std::memcpy(&word, bytes, 8);
-    return word;
+  if (length >= 4) {
+    if (length == 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes, 8);
+      return word;
+    }
+    uint32_t low, high;
+    std::memcpy(&low, bytes, 4);
+    std::memcpy(&high, bytes + length - 4, 4);
+    return static_cast<uint64_t>(low) | (static_cast<uint64_t>(high) << (8 * (length - 4)));
   }
-  for (std::size_t at = 0; at < length; ++at) word |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at])) << (8 * at);
-  return word;
+  if (length == 0) return 0;
+  return byteAt(bytes, 0) | byteAt(bytes, length / 2) | byteAt(bytes, length - 1);
 }
 
 }  // namespace
@@ -166,7 +178,11 @@ InsertResult insert(PredicateTable& table, std::string_view name, NameKey key, i
   int32_t index = entry.index;
   if (entry.added) {
     table.facts.push_back({arity, kind});
+    table.arityHints.push_back(arity >= 0 && arity < 254 ? static_cast<uint8_t>(arity + 1) : uint8_t{0});
     if (table.addedDuringWalk) table.addedDuringWalk->push_back(index);
+    return {index, true};
+  }
+  if (kind == PredicateKind::Undetermined && table.arityHints[static_cast<std::size_t>(index)] == arity + 1) {
     return {index, true};
   }
   PredicateTable::Facts& facts = table.facts[static_cast<std::size_t>(index)];

@@ -70,6 +70,10 @@ struct PredicateTable {
     PredicateKind kind;
   };
   std::vector<Facts> facts;
+  // Each entry's arity plus one when below 255, else 0: a byte per entry
+  // stays in the processor's caches where the facts do not, so checking
+  // the arity of a name met again seldom waits for memory.
+  std::vector<uint8_t> arityHints;
   // While a name-order walk runs, the indices of the entries added to it.
   std::vector<int32_t>* addedDuringWalk = nullptr;
 };

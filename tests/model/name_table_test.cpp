@@ -21,6 +21,19 @@ TEST(ConstantTable, InternsInOrderOfFirstEntry) {
   EXPECT_EQ(count(table), 3);
 }
 
+// A key's tag holds the name's first seven bytes, byte i in bits 8i to
+// 8i+7, and its length in the top byte, whatever the length.
+TEST(NameKey, TagHoldsTheFirstBytesAndTheLength) {
+  const std::string text = "\x01\xff\x80mnopqrstuvwxyz";
+  for (std::size_t length = 0; length <= text.size(); ++length) {
+    uint64_t expected = static_cast<uint64_t>(length) << 56;
+    for (std::size_t at = 0; at < length && at < 7; ++at) {
+      expected |= static_cast<uint64_t>(static_cast<unsigned char>(text[at])) << (8 * at);
+    }
+    EXPECT_EQ(keyOf(std::string_view(text).substr(0, length)).tag, expected) << length;
+  }
+}
+
 // Names that agree in their first bytes, their length or both are told
 // apart by the rest; a slot's length byte saturates at 255.
 TEST(ConstantTable, TellsApartNamesThatShareTheirFirstBytes) {
@@ -87,7 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"p", 0, Kind::IDB, true, Kind::IDB},
                                 {"p", 0, Kind::EDB, false, Kind::IDB}},
         std::vector<InsertStep>{{"==", 2, Kind::BuiltIn, true, Kind::BuiltIn},
-                                {"==", 2, Kind::IDB, false, Kind::BuiltIn}}));
+                                {"==", 2, Kind::IDB, false, Kind::BuiltIn}},
+        // Arities around the largest that a byte beside the table holds.
+        std::vector<InsertStep>{{"p", 253, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 253, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 254, Kind::Undetermined, false, Kind::Undetermined}},
+        std::vector<InsertStep>{{"p", 254, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 254, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 253, Kind::Undetermined, false, Kind::Undetermined},
+                                {"p", 510, Kind::Undetermined, false, Kind::Undetermined}},
+        std::vector<InsertStep>{{"p", 300, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 300, Kind::Undetermined, true, Kind::Undetermined},
+                                {"p", 44, Kind::Undetermined, false, Kind::Undetermined}}));
 
 TEST(PredicateTable, KeepsClassicalNegationApart) {
   PredicateTable table;

@@ -1,6 +1,6 @@
-/* The input language. Each action is a single call into the parse actions,
-   so this file reads like the grammar. Semantic values are typed handles
-   into the actions' statement arenas. */
+/* The input language as an LALR(1) grammar: the reference that the reader's
+   own parser is compared with. Each action is a single call into the parse
+   actions; semantic values are typed handles into their statement arenas. */
 %code requires {
 #include "input/lexer.h"
 #include "input/parse_actions.h"
@@ -8,7 +8,9 @@
 }
 %code {
 #include "input/parse_input.h"
+#include "input/reference_parser.h"
 #include "input/token_codes.h"
+#include "input/token_reader.h"
 int yylex(YYSTYPE* value, Lexer& lexer, ParseState& state);
 void yyerror(Lexer& lexer, ParseState& state, const char* message);
 }
@@ -129,13 +131,8 @@ arith
 %%
 
 int yylex(YYSTYPE* value, Lexer& lexer, ParseState& state) {
-  // Whatever follows a failure is not read.
-  if (actionInputStopped(state)) return YYEOF;
-  Token token = nextToken(lexer, state.diagnostics);
-  if (lexer.failure) actionStopInput(state, *lexer.failure);
-  if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) {
-    value->text = actionTokenText(state, token.text);
-  }
+  ReadToken token = readToken(lexer, state);
+  if (token.kind == TokenKind::Ident || token.kind == TokenKind::Number) value->text = token.text;
   return tokenCode(token.kind);
 }
 
@@ -143,7 +140,7 @@ void yyerror(Lexer& lexer, ParseState& state, const char* message) {
   actionParseError(state, message, lastTokenDescription(lexer));
 }
 
-Outcome parseInput(Lexer& lexer, Diagnostics& diagnostics, const InputSettings& settings) {
+Outcome referenceParseInput(Lexer& lexer, Diagnostics& diagnostics, const InputSettings& settings) {
   ParseState state(diagnostics);
   actionStartInput(state, settings);
   yyparse(lexer, state);

@@ -1,0 +1,349 @@
+// The input language, read by recursive descent:
+//
+//   input      : statements | blocks
+//   blocks     : "{" statements "}" | blocks "{" statements "}"
+//   statements : (empty) | statements statement
+//   statement  : rule "." | ":-" body "."
+//   rule       : atom | atom ":-" | atom ":-" body
+//   body       : literal | body "," literal
+//   literal    : atom | "not" atom | builtin
+//   atom       : name | "-" name | name "(" terms ")" | "-" name "(" terms ")"
+//   terms      : term | terms "," term
+//   term       : name | NUMBER | "_"
+//   name       : IDENT | "v"
+//   builtin    : compare "(" term "," term ")" | term compare term
+//              | "#int" "(" term ")" | "#succ" "(" term "," term ")"
+//              | arith "(" term "," term "," term ")" | term "=" term arith term
+//
+// Every construct is reported to the parse actions in the order of its
+// completion, and a token is read only where the next step depends on it:
+// right after a name, a number or a closing token the actions for it run
+// before the next token is read, so a message they write names the line of
+// that token, and an error is found at the first token that fits no rule.
+// Only the first error is reported; nothing after it is read.
+#include <initializer_list>
+
+#include "input/parse_actions.h"
+#include "input/parse_input.h"
+#include "input/parse_state.h"
+#include "input/token_reader.h"
+
+namespace {
+struct Parser {
+  Lexer& lexer;
+  ParseState& state;
+  bool held = false;  // the next token has been read
+  ReadToken next;
+};
+
+[[gnu::noinline]] void readNext(Parser& parser) {
+  parser.next = readToken(parser.lexer, parser.state);
+  parser.held = true;
+}
+
+// The next token, read when it is not yet: most calls find it read, so
+// that test is all they cost.
+inline TokenKind lookahead(Parser& parser) {
+  if (!parser.held) readNext(parser);
+  return parser.next.kind;
+}
+
+// Consumes the token read; the text of a name or number.
+TextHandle shift(Parser& parser) {
+  parser.held = false;
+  return parser.next.text;
+}
+
+// Reports the token read as the place of the error; false, so that every
+// caller gives up.
+bool syntaxError(Parser& parser) {
+  actionParseError(parser.state, "syntax error", lastTokenDescription(parser.lexer));
+  return false;
+}
+
+bool expect(Parser& parser, TokenKind kind) {
+  if (lookahead(parser) != kind) return syntaxError(parser);
+  shift(parser);
+  return true;
+}
+
+bool startsName(TokenKind kind) { return kind == TokenKind::Ident || kind == TokenKind::V; }
+
+bool startsAtom(TokenKind kind) { return startsName(kind) || kind == TokenKind::Minus; }
+
+bool startsStatement(TokenKind kind) { return startsAtom(kind) || kind == TokenKind::If; }
+
+bool isComparison(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Eq:
+    case TokenKind::Ne:
+    case TokenKind::Lt:
+    case TokenKind::Gt:
+    case TokenKind::Le:
+    case TokenKind::Ge: return true;
+    default: return false;
+  }
+}
+
+bool isArithmetic(TokenKind kind) { return kind == TokenKind::Plus || kind == TokenKind::Times; }
+
+bool startsTerm(TokenKind kind) {
+  return startsName(kind) || kind == TokenKind::Number || kind == TokenKind::Anon;
+}
+
+bool startsLiteral(TokenKind kind) {
+  return startsAtom(kind) || startsTerm(kind) || isComparison(kind) || isArithmetic(kind) ||
+         kind == TokenKind::Not || kind == TokenKind::Int || kind == TokenKind::Succ;
+}
+
+Builtin builtinOf(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Eq: return Builtin::Eq;
+    case TokenKind::Ne: return Builtin::Ne;
+    case TokenKind::Lt: return Builtin::Lt;
+    case TokenKind::Gt: return Builtin::Gt;
+    case TokenKind::Le: return Builtin::Le;
+    case TokenKind::Ge: return Builtin::Ge;
+    case TokenKind::Plus: return Builtin::Plus;
+    default: return Builtin::Times;
+  }
+}
+
+// A name whose first token is the next one (IDENT or "v"). Its action runs
+// before anything after it is read.
+TextHandle name(Parser& parser) {
+  if (lookahead(parser) == TokenKind::V) {
+    shift(parser);
+    return actionVName(parser.state);
+  }
+  return actionIdentName(parser.state, shift(parser));
+}
+
+// The same after "-".
+TextHandle negatedName(Parser& parser) {
+  if (lookahead(parser) == TokenKind::V) {
+    shift(parser);
+    return actionNegatedVName(parser.state);
+  }
+  return actionNegatedName(parser.state, shift(parser));
+}
+
+bool term(Parser& parser, TermHandle& result) {
+  switch (lookahead(parser)) {
+    case TokenKind::Ident:
+    case TokenKind::V: result = actionNameTerm(parser.state, name(parser)); return true;
+    case TokenKind::Number: result = actionNumberTerm(parser.state, shift(parser)); return true;
+    case TokenKind::Anon:
+      shift(parser);
+      result = actionAnonymousTerm(parser.state);
+      return true;
+    default: return syntaxError(parser);
+  }
+}
+
+// After "(": the terms and the closing ")".
+bool terms(Parser& parser, TermsHandle& result) {
+  TermHandle first;
+  if (!term(parser, first)) return false;
+  result = actionTerms(parser.state, first);
+  while (true) {
+    switch (lookahead(parser)) {
+      case TokenKind::Comma: {
+        shift(parser);
+        TermHandle more;
+        if (!term(parser, more)) return false;
+        result = actionAddTerm(parser.state, result, more);
+        break;
+      }
+      case TokenKind::RParen: shift(parser); return true;
+      default: return syntaxError(parser);
+    }
+  }
+}
+
+// The rest of an atom once its name is read: its arguments, if any.
+bool atomAfterName(Parser& parser, TextHandle atomName, bool classicallyNegated, AtomHandle& result) {
+  TermsHandle arguments = noTerms;
+  if (lookahead(parser) == TokenKind::LParen) {
+    shift(parser);
+    if (!terms(parser, arguments)) return false;
+  }
+  result = actionAtom(parser.state, atomName, classicallyNegated, arguments);
+  return true;
+}
+
+// An atom whose first token (a name or "-") is the next one.
+bool atom(Parser& parser, AtomHandle& result) {
+  if (lookahead(parser) == TokenKind::Minus) {
+    shift(parser);
+    if (!startsName(lookahead(parser))) return syntaxError(parser);
+    return atomAfterName(parser, negatedName(parser), true, result);
+  }
+  return atomAfterName(parser, name(parser), false, result);
+}
+
+// The terms of a built-in written as a call, from "(" to ")".
+bool callTerms(Parser& parser, std::size_t count, TermHandle (&result)[3]) {
+  if (!expect(parser, TokenKind::LParen)) return false;
+  for (std::size_t at = 0; at < count; ++at) {
+    if (at > 0 && !expect(parser, TokenKind::Comma)) return false;
+    if (!term(parser, result[at])) return false;
+  }
+  return expect(parser, TokenKind::RParen);
+}
+
+// A built-in written as a call: "#int", "#succ", a comparison or an
+// arithmetic operator, then its terms.
+bool builtinCall(Parser& parser, AtomHandle& result) {
+  const TokenKind kind = lookahead(parser);
+  shift(parser);
+  TermHandle arguments[3];
+  if (kind == TokenKind::Int) {
+    if (!callTerms(parser, 1, arguments)) return false;
+    result = actionBuiltin(parser.state, Builtin::Int, {arguments[0]});
+  } else if (kind == TokenKind::Succ) {
+    if (!callTerms(parser, 2, arguments)) return false;
+    result = actionBuiltin(parser.state, Builtin::Succ, {arguments[0], arguments[1]});
+  } else if (isComparison(kind)) {
+    if (!callTerms(parser, 2, arguments)) return false;
+    result = actionBuiltin(parser.state, builtinOf(kind), {arguments[0], arguments[1]});
+  } else {
+    if (!callTerms(parser, 3, arguments)) return false;
+    result = actionBuiltin(parser.state, builtinOf(kind), {arguments[0], arguments[1], arguments[2]});
+  }
+  return true;
+}
+
+// A built-in written infix, once its first term is read: "T op T" or
+// "T = T op T".
+bool builtinInfix(Parser& parser, TermHandle first, AtomHandle& result) {
+  const TokenKind kind = lookahead(parser);
+  if (kind == TokenKind::Assign) {
+    shift(parser);
+    TermHandle left, right;
+    if (!term(parser, left)) return false;
+    const TokenKind operation = lookahead(parser);
+    if (!isArithmetic(operation)) return syntaxError(parser);
+    shift(parser);
+    if (!term(parser, right)) return false;
+    result = actionBuiltin(parser.state, builtinOf(operation), {left, right, first});
+    return true;
+  }
+  if (!isComparison(kind)) return syntaxError(parser);
+  shift(parser);
+  TermHandle second;
+  if (!term(parser, second)) return false;
+  result = actionBuiltin(parser.state, builtinOf(kind), {first, second});
+  return true;
+}
+
+// A literal whose first token is the next one, which starts a literal.
+bool literal(Parser& parser, LiteralHandle& result) {
+  AtomHandle read;
+  switch (lookahead(parser)) {
+    case TokenKind::Minus:
+      if (!atom(parser, read)) return false;
+      break;
+    case TokenKind::Not:
+      shift(parser);
+      if (!startsAtom(lookahead(parser))) return syntaxError(parser);
+      if (!atom(parser, read)) return false;
+      result = actionLiteral(parser.state, read, true);
+      return true;
+    case TokenKind::Ident:
+    case TokenKind::V: {
+      // An atom, or the first term of an infix built-in: the token after
+      // the name decides.
+      TextHandle first = name(parser);
+      const TokenKind after = lookahead(parser);
+      if (after == TokenKind::LParen || after == TokenKind::Comma || after == TokenKind::Dot) {
+        if (!atomAfterName(parser, first, false, read)) return false;
+      } else {
+        if (!builtinInfix(parser, actionNameTerm(parser.state, first), read)) return false;
+      }
+      break;
+    }
+    case TokenKind::Number:
+    case TokenKind::Anon: {
+      TermHandle first;
+      if (!term(parser, first)) return false;
+      if (!builtinInfix(parser, first, read)) return false;
+      break;
+    }
+    default:
+      if (!builtinCall(parser, read)) return false;
+      break;
+  }
+  result = actionLiteral(parser.state, read, false);
+  return true;
+}
+
+// A body whose first token is the next one, which starts a literal; it ends
+// before the first token after it that is no ",".
+bool body(Parser& parser, BodyHandle& result) {
+  LiteralHandle first;
+  if (!literal(parser, first)) return false;
+  result = actionBody(parser.state, first);
+  while (lookahead(parser) == TokenKind::Comma) {
+    shift(parser);
+    if (!startsLiteral(lookahead(parser))) return syntaxError(parser);
+    LiteralHandle more;
+    if (!literal(parser, more)) return false;
+    result = actionAddToBody(parser.state, result, more);
+  }
+  return true;
+}
+
+// A statement whose first token is the next one, which starts a statement.
+bool statement(Parser& parser) {
+  if (lookahead(parser) == TokenKind::If) {
+    shift(parser);
+    if (!startsLiteral(lookahead(parser))) return syntaxError(parser);
+    BodyHandle constraint;
+    if (!body(parser, constraint)) return false;
+    if (!expect(parser, TokenKind::Dot)) return false;
+    actionAcceptConstraint(parser.state, constraint);
+    return true;
+  }
+  AtomHandle head;
+  if (!atom(parser, head)) return false;
+  BodyHandle ruleBody = noBody;
+  if (lookahead(parser) == TokenKind::If) {
+    shift(parser);
+    if (startsLiteral(lookahead(parser)) && !body(parser, ruleBody)) return false;
+  }
+  RuleHandle rule = actionRule(parser.state, head, ruleBody);
+  if (!expect(parser, TokenKind::Dot)) return false;
+  actionAcceptRule(parser.state, rule);
+  return true;
+}
+
+// The statements of one program, up to the first token that starts none.
+bool statements(Parser& parser) {
+  actionStartProgram(parser.state);
+  while (startsStatement(lookahead(parser))) {
+    if (!statement(parser)) return false;
+  }
+  return true;
+}
+
+bool input(Parser& parser) {
+  if (lookahead(parser) != TokenKind::LBrace) {
+    if (!statements(parser)) return false;
+    return expect(parser, TokenKind::EndOfInput);
+  }
+  while (lookahead(parser) == TokenKind::LBrace) {
+    shift(parser);
+    if (!statements(parser) || !expect(parser, TokenKind::RBrace)) return false;
+  }
+  return expect(parser, TokenKind::EndOfInput);
+}
+}  // namespace
+
+Outcome parseInput(Lexer& lexer, Diagnostics& diagnostics, const InputSettings& settings) {
+  ParseState state(diagnostics);
+  actionStartInput(state, settings);
+  Parser parser{lexer, state, false, {}};
+  input(parser);
+  return actionFinishInput(state);
+}
