@@ -124,7 +124,7 @@ bool takenOutside(NameFamily family, const std::string& name, MadeAs madeAs) {
 }
 
 // Whether the predicate table has a name that looks like a generated one.
-// Without one, no name is in a new generated name's way: the user's names
+// Without one, no name is in a new generated name's way: the table's names
 // never have a generated name's form, and generated names made of other
 // pieces differ (an update name ends in "_P<level>", the others begin with
 // their prefix and end in a number of their own), so every name keeps its
@@ -137,7 +137,7 @@ bool hasLookalikes() {
 
 // De-clashes the name stem() gives within the family of record and makes
 // the predicate; a name already made in the family is always accepted. The
-// counter of the suffix the name got is kept in the record. madeAs(name)
+// counter of the suffix the name got is kept with the records. madeAs(name)
 // gives the generated predicate that has name, if any, and complementMadeAs
 // the same for a name's complement wherever the answer matters (the other
 // family's).

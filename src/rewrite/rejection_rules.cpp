@@ -50,15 +50,21 @@ void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned le
 
 void addRejectionConstraint(RewrittenProgram& rewritten, int32_t rejection, unsigned level, int32_t arity,
                             const RewriteSettings& settings) {
-  auto vars = variableList(arity);
-  int32_t minimalityIndex = minimalityRejectionOf(rejection, arity);
-  Constraint constraint;
-  addLiteral(constraint.body, negative(makeAtom(minimalityIndex, vars)));
-  addLiteral(constraint.body, positive(makeAtom(rejection, vars)));
-  if (settings.strict) {
-    int32_t equalityIndex = equalityPredicateOf(level + 1, 0);
-    addLiteral(constraint.body, positive(makeAtom(equalityIndex)));
-  }
-  addConstraint(rewritten.globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint",
-                constraint, toGlobalMinimalityConstraints);
+  const Literal minimality = negative(makeAtom(minimalityRejectionOf(rejection, arity), variableList(arity)));
+  const int32_t equalityIndex = settings.strict ? equalityPredicateOf(level + 1, 0) : 0;
+  const Dialect dialect = settings.dialect;
+  // Written from the pieces, positive literals first.
+  addElement(rewritten.globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint",
+             toGlobalMinimalityConstraints, [&](std::string& chunk) {
+               TextWriter out(chunk);
+               out.put(":- ");
+               printAtom(out, dialect, generatedPredicates, Atom{rejection, minimality.atom.arguments});
+               if (settings.strict) {
+                 out.put(", ");
+                 printAtom(out, dialect, generatedPredicates, makeAtom(equalityIndex));
+               }
+               out.put(", ");
+               printLiteral(out, dialect, generatedPredicates, minimality);
+               out.put('.');
+             });
 }
