@@ -10,7 +10,7 @@
 
 namespace {
 void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned level, int32_t arity,
-                         const RewriteSettings& settings);
+                         std::string_view arguments, const RewriteSettings& settings);
 
 bool qualifies(const std::string& name, RewriteMode mode) {
   return mode == RewriteMode::Succinct ? hasUpdatePredicate(name) : isUserPredicate(name);
@@ -24,9 +24,6 @@ bool leftToPositive(const std::string& name, RewriteMode mode) {
   return mode == RewriteMode::Plain || hasUpdatePredicate(positiveName);
 }
 
-Atom enteredAtom(const std::string& name, const std::optional<TermList>& vars, int32_t arity) {
-  return makeAtom(enterGeneratedPredicate(name, arity), vars);
-}
 }  // namespace
 
 void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, const RewriteSettings& settings) {
@@ -37,7 +34,15 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
     const std::string& name = nameOf(predicates, index);
     if (!qualifies(name, settings.mode) || leftToPositive(name, settings.mode)) return;
     int32_t arity = arityOf(predicates, index);
-    for (unsigned level = programCount; level-- > 0;) addLevelPropagation(rewritten, index, level, arity, settings);
+    // Every rule of the predicate has the same arguments: written once.
+    std::string arguments;
+    {
+      TextWriter out(arguments);
+      printArguments(out, generatedPredicates, variableList(arity));
+    }
+    for (unsigned level = programCount; level-- > 0;) {
+      addLevelPropagation(rewritten, index, level, arity, arguments, settings);
+    }
   });
 }
 
@@ -52,45 +57,46 @@ struct Side {
   unsigned level = 0;
 };
 
-void printSide(TextWriter& out, Dialect dialect, const Side& side, const std::optional<TermList>& vars) {
+void printSide(TextWriter& out, Dialect dialect, const Side& side, std::string_view arguments) {
   if (!isGeneratedIndex(side.predicate)) {
-    printAtom(out, dialect, generatedPredicates, makeAtom(side.predicate, vars));
-    return;
+    printAtom(out, dialect, generatedPredicates, makeAtom(side.predicate));
+  } else {
+    printUpdateAtom(out, dialect, generatedPredicates, side.predicate, side.user, side.complement, side.level,
+                    std::nullopt);
   }
-  printUpdateAtom(out, dialect, generatedPredicates, side.predicate, side.user, side.complement, side.level, vars);
+  out.put(arguments);
 }
 
-void addSidesRule(RewrittenProgram& rewritten, const Side& head, const Side& body, const std::optional<TermList>& vars,
+void addSidesRule(RewrittenProgram& rewritten, const Side& head, const Side& body, std::string_view arguments,
                   const RewriteSettings& settings) {
   const Dialect dialect = settings.dialect;
   addElement(rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& chunk) {
     TextWriter out(chunk);
-    printSide(out, dialect, head, vars);
+    printSide(out, dialect, head, arguments);
     out.put(" :- ");
-    printSide(out, dialect, body, vars);
+    printSide(out, dialect, body, arguments);
     out.put('.');
   });
 }
 
 void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned level, int32_t arity,
-                         const RewriteSettings& settings) {
-  auto vars = variableList(arity);
+                         std::string_view arguments, const RewriteSettings& settings) {
   auto update = [predicate, arity](bool complement, unsigned at) {
     return Side{updatePredicateOf(predicate, complement, at, arity), predicate, complement, at};
   };
   if (level >= 1) {
     Side body = update(false, level);
-    addSidesRule(rewritten, update(false, level - 1), body, vars, settings);
+    addSidesRule(rewritten, update(false, level - 1), body, arguments, settings);
     Side complementBody = update(true, level);
-    addSidesRule(rewritten, update(true, level - 1), complementBody, vars, settings);
+    addSidesRule(rewritten, update(true, level - 1), complementBody, arguments, settings);
   } else {
-    const std::string& name = nameOf(predicates, predicate);
+    const std::string name = nameOf(predicates, predicate);
     Side body = update(false, 0);
-    Side head{enteredAtom(name, vars, arity).predicate};
-    addSidesRule(rewritten, head, body, vars, settings);
+    Side head{enterGeneratedPredicate(name, arity)};
+    addSidesRule(rewritten, head, body, arguments, settings);
     Side complementBody = update(true, 0);
-    Side complementHead{enteredAtom(complementName(name), vars, arity).predicate};
-    addSidesRule(rewritten, complementHead, complementBody, vars, settings);
+    Side complementHead{enterGeneratedPredicate(complementName(name), arity)};
+    addSidesRule(rewritten, complementHead, complementBody, arguments, settings);
   }
 }
 }  // namespace
