@@ -13,8 +13,17 @@
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
+void writeBodyText(BodyText& text, const Rule& rule, Dialect dialect) {
+  text.positive.clear();
+  text.negative.clear();
+  if (!rule.body) return;
+  const std::span<const Literal> literals(rule.body->literals);
+  printLiterals(text.positive, dialect, generatedPredicates, literals.first(rule.body->firstNegative), ", ");
+  printLiterals(text.negative, dialect, generatedPredicates, literals.subspan(rule.body->firstNegative), ", ");
+}
+
 void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, const RewriteSettings& settings) {
+                      const std::optional<TermList>& vars, const BodyText& body, const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   int32_t rejectionIndex = rejectionPredicateOf(level, ruleNumber, arity);
 
@@ -24,23 +33,20 @@ void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned le
   int32_t complementIndex = updatePredicateOf(head.predicate, true, level + 1, headArity);
   // Written from the pieces: the complement joins the positive literals of
   // the body, after them and before the negated ones.
-  const std::span<const Literal> literals =
-      rule.body ? std::span<const Literal>(rule.body->literals) : std::span<const Literal>();
-  const std::size_t firstNegative = rule.body ? rule.body->firstNegative : 0;
   const Dialect dialect = settings.dialect;
   addElement(rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& chunk) {
     TextWriter out(chunk);
     printRejectionAtom(out, generatedPredicates, rejectionIndex, level, ruleNumber, vars);
     out.put(" :- ");
-    for (std::size_t at = 0; at < firstNegative; ++at) {
-      printLiteral(out, dialect, generatedPredicates, literals[at]);
+    if (!body.positive.empty()) {
+      out.put(body.positive);
       out.put(", ");
     }
     printUpdateAtom(out, dialect, generatedPredicates, complementIndex, head.predicate, true, level + 1,
                     head.arguments);
-    for (std::size_t at = firstNegative; at < literals.size(); ++at) {
+    if (!body.negative.empty()) {
       out.put(", ");
-      printLiteral(out, dialect, generatedPredicates, literals[at]);
+      out.put(body.negative);
     }
     out.put('.');
   });

@@ -22,7 +22,8 @@ namespace {
 void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
                           const RewriteSettings& settings);
 void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings);
+                      const std::optional<TermList>& vars, const BodyText& body, bool isLast,
+                      const RewriteSettings& settings);
 }  // namespace
 
 Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& settings, RewrittenProgram& rewritten) {
@@ -63,19 +64,22 @@ void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, u
                           const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
   constexpr std::size_t ahead = 6;
+  BodyText body;
   for (std::size_t number = 0; number < program.rules.size() && !generatedNames.failure; ++number) {
     if (number + ahead < program.rules.size()) prefetchRewriting(program.rules[number + ahead], level);
     Rule& rule = program.rules[number];
     auto vars = ruleVariables(rule);
-    if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, settings);
-    addRewrittenRule(rewritten, rule, level, static_cast<unsigned>(number), vars, isLast, settings);
+    writeBodyText(body, rule, settings.dialect);
+    if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, body, settings);
+    addRewrittenRule(rewritten, rule, level, static_cast<unsigned>(number), vars, body, isLast, settings);
   }
 }
 }  // namespace
 
 namespace {
 void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings) {
+                      const std::optional<TermList>& vars, const BodyText& body, bool isLast,
+                      const RewriteSettings& settings) {
   const Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
   const int32_t user = head.predicate;
@@ -98,9 +102,11 @@ void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, u
     }
     out.put(" :- ");
     if (truth) printAtom(out, dialect, generatedPredicates, makeAtom(truthAtom));
-    if (rule.body) printLiterals(out, dialect, generatedPredicates, rule.body->literals, ", ");
+    out.put(body.positive);
+    if (!body.positive.empty() && !body.negative.empty()) out.put(", ");
+    out.put(body.negative);
     if (rejected) {
-      if (truth || (rule.body && !rule.body->literals.empty())) out.put(", ");
+      if (truth || !body.positive.empty() || !body.negative.empty()) out.put(", ");
       out.put(dialect == Dialect::Brook ? "~" : "not ");
       printRejectionAtom(out, generatedPredicates, rejection, level, ruleNumber, vars);
     }
