@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "model/atom_scan.h"
 #include "model/source_files.h"
@@ -41,12 +42,14 @@ uint64_t levelAndHead(unsigned level, int32_t predicate) {
 
 // The rules as read, and for each head predicate the rules that have it.
 struct KeptRules {
-  std::vector<std::vector<Rule>> programs;
+  std::vector<RuleStore> programs;
   std::unordered_map<int32_t, HeadRules> byHead;
   FactsRejections facts;
 };
 
 KeptRules& kept = *new KeptRules;
+
+Rule keptRule(unsigned program, unsigned rule) { return ruleAt(kept.programs[program], rule); }
 
 using Binding = std::vector<std::optional<std::string>>;
 
@@ -428,7 +431,7 @@ std::string rejectionOf(RulePlace place, const Rule& rule, const Binding& bindin
 }
 
 RuleReference referenceTo(RulePlace place, const Binding& binding) {
-  const Rule& rule = kept.programs[place.program][place.rule];
+  const Rule rule = keptRule(place.program, place.rule);
   return RuleReference{place.program, place.rule, sourceFileName(rule.source.file), rule.source.line,
                        ruleText(rule, binding)};
 }
@@ -437,7 +440,7 @@ RuleReference referenceTo(RulePlace place, const Binding& binding) {
 // applied in the answer set, if there is one.
 std::optional<RuleReference> appliedInstance(RulePlace place, const std::vector<std::string>& headValues,
                                              const AnswerAtoms& answer, const AnswerIndex& index) {
-  const Rule& rule = kept.programs[place.program][place.rule];
+  const Rule rule = keptRule(place.program, place.rule);
   const bool newest = place.program + 1 == kept.programs.size();
   const std::size_t arity = variableCount(rule);
   Search search{answer, index, searchOrder(rule), Binding(arity), {}, {}};
@@ -470,21 +473,22 @@ std::optional<RejectionName> readRejection(const std::string& atom) {
       result.values.emplace_back(value);
     }
   }
-  if (result.program >= kept.programs.size() || result.rule >= kept.programs[result.program].size()) {
+  if (result.program >= kept.programs.size() || result.rule >= ruleCount(kept.programs[result.program])) {
     return std::nullopt;
   }
   return result;
 }
 }  // namespace
 
-void keepRulesForExplanation(const UpdateSequence& sequence) {
+void keepRulesForExplanation(UpdateSequence& sequence) {
   kept = KeptRules{};
   for (unsigned program = 0; program < sequence.programs.size(); ++program) {
-    kept.programs.push_back(sequence.programs[program].rules);
-    const auto& rules = kept.programs.back();
-    for (unsigned rule = 0; rule < rules.size(); ++rule) {
-      if (!rules[rule].head || rules[rule].head->empty()) continue;
-      const Atom& head = rules[rule].head->front();
+    kept.programs.push_back(std::exchange(sequence.programs[program].rules, RuleStore{}));
+    RuleReader reader = readRulesFrom(kept.programs.back());
+    Rule read;
+    for (unsigned rule = 0; readRule(reader, read); ++rule) {
+      if (!read.head || read.head->empty()) continue;
+      const Atom& head = read.head->front();
       HeadRules& entry = kept.byHead[head.predicate];
       auto first = head.arguments && !head.arguments->empty() ? termValue(*head.arguments->begin(), {}) : std::nullopt;
       (first ? entry.byFirstArgument[*first] : entry.general).push_back(RulePlace{program, rule});
@@ -526,7 +530,7 @@ bool hasValues(const Atom& head, const std::vector<std::string>& values) {
 std::vector<RulePlace> factsWithHead(unsigned program, int32_t predicate, const std::vector<std::string>& values) {
   std::vector<RulePlace> facts;
   for (RulePlace place : rulesWithHead(predicate, values)) {
-    const Rule& rule = kept.programs[place.program][place.rule];
+    const Rule rule = keptRule(place.program, place.rule);
     if (place.program == program && sharesFactsRejection(rule) && hasValues(rule.head->front(), values)) {
       facts.push_back(place);
     }
@@ -543,7 +547,7 @@ std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer, const Rewr
   for (const std::string& atom : answer.rejections) {
     auto name = readRejection(atom);
     if (!name) continue;
-    const Rule& rule = kept.programs[name->program][name->rule];
+    const Rule rule = keptRule(name->program, name->rule);
     const Atom& head = rule.head->front();
     auto shared = facts.headOf.find(atom.substr(0, atom.find('(')));
     // Each of the facts a shared rejection stands for is rejected; its
@@ -558,7 +562,8 @@ std::vector<RejectedRule> explainAnswerSet(const AnswerAtoms& answer, const Rewr
     }
     // The head's arguments in this instance, which a rejecting rule's head
     // must have too.
-    const Atom& instanceHead = kept.programs[places.front().program][places.front().rule].head->front();
+    const Rule instance = keptRule(places.front().program, places.front().rule);
+    const Atom& instanceHead = instance.head->front();
     std::vector<std::string> headValues;
     if (instanceHead.arguments) {
       for (const Term& term : *instanceHead.arguments) headValues.push_back(termText(term, binding));

@@ -29,8 +29,9 @@ struct RejectedRule {
   std::vector<RuleReference> rejectedBy;
 };
 
-// Copies the rules as read, before the rewriting changes them in place.
-void keepRulesForExplanation(const UpdateSequence& sequence);
+// Takes the rules as read from the sequence, where the rewriting leaves
+// them under -explain.
+void keepRulesForExplanation(UpdateSequence& sequence);
 
 // The answer set's rejected rules in program and rule order (instances of
 // one rule in the order the answer set lists them); rewritten is the

@@ -104,8 +104,8 @@ void writeListings(const RewrittenProgram& rewritten) {
 void rewriteAndReport(RewrittenProgram& rewritten) {
   if (!updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
-    if (options.explain) keepRulesForExplanation(updateSequence);
     if (Outcome failure = rewriteUpdateSequence(updateSequence, rewriteSettings(), rewritten)) endRunWith(*failure);
+    if (options.explain) keepRulesForExplanation(updateSequence);
   }
   if (options.verbose) writeStatistics(rewritten);
   if (options.debug) writeListings(rewritten);

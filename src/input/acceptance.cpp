@@ -110,7 +110,7 @@ void acceptRule(Rule rule, Diagnostics& diagnostics) {
   } else if (rule.head && rule.head->size() > 1) {
     reportCountedError(diagnostics, "Can't handle disjunctive rules in update programs");
   } else {
-    updateSequence.programs[updateSequence.currentProgram].rules.push_back(std::move(rule));
+    appendRule(updateSequence.programs[updateSequence.currentProgram].rules, rule);
   }
 }
 

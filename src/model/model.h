@@ -9,10 +9,11 @@
 #include "model/builtin.h"
 #include "model/name_table.h"
 #include "model/rule.h"
+#include "model/rule_store.h"
 
 struct UpdateProgram {
   Term name;  // always the constant "evo"
-  std::vector<Rule> rules;
+  RuleStore rules;
 };
 
 struct UpdateSequence {

@@ -78,7 +78,7 @@ void addRejectableRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, 
   }
   addLiteral(*rule.body, negative(std::move(complement)));
   head.predicate = lean.predicate;
-  addToRules(rewritten, std::move(rule), "rewritten rule", settings);
+  addToRules(rewritten, rule, "rewritten rule", settings);
 }
 
 // The facts of one head predicate at one level that can be rejected.
@@ -118,16 +118,17 @@ bool sharesFactsRejection(const Rule& rule) {
   return true;
 }
 
-void rewriteLeanProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level,
+void rewriteLeanProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
                         const Rejectability& analysis, const RewriteSettings& settings) {
   std::vector<FactGroup> groups;
   std::unordered_map<int32_t, std::size_t> groupOf;  // by head predicate
-  for (std::size_t number = 0; number < program.rules.size() && !generatedNames.failure; ++number) {
-    Rule& rule = program.rules[number];
+  RuleReader reader = readRulesFrom(program.rules);
+  Rule rule;  // each rule read in turn, changed as it is rewritten
+  for (std::size_t number = 0; !generatedNames.failure && readRule(reader, rule); ++number) {
     Atom& head = rule.head->front();
     if (!canBeRejected(analysis, level, number)) {
       head.predicate = headPredicate(analysis, level, number, head);
-      addToRules(rewritten, std::move(rule), "rewritten rule", settings);
+      addToRules(rewritten, rule, "rewritten rule", settings);
       continue;
     }
     if (!sharesFactsRejection(rule)) {
@@ -146,7 +147,7 @@ void rewriteLeanProgram(RewrittenProgram& rewritten, UpdateProgram& program, uns
     FactGroup& group = groups[at->second];
     if (group.lean.predicate == head.predicate) group.lean.predicate = headPredicate(analysis, level, number, head);
     head.predicate = group.facts;
-    addToRules(rewritten, std::move(rule), "rewritten rule", settings);
+    addToRules(rewritten, rule, "rewritten rule", settings);
   }
   for (const FactGroup& group : groups) {
     if (generatedNames.failure) return;

@@ -5,8 +5,8 @@
 #include "rewrite/rewrite_settings.h"
 #include "rewrite/rewritten_program.h"
 
-// Moves the program's rules into the rewritten program.
-void rewriteLeanProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level,
+// The rewritten program's rules for the program's rules.
+void rewriteLeanProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
                         const Rejectability& analysis, const RewriteSettings& settings);
 
 // Whether a rule that can be rejected shares its rules, and its rejection,

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -19,18 +21,27 @@ namespace {
 struct Head {
   unsigned level = 0;
   uint32_t rule = 0;
-  const TermList* arguments = nullptr;  // null for arity 0
+  uint32_t start = 0;  // of its arguments within the terms of its list
+  uint32_t size = 0;
 };
 
-std::size_t sizeOf(const Head& head) { return head.arguments ? head.arguments->size() : 0; }
+// The heads of one predicate in level and rule order, and their arguments
+// one after another.
+struct HeadList {
+  std::vector<Head> heads;
+  std::vector<Term> terms;
+};
+
+std::span<const Term> argumentsOf(const HeadList& list, const Head& head) {
+  return std::span<const Term>(list.terms).subspan(head.start, head.size);
+}
 
 // Per position: -1 for a constant or an integer, else the number of the
 // variable in order of first appearance within the list.
-std::vector<int32_t> patternOf(const Head& head) {
+std::vector<int32_t> patternOf(std::span<const Term> arguments) {
   std::vector<int32_t> pattern;
-  if (!head.arguments) return pattern;
   std::vector<int32_t> seen;
-  for (const Term& term : *head.arguments) {
+  for (const Term& term : arguments) {
     if (term.kind != TermKind::Variable) {
       pattern.push_back(-1);
       continue;
@@ -89,9 +100,9 @@ std::size_t findRoot(std::vector<std::size_t>& parent, std::size_t node) {
   return node;
 }
 
-bool constantsAgree(const TermList* arguments, const std::vector<std::pair<std::size_t, std::size_t>>& equal) {
+bool constantsAgree(std::span<const Term> arguments, const std::vector<std::pair<std::size_t, std::size_t>>& equal) {
   for (auto [a, b] : equal) {
-    if (!(canonical((*arguments)[a]) == canonical((*arguments)[b]))) return false;
+    if (!(canonical(arguments[a]) == canonical(arguments[b]))) return false;
   }
   return true;
 }
@@ -145,10 +156,10 @@ Plan makePlan(const std::vector<int32_t>& query, const std::vector<int32_t>& ind
   return plan;
 }
 
-void keyOf(std::string& key, const TermList* arguments, const Plan& plan, bool query) {
+void keyOf(std::string& key, std::span<const Term> arguments, const Plan& plan, bool query) {
   key.clear();
   for (auto [queryPosition, indexedPosition] : plan.keyPositions) {
-    appendTerm(key, (*arguments)[query ? queryPosition : indexedPosition]);
+    appendTerm(key, arguments[query ? queryPosition : indexedPosition]);
   }
 }
 
@@ -159,20 +170,21 @@ struct Group {
 
 class PairMatcher {
  public:
-  PairMatcher(const std::vector<Head>& indexed, std::vector<uint8_t>& indexedFlags) : indexed_(indexed),
-                                                                                     indexedFlags_(indexedFlags) {
+  PairMatcher(const HeadList& indexed, std::vector<uint8_t>& indexedFlags) : indexed_(indexed),
+                                                                              indexedFlags_(indexedFlags) {
     std::unordered_map<std::string, std::size_t> groupOf;
-    for (uint32_t number = 0; number < indexed.size(); ++number) {
-      auto pattern = patternOf(indexed[number]);
+    for (uint32_t number = 0; number < indexed.heads.size(); ++number) {
+      auto pattern = patternOf(argumentsOf(indexed, indexed.heads[number]));
       auto [at, added] = groupOf.emplace(patternKey(pattern), groups_.size());
       if (added) groups_.push_back(Group{std::move(pattern), {}});
       groups_[at->second].heads.push_back(number);
     }
   }
 
-  // The flags of a looking-up head of the other side.
-  uint8_t meet(const Head& head) {
-    std::vector<int32_t> pattern = patternOf(head);
+  // The flags of a looking-up head of the other side, at level with these
+  // arguments.
+  uint8_t meet(unsigned level, std::span<const Term> arguments) {
+    std::vector<int32_t> pattern = patternOf(arguments);
     if (pattern != lastPattern_ || plansForLast_.empty()) {
       lastPattern_ = pattern;
       plansForLast_.clear();
@@ -180,16 +192,16 @@ class PairMatcher {
     }
     uint8_t flags = 0;
     for (Plan* plan : plansForLast_) {
-      if (!constantsAgree(head.arguments, plan->queryEqual)) continue;
-      keyOf(key_, head.arguments, *plan, true);
+      if (!constantsAgree(arguments, plan->queryEqual)) continue;
+      keyOf(key_, arguments, *plan, true);
       auto entry = plan->entries.find(key_);
       if (entry == plan->entries.end()) continue;
       Entry& met = entry->second;
-      if (met.maxLevel > head.level) flags |= canBeRejectedBit;
-      if (met.minLevel < head.level) flags |= canRejectOlderBit;
-      if (met.minLevel <= head.level) flags |= meetsNotNewerBit;
-      met.metMin = std::min(met.metMin, head.level);
-      met.metMax = std::max(met.metMax, head.level);
+      if (met.maxLevel > level) flags |= canBeRejectedBit;
+      if (met.minLevel < level) flags |= canRejectOlderBit;
+      if (met.minLevel <= level) flags |= meetsNotNewerBit;
+      met.metMin = std::min(met.metMin, level);
+      met.metMax = std::max(met.metMax, level);
     }
     return flags;
   }
@@ -199,7 +211,7 @@ class PairMatcher {
     for (auto& [key, plan] : plans_) {
       for (auto& [constants, entry] : plan.entries) {
         for (uint32_t number : entry.heads) {
-          unsigned level = indexed_[number].level;
+          unsigned level = indexed_.heads[number].level;
           if (entry.metMax > level) indexedFlags_[number] |= canBeRejectedBit;
           if (entry.metMin < level) indexedFlags_[number] |= canRejectOlderBit;
           if (entry.metMin <= level) indexedFlags_[number] |= meetsNotNewerBit;
@@ -218,9 +230,10 @@ class PairMatcher {
     Plan& plan = plans_.emplace(std::move(key), makePlan(query, group.pattern)).first->second;
     std::string constants;
     for (uint32_t number : group.heads) {
-      const Head& head = indexed_[number];
-      if (!constantsAgree(head.arguments, plan.indexedEqual)) continue;
-      keyOf(constants, head.arguments, plan, false);
+      const Head& head = indexed_.heads[number];
+      std::span<const Term> arguments = argumentsOf(indexed_, head);
+      if (!constantsAgree(arguments, plan.indexedEqual)) continue;
+      keyOf(constants, arguments, plan, false);
       Entry& entry = plan.entries[constants];
       entry.minLevel = std::min(entry.minLevel, head.level);
       entry.maxLevel = std::max(entry.maxLevel, head.level);
@@ -229,7 +242,7 @@ class PairMatcher {
     return plan;
   }
 
-  const std::vector<Head>& indexed_;
+  const HeadList& indexed_;
   std::vector<uint8_t>& indexedFlags_;
   std::vector<Group> groups_;
   std::unordered_map<std::string, Plan> plans_;
@@ -241,11 +254,11 @@ class PairMatcher {
 // Heads of two predicates of different arity never meet; the parser
 // refuses a predicate and its complement with different arities, so this
 // only guards the matcher.
-bool sameArity(const std::vector<Head>& a, const std::vector<Head>& b) {
-  return a.empty() || b.empty() || sizeOf(a.front()) == sizeOf(b.front());
+bool sameArity(const HeadList& a, const HeadList& b) {
+  return a.heads.empty() || b.heads.empty() || a.heads.front().size == b.heads.front().size;
 }
 
-void matchPair(const std::vector<Head>& first, std::vector<uint8_t>& firstFlags, const std::vector<Head>& second,
+void matchPair(const HeadList& first, std::vector<uint8_t>& firstFlags, const HeadList& second,
                std::vector<uint8_t>& secondFlags) {
   if (!sameArity(first, second)) {
     // Cannot happen after parsing; stay on the safe side.
@@ -254,12 +267,15 @@ void matchPair(const std::vector<Head>& first, std::vector<uint8_t>& firstFlags,
     std::fill(secondFlags.begin(), secondFlags.end(), all);
     return;
   }
-  bool firstSmaller = first.size() <= second.size();
-  const std::vector<Head>& indexed = firstSmaller ? first : second;
-  const std::vector<Head>& looking = firstSmaller ? second : first;
+  bool firstSmaller = first.heads.size() <= second.heads.size();
+  const HeadList& indexed = firstSmaller ? first : second;
+  const HeadList& looking = firstSmaller ? second : first;
   std::vector<uint8_t>& lookingFlags = firstSmaller ? secondFlags : firstFlags;
   PairMatcher matcher(indexed, firstSmaller ? firstFlags : secondFlags);
-  for (std::size_t number = 0; number < looking.size(); ++number) lookingFlags[number] |= matcher.meet(looking[number]);
+  for (std::size_t number = 0; number < looking.heads.size(); ++number) {
+    const Head& head = looking.heads[number];
+    lookingFlags[number] |= matcher.meet(head.level, argumentsOf(looking, head));
+  }
   matcher.settleIndexed();
 }
 }  // namespace
@@ -284,6 +300,27 @@ void record(Rejectability& analysis, const std::vector<Head>& heads, const std::
     above = std::max(above, heads[number].level + 1);
   }
 }
+
+// The index of each predicate's complement, looked up when first asked.
+class Complements {
+ public:
+  explicit Complements(std::size_t predicateCount) : known_(predicateCount, unknown) {}
+
+  std::optional<int32_t> of(std::size_t predicate) {
+    int32_t& known = known_[predicate];
+    if (known == unknown) {
+      auto found = find(predicates, complementName(nameOf(predicates, static_cast<int32_t>(predicate))));
+      known = found ? *found : none;
+    }
+    if (known == none) return std::nullopt;
+    return known;
+  }
+
+ private:
+  static constexpr int32_t unknown = -2;
+  static constexpr int32_t none = -1;
+  std::vector<int32_t> known_;
+};
 }  // namespace
 
 Rejectability analyseRejectability(const UpdateSequence& sequence) {
@@ -293,30 +330,38 @@ Rejectability analyseRejectability(const UpdateSequence& sequence) {
   analysis.updateLevelsAbove.assign(predicateCount, 0);
   analysis.throughLevels.assign(predicateCount, 0);
 
-  std::vector<std::vector<Head>> headsOf(predicateCount);
+  // Only the heads of a predicate whose complement is in the table can
+  // meet another head: the others are not kept.
+  Complements complements(predicateCount);
+  std::vector<HeadList> headsOf(predicateCount);
+  Rule rule;
   for (unsigned level = 0; level < sequence.programs.size(); ++level) {
-    const auto& rules = sequence.programs[level].rules;
-    analysis.rules[level].assign(rules.size(), 0);
-    for (uint32_t number = 0; number < rules.size(); ++number) {
-      const Atom& head = rules[number].head->front();
-      headsOf[static_cast<std::size_t>(head.predicate)].push_back(
-          Head{level, number, head.arguments ? &*head.arguments : nullptr});
+    const RuleStore& rules = sequence.programs[level].rules;
+    analysis.rules[level].assign(ruleCount(rules), 0);
+    RuleReader reader = readRulesFrom(rules);
+    for (uint32_t number = 0; readRule(reader, rule); ++number) {
+      const Atom& head = rule.head->front();
+      if (!complements.of(static_cast<std::size_t>(head.predicate))) continue;
+      HeadList& list = headsOf[static_cast<std::size_t>(head.predicate)];
+      const auto start = static_cast<uint32_t>(list.terms.size());
+      if (head.arguments) list.terms.insert(list.terms.end(), head.arguments->begin(), head.arguments->end());
+      list.heads.push_back(Head{level, number, start, static_cast<uint32_t>(list.terms.size() - start)});
     }
   }
 
   std::vector<uint8_t> firstFlags, secondFlags;
   for (std::size_t predicate = 0; predicate < predicateCount; ++predicate) {
-    if (headsOf[predicate].empty()) continue;
-    auto complement = find(predicates, complementName(nameOf(predicates, static_cast<int32_t>(predicate))));
+    if (headsOf[predicate].heads.empty()) continue;
+    auto complement = complements.of(predicate);
     if (!complement) continue;
     auto other = static_cast<std::size_t>(*complement);
     // Each pair once, from its lower index.
-    if (other < predicate || headsOf[other].empty()) continue;
-    firstFlags.assign(headsOf[predicate].size(), 0);
-    secondFlags.assign(headsOf[other].size(), 0);
+    if (other < predicate || headsOf[other].heads.empty()) continue;
+    firstFlags.assign(headsOf[predicate].heads.size(), 0);
+    secondFlags.assign(headsOf[other].heads.size(), 0);
     matchPair(headsOf[predicate], firstFlags, headsOf[other], secondFlags);
-    record(analysis, headsOf[predicate], firstFlags, predicate, rejectionsNeedLevels(secondFlags));
-    record(analysis, headsOf[other], secondFlags, other, rejectionsNeedLevels(firstFlags));
+    record(analysis, headsOf[predicate].heads, firstFlags, predicate, rejectionsNeedLevels(secondFlags));
+    record(analysis, headsOf[other].heads, secondFlags, other, rejectionsNeedLevels(firstFlags));
   }
   return analysis;
 }

@@ -19,9 +19,9 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
-                          const RewriteSettings& settings);
-void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned ruleNumber,
+void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
+                          unsigned programCount, const RewriteSettings& settings);
+void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, const BodyText& body, bool isLast,
                       const RewriteSettings& settings);
 }  // namespace
@@ -44,6 +44,9 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
     } else {
       rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings);
     }
+    // Only -explain reads a program's rules once they are rewritten: a
+    // large input's rules are not held beside their text.
+    if (!settings.explain) sequence.programs[level].rules = RuleStore{};
     if (settings.strict) addStrictnessRules(rewritten, level + 1, settings);
     if (generatedNames.failure) return generatedNames.failure;
   }
@@ -60,14 +63,19 @@ Outcome rewriteUpdateSequence(UpdateSequence& sequence, const RewriteSettings& s
 }
 
 namespace {
-void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, unsigned level, unsigned programCount,
-                          const RewriteSettings& settings) {
+void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
+                          unsigned programCount, const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
-  constexpr std::size_t ahead = 6;
+  RuleReader reader = readRulesFrom(program.rules);
+  // Each rule is read one ahead, so that what rewriting it reads first is
+  // asked for while the one before is rewritten.
+  Rule rules[2];
   BodyText body;
-  for (std::size_t number = 0; number < program.rules.size() && !generatedNames.failure; ++number) {
-    if (number + ahead < program.rules.size()) prefetchRewriting(program.rules[number + ahead], level);
-    Rule& rule = program.rules[number];
+  bool more = readRule(reader, rules[0]);
+  for (std::size_t number = 0; !generatedNames.failure && more; ++number) {
+    const Rule& rule = rules[number % 2];
+    more = readRule(reader, rules[(number + 1) % 2]);
+    if (more) prefetchRewriting(rules[(number + 1) % 2], level);
     auto vars = ruleVariables(rule);
     writeBodyText(body, rule, settings.dialect);
     if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, body, settings);
@@ -77,7 +85,7 @@ void rewriteUpdateProgram(RewrittenProgram& rewritten, UpdateProgram& program, u
 }  // namespace
 
 namespace {
-void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned ruleNumber,
+void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
                       const std::optional<TermList>& vars, const BodyText& body, bool isLast,
                       const RewriteSettings& settings) {
   const Atom& head = rule.head->front();
@@ -112,8 +120,5 @@ void addRewrittenRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, u
     }
     out.put('.');
   });
-  // Nothing reads the update program's rules after the rewriting: a large
-  // input's rules are not held beside their text.
-  rule = Rule{};
 }
 }  // namespace

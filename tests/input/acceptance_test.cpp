@@ -21,7 +21,7 @@ TEST_P(Safety, DecidesWhatIsStored) {
   Diagnostics diagnostics;
   parseText(diagnostics, GetParam().statement);
   std::string messages = testing::internal::GetCapturedStderr();
-  bool stored = !updateSequence.programs[0].rules.empty() || !rewrittenConstraints.empty();
+  bool stored = ruleCount(updateSequence.programs[0].rules) != 0 || !rewrittenConstraints.empty();
   EXPECT_EQ(stored, GetParam().accepted) << GetParam().statement;
   EXPECT_EQ(diagnostics.errorCount, GetParam().accepted ? 0u : 1u);
   bool constraint = GetParam().statement[0] == ':';
@@ -66,7 +66,7 @@ TEST(Acceptance, DecidesSafetyOfStatementsWithManyVariables) {
     testing::internal::CaptureStderr();
     parseText(text);
     testing::internal::GetCapturedStderr();
-    bool stored = !updateSequence.programs[0].rules.empty() || !rewrittenConstraints.empty();
+    bool stored = ruleCount(updateSequence.programs[0].rules) != 0 || !rewrittenConstraints.empty();
     EXPECT_EQ(stored, wide.lastBound) << wide.constraint;
   }
 }
@@ -85,14 +85,14 @@ TEST(Acceptance, RefusesDisjunctiveRulesFromOtherCallers) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "x.lp: line 4: Can't handle disjunctive rules in update programs.\n");
   EXPECT_EQ(diagnostics.errorCount, 1u);
-  EXPECT_TRUE(updateSequence.programs[0].rules.empty());
+  EXPECT_EQ(ruleCount(updateSequence.programs[0].rules), 0u);
 }
 
 TEST(Acceptance, StoresDeepCopiesAndNumbersVariablesPerStatement) {
   resetProcessState();
   parseText("{ a. } { p(X) :- q(X). r(Z, Y) :- q(Y), s(Z). :- q(W), not r(W, W). }");
-  EXPECT_EQ(updateSequence.programs[0].rules.size(), 1u);
-  EXPECT_EQ(updateSequence.programs[1].rules.size(), 2u);
+  EXPECT_EQ(ruleCount(updateSequence.programs[0].rules), 1u);
+  EXPECT_EQ(ruleCount(updateSequence.programs[1].rules), 2u);
   EXPECT_EQ(programText(1), "p(X0) :- q(X0).\nr(X0,X1) :- q(X1), s(X0).");
   EXPECT_EQ(constraintText(), ":- q(X0), not r(X0,X0).");
 }

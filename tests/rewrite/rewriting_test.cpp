@@ -194,8 +194,9 @@ TEST(Rewriting, RegistryAndTableAfterwards) {
   printNames(names, Dialect::Tarn, namesInOrder(listed), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
   EXPECT_NE(joinedText(rewritten.rules).find("a_P0 :- not rej_P0_R0."), std::string::npos);
-  // An update program's rule is released once its text is made.
-  EXPECT_FALSE(updateSequence.programs[0].rules[0].head.has_value());
+  // An update program's rules are released once their text is made.
+  EXPECT_EQ(ruleCount(updateSequence.programs[0].rules), 0u);
+  EXPECT_TRUE(updateSequence.programs[0].rules.blocks.empty());
   EXPECT_EQ(kindOf(predicates, *find(predicates, "a")), PredicateKind::IDB);
 }
 

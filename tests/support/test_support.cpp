@@ -31,8 +31,11 @@ Outcome parseText(std::string_view text, const InputSettings& settings) {
 }
 
 std::string programText(std::size_t program, Dialect dialect) {
+  std::vector<Rule> rules;
+  RuleReader reader = readRulesFrom(updateSequence.programs.at(program).rules);
+  for (Rule rule; readRule(reader, rule);) rules.push_back(rule);
   std::string text;
-  printRules(text, dialect, generatedPredicates, updateSequence.programs.at(program).rules, "\n");
+  printRules(text, dialect, generatedPredicates, rules, "\n");
   return text;
 }
 

@@ -1,0 +1,275 @@
+// A rule is stored as
+//   header  [head count - 7]  [file]  line change  [written negatives]
+//   head atoms  [body counts  [negation bits]  body atoms]
+// where each field but the header and the body counts is a number of 7 bits
+// a byte, lowest first, the high bit telling that more bytes follow. An atom
+// is its predicate shifted by three with its argument count below (7: the
+// count follows, 0: no argument list), then one number per term: its value
+// (zigzag, so small negative integers stay short) shifted by two with its
+// kind below.
+#include "model/rule_store.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace {
+constexpr std::size_t markInterval = 32;
+// Below malloc's threshold for mapping a block of its own: once a store is
+// released, its blocks serve the rewritten text's chunks instead of
+// adding to the memory the process holds.
+constexpr std::size_t blockSize = std::size_t{64} << 10;
+
+// The header's bits, and above them the number of head atoms up to an
+// escape that says the number follows.
+constexpr uint8_t hasHead = 1;
+constexpr uint8_t hasBody = 2;
+constexpr uint8_t fileChanges = 4;
+constexpr uint8_t hasWrittenNegatives = 8;
+// A literal's negation is not given by its place before or after
+// firstNegative: a bit per literal follows the body counts.
+constexpr uint8_t negationsOutOfPlace = 16;
+constexpr unsigned headCountShift = 5;
+constexpr std::size_t headCountEscape = 7;
+// The body counts are one byte: the positive literals in the low half, the
+// negated ones in the high half, each up to an escape.
+constexpr std::size_t bodyCountEscape = 15;
+constexpr uint64_t argumentCountEscape = 7;
+
+// What a number takes at most, and so what a field of a rule does.
+constexpr std::size_t maxNumberBytes = 10;
+
+uint32_t zigzag(int32_t value) { return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31); }
+int32_t unzigzag(uint32_t code) { return static_cast<int32_t>((code >> 1) ^ (0u - (code & 1u))); }
+
+void putNumber(uint8_t*& out, uint64_t value) {
+  while (value >= 0x80) {
+    *out++ = static_cast<uint8_t>(value | 0x80);
+    value >>= 7;
+  }
+  *out++ = static_cast<uint8_t>(value);
+}
+
+// A number of more than three bytes.
+[[gnu::noinline]] uint64_t takeLongNumber(const uint8_t*& in) {
+  uint64_t value = 0;
+  unsigned shift = 0;
+  while ((*in & 0x80) != 0) {
+    value |= static_cast<uint64_t>(*in++ & 0x7f) << shift;
+    shift += 7;
+  }
+  return value | (static_cast<uint64_t>(*in++) << shift);
+}
+
+// Terms are mostly one byte, predicates two or three: those paths are
+// inline. A byte is read only when the one before says it belongs.
+inline uint64_t takeNumber(const uint8_t*& in) {
+  uint64_t value = in[0];
+  if (in[0] < 0x80) {
+    in += 1;
+    return value;
+  }
+  value = (value & 0x7f) | (static_cast<uint64_t>(in[1]) << 7);
+  if (in[1] < 0x80) {
+    in += 2;
+    return value;
+  }
+  value = (value & 0x3fff) | (static_cast<uint64_t>(in[2]) << 14);
+  if (in[2] < 0x80) {
+    in += 3;
+    return value;
+  }
+  return takeLongNumber(in);
+}
+
+std::size_t boundOf(const Atom& atom) {
+  return maxNumberBytes * (2 + (atom.arguments ? atom.arguments->size() : 0));
+}
+
+// At least the bytes the rule takes.
+std::size_t boundOf(const Rule& rule) {
+  std::size_t bound = 1 + 4 * maxNumberBytes;
+  if (rule.head) {
+    for (const Atom& atom : *rule.head) bound += boundOf(atom);
+  }
+  if (rule.body) {
+    bound += 1 + 2 * maxNumberBytes + (rule.body->literals.size() + 7) / 8;
+    for (const Literal& literal : rule.body->literals) bound += boundOf(literal.atom);
+  }
+  return bound;
+}
+
+bool negationsInPlace(const Body& body) {
+  for (std::size_t at = 0; at < body.literals.size(); ++at) {
+    if (body.literals[at].negated != (at >= body.firstNegative)) return false;
+  }
+  return true;
+}
+
+void putAtom(uint8_t*& out, const Atom& atom) {
+  const std::size_t size = atom.arguments ? atom.arguments->size() : 0;
+  uint64_t tag = 0;
+  if (atom.arguments) tag = size >= 1 && size < argumentCountEscape ? size : argumentCountEscape;
+  putNumber(out, (static_cast<uint64_t>(static_cast<uint32_t>(atom.predicate)) << 3) | tag);
+  if (tag == argumentCountEscape) putNumber(out, size);
+  if (!atom.arguments) return;
+  for (const Term& term : *atom.arguments) {
+    putNumber(out, (static_cast<uint64_t>(zigzag(term.value)) << 2) | (static_cast<uint32_t>(term.kind) & 3u));
+  }
+}
+
+void takeAtom(const uint8_t*& in, Atom& atom) {
+  const uint64_t code = takeNumber(in);
+  atom.predicate = static_cast<int32_t>(static_cast<uint32_t>(code >> 3));
+  const uint64_t tag = code & 7u;
+  if (tag == 0) {
+    atom.arguments.reset();
+    return;
+  }
+  const uint64_t size = tag == argumentCountEscape ? takeNumber(in) : tag;
+  atom.arguments.emplace();
+  for (uint64_t at = 0; at < size; ++at) {
+    const uint64_t term = takeNumber(in);
+    atom.arguments->push_back(Term{static_cast<TermKind>(term & 3u), unzigzag(static_cast<uint32_t>(term >> 2))});
+  }
+}
+
+void putBody(uint8_t*& out, const Body& body, bool outOfPlace) {
+  assert(body.firstNegative <= body.literals.size());
+  const std::size_t positives = body.firstNegative;
+  const std::size_t negatives = body.literals.size() - positives;
+  *out++ = static_cast<uint8_t>(std::min(positives, bodyCountEscape) | (std::min(negatives, bodyCountEscape) << 4));
+  if (positives >= bodyCountEscape) putNumber(out, positives - bodyCountEscape);
+  if (negatives >= bodyCountEscape) putNumber(out, negatives - bodyCountEscape);
+  if (outOfPlace) {
+    for (std::size_t start = 0; start < body.literals.size(); start += 8) {
+      uint8_t bits = 0;
+      for (std::size_t at = start; at < std::min(start + 8, body.literals.size()); ++at) {
+        if (body.literals[at].negated) bits |= static_cast<uint8_t>(1u << (at - start));
+      }
+      *out++ = bits;
+    }
+  }
+  for (const Literal& literal : body.literals) putAtom(out, literal.atom);
+}
+
+void takeBody(const uint8_t*& in, Body& body, bool outOfPlace) {
+  const uint8_t counts = *in++;
+  std::size_t positives = counts & 15u;
+  std::size_t negatives = counts >> 4;
+  if (positives == bodyCountEscape) positives += takeNumber(in);
+  if (negatives == bodyCountEscape) negatives += takeNumber(in);
+  body.literals.resize(positives + negatives);
+  body.firstNegative = positives;
+  const uint8_t* negations = nullptr;
+  if (outOfPlace) {
+    negations = in;
+    in += (body.literals.size() + 7) / 8;
+  }
+  for (std::size_t at = 0; at < body.literals.size(); ++at) {
+    Literal& literal = body.literals[at];
+    literal.negated = negations != nullptr ? ((negations[at / 8] >> (at % 8)) & 1u) != 0 : at >= positives;
+    takeAtom(in, literal.atom);
+  }
+}
+}  // namespace
+
+void appendRule(RuleStore& store, const Rule& rule) {
+  const std::size_t bound = boundOf(rule);
+  if (store.blocks.empty() || store.blocks.back().capacity - store.blocks.back().size < bound) {
+    const std::size_t capacity = std::max(blockSize, bound);
+    store.blocks.push_back(
+        RuleBlock{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0, static_cast<uint32_t>(capacity)});
+  }
+  RuleBlock& block = store.blocks.back();
+  if (store.count % markInterval == 0) {
+    store.marks.push_back(
+        RuleStore::Mark{static_cast<uint32_t>(store.blocks.size() - 1), block.size, store.lastFile, store.lastLine});
+  }
+  uint8_t* out = block.bytes.get() + block.size;
+  const std::size_t headCount = rule.head ? rule.head->size() : 0;
+  const bool outOfPlace = rule.body && !negationsInPlace(*rule.body);
+  uint8_t header = static_cast<uint8_t>(std::min(headCount, headCountEscape) << headCountShift);
+  if (rule.head) header |= hasHead;
+  if (rule.body) header |= hasBody;
+  if (rule.source.file != store.lastFile) header |= fileChanges;
+  if (rule.source.writtenNegatives != 0) header |= hasWrittenNegatives;
+  if (outOfPlace) header |= negationsOutOfPlace;
+  *out++ = header;
+  if (headCount >= headCountEscape) putNumber(out, headCount - headCountEscape);
+  if ((header & fileChanges) != 0) putNumber(out, rule.source.file);
+  // Modulo 2^32, so every line comes back as it was.
+  putNumber(out, zigzag(static_cast<int32_t>(rule.source.line - store.lastLine)));
+  if ((header & hasWrittenNegatives) != 0) putNumber(out, rule.source.writtenNegatives);
+  if (rule.head) {
+    for (const Atom& atom : *rule.head) putAtom(out, atom);
+  }
+  if (rule.body) putBody(out, *rule.body, outOfPlace);
+  block.size = static_cast<uint32_t>(out - block.bytes.get());
+  store.lastFile = rule.source.file;
+  store.lastLine = rule.source.line;
+  ++store.count;
+}
+
+std::size_t ruleCount(const RuleStore& store) { return store.count; }
+
+RuleReader readRulesFrom(const RuleStore& store, std::size_t first) {
+  RuleReader reader;
+  reader.store = &store;
+  reader.next = store.count;
+  if (first >= store.count) return reader;
+  const std::size_t mark = first / markInterval;
+  reader.next = mark * markInterval;
+  reader.at = store.marks[mark];
+  Rule skipped;
+  while (reader.next < first) readRule(reader, skipped);
+  return reader;
+}
+
+bool readRule(RuleReader& reader, Rule& rule) {
+  const RuleStore& store = *reader.store;
+  if (reader.next >= store.count) return false;
+  if (reader.at.offset == store.blocks[reader.at.block].size) {
+    ++reader.at.block;
+    reader.at.offset = 0;
+  }
+  const uint8_t* start = store.blocks[reader.at.block].bytes.get();
+  const uint8_t* in = start + reader.at.offset;
+  const uint8_t header = *in++;
+  std::size_t headCount = header >> headCountShift;
+  if (headCount == headCountEscape) headCount += takeNumber(in);
+  rule.source.file = (header & fileChanges) != 0 ? static_cast<uint32_t>(takeNumber(in)) : reader.at.file;
+  rule.source.line = reader.at.line + static_cast<uint32_t>(unzigzag(static_cast<uint32_t>(takeNumber(in))));
+  rule.source.writtenNegatives = (header & hasWrittenNegatives) != 0 ? static_cast<uint32_t>(takeNumber(in)) : 0;
+  if ((header & hasHead) != 0 && rule.head && rule.head->size() == headCount) {
+    for (Atom& atom : *rule.head) takeAtom(in, atom);
+  } else if ((header & hasHead) != 0) {
+    if (rule.head) {
+      rule.head->clear();
+    } else {
+      rule.head.emplace();
+    }
+    for (std::size_t atom = 0; atom < headCount; ++atom) takeAtom(in, rule.head->emplace_back());
+  } else {
+    rule.head.reset();
+  }
+  if ((header & hasBody) != 0) {
+    if (!rule.body) rule.body.emplace(std::move(reader.spare));
+    takeBody(in, *rule.body, (header & negationsOutOfPlace) != 0);
+  } else if (rule.body) {
+    reader.spare = std::move(*rule.body);
+    rule.body.reset();
+  }
+  reader.at.offset = static_cast<uint32_t>(in - start);
+  reader.at.file = rule.source.file;
+  reader.at.line = rule.source.line;
+  ++reader.next;
+  return true;
+}
+
+Rule ruleAt(const RuleStore& store, std::size_t number) {
+  RuleReader reader = readRulesFrom(store, number);
+  Rule rule;
+  readRule(reader, rule);
+  return rule;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The rules of one update program, kept compactly: each rule appended in
+// order as a few variable-length numbers (an input rule of about 30 bytes of
+// text takes about 15, against about 170 as a Rule with its own blocks), and
+// read back in order into a Rule that the reader reuses, or from any rule on
+// through a sparse index of where rules start.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/rule.h"
+
+// Bytes of encoded rules; size of them are in use.
+struct RuleBlock {
+  std::unique_ptr<uint8_t[]> bytes;
+  uint32_t size = 0;
+  uint32_t capacity = 0;
+};
+
+struct RuleStore {
+  // Where a rule starts, and the position of the rule before it: a rule
+  // keeps its file and line as a change from that one.
+  struct Mark {
+    uint32_t block = 0;
+    uint32_t offset = 0;
+    uint32_t file = 0;
+    uint32_t line = 0;
+  };
+  // A rule never spans two blocks, and a block is never moved, so appending
+  // neither copies the rules stored so far nor holds them twice.
+  std::vector<RuleBlock> blocks;
+  std::vector<Mark> marks;  // of every markInterval-th rule
+  std::size_t count = 0;
+  // The position of the last rule appended.
+  uint32_t lastFile = 0;
+  uint32_t lastLine = 0;
+};
+
+// Every rule can be stored, as long as its body's firstNegative is at most
+// the number of its literals.
+void appendRule(RuleStore& store, const Rule& rule);
+std::size_t ruleCount(const RuleStore& store);
+
+// A place in a store, from which rules are read in order.
+struct RuleReader {
+  const RuleStore* store = nullptr;
+  std::size_t next = 0;  // the number of the rule readRule decodes next
+  RuleStore::Mark at;
+  // The literals' list of the last body read into a rule that then got a
+  // fact, for the next rule with a body: facts between rules cost no
+  // allocations.
+  Body spare;
+};
+
+// A reader whose first rule is the one numbered first.
+RuleReader readRulesFrom(const RuleStore& store, std::size_t first = 0);
+// Decodes the next rule into rule, reusing the lists it holds; false once
+// every rule has been read.
+bool readRule(RuleReader& reader, Rule& rule);
+// The rule numbered number (from 0), which must be stored.
+Rule ruleAt(const RuleStore& store, std::size_t number);

@@ -1,0 +1,157 @@
+#include "model/rule_store.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+Term variable(int32_t number) { return Term{TermKind::Variable, number}; }
+Term constant(int32_t index) { return Term{TermKind::Constant, index}; }
+Term integer(int32_t value) { return Term{TermKind::Integer, value}; }
+
+Atom atom(int32_t predicate) { return Atom{predicate, std::nullopt}; }
+Atom atom(int32_t predicate, std::vector<Term> arguments) { return Atom{predicate, TermList(arguments)}; }
+
+Rule rule(std::vector<Atom> head, std::vector<Literal> body, SourcePosition source = {}) {
+  Rule made;
+  made.head = AtomList(head);
+  made.source = source;
+  if (!body.empty()) {
+    made.body.emplace();
+    for (const Literal& literal : body) addLiteral(*made.body, literal);
+  }
+  return made;
+}
+
+// Every field, the value of an unset term too (terms compare without it).
+std::string describe(const Atom& atom) {
+  std::string text = std::to_string(atom.predicate);
+  if (!atom.arguments) return text;
+  text += '(';
+  for (const Term& term : *atom.arguments) {
+    text += std::to_string(static_cast<int>(term.kind)) + ":" + std::to_string(term.value) + " ";
+  }
+  return text + ')';
+}
+
+std::string describe(const Rule& rule) {
+  std::string text = "file " + std::to_string(rule.source.file) + " line " + std::to_string(rule.source.line) +
+                     " written " + std::to_string(rule.source.writtenNegatives) + " | ";
+  if (rule.head) {
+    text += "head";
+    for (const Atom& atom : *rule.head) text += " " + describe(atom);
+  }
+  if (rule.body) {
+    text += " :- first negative " + std::to_string(rule.body->firstNegative);
+    for (const Literal& literal : rule.body->literals) text += (literal.negated ? " not " : " ") + describe(literal.atom);
+  }
+  return text;
+}
+
+// Rules of every shape the store has a field or an escape for; read back in
+// one reused rule, so each must also clear what the one before left.
+std::vector<Rule> shapes() {
+  std::vector<Rule> rules;
+  rules.push_back(rule({atom(7)}, {}, {0, 1, 0}));
+  rules.push_back(rule({atom(9, {variable(0), variable(1)})},
+                       {{atom(3, {variable(0), constant(2)}), false}, {atom(4, {variable(1)}), true}}, {0, 2, 2}));
+  // Every term kind, extreme values, an unset term's value.
+  rules.push_back(rule({atom(5, {integer(-1), integer(INT32_MIN), integer(INT32_MAX), constant(INT32_MAX),
+                                 variable(0), Term{TermKind::Unset, -77}, Term{}})},
+                       {}, {0, 3, 0}));
+  // A disjunction, and one past the head count the header holds.
+  rules.push_back(rule({atom(1), atom(2, {constant(0)}), atom(3)}, {{atom(4), false}}, {0, 4, 0}));
+  std::vector<Atom> wide;
+  for (int32_t at = 0; at < 9; ++at) wide.push_back(atom(at, {variable(at)}));
+  rules.push_back(rule(wide, {{atom(1), true}}, {0, 5, 1}));
+  // No head at all, and a head without atoms.
+  Rule headless = rule({}, {{atom(2), false}, {atom(3), true}}, {0, 6, 2});
+  headless.head.reset();
+  rules.push_back(headless);
+  rules.push_back(rule({}, {}, {0, 7, 0}));
+  // A body without literals.
+  Rule empty = rule({atom(1)}, {}, {0, 8, 0});
+  empty.body.emplace();
+  rules.push_back(empty);
+  // Past both body counts the counts byte holds, and past 32 literals.
+  std::vector<Literal> longBody;
+  for (int32_t at = 0; at < 40; ++at) longBody.push_back({atom(100 + at, {variable(at % 3)}), at % 2 == 1});
+  rules.push_back(rule({atom(99, {variable(0)})}, longBody, {0, 9, 0xAAAAAAAAu}));
+  // Argument lists: present but empty, at and past the count the atom holds.
+  std::vector<Term> seven(7, constant(1));
+  std::vector<Term> ten(10, variable(3));
+  rules.push_back(rule({atom(8, {})}, {{atom(8, seven), false}, {atom(8, ten), true}}, {0, 10, 2}));
+  // Predicate indices: large, generated-sized, none.
+  rules.push_back(rule({atom(INT32_MAX)}, {{atom(int32_t{1} << 30), false}, {atom(-1), true}}, {0, 11, 2}));
+  // Another file, its lines starting over; extreme lines and bits.
+  rules.push_back(rule({atom(1)}, {}, {3, 1, 0}));
+  rules.push_back(rule({atom(1)}, {}, {3, 0, 0}));
+  rules.push_back(rule({atom(1)}, {}, {UINT32_MAX, UINT32_MAX, UINT32_MAX}));
+  rules.push_back(rule({atom(1)}, {}, {0, 12, 0}));
+  // Negations not in the place addLiteral gives them.
+  Rule mixed = rule({atom(1)}, {{atom(2), false}, {atom(3), false}, {atom(4), true}}, {0, 13, 1});
+  mixed.body->literals[0].negated = true;
+  mixed.body->literals[2].negated = false;
+  rules.push_back(mixed);
+  return rules;
+}
+
+TEST(RuleStore, GivesBackEveryShapeInOrder) {
+  const std::vector<Rule> rules = shapes();
+  RuleStore store;
+  for (const Rule& each : rules) appendRule(store, each);
+  ASSERT_EQ(ruleCount(store), rules.size());
+  RuleReader reader = readRulesFrom(store);
+  Rule read;
+  for (const Rule& expected : rules) {
+    ASSERT_TRUE(readRule(reader, read));
+    EXPECT_EQ(describe(read), describe(expected));
+  }
+  EXPECT_FALSE(readRule(reader, read));
+  for (std::size_t number = 0; number < rules.size(); ++number) {
+    EXPECT_EQ(describe(ruleAt(store, number)), describe(rules[number])) << "rule " << number;
+  }
+}
+
+TEST(RuleStore, EmptyStoreReadsNothing) {
+  RuleStore store;
+  Rule read;
+  RuleReader reader = readRulesFrom(store);
+  EXPECT_FALSE(readRule(reader, read));
+  EXPECT_EQ(ruleCount(store), 0u);
+}
+
+// Many rules over many blocks, one of them larger than a block: read from
+// any rule on, around the marks of the index and past the last.
+TEST(RuleStore, ReadsFromAnyRuleOn) {
+  std::vector<Rule> rules;
+  for (int32_t number = 0; number < 20000; ++number) {
+    std::vector<Literal> body;
+    for (int32_t at = 0; at < number % 5; ++at) body.push_back({atom(number * 7 + at, {variable(at)}), at % 2 == 0});
+    auto file = static_cast<uint32_t>(number / 3000);
+    rules.push_back(rule({atom(number * 31, {variable(0), integer(-number)})}, body,
+                         {file, static_cast<uint32_t>(number % 1000 + 1), static_cast<uint32_t>(number % 4)}));
+  }
+  std::vector<Literal> huge;
+  for (int32_t at = 0; at < 5000; ++at) huge.push_back({atom(at, {variable(0), constant(at), integer(at)}), false});
+  rules[15000] = rule({atom(1, {variable(0)})}, huge, {5, 1, 0});
+
+  RuleStore store;
+  for (const Rule& each : rules) appendRule(store, each);
+  EXPECT_GT(store.blocks.size(), 4u);
+  for (std::size_t first : {0, 1, 31, 32, 33, 63, 64, 14999, 15000, 15001, 19967, 19999}) {
+    RuleReader reader = readRulesFrom(store, first);
+    Rule read;
+    for (std::size_t number = first; number < rules.size(); ++number) {
+      ASSERT_TRUE(readRule(reader, read)) << "from " << first;
+      ASSERT_EQ(describe(read), describe(rules[number])) << "from " << first << ", rule " << number;
+    }
+    EXPECT_FALSE(readRule(reader, read));
+  }
+  RuleReader past = readRulesFrom(store, rules.size());
+  Rule read;
+  EXPECT_FALSE(readRule(past, read));
+}
+}  // namespace
