@@ -83,7 +83,7 @@ Outcome testCandidate(const EvaluationSettings& settings, const RewrittenProgram
   }
   if (settings.debug) {
     std::string listing = "\nThe following additional candidate minimality rules have been introduced: \n";
-    printRules(listing, dialectOf(settings.type), rewritten.model, candidateRules, "\n");
+    printRules(listing, dialectOf(settings.type), rewritten.model.generated, candidateRules, "\n");
     listing += "\n\n";
     writeErr(listing);
   }

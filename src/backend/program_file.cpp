@@ -56,9 +56,9 @@ bool writeElements(ProgramWriter& writer, const Model& model, const Group& group
   for (std::size_t element = 0; element < total; ++element) {
     if (element > 0) writer.buffer += separator;
     if (!group.rules.empty()) {
-      printRule(writer.buffer, dialect, model, group.rules[element]);
+      printRule(writer.buffer, dialect, model.generated, group.rules[element]);
     } else {
-      printConstraint(writer.buffer, dialect, model, group.constraints[element]);
+      printConstraint(writer.buffer, dialect, model.generated, group.constraints[element]);
     }
     if (writer.buffer.size() >= flushThreshold && !flush(writer)) return false;
   }

@@ -25,7 +25,7 @@ Outcome writeRejectionFile(Dialect dialect, const Model& model, std::string& fil
     text += ' ';
     text += std::to_string(rejection.arity);
     text += ' ';
-    printPredicateName(text, dialect, predicateName(model, predicate));
+    printPredicateName(text, dialect, predicateName(model.generated, predicate));
     text += '\n';
   }
   int fd = open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

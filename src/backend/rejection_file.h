@@ -11,4 +11,6 @@
 
 // Writes the file as a new temporary file and names it in fileName; it is
 // removed on every way out of the run. Fails when it cannot be written.
+struct Model;
+
 Outcome writeRejectionFile(Dialect dialect, const Model& model, std::string& fileName);

@@ -66,7 +66,7 @@ void listConstraints(std::string& text, std::string_view heading, const Model& m
                      const std::vector<Constraint>& constraints, const RenderedGroup& made, std::string_view after) {
   text += heading;
   text += '\n';
-  printConstraints(text, dialectOf(options.evaluatorType), model, constraints, "\n");
+  printConstraints(text, dialectOf(options.evaluatorType), model.generated, constraints, "\n");
   if (!constraints.empty() && !isEmpty(made)) text += '\n';
   appendJoined(text, made, "\n");
   text += after;

@@ -1,5 +1,6 @@
 #include "model/generated_predicates.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "model/model.h"
@@ -10,13 +11,23 @@ namespace {
 // no text of its own.
 struct Appending {
   std::string& out;
+  std::string_view negative = "-";
   void put(std::string_view piece) { out += piece; }
+  void putNegative() { out += negative; }
+};
+
+struct Writing {
+  TextWriter& out;
+  std::string_view negative = "-";
+  void put(std::string_view piece) { out.put(piece); }
+  void putNegative() { out.put(negative); }
 };
 
 struct Comparing {
   std::string_view target;
   std::size_t at = 0;
   bool differs = false;
+  void putNegative() { put("-"); }
   void put(std::string_view piece) {
     if (!differs && target.substr(at, piece.size()) != piece) differs = true;
     at += piece.size();
@@ -50,33 +61,27 @@ void putLevelRule(Sink& sink, std::string_view prefix, unsigned level, unsigned 
 
 // The user's name or its complement, then "_P<level>" and the counter,
 // inside the quotes of a quoted name.
+// The complement of "-p" is "p".
 template <typename Sink>
-void putUpdateName(Sink& sink, const PredicateTable& predicates, int32_t user, bool complement, unsigned level,
+void putUpdateName(Sink& sink, const GeneratedPredicates& generated, int32_t user, bool complement, unsigned level,
                    int32_t declash) {
-  std::string_view base = nameOf(predicates, user);
-  std::string_view sign;
-  if (complement && base.starts_with("-")) {
-    base.remove_prefix(1);
-  } else if (complement) {
-    sign = "-";
-  }
-  // With the sign, the name is quoted when what follows it is.
-  const bool quoted = sign.empty() ? isQuotedName(base) : base.size() >= 2 && base.front() == '"' && base.back() == '"';
-  sink.put(sign);
-  sink.put(quoted ? base.substr(0, base.size() - 1) : base);
+  const PredicateText& text = predicateText(generated.texts, user);
+  if (text.negative != complement) sink.putNegative();
+  std::string_view base = unsignedText(generated.texts, text);
+  if (text.quoted) base.remove_suffix(1);
+  sink.put(base);
   sink.put("_P");
   putNumber(sink, level);
   putDeclash(sink, declash);
-  if (quoted) sink.put("\"");
+  if (text.quoted) sink.put("\"");
 }
 
 template <typename Sink>
-void putGeneratedName(Sink& sink, const Model& model, int32_t predicate) {
-  const GeneratedPredicates& generated = model.generated;
+void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t predicate) {
   const GeneratedPredicate& record = generatedRecord(generated, predicate);
   switch (record.kind) {
     case GeneratedKind::Update:
-      putUpdateName(sink, model.predicates, record.base, record.complement, record.level, record.declash);
+      putUpdateName(sink, generated, record.base, record.complement, record.level, declashOf(generated, predicate));
       return;
     case GeneratedKind::Rejection:
       putLevelRule(sink, "rej", record.level, record.rule);
@@ -87,7 +92,7 @@ void putGeneratedName(Sink& sink, const Model& model, int32_t predicate) {
     case GeneratedKind::MinimalityRejection: {
       const GeneratedPredicate& rejection = generatedRecord(generated, record.base);
       putLevelRule(sink, "mrej", rejection.level, rejection.rule);
-      putDeclash(sink, rejection.declash);
+      putDeclash(sink, declashOf(generated, record.base));
       break;
     }
     case GeneratedKind::Truth:
@@ -104,7 +109,7 @@ void putGeneratedName(Sink& sink, const Model& model, int32_t predicate) {
       putLevelRule(sink, "eq", record.level, record.rule);
       break;
   }
-  putDeclash(sink, record.declash);
+  putDeclash(sink, declashOf(generated, predicate));
 }
 }  // namespace
 
@@ -120,58 +125,103 @@ const GeneratedPredicate& generatedRecord(const GeneratedPredicates& generated, 
 
 std::size_t generatedCount(const GeneratedPredicates& generated) { return generated.count; }
 
-int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record) {
+int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash) {
   if (generated.count % generatedBlockSize == 0) generated.blocks.emplace_back().reserve(generatedBlockSize);
   generated.blocks.back().push_back(record);
-  generated.declashed.push_back(record.declash >= 0);
-  return firstGeneratedIndex + static_cast<int32_t>(generated.count++);
+  generated.declashed.push_back(declash >= 0);
+  const int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(generated.count++);
+  if (declash >= 0) generated.counters.emplace_back(predicate, declash);
+  return predicate;
 }
 
-void appendGeneratedName(std::string& out, const Model& model, int32_t predicate) {
-  Appending sink{out};
-  putGeneratedName(sink, model, predicate);
+int32_t declashOf(const GeneratedPredicates& generated, int32_t predicate) {
+  if (!generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) return -1;
+  auto found = std::lower_bound(generated.counters.begin(), generated.counters.end(), std::pair{predicate, -1});
+  return found->second;
 }
 
-void appendUpdateName(std::string& out, const Model& model, int32_t predicate, int32_t user, bool complement,
-                      unsigned level) {
-  if (model.generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
-    appendGeneratedName(out, model, predicate);
-    return;
+namespace {
+template <typename Out, typename Sink>
+void appendGenerated(Out& out, const GeneratedPredicates& generated, int32_t predicate, std::string_view negative) {
+  Sink sink{out, negative};
+  putGeneratedName(sink, generated, predicate);
+}
+
+// Names that got no counter are named from the pieces given.
+template <typename Out, typename Sink>
+void appendUpdate(Out& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user, bool complement,
+                  unsigned level, std::string_view negative) {
+  Sink sink{out, negative};
+  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+    putGeneratedName(sink, generated, predicate);
+  } else {
+    putUpdateName(sink, generated, user, complement, level, -1);
   }
-  Appending sink{out};
-  putUpdateName(sink, model.predicates, user, complement, level, -1);
 }
 
-void appendRejectionName(std::string& out, const Model& model, int32_t predicate, unsigned level, unsigned rule) {
-  if (model.generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
-    appendGeneratedName(out, model, predicate);
-    return;
+template <typename Out, typename Sink>
+void appendRejection(Out& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
+                     unsigned rule) {
+  Sink sink{out};
+  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+    putGeneratedName(sink, generated, predicate);
+  } else {
+    putLevelRule(sink, "rej", level, rule);
   }
-  Appending sink{out};
-  putLevelRule(sink, "rej", level, rule);
+}
+}  // namespace
+
+void appendGeneratedName(std::string& out, const GeneratedPredicates& generated, int32_t predicate,
+                         std::string_view negative) {
+  appendGenerated<std::string, Appending>(out, generated, predicate, negative);
 }
 
-bool hasGeneratedName(const Model& model, int32_t predicate, std::string_view name) {
+void appendGeneratedName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate,
+                         std::string_view negative) {
+  appendGenerated<TextWriter, Writing>(out, generated, predicate, negative);
+}
+
+void appendUpdateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
+                      bool complement, unsigned level, std::string_view negative) {
+  appendUpdate<std::string, Appending>(out, generated, predicate, user, complement, level, negative);
+}
+
+void appendUpdateName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
+                      bool complement, unsigned level, std::string_view negative) {
+  appendUpdate<TextWriter, Writing>(out, generated, predicate, user, complement, level, negative);
+}
+
+void appendRejectionName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
+                         unsigned rule) {
+  appendRejection<std::string, Appending>(out, generated, predicate, level, rule);
+}
+
+void appendRejectionName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
+                         unsigned rule) {
+  appendRejection<TextWriter, Writing>(out, generated, predicate, level, rule);
+}
+
+bool hasGeneratedName(const GeneratedPredicates& generated, int32_t predicate, std::string_view name) {
   Comparing sink{name};
-  putGeneratedName(sink, model, predicate);
+  putGeneratedName(sink, generated, predicate);
   return sink.matched();
 }
 
-void appendPredicateName(std::string& out, const Model& model, int32_t predicate) {
+void appendPredicateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate) {
   if (isGeneratedIndex(predicate)) {
-    appendGeneratedName(out, model, predicate);
+    appendGeneratedName(out, generated, predicate);
   } else {
-    out += nameOf(model.predicates, predicate);
+    out += nameOf(*generated.texts.predicateTable, predicate);
   }
 }
 
-std::string predicateName(const Model& model, int32_t predicate) {
+std::string predicateName(const GeneratedPredicates& generated, int32_t predicate) {
   std::string name;
-  appendPredicateName(name, model, predicate);
+  appendPredicateName(name, generated, predicate);
   return name;
 }
 
-int32_t predicateArity(const Model& model, int32_t predicate) {
-  return isGeneratedIndex(predicate) ? generatedRecord(model.generated, predicate).arity
-                                     : arityOf(model.predicates, predicate);
+int32_t predicateArity(const GeneratedPredicates& generated, int32_t predicate) {
+  return isGeneratedIndex(predicate) ? generatedRecord(generated, predicate).arity
+                                       : arityOf(*generated.texts.predicateTable, predicate);
 }

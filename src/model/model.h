@@ -42,7 +42,16 @@ struct VariableTable {
 };
 
 // What a run reads and builds on, owned by the run and handed to each step.
+// The generated predicates' texts mirror the tables of the same model, so a
+// model stays where it was made.
 struct Model {
+  Model() {
+    generated.texts.predicateTable = &predicates;
+    generated.texts.constantTable = &constants;
+  }
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
   ConstantTable constants;
   PredicateTable predicates;
   // The predicates the rewriting generates, named with the tables above.

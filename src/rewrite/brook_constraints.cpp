@@ -41,7 +41,7 @@ void walkAllInNameOrder(Model& model, Visit visit) {
   std::string rendered;
   std::vector<std::size_t> ends(generatedCount(model.generated));
   for (std::size_t at = 0; at < ends.size(); ++at) {
-    appendGeneratedName(rendered, model, firstGeneratedIndex + static_cast<int32_t>(at));
+    appendGeneratedName(rendered, model.generated, firstGeneratedIndex + static_cast<int32_t>(at));
     ends[at] = rendered.size();
   }
   std::vector<Entry> entries;
@@ -80,7 +80,7 @@ void addBrookConstraints(RewrittenProgram& rewritten, const RewriteSettings& set
   startSpooling(rewritten.consistencyConstraints);
   walkAllInNameOrder(rewritten.model, [&rewritten, &settings](const Entry& entry) {
     if (rewritten.names.failure || skipped(rewritten, entry.index, entry.name)) return;
-    addConsistencyConstraint(rewritten, std::string(entry.name), predicateArity(rewritten.model, entry.index),
+    addConsistencyConstraint(rewritten, std::string(entry.name), predicateArity(rewritten.model.generated, entry.index),
                              settings);
   });
 }

@@ -40,10 +40,10 @@ void addCandidateModelRules(RewrittenProgram& rewritten, const Atom& rejection, 
 
   auto argumentCount = static_cast<int32_t>(rejection.arguments ? rejection.arguments->size() : 0);
   int32_t minimalityIndex =
-      minimalityRejectionOf(rewritten, rejection.predicate, predicateArity(rewritten.model, rejection.predicate));
-  if (predicateArity(rewritten.model, minimalityIndex) != argumentCount) {
+      minimalityRejectionOf(rewritten, rejection.predicate, predicateArity(rewritten.model.generated, rejection.predicate));
+  if (predicateArity(rewritten.model.generated, minimalityIndex) != argumentCount) {
     minimalityIndex =
-        enterGeneratedPredicate(rewritten, predicateName(rewritten.model, minimalityIndex), argumentCount);
+        enterGeneratedPredicate(rewritten, predicateName(rewritten.model.generated, minimalityIndex), argumentCount);
   }
   int32_t truth = truthPredicate(rewritten);
   Rule second;

@@ -38,14 +38,14 @@ int32_t updateAt(const GeneratedNames& names, std::size_t key, unsigned level) {
 
 // predicate when its name is name: what the name's pieces point to is
 // only a candidate, since de-clashing may have given it another name.
-std::optional<int32_t> ifNamed(const Model& model, int32_t predicate, std::string_view name) {
-  if (predicate < 0 || !hasGeneratedName(model, predicate, name)) return std::nullopt;
+std::optional<int32_t> ifNamed(const RewrittenProgram& rewritten, int32_t predicate, std::string_view name) {
+  if (predicate < 0 || !hasGeneratedName(rewritten.model.generated, predicate, name)) return std::nullopt;
   return predicate;
 }
 
-const GeneratedPredicate* rejectionRecord(const Model& model, int32_t predicate) {
+const GeneratedPredicate* rejectionRecord(const RewrittenProgram& rewritten, int32_t predicate) {
   if (!isGeneratedIndex(predicate)) return nullptr;
-  const GeneratedPredicate& record = generatedRecord(model.generated, predicate);
+  const GeneratedPredicate& record = generatedRecord(rewritten.model.generated, predicate);
   return record.kind == GeneratedKind::Rejection ? &record : nullptr;
 }
 }  // namespace generated_names_detail
@@ -88,12 +88,11 @@ std::optional<int32_t> findUpdate(const RewrittenProgram& rewritten, std::string
     base = quotedBase;
   }
   const GeneratedNames& names = rewritten.names;
-  const Model& model = rewritten.model;
-  if (std::optional<int32_t> user = find(model.predicates, base)) {
-    if (auto made = ifNamed(model, updateAt(names, updateKey(*user, false), *level), name)) return made;
+  if (std::optional<int32_t> user = find(rewritten.model.predicates, base)) {
+    if (auto made = ifNamed(rewritten, updateAt(names, updateKey(*user, false), *level), name)) return made;
   }
-  if (std::optional<int32_t> user = find(model.predicates, complementName(base))) {
-    if (auto made = ifNamed(model, updateAt(names, updateKey(*user, true), *level), name)) return made;
+  if (std::optional<int32_t> user = find(rewritten.model.predicates, complementName(base))) {
+    if (auto made = ifNamed(rewritten, updateAt(names, updateKey(*user, true), *level), name)) return made;
   }
   return std::nullopt;
 }
@@ -112,40 +111,38 @@ std::optional<std::pair<unsigned, unsigned>> readLevelRule(std::string_view& tex
 namespace generated_names_detail {
 std::optional<int32_t> findOther(const RewrittenProgram& rewritten, std::string_view name) {
   const GeneratedNames& names = rewritten.names;
-  auto ifNamed = [&rewritten](int32_t predicate, std::string_view text) {
-    return generated_names_detail::ifNamed(rewritten.model, predicate, text);
-  };
   std::string_view rest = name;
   if (rest.starts_with("rej_P")) {
     rest.remove_prefix(5);
     auto numbers = readLevelRule(rest);
-    return numbers ? ifNamed(entryAt(names.rejections, numbers->first, numbers->second), name) : std::nullopt;
+    return numbers ? ifNamed(rewritten, entryAt(names.rejections, numbers->first, numbers->second), name)
+                   : std::nullopt;
   }
   if (rest.starts_with("fact_P")) {
     rest.remove_prefix(6);
     auto numbers = readLevelRule(rest);
-    return numbers ? ifNamed(entryAt(names.facts, numbers->first, numbers->second), name) : std::nullopt;
+    return numbers ? ifNamed(rewritten, entryAt(names.facts, numbers->first, numbers->second), name) : std::nullopt;
   }
   if (rest.starts_with("mrej_P")) {
     rest.remove_prefix(6);
     auto numbers = readLevelRule(rest);
-    return numbers ? ifNamed(entryAt(names.minimalityRejections, numbers->first, numbers->second), name)
+    return numbers ? ifNamed(rewritten, entryAt(names.minimalityRejections, numbers->first, numbers->second), name)
                    : std::nullopt;
   }
-  if (rest.starts_with("is_true")) return ifNamed(names.truth, name);
+  if (rest.starts_with("is_true")) return ifNamed(rewritten, names.truth, name);
   if (rest.starts_with("ok")) {
-    if (auto made = ifNamed(names.ok, name)) return made;
+    if (auto made = ifNamed(rewritten, names.ok, name)) return made;
     if (!rest.starts_with("ok_P")) return std::nullopt;
     rest.remove_prefix(4);
     std::optional<unsigned> level = readNumber(rest);
-    return level ? ifNamed(entryAt(names.okLevels, *level), name) : std::nullopt;
+    return level ? ifNamed(rewritten, entryAt(names.okLevels, *level), name) : std::nullopt;
   }
   if (rest.starts_with("eq_P")) {
     rest.remove_prefix(4);
     auto numbers = readLevelRule(rest);
     if (!numbers) return std::nullopt;
     auto known = names.equalities.find(*numbers);
-    return known != names.equalities.end() ? ifNamed(known->second, name) : std::nullopt;
+    return known != names.equalities.end() ? ifNamed(rewritten, known->second, name) : std::nullopt;
   }
   return std::nullopt;
 }
@@ -154,7 +151,7 @@ std::optional<int32_t> findOther(const RewrittenProgram& rewritten, std::string_
 namespace {
 const GeneratedPredicate* rejectionNamed(const RewrittenProgram& rewritten, std::string_view name) {
   std::optional<int32_t> made = findGenerated(rewritten, name);
-  return made ? rejectionRecord(rewritten.model, *made) : nullptr;
+  return made ? rejectionRecord(rewritten, *made) : nullptr;
 }
 }  // namespace
 
@@ -173,7 +170,9 @@ std::vector<std::string> generatedNamesOf(const RewrittenProgram& rewritten, Nam
   std::vector<std::string> names;
   for (std::size_t at = 0; at < generatedCount(rewritten.model.generated); ++at) {
     int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(at);
-    if (sameFamily(familyOf(rewritten, predicate), family)) names.push_back(predicateName(rewritten.model, predicate));
+    if (sameFamily(familyOf(rewritten, predicate), family)) {
+      names.push_back(predicateName(rewritten.model.generated, predicate));
+    }
   }
   return names;
 }
@@ -184,9 +183,8 @@ bool hasReservedPrefix(std::string_view name) {
 
 bool isUserPredicate(const RewrittenProgram& rewritten, std::string_view name) {
   if (hasReservedPrefix(name)) return false;
-  const PredicateTable& predicates = rewritten.model.predicates;
-  auto index = find(predicates, name);
-  if (index && kindOf(predicates, *index) == PredicateKind::BuiltIn) return false;
+  auto index = find(rewritten.model.predicates, name);
+  if (index && kindOf(rewritten.model.predicates, *index) == PredicateKind::BuiltIn) return false;
   return !isGeneratedName(rewritten, name);
 }
 
@@ -195,22 +193,23 @@ bool isUserPredicate(const RewrittenProgram& rewritten, std::string_view name) {
 // rejection predicate was made.
 bool hasUpdatePredicate(const RewrittenProgram& rewritten, std::string_view name) {
   const GeneratedNames& names = rewritten.names;
-  const PredicateTable& predicates = rewritten.model.predicates;
   if (name == "rej" && names.rejectionCount > 0) return true;
   auto madeFor = [&names](int32_t user, bool complement) {
     std::size_t key = updateKey(user, complement);
     return key < names.updateMade.size() && names.updateMade[key] != 0;
   };
-  if (std::optional<int32_t> user = find(predicates, name); user && madeFor(*user, false)) return true;
-  std::optional<int32_t> user = find(predicates, complementName(name));
+  if (std::optional<int32_t> user = find(rewritten.model.predicates, name); user && madeFor(*user, false)) return true;
+  std::optional<int32_t> user = find(rewritten.model.predicates, complementName(name));
   return user && madeFor(*user, true);
 }
 
 std::optional<RejectionFacts> madeRejection(const RewrittenProgram& rewritten, std::string_view name) {
-  const GeneratedPredicate* record = rejectionNamed(rewritten, name);
+  std::optional<int32_t> made = findGenerated(rewritten, name);
+  const GeneratedPredicate* record = made ? rejectionRecord(rewritten, *made) : nullptr;
   if (record == nullptr) return std::nullopt;
   RejectionFacts facts{record->level, record->rule, std::nullopt};
-  if (record->declash >= 0) facts.declash = static_cast<unsigned long>(record->declash);
+  const int32_t declash = declashOf(rewritten.model.generated, *made);
+  if (declash >= 0) facts.declash = static_cast<unsigned long>(declash);
   return facts;
 }
 

@@ -45,7 +45,7 @@ void store(std::vector<std::vector<int32_t>>& lists, std::size_t at, std::size_t
 
 // Room for key and level: more levels than the stride holds lay the array
 // out anew, more keys grow it by half.
-void storeUpdate(GeneratedNames& names, const PredicateTable& predicates, std::size_t key, unsigned level,
+void storeUpdate(RewrittenProgram& rewritten, GeneratedNames& names, std::size_t key, unsigned level,
                  int32_t predicate) {
   if (level >= names.levelStride) {
     const unsigned stride = std::max({level + 1, names.levelStride * 2, 12u});
@@ -60,7 +60,7 @@ void storeUpdate(GeneratedNames& names, const PredicateTable& predicates, std::s
   }
   if (key >= names.updateMade.size()) {
     std::size_t keys = std::max({key + 1, names.updateMade.size() + names.updateMade.size() / 2,
-                                 static_cast<std::size_t>(count(predicates)) * 2});
+                                 static_cast<std::size_t>(count(rewritten.model.predicates)) * 2});
     names.updateMade.resize(keys, 0);
     names.updates.resize(keys * names.levelStride, -1);
   }
@@ -80,14 +80,28 @@ bool looksGenerated(std::string_view name) {
   return false;
 }
 
+// Looks at the entries the predicate table got since the last time: its
+// lookalikes and the pairs of complementary names. Each entry is looked at
+// once, so an update predicate costs no look-up of its complement's name.
+void lookAtNewEntries(RewrittenProgram& rewritten, GeneratedNames& names) {
+  for (; names.entriesLookedAt < count(rewritten.model.predicates); ++names.entriesLookedAt) {
+    const int32_t at = names.entriesLookedAt;
+    const std::string& entry = nameOf(rewritten.model.predicates, at);
+    if (looksGenerated(entry)) intern(names.lookalikes, entry);
+    names.complements.push_back(-1);
+    // The later entry of a pair links both.
+    std::optional<int32_t> other = find(rewritten.model.predicates, complementName(entry));
+    if (other && *other < at) {
+      names.complements[static_cast<std::size_t>(at)] = *other;
+      names.complements[static_cast<std::size_t>(*other)] = at;
+    }
+  }
+}
+
 // Whether name is in the predicate table, asked of its lookalikes only.
 bool inPredicateTable(RewrittenProgram& rewritten, std::string_view name) {
   GeneratedNames& names = rewritten.names;
-  const PredicateTable& predicates = rewritten.model.predicates;
-  for (; names.entriesLookedAt < count(predicates); ++names.entriesLookedAt) {
-    const std::string& entry = nameOf(predicates, names.entriesLookedAt);
-    if (looksGenerated(entry)) intern(names.lookalikes, entry);
-  }
+  lookAtNewEntries(rewritten, names);
   return count(names.lookalikes) != 0 && find(names.lookalikes, name).has_value();
 }
 
@@ -107,35 +121,53 @@ bool takenOutside(RewrittenProgram& rewritten, NameFamily family, const std::str
   return other && !sameFamily(familyOf(rewritten, *other), family);
 }
 
-// De-clashes stem within the family of record and makes the predicate; a
-// name already made in the family is always accepted. The counter of the
-// suffix the name got is kept in the record. madeAs(name) gives the
-// generated predicate that has name, if any, and complementMadeAs the same
-// for a name's complement wherever the answer matters (the other family's).
-template <typename MadeAs, typename ComplementMadeAs>
-int32_t makeGenerated(RewrittenProgram& rewritten, GeneratedPredicate record, const std::string& stem,
-                      std::string_view errorText, MadeAs madeAs, ComplementMadeAs complementMadeAs) {
+// Whether the predicate table has a name that looks like a generated one.
+// Without one, no name is in a new generated name's way: the table's names
+// never have a generated name's form, and generated names made of other
+// pieces differ (an update name ends in "_P<level>", the others begin with
+// their prefix and end in a number of their own), so every name keeps its
+// stem and asking for one already made is answered by its list.
+bool hasLookalikes(RewrittenProgram& rewritten) {
+  GeneratedNames& names = rewritten.names;
+  lookAtNewEntries(rewritten, names);
+  return count(names.lookalikes) != 0;
+}
+
+// De-clashes the name stem() gives within the family of record and makes
+// the predicate; a name already made in the family is always accepted. The
+// counter of the suffix the name got is kept with the records. madeAs(name)
+// gives the generated predicate that has name, if any, and complementMadeAs
+// the same for a name's complement wherever the answer matters (the other
+// family's).
+template <typename Stem, typename MadeAs, typename ComplementMadeAs>
+int32_t makeGenerated(RewrittenProgram& rewritten, GeneratedPredicate record, Stem stemOf, std::string_view errorText,
+                      MadeAs madeAs, ComplementMadeAs complementMadeAs) {
+  if (!hasLookalikes(rewritten)) return addGenerated(rewritten.model.generated, record);
+  int32_t declash = -1;
   const NameFamily family = familyOfKind(record.kind);
+  const std::string stem = stemOf();
   std::string name = stem;
   for (unsigned long counter = 0;; ++counter) {
     std::optional<int32_t> made = madeAs(name);
     if (made && sameFamily(familyOf(rewritten, *made), family)) {
-      if (predicateArity(rewritten.model, *made) != record.arity) failRewriting(rewritten, internalError(errorText));
+      if (predicateArity(rewritten.model.generated, *made) != record.arity) {
+        failRewriting(rewritten, internalError(errorText));
+      }
       return *made;
     }
     if (!made && !takenOutside(rewritten, family, name, complementMadeAs)) {
-      record.declash = counter == 0 ? -1 : static_cast<int32_t>(counter - 1);
+      declash = counter == 0 ? -1 : static_cast<int32_t>(counter - 1);
       break;
     }
     name = withSuffix(stem, "_" + std::to_string(counter));
   }
-  return addGenerated(rewritten.model.generated, record);
+  return addGenerated(rewritten.model.generated, record, declash);
 }
 
-int32_t makeGenerated(RewrittenProgram& rewritten, GeneratedPredicate record, const std::string& stem,
-                      std::string_view errorText) {
+template <typename Stem>
+int32_t makeGenerated(RewrittenProgram& rewritten, GeneratedPredicate record, Stem stemOf, std::string_view errorText) {
   auto madeAs = [&rewritten](std::string_view name) { return findGenerated(rewritten, name); };
-  return makeGenerated(rewritten, record, stem, errorText, madeAs, madeAs);
+  return makeGenerated(rewritten, record, stemOf, errorText, madeAs, madeAs);
 }
 
 GeneratedPredicate recordOf(GeneratedKind kind, int32_t arity, unsigned level = 0, unsigned rule = 0) {
@@ -149,10 +181,10 @@ GeneratedPredicate recordOf(GeneratedKind kind, int32_t arity, unsigned level = 
 
 // The user's predicate (or, with complement, that of its complement) that
 // an update predicate of name belongs to, entered when there is none.
-std::pair<int32_t, bool> basePredicate(PredicateTable& predicates, std::string_view name, int32_t arity) {
-  if (std::optional<int32_t> user = find(predicates, name)) return {*user, false};
-  if (std::optional<int32_t> user = find(predicates, complementName(name))) return {*user, true};
-  return {insert(predicates, name, arity, PredicateKind::Undetermined).index, false};
+std::pair<int32_t, bool> basePredicate(RewrittenProgram& rewritten, std::string_view name, int32_t arity) {
+  if (std::optional<int32_t> user = find(rewritten.model.predicates, name)) return {*user, false};
+  if (std::optional<int32_t> user = find(rewritten.model.predicates, complementName(name))) return {*user, true};
+  return {insert(rewritten.model.predicates, name, arity, PredicateKind::Undetermined).index, false};
 }
 
 }  // namespace
@@ -171,16 +203,14 @@ std::string complementName(std::string_view name) {
 int32_t updatePredicateOf(RewrittenProgram& rewritten, int32_t predicate, bool complement, unsigned level,
                           int32_t arity) {
   GeneratedNames& names = rewritten.names;
-  const PredicateTable& predicates = rewritten.model.predicates;
   const std::size_t key = updateKey(predicate, complement);
   int32_t known = updateAt(names, key, level);
   if (known >= 0) {
-    if (arityOf(predicates, predicate) != arity) {
+    if (arityOf(rewritten.model.predicates, predicate) != arity) {
       failRewriting(rewritten, internalError("Error storing update predicate."));
     }
     return known;
   }
-  const std::string& name = nameOf(predicates, predicate);
   GeneratedPredicate record = recordOf(GeneratedKind::Update, arity, level);
   record.complement = complement;
   record.base = predicate;
@@ -189,17 +219,54 @@ int32_t updatePredicateOf(RewrittenProgram& rewritten, int32_t predicate, bool c
   // (-p's own for p's complement, and the reverse) or to a minimality
   // name; its complement only to the opposite pair, which is of the same
   // family and never in the way, or to a minimality name.
-  std::optional<int32_t> partner = find(predicates, complementName(name));
-  const int32_t alias = partner ? updateAt(names, updateKey(*partner, !complement), level) : -1;
+  lookAtNewEntries(rewritten, names);
+  const int32_t partner = names.complements[static_cast<std::size_t>(predicate)];
+  const int32_t alias = partner >= 0 ? updateAt(names, updateKey(partner, !complement), level) : -1;
   auto madeAs = [&rewritten, alias](std::string_view candidate) {
-    if (auto made = ifNamed(rewritten.model, alias, candidate)) return made;
+    if (auto made = ifNamed(rewritten, alias, candidate)) return made;
     return findOther(rewritten, candidate);
   };
-  auto otherAs = [&rewritten](std::string_view candidate) { return findOther(rewritten, candidate); };
-  int32_t made = makeGenerated(rewritten, record, levelName(complement ? complementName(name) : name, level),
-                               "Error storing update predicate.", madeAs, otherAs);
-  storeUpdate(names, predicates, key, level, made);
+  int32_t made = alias;
+  if (alias >= 0 && !hasLookalikes(rewritten)) {
+    // Both kept their stems, so they are named alike.
+    if (predicateArity(rewritten.model.generated, alias) != arity) {
+      failRewriting(rewritten, internalError("Error storing update predicate."));
+    }
+  } else {
+    auto stem = [&] {
+      std::string_view name = nameOf(rewritten.model.predicates, predicate);
+      return levelName(complement ? complementName(name) : name, level);
+    };
+    auto otherAs = [&rewritten](std::string_view candidate) { return findOther(rewritten, candidate); };
+    made = makeGenerated(rewritten, record, stem, "Error storing update predicate.", madeAs, otherAs);
+  }
+  storeUpdate(rewritten, names, key, level, made);
   return made;
+}
+
+void prefetchRewriting(const RewrittenProgram& rewritten, const Rule& rule, unsigned level) {
+  const GeneratedNames& names = rewritten.names;
+  const NameTexts& texts = rewritten.model.generated.texts;
+  auto prefetchText = [&texts](int32_t predicate) {
+    if (!isGeneratedIndex(predicate) && static_cast<std::size_t>(predicate) < texts.predicates.size()) {
+      __builtin_prefetch(&texts.predicates[static_cast<std::size_t>(predicate)]);
+    }
+  };
+  if (rule.head && !rule.head->empty()) {
+    const int32_t head = rule.head->front().predicate;
+    prefetchText(head);
+    if (head < count(rewritten.model.predicates)) {
+      __builtin_prefetch(&rewritten.model.predicates.facts[static_cast<std::size_t>(head)]);
+    }
+    const std::size_t at = updateKey(head, false) * names.levelStride + level;
+    if (at + names.levelStride + 1 < names.updates.size()) {
+      __builtin_prefetch(&names.updates[at]);
+      __builtin_prefetch(&names.updates[at + names.levelStride + 1]);
+    }
+  }
+  if (rule.body) {
+    for (const Literal& literal : rule.body->literals) prefetchText(literal.atom.predicate);
+  }
 }
 
 namespace {
@@ -209,8 +276,8 @@ int32_t levelRulePredicate(RewrittenProgram& rewritten, std::vector<std::vector<
                            std::string_view errorText) {
   int32_t known = entryAt(list, level, rule);
   if (known >= 0) return known;
-  int32_t made =
-      makeGenerated(rewritten, recordOf(kind, arity, level, rule), levelRuleName(prefix, level, rule), errorText);
+  int32_t made = makeGenerated(
+      rewritten, recordOf(kind, arity, level, rule), [&] { return levelRuleName(prefix, level, rule); }, errorText);
   store(list, level, rule, made);
   return made;
 }
@@ -229,7 +296,7 @@ int32_t factsPredicateOf(RewrittenProgram& rewritten, unsigned level, unsigned r
 }
 
 int32_t minimalityRejectionOf(RewrittenProgram& rewritten, int32_t rejection, int32_t arity) {
-  const GeneratedPredicate* facts = rejectionRecord(rewritten.model, rejection);
+  const GeneratedPredicate* facts = rejectionRecord(rewritten, rejection);
   if (facts == nullptr) return rejection;
   GeneratedNames& names = rewritten.names;
   const unsigned level = facts->level, rule = facts->rule;
@@ -237,8 +304,8 @@ int32_t minimalityRejectionOf(RewrittenProgram& rewritten, int32_t rejection, in
   if (known >= 0) return known;
   GeneratedPredicate record = recordOf(GeneratedKind::MinimalityRejection, arity);
   record.base = rejection;
-  int32_t made = makeGenerated(rewritten, record, levelRuleName("mrej", level, rule, facts->declash),
-                               "Error storing minimality predicate.");
+  auto stem = [&] { return levelRuleName("mrej", level, rule, declashOf(rewritten.model.generated, rejection)); };
+  int32_t made = makeGenerated(rewritten, record, stem, "Error storing minimality predicate.");
   store(names.minimalityRejections, level, rule, made);
   return made;
 }
@@ -246,7 +313,8 @@ int32_t minimalityRejectionOf(RewrittenProgram& rewritten, int32_t rejection, in
 int32_t truthPredicate(RewrittenProgram& rewritten) {
   GeneratedNames& names = rewritten.names;
   if (names.truth < 0) {
-    names.truth = makeGenerated(rewritten, recordOf(GeneratedKind::Truth, 0), "is_true", "Error storing truth atom.");
+    names.truth = makeGenerated(rewritten, recordOf(GeneratedKind::Truth, 0), [] { return std::string("is_true"); },
+                                "Error storing truth atom.");
   }
   return names.truth;
 }
@@ -254,7 +322,8 @@ int32_t truthPredicate(RewrittenProgram& rewritten) {
 int32_t okPredicateOf(RewrittenProgram& rewritten) {
   GeneratedNames& names = rewritten.names;
   if (names.ok < 0) {
-    names.ok = makeGenerated(rewritten, recordOf(GeneratedKind::Ok, 0), "ok", "Error storing ok atom.");
+    names.ok = makeGenerated(
+        rewritten, recordOf(GeneratedKind::Ok, 0), [] { return std::string("ok"); }, "Error storing ok atom.");
   }
   return names.ok;
 }
@@ -263,8 +332,9 @@ int32_t okLevelPredicate(RewrittenProgram& rewritten, unsigned level) {
   GeneratedNames& names = rewritten.names;
   int32_t known = entryAt(names.okLevels, level);
   if (known >= 0) return known;
-  int32_t made = makeGenerated(rewritten, recordOf(GeneratedKind::OkLevel, 0, level), levelName("ok", level),
-                               "Error storing ok predicate.");
+  int32_t made =
+      makeGenerated(rewritten, recordOf(GeneratedKind::OkLevel, 0, level), [level] { return levelName("ok", level); },
+                    "Error storing ok predicate.");
   store(names.okLevels, level, made);
   return made;
 }
@@ -273,15 +343,16 @@ int32_t equalityPredicateOf(RewrittenProgram& rewritten, unsigned a, unsigned b)
   GeneratedNames& names = rewritten.names;
   auto known = names.equalities.find({a, b});
   if (known != names.equalities.end()) return known->second;
-  int32_t made = makeGenerated(rewritten, recordOf(GeneratedKind::Equality, 0, a, b), levelRuleName("eq", a, b),
-                               "Error storing equality predicate.");
+  int32_t made = makeGenerated(
+      rewritten, recordOf(GeneratedKind::Equality, 0, a, b), [a, b] { return levelRuleName("eq", a, b); },
+      "Error storing equality predicate.");
   names.equalities.emplace(std::pair{a, b}, made);
   return made;
 }
 
 std::string updatePredicate(RewrittenProgram& rewritten, std::string_view name, unsigned level, int32_t arity) {
-  auto [base, complement] = basePredicate(rewritten.model.predicates, name, arity);
-  return predicateName(rewritten.model, updatePredicateOf(rewritten, base, complement, level, arity));
+  auto [base, complement] = basePredicate(rewritten, name, arity);
+  return predicateName(rewritten.model.generated, updatePredicateOf(rewritten, base, complement, level, arity));
 }
 
 std::string complementUpdatePredicate(RewrittenProgram& rewritten, std::string_view name, unsigned level,
@@ -290,28 +361,32 @@ std::string complementUpdatePredicate(RewrittenProgram& rewritten, std::string_v
 }
 
 std::string rejectionPredicate(RewrittenProgram& rewritten, unsigned level, unsigned rule, int32_t arity) {
-  return predicateName(rewritten.model, rejectionPredicateOf(rewritten, level, rule, arity));
+  return predicateName(rewritten.model.generated, rejectionPredicateOf(rewritten, level, rule, arity));
 }
 
 std::string minimalityRejectionPredicate(RewrittenProgram& rewritten, std::string_view rejection, int32_t arity) {
   std::optional<int32_t> made = findGenerated(rewritten, rejection);
-  if (!made || rejectionRecord(rewritten.model, *made) == nullptr) return std::string(rejection);
-  return predicateName(rewritten.model, minimalityRejectionOf(rewritten, *made, arity));
+  if (!made || rejectionRecord(rewritten, *made) == nullptr) return std::string(rejection);
+  return predicateName(rewritten.model.generated, minimalityRejectionOf(rewritten, *made, arity));
 }
 
-std::string truthAtom(RewrittenProgram& rewritten) { return predicateName(rewritten.model, truthPredicate(rewritten)); }
-std::string okAtom(RewrittenProgram& rewritten) { return predicateName(rewritten.model, okPredicateOf(rewritten)); }
+std::string truthAtom(RewrittenProgram& rewritten) {
+  return predicateName(rewritten.model.generated, truthPredicate(rewritten));
+}
+std::string okAtom(RewrittenProgram& rewritten) {
+  return predicateName(rewritten.model.generated, okPredicateOf(rewritten));
+}
 std::string okPredicate(RewrittenProgram& rewritten, unsigned level) {
-  return predicateName(rewritten.model, okLevelPredicate(rewritten, level));
+  return predicateName(rewritten.model.generated, okLevelPredicate(rewritten, level));
 }
 std::string equalityPredicate(RewrittenProgram& rewritten, unsigned a, unsigned b) {
-  return predicateName(rewritten.model, equalityPredicateOf(rewritten, a, b));
+  return predicateName(rewritten.model.generated, equalityPredicateOf(rewritten, a, b));
 }
 
 int32_t enterNamedPredicate(RewrittenProgram& rewritten, std::string_view name, int32_t arity) {
   std::optional<int32_t> made = findGenerated(rewritten, name);
   if (!made) return enterPredicate(rewritten.model, name, arity, PredicateKind::IDB);
-  const int32_t first = predicateArity(rewritten.model, *made);
+  const int32_t first = predicateArity(rewritten.model.generated, *made);
   if (first == arity) return *made;
   writeErrLine(arityConflictLine(name, first, arity));
   return noPredicate;

@@ -52,6 +52,10 @@ struct GeneratedNames {
   // complement of one: a new name is checked against these few instead of
   // the whole table. Entries are looked at once, as they come.
   ConstantTable lookalikes;
+  // By entry of the predicate table: the entry whose name is its
+  // complement's, -1 for none; the update predicates of p and of the
+  // complement of -p are one.
+  std::vector<int32_t> complements;
   int32_t entriesLookedAt = 0;
   // The first failure of making a name, in the rewriting or in a
   // candidate's rules: the rewriting stops at it and the run must end.
@@ -82,6 +86,11 @@ int32_t truthPredicate(RewrittenProgram& rewritten);
 int32_t okPredicateOf(RewrittenProgram& rewritten);
 int32_t okLevelPredicate(RewrittenProgram& rewritten, unsigned level);
 int32_t equalityPredicateOf(RewrittenProgram& rewritten, unsigned a, unsigned b);
+
+// Asks the processor for what rewriting rule at level reads first: the
+// update predicates of its head and the texts of its atoms' names. Asked a
+// few rules ahead, those reads find their data in the cache.
+void prefetchRewriting(const RewrittenProgram& rewritten, const Rule& rule, unsigned level);
 
 // The same by name; a base name that is no predicate yet is entered as the
 // user's.

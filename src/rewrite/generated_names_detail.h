@@ -20,8 +20,8 @@ int32_t entryAt(const std::vector<std::vector<int32_t>>& lists, std::size_t at, 
 std::size_t updateKey(int32_t predicate, bool complement);
 int32_t updateAt(const GeneratedNames& names, std::size_t key, unsigned level);
 // predicate when its name is name (predicate may be -1: none).
-std::optional<int32_t> ifNamed(const Model& model, int32_t predicate, std::string_view name);
+std::optional<int32_t> ifNamed(const RewrittenProgram& rewritten, int32_t predicate, std::string_view name);
 // The generated predicate of that name that is no update predicate.
 std::optional<int32_t> findOther(const RewrittenProgram& rewritten, std::string_view name);
-const GeneratedPredicate* rejectionRecord(const Model& model, int32_t predicate);
+const GeneratedPredicate* rejectionRecord(const RewrittenProgram& rewritten, int32_t predicate);
 }  // namespace generated_names_detail

@@ -59,7 +59,7 @@ Atom addRejection(RewrittenProgram& rewritten, unsigned level, unsigned rule, co
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   int32_t index = rejectionPredicateOf(rewritten, level, rule, arity);
   if (factsOf) {
-    rewritten.factsRejections.push_back(FactsRejection{predicateName(rewritten.model, index), level, *factsOf});
+    rewritten.factsRejections.push_back(FactsRejection{predicateName(rewritten.model.generated, index), level, *factsOf});
   }
   Rule rejectionRule;
   rejectionRule.head.emplace();

@@ -10,7 +10,7 @@
 
 namespace {
 void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned level, int32_t arity,
-                         const RewriteSettings& settings);
+                         std::string_view arguments, const RewriteSettings& settings);
 
 bool qualifies(const RewrittenProgram& rewritten, const std::string& name, RewriteMode mode) {
   return mode == RewriteMode::Succinct ? hasUpdatePredicate(rewritten, name) : isUserPredicate(rewritten, name);
@@ -24,10 +24,6 @@ bool leftToPositive(const RewrittenProgram& rewritten, const std::string& name, 
   return mode == RewriteMode::Plain || hasUpdatePredicate(rewritten, positiveName);
 }
 
-Atom enteredAtom(RewrittenProgram& rewritten, const std::string& name, const std::optional<TermList>& vars,
-                 int32_t arity) {
-  return makeAtom(enterGeneratedPredicate(rewritten, name, arity), vars);
-}
 }  // namespace
 
 void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, const RewriteSettings& settings) {
@@ -39,7 +35,15 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
     const std::string& name = nameOf(predicates, index);
     if (!qualifies(rewritten, name, settings.mode) || leftToPositive(rewritten, name, settings.mode)) return;
     int32_t arity = arityOf(predicates, index);
-    for (unsigned level = programCount; level-- > 0;) addLevelPropagation(rewritten, index, level, arity, settings);
+    // Every rule of the predicate has the same arguments: written once.
+    std::string arguments;
+    {
+      TextWriter out(arguments);
+      printArguments(out, rewritten.model.generated, variableList(arity));
+    }
+    for (unsigned level = programCount; level-- > 0;) {
+      addLevelPropagation(rewritten, index, level, arity, arguments, settings);
+    }
   });
 }
 
@@ -54,50 +58,47 @@ struct Side {
   unsigned level = 0;
 };
 
-void printSide(const RewrittenProgram& rewritten, std::string& out, Dialect dialect, const Side& side,
-               const std::optional<TermList>& vars) {
+void printSide(const RewrittenProgram& rewritten, TextWriter& out, Dialect dialect, const Side& side,
+               std::string_view arguments) {
   if (!isGeneratedIndex(side.predicate)) {
-    printAtom(out, dialect, rewritten.model, makeAtom(side.predicate, vars));
-    return;
+    printAtom(out, dialect, rewritten.model.generated, makeAtom(side.predicate));
+  } else {
+    printUpdateAtom(out, dialect, rewritten.model.generated, side.predicate, side.user, side.complement, side.level,
+                    std::nullopt);
   }
-  printAtomWith(
-      out, dialect, rewritten.model,
-      [&rewritten, &side](std::string& name) {
-        appendUpdateName(name, rewritten.model, side.predicate, side.user, side.complement, side.level);
-      },
-      vars);
+  out.put(arguments);
 }
 
-void addSidesRule(RewrittenProgram& rewritten, const Side& head, const Side& body, const std::optional<TermList>& vars,
+void addSidesRule(RewrittenProgram& rewritten, const Side& head, const Side& body, std::string_view arguments,
                   const RewriteSettings& settings) {
   const Dialect dialect = settings.dialect;
-  addElement(rewritten, rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
-    printSide(rewritten, out, dialect, head, vars);
-    out += " :- ";
-    printSide(rewritten, out, dialect, body, vars);
-    out += '.';
+  addElement(rewritten, rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& chunk) {
+    TextWriter out(chunk);
+    printSide(rewritten, out, dialect, head, arguments);
+    out.put(" :- ");
+    printSide(rewritten, out, dialect, body, arguments);
+    out.put('.');
   });
 }
 
 void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned level, int32_t arity,
-                         const RewriteSettings& settings) {
-  auto vars = variableList(arity);
+                         std::string_view arguments, const RewriteSettings& settings) {
   auto update = [&rewritten, predicate, arity](bool complement, unsigned at) {
     return Side{updatePredicateOf(rewritten, predicate, complement, at, arity), predicate, complement, at};
   };
   if (level >= 1) {
     Side body = update(false, level);
-    addSidesRule(rewritten, update(false, level - 1), body, vars, settings);
+    addSidesRule(rewritten, update(false, level - 1), body, arguments, settings);
     Side complementBody = update(true, level);
-    addSidesRule(rewritten, update(true, level - 1), complementBody, vars, settings);
+    addSidesRule(rewritten, update(true, level - 1), complementBody, arguments, settings);
   } else {
-    const std::string& name = nameOf(rewritten.model.predicates, predicate);
+    const std::string name = nameOf(rewritten.model.predicates, predicate);
     Side body = update(false, 0);
-    Side head{enteredAtom(rewritten, name, vars, arity).predicate};
-    addSidesRule(rewritten, head, body, vars, settings);
+    Side head{enterGeneratedPredicate(rewritten, name, arity)};
+    addSidesRule(rewritten, head, body, arguments, settings);
     Side complementBody = update(true, 0);
-    Side complementHead{enteredAtom(rewritten, complementName(name), vars, arity).predicate};
-    addSidesRule(rewritten, complementHead, complementBody, vars, settings);
+    Side complementHead{enterGeneratedPredicate(rewritten, complementName(name), arity)};
+    addSidesRule(rewritten, complementHead, complementBody, arguments, settings);
   }
 }
 }  // namespace
@@ -105,10 +106,11 @@ void addLevelPropagation(RewrittenProgram& rewritten, int32_t predicate, unsigne
 void addPropagationRule(RewrittenProgram& rewritten, const Atom& head, const Atom& body,
                         const RewriteSettings& settings) {
   const Dialect dialect = settings.dialect;
-  addElement(rewritten, rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& out) {
-    printAtom(out, dialect, rewritten.model, head);
-    out += " :- ";
-    printAtom(out, dialect, rewritten.model, body);
-    out += '.';
+  addElement(rewritten, rewritten.rules, settings, "propagation rule", toRewrittenRules, [&](std::string& chunk) {
+    TextWriter out(chunk);
+    printAtom(out, dialect, rewritten.model.generated, head);
+    out.put(" :- ");
+    printAtom(out, dialect, rewritten.model.generated, body);
+    out.put('.');
   });
 }

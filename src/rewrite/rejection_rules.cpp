@@ -13,8 +13,17 @@
 #include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
+void writeBodyText(const RewrittenProgram& rewritten, BodyText& text, const Rule& rule, Dialect dialect) {
+  text.positive.clear();
+  text.negative.clear();
+  if (!rule.body) return;
+  const std::span<const Literal> literals(rule.body->literals);
+  printLiterals(text.positive, dialect, rewritten.model.generated, literals.first(rule.body->firstNegative), ", ");
+  printLiterals(text.negative, dialect, rewritten.model.generated, literals.subspan(rule.body->firstNegative), ", ");
+}
+
 void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, const RewriteSettings& settings) {
+                      const std::optional<TermList>& vars, const BodyText& body, const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   int32_t rejectionIndex = rejectionPredicateOf(rewritten, level, ruleNumber, arity);
 
@@ -24,31 +33,22 @@ void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned le
   int32_t complementIndex = updatePredicateOf(rewritten, head.predicate, true, level + 1, headArity);
   // Written from the pieces: the complement joins the positive literals of
   // the body, after them and before the negated ones.
-  const std::span<const Literal> literals =
-      rule.body ? std::span<const Literal>(rule.body->literals) : std::span<const Literal>();
-  const std::size_t firstNegative = rule.body ? rule.body->firstNegative : 0;
   const Dialect dialect = settings.dialect;
-  addElement(rewritten, rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& out) {
-    printAtomWith(
-        out, dialect, rewritten.model,
-        [&](std::string& name) { appendRejectionName(name, rewritten.model, rejectionIndex, level, ruleNumber); },
-        vars);
-    out += " :- ";
-    for (std::size_t at = 0; at < firstNegative; ++at) {
-      printLiteral(out, dialect, rewritten.model, literals[at]);
-      out += ", ";
+  addElement(rewritten, rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& chunk) {
+    TextWriter out(chunk);
+    printRejectionAtom(out, rewritten.model.generated, rejectionIndex, level, ruleNumber, vars);
+    out.put(" :- ");
+    if (!body.positive.empty()) {
+      out.put(body.positive);
+      out.put(", ");
     }
-    printAtomWith(
-        out, dialect, rewritten.model,
-        [&](std::string& name) {
-          appendUpdateName(name, rewritten.model, complementIndex, head.predicate, true, level + 1);
-        },
-        head.arguments);
-    for (std::size_t at = firstNegative; at < literals.size(); ++at) {
-      out += ", ";
-      printLiteral(out, dialect, rewritten.model, literals[at]);
+    printUpdateAtom(out, dialect, rewritten.model.generated, complementIndex, head.predicate, true, level + 1,
+                    head.arguments);
+    if (!body.negative.empty()) {
+      out.put(", ");
+      out.put(body.negative);
     }
-    out += '.';
+    out.put('.');
   });
 
   if (testsMinimality(settings)) addRejectionConstraint(rewritten, rejectionIndex, level + 1, arity, settings);
@@ -56,15 +56,22 @@ void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned le
 
 void addRejectionConstraint(RewrittenProgram& rewritten, int32_t rejection, unsigned level, int32_t arity,
                             const RewriteSettings& settings) {
-  auto vars = variableList(arity);
-  int32_t minimalityIndex = minimalityRejectionOf(rewritten, rejection, arity);
-  Constraint constraint;
-  addLiteral(constraint.body, negative(makeAtom(minimalityIndex, vars)));
-  addLiteral(constraint.body, positive(makeAtom(rejection, vars)));
-  if (settings.strict) {
-    int32_t equalityIndex = equalityPredicateOf(rewritten, level + 1, 0);
-    addLiteral(constraint.body, positive(makeAtom(equalityIndex)));
-  }
-  addConstraint(rewritten, rewritten.globalMinimalityConstraints, settings,
-                "minimaltiy (strictness) rejction constraint", constraint, toGlobalMinimalityConstraints);
+  const Literal minimality =
+      negative(makeAtom(minimalityRejectionOf(rewritten, rejection, arity), variableList(arity)));
+  const int32_t equalityIndex = settings.strict ? equalityPredicateOf(rewritten, level + 1, 0) : 0;
+  const Dialect dialect = settings.dialect;
+  // Written from the pieces, positive literals first.
+  addElement(rewritten, rewritten.globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint",
+             toGlobalMinimalityConstraints, [&](std::string& chunk) {
+               TextWriter out(chunk);
+               out.put(":- ");
+               printAtom(out, dialect, rewritten.model.generated, Atom{rejection, minimality.atom.arguments});
+               if (settings.strict) {
+                 out.put(", ");
+                 printAtom(out, dialect, rewritten.model.generated, makeAtom(equalityIndex));
+               }
+               out.put(", ");
+               printLiteral(out, dialect, rewritten.model.generated, minimality);
+               out.put('.');
+             });
 }

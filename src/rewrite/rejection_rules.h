@@ -8,8 +8,16 @@
 #include "rewrite/rewrite_settings.h"
 #include "rewrite/rewritten_program.h"
 
+// The text of a rule's body, written once for both rules made of it: its
+// positive literals and its negated ones, each joined by ", ".
+struct BodyText {
+  std::string positive;
+  std::string negative;
+};
+void writeBodyText(const RewrittenProgram& rewritten, BodyText& text, const Rule& rule, Dialect dialect);
+
 void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, const RewriteSettings& settings);
+                      const std::optional<TermList>& vars, const BodyText& body, const RewriteSettings& settings);
 
 // With -min or -strict: the constraint that keeps the rejection to what the
 // candidate rejects; level is one above the rejected rule's.

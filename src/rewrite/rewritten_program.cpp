@@ -23,13 +23,13 @@ void trace(const RewrittenProgram& rewritten, const RewriteSettings& settings, s
 void traceAdded(const RewrittenProgram& rewritten, const RewriteSettings& settings, std::string_view entry,
                 const Rule& rule, std::string_view ending) {
   trace(rewritten, settings, entry, rule, ending,
-        [&](std::string& line, const Rule& element) { printRule(line, settings.dialect, rewritten.model, element); });
+        [&](std::string& line, const Rule& element) { printRule(line, settings.dialect, rewritten.model.generated, element); });
 }
 
 void traceAdded(const RewrittenProgram& rewritten, const RewriteSettings& settings, std::string_view entry,
                 const Constraint& constraint, std::string_view ending) {
   trace(rewritten, settings, entry, constraint, ending, [&](std::string& line, const Constraint& element) {
-    printConstraint(line, settings.dialect, rewritten.model, element);
+    printConstraint(line, settings.dialect, rewritten.model.generated, element);
   });
 }
 
@@ -41,13 +41,13 @@ void traceAdded(const RewrittenProgram& rewritten, const RewriteSettings& settin
 void addRule(const RewrittenProgram& rewritten, RenderedGroup& group, const RewriteSettings& settings,
              std::string_view entry, const Rule& rule, std::string_view ending) {
   addElement(rewritten, group, settings, entry, ending,
-             [&](std::string& out) { printRule(out, settings.dialect, rewritten.model, rule); });
+             [&](std::string& out) { printRule(out, settings.dialect, rewritten.model.generated, rule); });
 }
 
 void addConstraint(const RewrittenProgram& rewritten, RenderedGroup& group, const RewriteSettings& settings,
                    std::string_view entry, const Constraint& constraint, std::string_view ending) {
   addElement(rewritten, group, settings, entry, ending,
-             [&](std::string& out) { printConstraint(out, settings.dialect, rewritten.model, constraint); });
+             [&](std::string& out) { printConstraint(out, settings.dialect, rewritten.model.generated, constraint); });
 }
 
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments) {

@@ -22,7 +22,8 @@ namespace {
 void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
                           unsigned programCount, const RewriteSettings& settings);
 void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings);
+                      const std::optional<TermList>& vars, const BodyText& body, bool isLast,
+                      const RewriteSettings& settings);
 }  // namespace
 
 Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten) {
@@ -67,18 +68,27 @@ void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& prog
                           unsigned programCount, const RewriteSettings& settings) {
   bool isLast = level + 1 == programCount;
   RuleReader reader = readRulesFrom(program.rules);
-  Rule rule;
-  for (std::size_t number = 0; !rewritten.names.failure && readRule(reader, rule); ++number) {
+  // Each rule is read one ahead, so that what rewriting it reads first is
+  // asked for while the one before is rewritten.
+  Rule rules[2];
+  BodyText body;
+  bool more = readRule(reader, rules[0]);
+  for (std::size_t number = 0; !rewritten.names.failure && more; ++number) {
+    const Rule& rule = rules[number % 2];
+    more = readRule(reader, rules[(number + 1) % 2]);
+    if (more) prefetchRewriting(rewritten, rules[(number + 1) % 2], level);
     auto vars = ruleVariables(rule);
-    if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, settings);
-    addRewrittenRule(rewritten, rule, level, static_cast<unsigned>(number), vars, isLast, settings);
+    writeBodyText(rewritten, body, rule, settings.dialect);
+    if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, body, settings);
+    addRewrittenRule(rewritten, rule, level, static_cast<unsigned>(number), vars, body, isLast, settings);
   }
 }
 }  // namespace
 
 namespace {
 void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, bool isLast, const RewriteSettings& settings) {
+                      const std::optional<TermList>& vars, const BodyText& body, bool isLast,
+                      const RewriteSettings& settings) {
   const Atom& head = rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
   const int32_t user = head.predicate;
@@ -92,26 +102,24 @@ void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned le
   const int32_t rejection =
       rejected ? rejectionPredicateOf(rewritten, level, ruleNumber, static_cast<int32_t>(vars ? vars->size() : 0)) : 0;
   const Dialect dialect = settings.dialect;
-  addElement(rewritten, rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& out) {
-    printAtomWith(
-        out, dialect, rewritten.model,
-        [&](std::string& name) { appendUpdateName(name, rewritten.model, update, user, false, level); },
-        head.arguments);
+  addElement(rewritten, rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& chunk) {
+    TextWriter out(chunk);
+    printUpdateAtom(out, dialect, rewritten.model.generated, update, user, false, level, head.arguments);
     for (std::size_t more = 1; more < rule.head->size(); ++more) {
-      out += " v ";
-      printAtom(out, dialect, rewritten.model, (*rule.head)[more]);
+      out.put(" v ");
+      printAtom(out, dialect, rewritten.model.generated, (*rule.head)[more]);
     }
-    out += " :- ";
-    if (truth) printAtom(out, dialect, rewritten.model, makeAtom(truthAtom));
-    if (rule.body) printLiterals(out, dialect, rewritten.model, *rule.body, ", ");
+    out.put(" :- ");
+    if (truth) printAtom(out, dialect, rewritten.model.generated, makeAtom(truthAtom));
+    out.put(body.positive);
+    if (!body.positive.empty() && !body.negative.empty()) out.put(", ");
+    out.put(body.negative);
     if (rejected) {
-      if (truth || (rule.body && !rule.body->literals.empty())) out += ", ";
-      out += dialect == Dialect::Brook ? "~" : "not ";
-      printAtomWith(
-          out, dialect, rewritten.model,
-          [&](std::string& name) { appendRejectionName(name, rewritten.model, rejection, level, ruleNumber); }, vars);
+      if (truth || !body.positive.empty() || !body.negative.empty()) out.put(", ");
+      out.put(dialect == Dialect::Brook ? "~" : "not ");
+      printRejectionAtom(out, rewritten.model.generated, rejection, level, ruleNumber, vars);
     }
-    out += '.';
+    out.put('.');
   });
 }
 }  // namespace

@@ -183,7 +183,7 @@ TEST(RejectionAtoms, ArgumentsBecomeIntegersOrConstants) {
   RewrittenProgram rewritten(model);
   Atom atom = *makeRejectionAtom(rewritten, "rej_P0_R1(a,7,\"x, y\",0,-3,007,99999999999)");
   std::string text;
-  printAtom(text, Dialect::Tarn, rewritten.model, atom);
+  printAtom(text, Dialect::Tarn, rewritten.model.generated, atom);
   EXPECT_EQ(text, "rej_P0_R1(a,7,\"x, y\",0,-3,7,99999999999)");
   const auto& arguments = *atom.arguments;
   EXPECT_EQ(arguments[1], (Term{TermKind::Integer, 7}));

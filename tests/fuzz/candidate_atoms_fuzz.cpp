@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!wentWell(rewritten.names.failure)) return 0;
   }
   std::string text;
-  printRules(text, Dialect::Tarn, model, candidateRules, "\n");
+  printRules(text, Dialect::Tarn, model.generated, candidateRules, "\n");
   return 0;
 }

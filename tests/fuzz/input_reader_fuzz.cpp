@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string program;
   appendJoined(program, rewritten.rules, "\n");
   appendJoined(program, rewritten.globalMinimalityRules, "\n");
-  printConstraints(program, settings.dialect, model, model.rewrittenConstraints, "\n");
+  printConstraints(program, settings.dialect, model.generated, model.rewrittenConstraints, "\n");
   appendJoined(program, rewritten.consistencyConstraints, "\n");
   appendJoined(program, rewritten.globalMinimalityConstraints, "\n");
   return 0;

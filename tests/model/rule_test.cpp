@@ -19,7 +19,7 @@ TEST(Body, KeepsPositiveLiteralsFirstInTheirOrder) {
   addLiteral(body, literal(model, "c", true));
   addLiteral(body, literal(model, "d", false));
   std::string text;
-  printLiterals(text, Dialect::Tarn, model, body, ", ");
+  printLiterals(text, Dialect::Tarn, model.generated, body, ", ");
   EXPECT_EQ(text, "b, d, not a, not c");
   EXPECT_EQ(body.firstNegative, 2u);
 

@@ -52,21 +52,21 @@ TEST(RuleText, DisjunctiveHeadsEmptyBodiesAndHeadlessRules) {
   Rule headless;
   headless.body = makeBody(Literal{Atom{c, std::nullopt}, false});
   std::string text;
-  printRules(text, Dialect::Tarn, model, std::vector<Rule>{disjunctive, emptyBody, headless}, "\n");
+  printRules(text, Dialect::Tarn, model.generated, std::vector<Rule>{disjunctive, emptyBody, headless}, "\n");
   EXPECT_EQ(text, "a v b :- c.\na :- .\n :- c.");
 }
 
 TEST(RuleText, SeparatorGoesBeforeEveryElementButTheFirst) {
   Model model;
   std::string text;
-  printTerms(text, model.constants,
+  printTerms(text, model.generated,
              std::vector<Term>{Term{}, Term{TermKind::Integer, 0}, Term{}, Term{TermKind::Variable, 12}}, ";");
   EXPECT_EQ(text, ";0;;X12");
   text.clear();
-  printTerms(text, model.constants, std::vector<Term>{}, ";");
+  printTerms(text, model.generated, std::vector<Term>{}, ";");
   EXPECT_EQ(text, "");
   text.clear();
-  printTerms(text, model.constants, std::vector<Term>{Term{TermKind::Integer, -7}}, ";");
+  printTerms(text, model.generated, std::vector<Term>{Term{TermKind::Integer, -7}}, ";");
   EXPECT_EQ(text, "-7");
 }
 
@@ -82,5 +82,33 @@ TEST(RuleText, NamesInNameOrderPerDialect) {
   text.clear();
   printNames(text, Dialect::Tarn, std::vector<const std::string*>{}, ", ");
   EXPECT_EQ(text, "");
+}
+}  // namespace
+
+namespace {
+// Names are written from a store of their texts that follows the tables as
+// they grow; one record writes before and after the growth.
+TEST(RuleText, NamesEnteredAfterWritingBeganAreWrittenToo) {
+  Model model;
+  GeneratedPredicates& generated = model.generated;
+  int32_t p = enterPredicate(model, "p", 1, PredicateKind::Undetermined);
+  int32_t a = intern(model.constants, "a");
+  std::string text;
+  printAtom(text, Dialect::Tarn, generated, Atom{p, TermList{Term{TermKind::Constant, a}}});
+  EXPECT_EQ(text, "p(a)");
+  const std::string longName(300, 'q');
+  const std::string longConstant = "\"" + std::string(500, 'c') + "\"";
+  int32_t negative = enterPredicate(model, "-" + longName, 2, PredicateKind::Undetermined);
+  int32_t quoted = enterPredicate(model, "-\"odd name\"", 0, PredicateKind::Undetermined);
+  int32_t c = intern(model.constants, longConstant);
+  Atom atom{negative, TermList{Term{TermKind::Constant, c}, Term{TermKind::Variable, 300}}};
+  for (Dialect dialect : {Dialect::Tarn, Dialect::Brook}) {
+    text = "before ";
+    printAtom(text, dialect, generated, atom);
+    text += ' ';
+    printAtom(text, dialect, generated, Atom{quoted, std::nullopt});
+    const std::string sign = dialect == Dialect::Brook ? "NEG_" : "-";
+    EXPECT_EQ(text, "before " + sign + longName + "(" + longConstant + ",X300) " + sign + "\"odd name\"");
+  }
 }
 }  // namespace

@@ -27,7 +27,7 @@ TEST(GeneratedNames, FormTheirBaseNames) {
   EXPECT_EQ(familyOf(rewritten, *findGenerated(rewritten, "rej_P1_R3")), NameFamily::Rejection);
   EXPECT_EQ(familyOf(rewritten, *findGenerated(rewritten, "mrej_P1_R3")), NameFamily::Minimality);
   EXPECT_EQ(familyOf(rewritten, *findGenerated(rewritten, "is_true")), NameFamily::Minimality);
-  EXPECT_EQ(predicateArity(rewritten.model, *findGenerated(rewritten, "rej_P1_R3")), 2);
+  EXPECT_EQ(predicateArity(rewritten.model.generated, *findGenerated(rewritten, "rej_P1_R3")), 2);
   EXPECT_FALSE(findGenerated(rewritten, "p_P3").has_value());
   EXPECT_FALSE(findGenerated(rewritten, "p_P01").has_value());
   EXPECT_FALSE(contains(model.predicates, "p_P1"));
@@ -52,6 +52,28 @@ TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
   EXPECT_EQ(updatePredicate(rewritten, "q", 3, 0), "q_P3_0");
   EXPECT_EQ(okPredicate(rewritten, 1), "ok_P1_0");
   EXPECT_EQ(okPredicate(rewritten, 2), "ok_P2");
+}
+
+// While no name of the table looks generated, names keep their stems; a
+// lookalike entered later is in the way of the names made after it, and
+// p's update predicates are -p's complement's however late -p comes.
+TEST(GeneratedNames, LookalikesAndComplementsEnteredLaterAreSeen) {
+  Model model;
+  RewrittenProgram rewritten(model);
+  int32_t p = enterPredicate(model, "p", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(rejectionPredicate(rewritten, 0, 1, 0), "rej_P0_R1");
+  int32_t made = updatePredicateOf(rewritten, p, false, 1, 0);
+  int32_t negative = enterPredicate(model, "-p", 0, PredicateKind::Undetermined);
+  EXPECT_EQ(updatePredicateOf(rewritten, negative, true, 1, 0), made);
+  EXPECT_EQ(updatePredicateOf(rewritten, negative, false, 1, 0), updatePredicateOf(rewritten, p, true, 1, 0));
+  EXPECT_EQ(predicateName(model.generated, made), "p_P1");
+  for (const char* name : {"rej_P0_R2", "-p_P2"}) enterPredicate(model, name, 0, PredicateKind::Undetermined);
+  EXPECT_EQ(rejectionPredicate(rewritten, 0, 2, 0), "rej_P0_R2_0");
+  EXPECT_EQ(rejectionPredicate(rewritten, 0, 1, 0), "rej_P0_R1");
+  EXPECT_EQ(updatePredicate(rewritten, "p", 2, 0), "p_P2_0");
+  EXPECT_EQ(updatePredicate(rewritten, "-p", 2, 0), "-p_P2_0");
+  EXPECT_EQ(updatePredicateOf(rewritten, negative, true, 2, 0), updatePredicateOf(rewritten, p, false, 2, 0));
+  EXPECT_EQ(updatePredicate(rewritten, "p", 1, 0), "p_P1");
 }
 
 // A generated name is new in both polarities, and a name and its complement
@@ -234,7 +256,7 @@ TEST(GeneratedNames, FoundByNameAndSharedBetweenPolarities) {
   EXPECT_EQ(updatePredicateOf(rewritten, minusP, false, 1, 1), complementOfP);
   EXPECT_EQ(updatePredicateOf(rewritten, minusP, true, 0, 1), updatePredicateOf(rewritten, p, false, 0, 1));
   int32_t odd = updatePredicateOf(rewritten, quoted, true, 2, 0);
-  EXPECT_EQ(predicateName(rewritten.model, odd), "-\"odd_P2_0\"");
+  EXPECT_EQ(predicateName(rewritten.model.generated, odd), "-\"odd_P2_0\"");
   EXPECT_EQ(findGenerated(rewritten, "-\"odd_P2_0\""), odd);
   EXPECT_EQ(findGenerated(rewritten, "-p_P1"), complementOfP);
   for (const char* name : {"-\"odd_P2\"", "\"odd_P2\"", "-p_P01", "-p_P1_0", "p_P1", "-p_P", "rej_P0_R0", "ok", "-p"}) {
@@ -245,7 +267,8 @@ TEST(GeneratedNames, FoundByNameAndSharedBetweenPolarities) {
   EXPECT_FALSE(findGenerated(rewritten, "rej_P3_R12_0").has_value());
   EXPECT_FALSE(findGenerated(rewritten, "rej_P3_R1").has_value());
   EXPECT_EQ(findGenerated(rewritten, "mrej_P3_R12"), std::nullopt);
-  EXPECT_EQ(findGenerated(rewritten, predicateName(rewritten.model, minimalityRejectionOf(rewritten, rejection, 2))),
+  EXPECT_EQ(findGenerated(rewritten,
+                          predicateName(rewritten.model.generated, minimalityRejectionOf(rewritten, rejection, 2))),
             minimalityRejectionOf(rewritten, rejection, 2));
   EXPECT_EQ(minimalityRejectionOf(rewritten, p, 1), p);  // no rejection: its own
   EXPECT_EQ(count(model.predicates), 4);                 // nothing generated is entered there

@@ -31,7 +31,7 @@ struct RewriteCase {
 
 std::string rulesText(const Model& model, const std::vector<Rule>& rules, Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printRules(text, dialect, model, rules, "\n");
+  printRules(text, dialect, model.generated, rules, "\n");
   return text;
 }
 
@@ -44,7 +44,7 @@ std::string constraintsText(const RenderedGroup& constraints, Dialect = Dialect:
 std::string constraintsText(const Model& model, const std::vector<Constraint>& constraints,
                             Dialect dialect = Dialect::Tarn) {
   std::string text;
-  printConstraints(text, dialect, model, constraints, "\n");
+  printConstraints(text, dialect, model.generated, constraints, "\n");
   return text;
 }
 

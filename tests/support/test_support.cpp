@@ -26,12 +26,12 @@ std::string programText(const Model& model, std::size_t program, Dialect dialect
   RuleReader reader = readRulesFrom(model.updateSequence.programs.at(program).rules);
   for (Rule rule; readRule(reader, rule);) rules.push_back(rule);
   std::string text;
-  printRules(text, dialect, model, rules, "\n");
+  printRules(text, dialect, model.generated, rules, "\n");
   return text;
 }
 
 std::string constraintText(const Model& model, Dialect dialect) {
   std::string text;
-  printConstraints(text, dialect, model, model.rewrittenConstraints, "\n");
+  printConstraints(text, dialect, model.generated, model.rewrittenConstraints, "\n");
   return text;
 }
