@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "input/builtin_tokens.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
 #include "solver/rule_quote.h"
@@ -126,26 +127,13 @@ SolverAtom readAtom(Reader& reader) {
 }
 
 std::optional<Builtin> comparison(TokenKind kind) {
-  switch (kind) {
-    case TokenKind::Eq: return Builtin::Eq;
-    case TokenKind::Ne: return Builtin::Ne;
-    case TokenKind::Lt: return Builtin::Lt;
-    case TokenKind::Gt: return Builtin::Gt;
-    case TokenKind::Le: return Builtin::Le;
-    case TokenKind::Ge: return Builtin::Ge;
-    default: return std::nullopt;
-  }
+  std::optional<Builtin> builtin = builtinOfToken(kind);
+  if (builtin && isComparison(*builtin)) return builtin;
+  return std::nullopt;
 }
 
-std::optional<Builtin> prefixBuiltin(TokenKind kind) {
-  switch (kind) {
-    case TokenKind::Int: return Builtin::Int;
-    case TokenKind::Succ: return Builtin::Succ;
-    case TokenKind::Plus: return Builtin::Plus;
-    case TokenKind::Times: return Builtin::Times;
-    default: return comparison(kind);
-  }
-}
+// A built-in written before its parenthesised arguments.
+std::optional<Builtin> prefixBuiltin(TokenKind kind) { return builtinOfToken(kind); }
 
 bool startsTerm(const Reader& reader) {
   switch (reader.current.kind) {

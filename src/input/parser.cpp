@@ -23,6 +23,7 @@
 // Only the first error is reported; nothing after it is read.
 #include <initializer_list>
 
+#include "input/builtin_tokens.h"
 #include "input/parse_actions.h"
 #include "input/parse_input.h"
 #include "input/parse_state.h"
@@ -96,18 +97,8 @@ bool startsLiteral(TokenKind kind) {
          kind == TokenKind::Not || kind == TokenKind::Int || kind == TokenKind::Succ;
 }
 
-Builtin builtinOf(TokenKind kind) {
-  switch (kind) {
-    case TokenKind::Eq: return Builtin::Eq;
-    case TokenKind::Ne: return Builtin::Ne;
-    case TokenKind::Lt: return Builtin::Lt;
-    case TokenKind::Gt: return Builtin::Gt;
-    case TokenKind::Le: return Builtin::Le;
-    case TokenKind::Ge: return Builtin::Ge;
-    case TokenKind::Plus: return Builtin::Plus;
-    default: return Builtin::Times;
-  }
-}
+// Called with a comparison or an arithmetic token.
+Builtin builtinOf(TokenKind kind) { return *builtinOfToken(kind); }
 
 // A name whose first token is the next one (IDENT or "v"). Its action runs
 // before anything after it is read.
