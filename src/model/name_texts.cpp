@@ -1,5 +1,6 @@
 #include "model/name_texts.h"
 
+#include "model/generated_predicates.h"
 #include "model/name_table.h"
 
 void extendPredicateTexts(NameTexts& texts) {
@@ -9,7 +10,7 @@ void extendPredicateTexts(NameTexts& texts) {
     PredicateText text;
     text.negative = name.starts_with("-");
     if (text.negative) name.remove_prefix(1);
-    text.quoted = name.size() >= 2 && name.front() == '"' && name.back() == '"';
+    text.quoted = isQuotedName(name);
     text.size = static_cast<uint32_t>(name.size());
     if (text.size <= PredicateText::inlineSize) {
       name.copy(text.inlineText, name.size());

@@ -85,17 +85,10 @@ bool looksGenerated(std::string_view name) {
 // once, so an update predicate costs no look-up of its complement's name.
 void lookAtNewEntries(RewrittenProgram& rewritten, GeneratedNames& names) {
   for (; names.entriesLookedAt < count(rewritten.model.predicates); ++names.entriesLookedAt) {
-    const int32_t at = names.entriesLookedAt;
-    const std::string& entry = nameOf(rewritten.model.predicates, at);
+    const std::string& entry = nameOf(rewritten.model.predicates, names.entriesLookedAt);
     if (looksGenerated(entry)) intern(names.lookalikes, entry);
-    names.complements.push_back(-1);
-    // The later entry of a pair links both.
-    std::optional<int32_t> other = find(rewritten.model.predicates, complementName(entry));
-    if (other && *other < at) {
-      names.complements[static_cast<std::size_t>(at)] = *other;
-      names.complements[static_cast<std::size_t>(*other)] = at;
-    }
   }
+  extendComplements(names.complements, rewritten.model.predicates);
 }
 
 // Whether name is in the predicate table, asked of its lookalikes only.
@@ -195,11 +188,6 @@ void failRewriting(RewrittenProgram& rewritten, Failure failure) {
   if (!rewritten.names.failure) rewritten.names.failure = std::move(failure);
 }
 
-std::string complementName(std::string_view name) {
-  if (!name.empty() && name[0] == '-') return std::string(name.substr(1));
-  return "-" + std::string(name);
-}
-
 int32_t updatePredicateOf(RewrittenProgram& rewritten, int32_t predicate, bool complement, unsigned level,
                           int32_t arity) {
   GeneratedNames& names = rewritten.names;
@@ -220,7 +208,7 @@ int32_t updatePredicateOf(RewrittenProgram& rewritten, int32_t predicate, bool c
   // name; its complement only to the opposite pair, which is of the same
   // family and never in the way, or to a minimality name.
   lookAtNewEntries(rewritten, names);
-  const int32_t partner = names.complements[static_cast<std::size_t>(predicate)];
+  const int32_t partner = names.complements.of[static_cast<std::size_t>(predicate)];
   const int32_t alias = partner >= 0 ? updateAt(names, updateKey(partner, !complement), level) : -1;
   auto madeAs = [&rewritten, alias](std::string_view candidate) {
     if (auto made = ifNamed(rewritten, alias, candidate)) return made;

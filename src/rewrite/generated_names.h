@@ -17,6 +17,7 @@
 #include "base/failure.h"
 #include "model/generated_predicates.h"
 #include "model/name_table.h"
+#include "model/predicate_complements.h"
 #include "model/rule.h"
 
 // Update and Rejection form one de-clashing family; Minimality is that of
@@ -52,11 +53,9 @@ struct GeneratedNames {
   // complement of one: a new name is checked against these few instead of
   // the whole table. Entries are looked at once, as they come.
   ConstantTable lookalikes;
-  // By entry of the predicate table: the entry whose name is its
-  // complement's, -1 for none; the update predicates of p and of the
-  // complement of -p are one.
-  std::vector<int32_t> complements;
   int32_t entriesLookedAt = 0;
+  // The update predicates of p and of the complement of -p are one.
+  PredicateComplements complements;
   // The first failure of making a name, in the rewriting or in a
   // candidate's rules: the rewriting stops at it and the run must end.
   Outcome failure;
@@ -67,8 +66,6 @@ struct RewrittenProgram;
 // Writes the failure's message now, so it comes before anything the
 // rewriting still writes, and keeps the first failure in rewritten's names.
 void failRewriting(RewrittenProgram& rewritten, Failure failure);
-
-std::string complementName(std::string_view name);
 
 // Each gives the generated predicate; a conflict fails the rewriting.
 // predicate is a user's predicate; complement asks for that of its

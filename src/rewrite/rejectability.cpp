@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/predicate_complements.h"
 #include "rewrite/generated_names.h"
 
 namespace {
@@ -303,29 +304,6 @@ void record(Rejectability& analysis, const std::vector<Head>& heads, const std::
     above = std::max(above, heads[number].level + 1);
   }
 }
-
-// The index of each predicate's complement, looked up when first asked.
-class Complements {
- public:
-  Complements(const PredicateTable& predicates, std::size_t predicateCount)
-      : predicates_(predicates), known_(predicateCount, unknown) {}
-
-  std::optional<int32_t> of(std::size_t predicate) {
-    int32_t& known = known_[predicate];
-    if (known == unknown) {
-      auto found = find(predicates_, complementName(nameOf(predicates_, static_cast<int32_t>(predicate))));
-      known = found ? *found : none;
-    }
-    if (known == none) return std::nullopt;
-    return known;
-  }
-
- private:
-  static constexpr int32_t unknown = -2;
-  static constexpr int32_t none = -1;
-  const PredicateTable& predicates_;
-  std::vector<int32_t> known_;
-};
 }  // namespace
 
 Rejectability analyseRejectability(const Model& model) {
@@ -339,7 +317,8 @@ Rejectability analyseRejectability(const Model& model) {
 
   // Only the heads of a predicate whose complement is in the table can
   // meet another head: the others are not kept.
-  Complements complements(predicates, predicateCount);
+  PredicateComplements complements;
+  extendComplements(complements, predicates);
   std::vector<HeadList> headsOf(predicateCount);
   Rule rule;
   for (unsigned level = 0; level < sequence.programs.size(); ++level) {
@@ -348,7 +327,7 @@ Rejectability analyseRejectability(const Model& model) {
     RuleReader reader = readRulesFrom(rules);
     for (uint32_t number = 0; readRule(reader, rule); ++number) {
       const Atom& head = rule.head->front();
-      if (!complements.of(static_cast<std::size_t>(head.predicate))) continue;
+      if (complements.of[static_cast<std::size_t>(head.predicate)] < 0) continue;
       HeadList& list = headsOf[static_cast<std::size_t>(head.predicate)];
       const auto start = static_cast<uint32_t>(list.terms.size());
       if (head.arguments) list.terms.insert(list.terms.end(), head.arguments->begin(), head.arguments->end());
@@ -359,9 +338,9 @@ Rejectability analyseRejectability(const Model& model) {
   std::vector<uint8_t> firstFlags, secondFlags;
   for (std::size_t predicate = 0; predicate < predicateCount; ++predicate) {
     if (headsOf[predicate].heads.empty()) continue;
-    auto complement = complements.of(predicate);
-    if (!complement) continue;
-    auto other = static_cast<std::size_t>(*complement);
+    const int32_t complement = complements.of[predicate];
+    if (complement < 0) continue;
+    auto other = static_cast<std::size_t>(complement);
     // Each pair once, from its lower index.
     if (other < predicate || headsOf[other].heads.empty()) continue;
     firstFlags.assign(headsOf[predicate].heads.size(), 0);
