@@ -6,8 +6,12 @@
 // The lean mode has its own rules (rewrite/lean_rewriting.h).
 #include "rewrite/update_rewriting.h"
 
+#include <algorithm>
+
 #include "base/output.h"
+#include "model/rule_store.h"
 #include "model/rule_text.h"
+#include "rewrite/batch_rendering.h"
 #include "rewrite/brook_constraints.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/lean_propagation.h"
@@ -19,11 +23,25 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
+// The generated predicates a rule's rewritten rule is written with.
+struct RewrittenNames {
+  int32_t update = 0;
+  int32_t truth = 0;
+  int32_t rejection = 0;
+};
+
+// A rule of the update program being rewritten, with what writing its
+// elements reads.
+struct RulePlan {
+  Rule rule;
+  unsigned number = 0;
+  std::optional<TermList> vars;
+  RejectionNames rejection;
+  RewrittenNames rewritten;
+};
+
 void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
-                          unsigned programCount, const RewriteSettings& settings);
-void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, const BodyText& body, bool isLast,
-                      const RewriteSettings& settings);
+                          unsigned programCount, const RewriteSettings& settings, BatchRendering& rendering);
 }  // namespace
 
 Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten) {
@@ -39,11 +57,18 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
     // Growing the list by doubling would hold its lengths twice.
     rewritten.rules.lengths.reserve(rewritten.rules.lengths.size() + leanRuleCount(*lean) + 1);
   }
+  BatchRendering rendering;
+  if (!lean) {
+    std::size_t largest = 0;
+    for (const UpdateProgram& program : sequence.programs) largest = std::max(largest, ruleCount(program.rules));
+    largest = std::max(largest, propagationRuleCount(rewritten.model.predicates, programCount));
+    startBatchRendering(rendering, settings, largest);
+  }
   for (unsigned level = 0; level < programCount; ++level) {
     if (lean) {
       rewriteLeanProgram(rewritten, sequence.programs[level], level, *lean, settings);
     } else {
-      rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings);
+      rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings, rendering);
     }
     // Only -explain reads a program's rules once they are rewritten: a
     // large input's rules are not held beside their text.
@@ -54,7 +79,7 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
   if (lean) {
     addLeanPropagationRules(rewritten, *lean, settings);
   } else {
-    addPropagationRules(rewritten, programCount, settings);
+    addPropagationRules(rewritten, programCount, settings, rendering);
   }
   if (testsMinimality(settings)) addMinimalityBase(rewritten, programCount, settings);
   if (settings.brookConstraints) addBrookConstraints(rewritten, settings);
@@ -64,62 +89,143 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
 }
 
 namespace {
-void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
-                          unsigned programCount, const RewriteSettings& settings) {
-  bool isLast = level + 1 == programCount;
-  RuleReader reader = readRulesFrom(program.rules);
-  // Each rule is read one ahead, so that what rewriting it reads first is
-  // asked for while the one before is rewritten.
-  Rule rules[2];
-  BodyText body;
-  bool more = readRule(reader, rules[0]);
-  for (std::size_t number = 0; !rewritten.names.failure && more; ++number) {
-    const Rule& rule = rules[number % 2];
-    more = readRule(reader, rules[(number + 1) % 2]);
-    if (more) prefetchRewriting(rewritten, rules[(number + 1) % 2], level);
-    auto vars = ruleVariables(rule);
-    writeBodyText(rewritten, body, rule, settings.dialect);
-    if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, body, settings);
-    addRewrittenRule(rewritten, rule, level, static_cast<unsigned>(number), vars, body, isLast, settings);
-  }
-}
-}  // namespace
-
-namespace {
-void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, const BodyText& body, bool isLast,
-                      const RewriteSettings& settings) {
-  const Atom& head = rule.head->front();
+void nameRewrittenRule(RewrittenProgram& rewritten, RulePlan& plan, unsigned level, bool isLast,
+                       const RewriteSettings& settings) {
+  const Atom& head = plan.rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
-  const int32_t user = head.predicate;
-  const int32_t update = updatePredicateOf(rewritten, user, false, level, arity);
+  plan.rewritten.update = updatePredicateOf(rewritten, head.predicate, false, level, arity);
+  const bool truth = !plan.rule.body && isLast && testsMinimality(settings);
+  plan.rewritten.truth = truth ? truthPredicate(rewritten) : 0;
+  plan.rewritten.rejection =
+      isLast ? 0
+             : rejectionPredicateOf(rewritten, level, plan.number, static_cast<int32_t>(plan.vars ? plan.vars->size() : 0));
+}
+
+void renderRewrittenRule(std::string& chunk, const RewrittenProgram& rewritten, const RulePlan& plan, unsigned level,
+                         const BodyText& body, bool isLast, const RewriteSettings& settings) {
+  const Rule& rule = plan.rule;
+  const Atom& head = rule.head->front();
   // The body as written, after the truth atom that a fact gets with -min or
   // -strict and before the rejection literal that the last level lacks; a
   // fact gets an empty body.
   const bool truth = !rule.body && isLast && testsMinimality(settings);
-  const int32_t truthAtom = truth ? truthPredicate(rewritten) : 0;
   const bool rejected = !isLast;
-  const int32_t rejection =
-      rejected ? rejectionPredicateOf(rewritten, level, ruleNumber, static_cast<int32_t>(vars ? vars->size() : 0)) : 0;
   const Dialect dialect = settings.dialect;
-  addElement(rewritten, rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& chunk) {
-    TextWriter out(chunk);
-    printUpdateAtom(out, dialect, rewritten.model.generated, update, user, false, level, head.arguments);
-    for (std::size_t more = 1; more < rule.head->size(); ++more) {
-      out.put(" v ");
-      printAtom(out, dialect, rewritten.model.generated, (*rule.head)[more]);
+  const GeneratedPredicates& generated = rewritten.model.generated;
+  TextWriter out(chunk);
+  printUpdateAtom(out, dialect, generated, plan.rewritten.update, head.predicate, false, level, head.arguments);
+  for (std::size_t more = 1; more < rule.head->size(); ++more) {
+    out.put(" v ");
+    printAtom(out, dialect, generated, (*rule.head)[more]);
+  }
+  out.put(" :- ");
+  if (truth) printAtom(out, dialect, generated, makeAtom(plan.rewritten.truth));
+  out.put(body.positive);
+  if (!body.positive.empty() && !body.negative.empty()) out.put(", ");
+  out.put(body.negative);
+  if (rejected) {
+    if (truth || !body.positive.empty() || !body.negative.empty()) out.put(", ");
+    out.put(dialect == Dialect::Brook ? "~" : "not ");
+    printRejectionAtom(out, generated, plan.rewritten.rejection, level, plan.number, plan.vars);
+  }
+  out.put('.');
+}
+
+int32_t variableCount(const RulePlan& plan) { return static_cast<int32_t>(plan.vars ? plan.vars->size() : 0); }
+
+// Rule by rule: each element is added (and traced) as soon as its names
+// are made, so that trace lines and failure messages come in that order.
+void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
+                       const RewriteSettings& settings) {
+  RuleReader reader = readRulesFrom(program.rules);
+  // Each rule is read one ahead, so that what rewriting it reads first is
+  // asked for while the one before is rewritten.
+  RulePlan plans[2];
+  BodyText body;
+  bool more = readRule(reader, plans[0].rule);
+  for (std::size_t number = 0; !rewritten.names.failure && more; ++number) {
+    RulePlan& plan = plans[number % 2];
+    more = readRule(reader, plans[(number + 1) % 2].rule);
+    if (more) prefetchRewriting(rewritten, plans[(number + 1) % 2].rule, level);
+    plan.number = static_cast<unsigned>(number);
+    plan.vars = ruleVariables(plan.rule);
+    writeBodyText(rewritten, body, plan.rule, settings.dialect);
+    if (!isLast) {
+      nameRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, variableCount(plan));
+      addRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, plan.vars, body, settings);
+      if (testsMinimality(settings)) {
+        nameRejectionConstraint(rewritten, plan.rejection, level + 1, variableCount(plan), settings);
+        addRejectionConstraint(rewritten, plan.rejection, variableCount(plan), settings);
+      }
     }
-    out.put(" :- ");
-    if (truth) printAtom(out, dialect, rewritten.model.generated, makeAtom(truthAtom));
-    out.put(body.positive);
-    if (!body.positive.empty() && !body.negative.empty()) out.put(", ");
-    out.put(body.negative);
-    if (rejected) {
-      if (truth || !body.positive.empty() || !body.negative.empty()) out.put(", ");
-      out.put(dialect == Dialect::Brook ? "~" : "not ");
-      printRejectionAtom(out, rewritten.model.generated, rejection, level, ruleNumber, vars);
+    nameRewrittenRule(rewritten, plan, level, isLast, settings);
+    addElement(rewritten, rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& chunk) {
+      renderRewrittenRule(chunk, rewritten, plan, level, body, isLast, settings);
+    });
+  }
+}
+
+// In batches: a batch's names are made rule by rule, in the same order as
+// above, and its text is then written on the crew. A failure ends the batch
+// after the rule it came with, as it ends the rewriting above.
+void rewriteInBatches(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
+                      const RewriteSettings& settings, BatchRendering& rendering) {
+  RuleReader reader = readRulesFrom(program.rules);
+  std::vector<RulePlan> plans(settings.renderBatch);
+  std::vector<BodyText> bodies(crewSize(rendering.crew));
+  const std::string_view separator = settings.dialect == Dialect::Brook ? ",\n" : "\n";
+  std::vector<RenderedGroup*> groups = {&rewritten.rules};
+  if (!isLast && testsMinimality(settings)) groups.push_back(&rewritten.globalMinimalityConstraints);
+  std::size_t number = 0;
+  bool more = true;
+  while (more && !rewritten.names.failure) {
+    std::size_t count = 0;
+    while (count < plans.size() && readRule(reader, plans[count].rule)) plans[count++].number = static_cast<unsigned>(number++);
+    more = count == plans.size();
+    for (std::size_t at = 0; at < count; ++at) {
+      // What naming a few rules ahead reads is asked for now.
+      if (at + 4 < count) prefetchRewriting(rewritten, plans[at + 4].rule, level);
+      RulePlan& plan = plans[at];
+      plan.vars = ruleVariables(plan.rule);
+      if (!isLast) {
+        nameRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, variableCount(plan));
+        if (testsMinimality(settings)) {
+          nameRejectionConstraint(rewritten, plan.rejection, level + 1, variableCount(plan), settings);
+        }
+      }
+      nameRewrittenRule(rewritten, plan, level, isLast, settings);
+      if (rewritten.names.failure) count = at + 1;
     }
-    out.put('.');
-  });
+    renderBatch(rendering, rewritten, separator, count, groups,
+                [&](unsigned share, std::size_t item, std::vector<RenderedText>& texts) {
+                  const RulePlan& plan = plans[item];
+                  BodyText& body = bodies[share];
+                  writeBodyText(rewritten, body, plan.rule, settings.dialect);
+                  if (!isLast) {
+                    addRendered(texts[0], separator, [&](std::string& out) {
+                      renderRejectionRule(out, rewritten, settings.dialect, plan.rejection, plan.rule, level,
+                                          plan.number, plan.vars, body);
+                    });
+                    if (testsMinimality(settings)) {
+                      addRendered(texts[1], separator, [&](std::string& out) {
+                        renderRejectionConstraint(out, rewritten, plan.rejection, variableCount(plan), settings);
+                      });
+                    }
+                  }
+                  addRendered(texts[0], separator, [&](std::string& out) {
+                    renderRewrittenRule(out, rewritten, plan, level, body, isLast, settings);
+                  });
+                });
+  }
+}
+
+void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
+                          unsigned programCount, const RewriteSettings& settings, BatchRendering& rendering) {
+  const bool isLast = level + 1 == programCount;
+  if (crewSize(rendering.crew) > 1 && rendersInBatches(settings, ruleCount(program.rules))) {
+    rewriteInBatches(rewritten, program, level, isLast, settings, rendering);
+  } else {
+    rewriteRuleByRule(rewritten, program, level, isLast, settings);
+  }
 }
 }  // namespace
