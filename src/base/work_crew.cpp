@@ -14,8 +14,9 @@ void serve(WorkCrew& crew, unsigned share) {
     crew.wake.wait(lock, [&] { return crew.stopping || crew.generation != seen; });
     if (crew.stopping) return;
     seen = crew.generation;
+    const unsigned given = crew.callerTakesShare ? share : share - 1;
     lock.unlock();
-    crew.job(share);
+    crew.job(given);
     lock.lock();
     if (--crew.busy == 0) crew.finished.notify_one();
   }
@@ -59,13 +60,35 @@ void runOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job) {
   {
     std::lock_guard lock(crew.mutex);
     crew.job = job;
+    crew.callerTakesShare = true;
     crew.busy = static_cast<unsigned>(crew.threads.size());
     ++crew.generation;
   }
   crew.wake.notify_all();
   job(0);
+  waitForCrew(crew);
+}
+
+void startOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job) {
+  if (crew.threads.empty()) {
+    job(0);
+    return;
+  }
+  {
+    std::lock_guard lock(crew.mutex);
+    crew.job = job;
+    crew.callerTakesShare = false;
+    crew.busy = static_cast<unsigned>(crew.threads.size());
+    ++crew.generation;
+  }
+  crew.wake.notify_all();
+}
+
+void waitForCrew(WorkCrew& crew) {
   std::unique_lock lock(crew.mutex);
   crew.finished.wait(lock, [&] { return crew.busy == 0; });
 }
+
+unsigned startedShares(const WorkCrew& crew) { return std::max(1u, static_cast<unsigned>(crew.threads.size())); }
 
 unsigned defaultCrewSize() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }

@@ -20,6 +20,7 @@ struct WorkCrew {
   uint64_t generation = 0;
   unsigned busy = 0;
   bool stopping = false;
+  bool callerTakesShare = true;  // false for a job started to run beside the caller
 
   WorkCrew() = default;
   WorkCrew(const WorkCrew&) = delete;
@@ -35,6 +36,15 @@ unsigned crewSize(const WorkCrew& crew);
 // Runs job(share) for every share from 0 to crewSize - 1, share 0 on the
 // caller's thread, and returns when every share is done.
 void runOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job);
+
+// Runs job(share) for every share from 0 to crewSize - 2 on the crew's
+// threads alone and returns at once: the caller goes on with other work
+// and waits with waitForCrew before it starts the next job. A crew never
+// started runs share 0 on the caller's thread, now.
+void startOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job);
+void waitForCrew(WorkCrew& crew);
+// The shares of a job started with startOnCrew.
+unsigned startedShares(const WorkCrew& crew);
 
 // The threads a parallel part of the run uses by default: as many as the
 // machine has, at most eight.

@@ -27,8 +27,19 @@ bool rendersInBatches(const RewriteSettings& settings, std::size_t elements);
 // Starts the crew when the run renders in batches.
 void startBatchRendering(BatchRendering& rendering, const RewriteSettings& settings, std::size_t elements);
 
+using RenderItem = std::function<void(unsigned, std::size_t, std::vector<RenderedText>&)>;
+
 // render(share, item, texts) adds item's elements to texts[g], what group
 // groups[g] gets, for every item below count; the groups then get them.
 void renderBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::string_view separator,
                  std::size_t count, const std::vector<RenderedGroup*>& groups,
-                 const std::function<void(unsigned, std::size_t, std::vector<RenderedText>&)>& render);
+                 const RenderItem& render);
+
+// The same in two steps: startBatch has the crew's threads write the batch
+// beside the caller, who may make the next batch's names meanwhile as long
+// as nothing the writing reads changes; finishBatch waits for the writing
+// and hands the texts to the groups. A batch must be finished before the
+// next is started.
+void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::size_t count, std::size_t groupCount,
+                const RenderItem& render);
+void finishBatch(BatchRendering& rendering, std::string_view separator, const std::vector<RenderedGroup*>& groups);

@@ -102,24 +102,49 @@ struct PropagationBatch {
   std::vector<std::string> arguments;  // by share
 };
 
-void renderPropagationBatch(RewrittenProgram& rewritten, PropagationBatch& batch, BatchRendering& rendering,
-                            const RewriteSettings& settings) {
-  const Dialect dialect = settings.dialect;
-  const std::string_view separator = dialect == Dialect::Brook ? ",\n" : "\n";
+// One batch is named while the crew writes the other, where making names
+// changes nothing that writing reads (no name gets a counter); else each
+// is written before the next is named.
+struct PropagationBatches {
+  PropagationBatch batches[2];
+  unsigned naming = 0;
+  bool writing = false;  // the other batch is being written
+  bool beside = false;
+};
+
+std::string_view separatorOf(Dialect dialect) { return dialect == Dialect::Brook ? ",\n" : "\n"; }
+
+void finishWriting(RewrittenProgram& rewritten, PropagationBatches& batches, BatchRendering& rendering,
+                   Dialect dialect) {
+  if (!batches.writing) return;
+  finishBatch(rendering, separatorOf(dialect), {&rewritten.rules});
+  batches.writing = false;
+}
+
+// Has the crew write the batch being named; the other one is named next.
+void writeNamedBatch(RewrittenProgram& rewritten, PropagationBatches& batches, BatchRendering& rendering,
+                     Dialect dialect) {
+  finishWriting(rewritten, batches, rendering, dialect);
+  PropagationBatch& batch = batches.batches[batches.naming];
   batch.arguments.resize(crewSize(rendering.crew));
-  renderBatch(rendering, rewritten, separator, batch.predicates.size(), {&rewritten.rules},
-              [&](unsigned share, std::size_t item, std::vector<RenderedText>& texts) {
-                const PropagationPlan& plan = batch.predicates[item];
-                std::string& arguments = batch.arguments[share];
-                writeArguments(rewritten, arguments, plan.arity);
-                for (std::size_t rule = plan.first; rule < plan.first + plan.count; ++rule) {
-                  addRendered(texts[0], separator, [&](std::string& out) {
-                    renderSidesRule(out, rewritten, dialect, batch.rules[rule], arguments);
-                  });
-                }
-              });
-  batch.predicates.clear();
-  batch.rules.clear();
+  const std::string_view separator = separatorOf(dialect);
+  startBatch(rendering, rewritten, batch.predicates.size(), 1,
+             [&rewritten, &batch, dialect, separator](unsigned share, std::size_t item,
+                                                      std::vector<RenderedText>& texts) {
+               const PropagationPlan& plan = batch.predicates[item];
+               std::string& arguments = batch.arguments[share];
+               writeArguments(rewritten, arguments, plan.arity);
+               for (std::size_t rule = plan.first; rule < plan.first + plan.count; ++rule) {
+                 addRendered(texts[0], separator, [&](std::string& out) {
+                   renderSidesRule(out, rewritten, dialect, batch.rules[rule], arguments);
+                 });
+               }
+             });
+  batches.writing = true;
+  if (!batches.beside) finishWriting(rewritten, batches, rendering, dialect);
+  batches.naming ^= 1;
+  batches.batches[batches.naming].predicates.clear();
+  batches.batches[batches.naming].rules.clear();
 }
 }  // namespace
 
@@ -130,7 +155,11 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
   PredicateTable& predicates = rewritten.model.predicates;
   const bool inBatches = crewSize(rendering.crew) > 1 &&
                          rendersInBatches(settings, propagationRuleCount(predicates, programCount));
-  PropagationBatch batch;
+  PropagationBatches batches;
+  // The names entered here are a user's name and its complement, which
+  // look like a generated name only if the user's name does: whether names
+  // may get counters does not change during the walk.
+  batches.beside = inBatches && !mayDeclash(rewritten);
   std::string arguments;
   walkInNameOrder(predicates, [&](int32_t index) {
     if (rewritten.names.failure) return;
@@ -147,15 +176,19 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
     }
     // A batch's names are made here, predicate by predicate; its rules are
     // written once it is full, or at a failure, which ends the walk.
+    PropagationBatch& batch = batches.batches[batches.naming];
     batch.predicates.push_back(PropagationPlan{arity, batch.rules.size(), 0});
     namePropagation(rewritten, index, programCount, arity,
                     [&](const SidesRule& rule) { batch.rules.push_back(rule); });
     batch.predicates.back().count = batch.rules.size() - batch.predicates.back().first;
     if (batch.rules.size() >= settings.renderBatch || rewritten.names.failure) {
-      renderPropagationBatch(rewritten, batch, rendering, settings);
+      writeNamedBatch(rewritten, batches, rendering, settings.dialect);
     }
   });
-  if (!batch.predicates.empty()) renderPropagationBatch(rewritten, batch, rendering, settings);
+  if (!batches.batches[batches.naming].predicates.empty()) {
+    writeNamedBatch(rewritten, batches, rendering, settings.dialect);
+  }
+  finishWriting(rewritten, batches, rendering, settings.dialect);
 }
 
 std::size_t propagationRuleCount(const PredicateTable& predicates, unsigned programCount) {

@@ -165,58 +165,83 @@ void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program
   }
 }
 
-// In batches: a batch's names are made rule by rule, in the same order as
-// above, and its text is then written on the crew. A failure ends the batch
-// after the rule it came with, as it ends the rewriting above.
+// Decodes the next rules into plans and makes their names, in the same
+// order as above; gives how many. A failure ends the batch after the rule
+// it came with, as it ends the rewriting above.
+std::size_t nameBatch(RewrittenProgram& rewritten, RuleReader& reader, std::vector<RulePlan>& plans, unsigned level,
+                      bool isLast, const RewriteSettings& settings) {
+  std::size_t count = 0;
+  while (count < plans.size() && readRule(reader, plans[count].rule)) {
+    plans[count].number = static_cast<unsigned>(reader.next - 1);
+    ++count;
+  }
+  for (std::size_t at = 0; at < count; ++at) {
+    // What naming a few rules ahead reads is asked for now.
+    if (at + 4 < count) prefetchRewriting(rewritten, plans[at + 4].rule, level);
+    RulePlan& plan = plans[at];
+    plan.vars = ruleVariables(plan.rule);
+    if (!isLast) {
+      nameRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, variableCount(plan));
+      if (testsMinimality(settings)) {
+        nameRejectionConstraint(rewritten, plan.rejection, level + 1, variableCount(plan), settings);
+      }
+    }
+    nameRewrittenRule(rewritten, plan, level, isLast, settings);
+    if (rewritten.names.failure) return at + 1;
+  }
+  return count;
+}
+
+// In batches: a batch's names are made first, then its text is written on
+// the crew. Where making names changes nothing that writing reads (no name
+// gets a counter, and no atom is written from its record, as the truth,
+// minimality and equality atoms of -min and -strict are), the next batch's
+// names are made while the crew writes the batch before.
 void rewriteInBatches(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
                       const RewriteSettings& settings, BatchRendering& rendering) {
   RuleReader reader = readRulesFrom(program.rules);
-  std::vector<RulePlan> plans(settings.renderBatch);
+  std::vector<RulePlan> plans[2] = {std::vector<RulePlan>(settings.renderBatch),
+                                    std::vector<RulePlan>(settings.renderBatch)};
   std::vector<BodyText> bodies(crewSize(rendering.crew));
   const std::string_view separator = settings.dialect == Dialect::Brook ? ",\n" : "\n";
   std::vector<RenderedGroup*> groups = {&rewritten.rules};
   if (!isLast && testsMinimality(settings)) groups.push_back(&rewritten.globalMinimalityConstraints);
-  std::size_t number = 0;
-  bool more = true;
-  while (more && !rewritten.names.failure) {
-    std::size_t count = 0;
-    while (count < plans.size() && readRule(reader, plans[count].rule)) plans[count++].number = static_cast<unsigned>(number++);
-    more = count == plans.size();
-    for (std::size_t at = 0; at < count; ++at) {
-      // What naming a few rules ahead reads is asked for now.
-      if (at + 4 < count) prefetchRewriting(rewritten, plans[at + 4].rule, level);
-      RulePlan& plan = plans[at];
-      plan.vars = ruleVariables(plan.rule);
-      if (!isLast) {
-        nameRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, variableCount(plan));
-        if (testsMinimality(settings)) {
-          nameRejectionConstraint(rewritten, plan.rejection, level + 1, variableCount(plan), settings);
-        }
-      }
-      nameRewrittenRule(rewritten, plan, level, isLast, settings);
-      if (rewritten.names.failure) count = at + 1;
+  const bool beside = !testsMinimality(settings) && !mayDeclash(rewritten);
+  bool writing = false;
+  for (unsigned current = 0; !rewritten.names.failure; current ^= 1) {
+    if (writing && !beside) {
+      finishBatch(rendering, separator, groups);
+      writing = false;
     }
-    renderBatch(rendering, rewritten, separator, count, groups,
-                [&](unsigned share, std::size_t item, std::vector<RenderedText>& texts) {
-                  const RulePlan& plan = plans[item];
-                  BodyText& body = bodies[share];
-                  writeBodyText(rewritten, body, plan.rule, settings.dialect);
-                  if (!isLast) {
-                    addRendered(texts[0], separator, [&](std::string& out) {
-                      renderRejectionRule(out, rewritten, settings.dialect, plan.rejection, plan.rule, level,
-                                          plan.number, plan.vars, body);
-                    });
-                    if (testsMinimality(settings)) {
-                      addRendered(texts[1], separator, [&](std::string& out) {
-                        renderRejectionConstraint(out, rewritten, plan.rejection, variableCount(plan), settings);
-                      });
-                    }
-                  }
-                  addRendered(texts[0], separator, [&](std::string& out) {
-                    renderRewrittenRule(out, rewritten, plan, level, body, isLast, settings);
-                  });
-                });
+    const std::vector<RulePlan>& batch = plans[current];
+    const std::size_t count = nameBatch(rewritten, reader, plans[current], level, isLast, settings);
+    if (writing) finishBatch(rendering, separator, groups);
+    writing = count > 0;
+    if (count == 0) break;
+    startBatch(rendering, rewritten, count, groups.size(),
+               [&rewritten, &batch, &bodies, separator, level, isLast, &settings](
+                   unsigned share, std::size_t item, std::vector<RenderedText>& texts) {
+                 const RulePlan& plan = batch[item];
+                 BodyText& body = bodies[share];
+                 writeBodyText(rewritten, body, plan.rule, settings.dialect);
+                 if (!isLast) {
+                   addRendered(texts[0], separator, [&](std::string& out) {
+                     renderRejectionRule(out, rewritten, settings.dialect, plan.rejection, plan.rule, level,
+                                         plan.number, plan.vars, body);
+                   });
+                   if (testsMinimality(settings)) {
+                     addRendered(texts[1], separator, [&](std::string& out) {
+                       renderRejectionConstraint(out, rewritten, plan.rejection, variableCount(plan), settings);
+                     });
+                   }
+                 }
+                 addRendered(texts[0], separator, [&](std::string& out) {
+                   renderRewrittenRule(out, rewritten, plan, level, body, isLast, settings);
+                 });
+               });
+    if (count < batch.size()) break;
   }
+  if (writing) finishBatch(rendering, separator, groups);
 }
 
 void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
