@@ -21,7 +21,7 @@ struct RewriteSettings {
   // The threads that write the rewritten program's text, and how many
   // rules each round of writing takes; one thread writes rule by rule.
   unsigned renderThreads = 1;
-  std::size_t renderBatch = 8192;
+  std::size_t renderBatch = 2048;
 };
 
 inline bool testsMinimality(const RewriteSettings& settings) { return settings.minimal || settings.strict; }
