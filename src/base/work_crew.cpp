@@ -14,9 +14,8 @@ void serve(WorkCrew& crew, unsigned share) {
     crew.wake.wait(lock, [&] { return crew.stopping || crew.generation != seen; });
     if (crew.stopping) return;
     seen = crew.generation;
-    const unsigned given = crew.callerTakesShare ? share : share - 1;
     lock.unlock();
-    crew.job(given);
+    crew.job(share);
     lock.lock();
     if (--crew.busy == 0) crew.finished.notify_one();
   }
@@ -39,10 +38,10 @@ void startCrew(WorkCrew& crew, unsigned size) {
   sigset_t before;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &before);
-  for (unsigned share = crewSize(crew); share < size; ++share) {
+  while (crewSize(crew) < size) {
     // A thread the system refuses leaves the crew smaller, not failed.
     try {
-      crew.threads.emplace_back(serve, std::ref(crew), share);
+      crew.threads.emplace_back(serve, std::ref(crew), static_cast<unsigned>(crew.threads.size()));
     } catch (const std::system_error&) {
       break;
     }
@@ -52,23 +51,6 @@ void startCrew(WorkCrew& crew, unsigned size) {
 
 unsigned crewSize(const WorkCrew& crew) { return static_cast<unsigned>(crew.threads.size()) + 1; }
 
-void runOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job) {
-  if (crew.threads.empty()) {
-    job(0);
-    return;
-  }
-  {
-    std::lock_guard lock(crew.mutex);
-    crew.job = job;
-    crew.callerTakesShare = true;
-    crew.busy = static_cast<unsigned>(crew.threads.size());
-    ++crew.generation;
-  }
-  crew.wake.notify_all();
-  job(0);
-  waitForCrew(crew);
-}
-
 void startOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job) {
   if (crew.threads.empty()) {
     job(0);
@@ -77,7 +59,6 @@ void startOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job) {
   {
     std::lock_guard lock(crew.mutex);
     crew.job = job;
-    crew.callerTakesShare = false;
     crew.busy = static_cast<unsigned>(crew.threads.size());
     ++crew.generation;
   }

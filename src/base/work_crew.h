@@ -1,8 +1,8 @@
 #pragma once
-// A fixed set of threads that run one job at a time, each on its own share:
-// made once for a run's many small jobs, so that a job costs a wake-up
-// instead of starting threads. The caller's thread takes share 0 and waits
-// for the others; the crew's end stops and joins its threads.
+// A fixed set of threads that run one job at a time, each on its own share,
+// beside the thread that started them: made once for a run's many small
+// jobs, so that a job costs a wake-up instead of starting threads. The
+// crew's end stops and joins its threads.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +20,6 @@ struct WorkCrew {
   uint64_t generation = 0;
   unsigned busy = 0;
   bool stopping = false;
-  bool callerTakesShare = true;  // false for a job started to run beside the caller
 
   WorkCrew() = default;
   WorkCrew(const WorkCrew&) = delete;
@@ -28,22 +27,17 @@ struct WorkCrew {
   ~WorkCrew();
 };
 
-// Starts the threads of a crew of size members (the caller one of them);
+// Starts the threads of a crew of size members, the caller one of them;
 // fewer when the system has no more to give.
 void startCrew(WorkCrew& crew, unsigned size);
 // The members: 1 for a crew that was never started.
 unsigned crewSize(const WorkCrew& crew);
-// Runs job(share) for every share from 0 to crewSize - 1, share 0 on the
-// caller's thread, and returns when every share is done.
-void runOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job);
-
-// Runs job(share) for every share from 0 to crewSize - 2 on the crew's
-// threads alone and returns at once: the caller goes on with other work
-// and waits with waitForCrew before it starts the next job. A crew never
+// Runs job(share) for every share below startedShares on the crew's
+// threads and returns at once: the caller goes on with other work and
+// waits with waitForCrew before it starts the next job. A crew never
 // started runs share 0 on the caller's thread, now.
 void startOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job);
 void waitForCrew(WorkCrew& crew);
-// The shares of a job started with startOnCrew.
 unsigned startedShares(const WorkCrew& crew);
 
 // The threads a parallel part of the run uses by default: as many as the

@@ -11,22 +11,13 @@ void fillNameTexts(const RewrittenProgram& rewritten) {
   extendConstantTexts(names);
 }
 
-// Share s of shares writes the items [count * s / shares, count * (s + 1) / shares).
-std::function<void(unsigned)> renderShares(BatchRendering& rendering, std::size_t count, unsigned shares,
-                                           std::size_t groupCount, RenderItem render) {
-  return [&rendering, count, shares, groupCount, render = std::move(render)](unsigned share) {
-    std::vector<RenderedText>& texts = rendering.texts[share];
-    texts.resize(groupCount);
-    for (RenderedText& text : texts) clear(text);
-    const std::size_t end = shareBegin(count, share + 1, shares);
-    for (std::size_t item = shareBegin(count, share, shares); item < end; ++item) render(share, item, texts);
-  };
-}
-
-// The shares' texts, group by group, in the items' order.
-void appendTexts(BatchRendering& rendering, std::string_view separator, const std::vector<RenderedGroup*>& groups) {
+// The texts of a set, group by group, in the items' order.
+void appendTexts(BatchRendering& rendering, unsigned set) {
+  const std::vector<RenderedGroup*>& groups = rendering.groups[set];
   for (std::size_t group = 0; group < groups.size(); ++group) {
-    for (std::vector<RenderedText>& texts : rendering.texts) appendRendered(*groups[group], separator, texts[group]);
+    for (std::vector<RenderedText>& texts : rendering.texts[set]) {
+      appendRendered(*groups[group], rendering.separators[set], texts[group]);
+    }
   }
 }
 }  // namespace
@@ -39,28 +30,36 @@ bool rendersInBatches(const RewriteSettings& settings, std::size_t elements) {
 void startBatchRendering(BatchRendering& rendering, const RewriteSettings& settings, std::size_t elements) {
   if (!rendersInBatches(settings, elements)) return;
   startCrew(rendering.crew, settings.renderThreads);
-  rendering.texts.resize(crewSize(rendering.crew));
 }
 
-void renderBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::string_view separator,
-                 std::size_t count, const std::vector<RenderedGroup*>& groups,
-                 const RenderItem& render) {
+void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::string_view separator,
+                const std::vector<RenderedGroup*>& groups, std::size_t count, const RenderItem& render) {
   fillNameTexts(rewritten);
-  const unsigned shares = crewSize(rendering.crew);
-  rendering.texts.resize(shares);
-  runOnCrew(rendering.crew, renderShares(rendering, count, shares, groups.size(), render));
-  appendTexts(rendering, separator, groups);
-}
-
-void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::size_t count, std::size_t groupCount,
-                const RenderItem& render) {
-  fillNameTexts(rewritten);
+  const unsigned set = rendering.writing;
   const unsigned shares = startedShares(rendering.crew);
-  rendering.texts.resize(shares);
-  startOnCrew(rendering.crew, renderShares(rendering, count, shares, groupCount, render));
+  rendering.texts[set].resize(shares);
+  rendering.groups[set] = groups;
+  rendering.separators[set] = separator;
+  const bool hand = rendering.waiting;
+  rendering.waiting = false;
+  startOnCrew(rendering.crew, [&rendering, set, hand, shares, count, render](unsigned share) {
+    if (share == 0 && hand) appendTexts(rendering, set ^ 1);
+    std::vector<RenderedText>& texts = rendering.texts[set][share];
+    texts.resize(rendering.groups[set].size());
+    for (RenderedText& text : texts) clear(text);
+    const std::size_t end = shareBegin(count, share + 1, shares);
+    for (std::size_t item = shareBegin(count, share, shares); item < end; ++item) render(share, item, texts);
+  });
 }
 
-void finishBatch(BatchRendering& rendering, std::string_view separator, const std::vector<RenderedGroup*>& groups) {
+void finishBatch(BatchRendering& rendering) {
   waitForCrew(rendering.crew);
-  appendTexts(rendering, separator, groups);
+  rendering.waiting = true;
+  rendering.writing ^= 1;
+}
+
+void flushBatches(BatchRendering& rendering) {
+  if (!rendering.waiting) return;
+  appendTexts(rendering, rendering.writing ^ 1);
+  rendering.waiting = false;
 }

@@ -14,10 +14,16 @@
 #include "rewrite/rendered_group.h"
 #include "rewrite/rewritten_program.h"
 
+// Two sets of texts, by share and then by group: the crew writes one while
+// the other waits to join its groups, which the crew's first thread does
+// at the start of the next batch, so that the caller never waits for it.
 struct BatchRendering {
   WorkCrew crew;
-  // By share: what it wrote for each group of the batch.
-  std::vector<std::vector<RenderedText>> texts;
+  std::vector<std::vector<RenderedText>> texts[2];
+  std::vector<RenderedGroup*> groups[2];  // what each set's texts join
+  std::string_view separators[2];
+  unsigned writing = 0;  // the set the crew writes into
+  bool waiting = false;  // the other set waits to join its groups
 };
 
 // Whether writing on threads pays for a run of settings with that many
@@ -30,16 +36,13 @@ void startBatchRendering(BatchRendering& rendering, const RewriteSettings& setti
 using RenderItem = std::function<void(unsigned, std::size_t, std::vector<RenderedText>&)>;
 
 // render(share, item, texts) adds item's elements to texts[g], what group
-// groups[g] gets, for every item below count; the groups then get them.
-void renderBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::string_view separator,
-                 std::size_t count, const std::vector<RenderedGroup*>& groups,
-                 const RenderItem& render);
-
-// The same in two steps: startBatch has the crew's threads write the batch
-// beside the caller, who may make the next batch's names meanwhile as long
-// as nothing the writing reads changes; finishBatch waits for the writing
-// and hands the texts to the groups. A batch must be finished before the
-// next is started.
-void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::size_t count, std::size_t groupCount,
-                const RenderItem& render);
-void finishBatch(BatchRendering& rendering, std::string_view separator, const std::vector<RenderedGroup*>& groups);
+// groups[g] gets, for every item below count. startBatch has the crew's
+// threads write the batch beside the caller, who may make the next batch's
+// names meanwhile as long as nothing the writing reads changes; finishBatch
+// waits for the writing. A batch must be finished before the next is
+// started, and flushBatches called before anything else adds to the groups
+// or reads them.
+void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::string_view separator,
+                const std::vector<RenderedGroup*>& groups, std::size_t count, const RenderItem& render);
+void finishBatch(BatchRendering& rendering);
+void flushBatches(BatchRendering& rendering);

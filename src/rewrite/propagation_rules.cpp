@@ -114,21 +114,20 @@ struct PropagationBatches {
 
 std::string_view separatorOf(Dialect dialect) { return dialect == Dialect::Brook ? ",\n" : "\n"; }
 
-void finishWriting(RewrittenProgram& rewritten, PropagationBatches& batches, BatchRendering& rendering,
-                   Dialect dialect) {
+void finishWriting(PropagationBatches& batches, BatchRendering& rendering) {
   if (!batches.writing) return;
-  finishBatch(rendering, separatorOf(dialect), {&rewritten.rules});
+  finishBatch(rendering);
   batches.writing = false;
 }
 
 // Has the crew write the batch being named; the other one is named next.
 void writeNamedBatch(RewrittenProgram& rewritten, PropagationBatches& batches, BatchRendering& rendering,
                      Dialect dialect) {
-  finishWriting(rewritten, batches, rendering, dialect);
+  finishWriting(batches, rendering);
   PropagationBatch& batch = batches.batches[batches.naming];
   batch.arguments.resize(crewSize(rendering.crew));
   const std::string_view separator = separatorOf(dialect);
-  startBatch(rendering, rewritten, batch.predicates.size(), 1,
+  startBatch(rendering, rewritten, separator, {&rewritten.rules}, batch.predicates.size(),
              [&rewritten, &batch, dialect, separator](unsigned share, std::size_t item,
                                                       std::vector<RenderedText>& texts) {
                const PropagationPlan& plan = batch.predicates[item];
@@ -141,7 +140,7 @@ void writeNamedBatch(RewrittenProgram& rewritten, PropagationBatches& batches, B
                }
              });
   batches.writing = true;
-  if (!batches.beside) finishWriting(rewritten, batches, rendering, dialect);
+  if (!batches.beside) finishWriting(batches, rendering);
   batches.naming ^= 1;
   batches.batches[batches.naming].predicates.clear();
   batches.batches[batches.naming].rules.clear();
@@ -188,7 +187,8 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
   if (!batches.batches[batches.naming].predicates.empty()) {
     writeNamedBatch(rewritten, batches, rendering, settings.dialect);
   }
-  finishWriting(rewritten, batches, rendering, settings.dialect);
+  finishWriting(batches, rendering);
+  flushBatches(rendering);
 }
 
 std::size_t propagationRuleCount(const PredicateTable& predicates, unsigned programCount) {

@@ -210,15 +210,15 @@ void rewriteInBatches(RewrittenProgram& rewritten, const UpdateProgram& program,
   bool writing = false;
   for (unsigned current = 0; !rewritten.names.failure; current ^= 1) {
     if (writing && !beside) {
-      finishBatch(rendering, separator, groups);
+      finishBatch(rendering);
       writing = false;
     }
     const std::vector<RulePlan>& batch = plans[current];
     const std::size_t count = nameBatch(rewritten, reader, plans[current], level, isLast, settings);
-    if (writing) finishBatch(rendering, separator, groups);
+    if (writing) finishBatch(rendering);
     writing = count > 0;
     if (count == 0) break;
-    startBatch(rendering, rewritten, count, groups.size(),
+    startBatch(rendering, rewritten, separator, groups, count,
                [&rewritten, &batch, &bodies, separator, level, isLast, &settings](
                    unsigned share, std::size_t item, std::vector<RenderedText>& texts) {
                  const RulePlan& plan = batch[item];
@@ -241,7 +241,8 @@ void rewriteInBatches(RewrittenProgram& rewritten, const UpdateProgram& program,
                });
     if (count < batch.size()) break;
   }
-  if (writing) finishBatch(rendering, separator, groups);
+  if (writing) finishBatch(rendering);
+  flushBatches(rendering);
 }
 
 void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,

@@ -7,17 +7,21 @@
 
 namespace {
 // Every share of every job runs once, and the job is over for all of them
-// when runOnCrew returns; a crew never started runs share 0 alone.
+// when waitForCrew returns; a crew never started runs share 0 alone, at
+// once.
 TEST(WorkCrew, RunsEveryShareOncePerJob) {
   for (unsigned size : {1u, 3u}) {
     WorkCrew crew;
     if (size > 1) startCrew(crew, size);
     startCrew(crew, size);  // started again: no more members
     ASSERT_EQ(crewSize(crew), size);
-    std::vector<int> runs(size, 0);
+    const unsigned shares = startedShares(crew);
+    ASSERT_EQ(shares, size > 1 ? size - 1 : 1);
+    std::vector<int> runs(shares, 0);
     for (int job = 0; job < 500; ++job) {
-      runOnCrew(crew, [&runs](unsigned share) { ++runs[share]; });
-      for (unsigned share = 0; share < size; ++share) ASSERT_EQ(runs[share], job + 1);
+      startOnCrew(crew, [&runs](unsigned share) { ++runs[share]; });
+      waitForCrew(crew);
+      for (unsigned share = 0; share < shares; ++share) ASSERT_EQ(runs[share], job + 1);
     }
   }
 }
