@@ -33,7 +33,8 @@ void startBatchRendering(BatchRendering& rendering, const RewriteSettings& setti
 }
 
 void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::string_view separator,
-                const std::vector<RenderedGroup*>& groups, std::size_t count, const RenderItem& render) {
+                const std::vector<RenderedGroup*>& groups, std::size_t count, const RenderItem& render,
+                const ShareWork& besides) {
   fillNameTexts(rewritten);
   const unsigned set = rendering.writing;
   const unsigned shares = startedShares(rendering.crew);
@@ -42,13 +43,14 @@ void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, st
   rendering.separators[set] = separator;
   const bool hand = rendering.waiting;
   rendering.waiting = false;
-  startOnCrew(rendering.crew, [&rendering, set, hand, shares, count, render](unsigned share) {
+  startOnCrew(rendering.crew, [&rendering, set, hand, shares, count, render, besides](unsigned share) {
     if (share == 0 && hand) appendTexts(rendering, set ^ 1);
     std::vector<RenderedText>& texts = rendering.texts[set][share];
     texts.resize(rendering.groups[set].size());
     for (RenderedText& text : texts) clear(text);
     const std::size_t end = shareBegin(count, share + 1, shares);
     for (std::size_t item = shareBegin(count, share, shares); item < end; ++item) render(share, item, texts);
+    if (besides) besides(share, shares);
   });
 }
 

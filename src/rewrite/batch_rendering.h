@@ -34,6 +34,8 @@ bool rendersInBatches(const RewriteSettings& settings, std::size_t elements);
 void startBatchRendering(BatchRendering& rendering, const RewriteSettings& settings, std::size_t elements);
 
 using RenderItem = std::function<void(unsigned, std::size_t, std::vector<RenderedText>&)>;
+// Work of a share (of so many) that has nothing to do with the batch.
+using ShareWork = std::function<void(unsigned share, unsigned shares)>;
 
 // render(share, item, texts) adds item's elements to texts[g], what group
 // groups[g] gets, for every item below count. startBatch has the crew's
@@ -41,8 +43,9 @@ using RenderItem = std::function<void(unsigned, std::size_t, std::vector<Rendere
 // names meanwhile as long as nothing the writing reads changes; finishBatch
 // waits for the writing. A batch must be finished before the next is
 // started, and flushBatches called before anything else adds to the groups
-// or reads them.
+// or reads them. Each share does its besides once it has written its items.
 void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::string_view separator,
-                const std::vector<RenderedGroup*>& groups, std::size_t count, const RenderItem& render);
+                const std::vector<RenderedGroup*>& groups, std::size_t count, const RenderItem& render,
+                const ShareWork& besides = nullptr);
 void finishBatch(BatchRendering& rendering);
 void flushBatches(BatchRendering& rendering);

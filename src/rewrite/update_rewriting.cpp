@@ -165,21 +165,28 @@ void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program
   }
 }
 
-// Decodes the next rules into plans and makes their names, in the same
-// order as above; gives how many. A failure ends the batch after the rule
-// it came with, as it ends the rewriting above.
-std::size_t nameBatch(RewrittenProgram& rewritten, RuleReader& reader, std::vector<RulePlan>& plans, unsigned level,
-                      bool isLast, const RewriteSettings& settings) {
-  std::size_t count = 0;
-  while (count < plans.size() && readRule(reader, plans[count].rule)) {
-    plans[count].number = static_cast<unsigned>(reader.next - 1);
-    ++count;
+// Decodes rules [first, first + count) of program into plans[0, count),
+// from share of shares.
+void decodeShare(const UpdateProgram& program, std::vector<RulePlan>& plans, std::size_t first, std::size_t count,
+                 unsigned share, unsigned shares) {
+  const std::size_t begin = shareBegin(count, share, shares), end = shareBegin(count, share + 1, shares);
+  if (begin == end) return;
+  RuleReader reader = readRulesFrom(program.rules, first + begin);
+  for (std::size_t at = begin; at < end && readRule(reader, plans[at].rule); ++at) {
+    plans[at].number = static_cast<unsigned>(first + at);
+    plans[at].vars = ruleVariables(plans[at].rule);
   }
+}
+
+// Makes the names of the count decoded rules of plans in the same order as
+// above; gives how many rules the batch keeps. A failure ends the batch
+// after the rule it came with, as it ends the rewriting above.
+std::size_t nameBatch(RewrittenProgram& rewritten, std::vector<RulePlan>& plans, std::size_t count, unsigned level,
+                      bool isLast, const RewriteSettings& settings) {
   for (std::size_t at = 0; at < count; ++at) {
     // What naming a few rules ahead reads is asked for now.
     if (at + 4 < count) prefetchRewriting(rewritten, plans[at + 4].rule, level);
     RulePlan& plan = plans[at];
-    plan.vars = ruleVariables(plan.rule);
     if (!isLast) {
       nameRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, variableCount(plan));
       if (testsMinimality(settings)) {
@@ -192,54 +199,66 @@ std::size_t nameBatch(RewrittenProgram& rewritten, RuleReader& reader, std::vect
   return count;
 }
 
-// In batches: a batch's names are made first, then its text is written on
-// the crew. Where making names changes nothing that writing reads (no name
-// gets a counter, and no atom is written from its record, as the truth,
-// minimality and equality atoms of -min and -strict are), the next batch's
-// names are made while the crew writes the batch before.
+// In batches: a batch's rules are decoded on the crew two batches ahead,
+// its names made on this thread, then its text written on the crew. Where
+// making names changes nothing that writing reads (no name gets a counter,
+// and no atom is written from its record, as the truth, minimality and
+// equality atoms of -min and -strict are), a batch's names are made while
+// the crew writes the batch before.
 void rewriteInBatches(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
                       const RewriteSettings& settings, BatchRendering& rendering) {
-  RuleReader reader = readRulesFrom(program.rules);
-  std::vector<RulePlan> plans[2] = {std::vector<RulePlan>(settings.renderBatch),
-                                    std::vector<RulePlan>(settings.renderBatch)};
+  const std::size_t total = ruleCount(program.rules), size = settings.renderBatch;
+  auto rulesOf = [total, size](std::size_t batch) { return std::min(size, total - std::min(total, batch * size)); };
+  std::vector<RulePlan> plans[3] = {std::vector<RulePlan>(size), std::vector<RulePlan>(size),
+                                    std::vector<RulePlan>(size)};
   std::vector<BodyText> bodies(crewSize(rendering.crew));
   const std::string_view separator = settings.dialect == Dialect::Brook ? ",\n" : "\n";
   std::vector<RenderedGroup*> groups = {&rewritten.rules};
   if (!isLast && testsMinimality(settings)) groups.push_back(&rewritten.globalMinimalityConstraints);
   const bool beside = !testsMinimality(settings) && !mayDeclash(rewritten);
+  const unsigned shares = startedShares(rendering.crew);
+  startOnCrew(rendering.crew, [&](unsigned share) {
+    decodeShare(program, plans[0], 0, rulesOf(0), share, shares);
+    decodeShare(program, plans[1], size, rulesOf(1), share, shares);
+  });
+  waitForCrew(rendering.crew);
   bool writing = false;
-  for (unsigned current = 0; !rewritten.names.failure; current ^= 1) {
+  for (std::size_t batch = 0; rulesOf(batch) > 0 && !rewritten.names.failure; ++batch) {
     if (writing && !beside) {
       finishBatch(rendering);
       writing = false;
     }
-    const std::vector<RulePlan>& batch = plans[current];
-    const std::size_t count = nameBatch(rewritten, reader, plans[current], level, isLast, settings);
+    const std::vector<RulePlan>& named = plans[batch % 3];
+    const std::size_t count = nameBatch(rewritten, plans[batch % 3], rulesOf(batch), level, isLast, settings);
     if (writing) finishBatch(rendering);
-    writing = count > 0;
-    if (count == 0) break;
-    startBatch(rendering, rewritten, separator, groups, count,
-               [&rewritten, &batch, &bodies, separator, level, isLast, &settings](
-                   unsigned share, std::size_t item, std::vector<RenderedText>& texts) {
-                 const RulePlan& plan = batch[item];
-                 BodyText& body = bodies[share];
-                 writeBodyText(rewritten, body, plan.rule, settings.dialect);
-                 if (!isLast) {
-                   addRendered(texts[0], separator, [&](std::string& out) {
-                     renderRejectionRule(out, rewritten, settings.dialect, plan.rejection, plan.rule, level,
-                                         plan.number, plan.vars, body);
-                   });
-                   if (testsMinimality(settings)) {
-                     addRendered(texts[1], separator, [&](std::string& out) {
-                       renderRejectionConstraint(out, rewritten, plan.rejection, variableCount(plan), settings);
-                     });
-                   }
-                 }
-                 addRendered(texts[0], separator, [&](std::string& out) {
-                   renderRewrittenRule(out, rewritten, plan, level, body, isLast, settings);
-                 });
-               });
-    if (count < batch.size()) break;
+    std::vector<RulePlan>& ahead = plans[(batch + 2) % 3];
+    const std::size_t aheadFirst = (batch + 2) * size, aheadCount = rewritten.names.failure ? 0 : rulesOf(batch + 2);
+    startBatch(
+        rendering, rewritten, separator, groups, count,
+        [&rewritten, &named, &bodies, separator, level, isLast, &settings](unsigned share, std::size_t item,
+                                                                           std::vector<RenderedText>& texts) {
+          const RulePlan& plan = named[item];
+          BodyText& body = bodies[share];
+          writeBodyText(rewritten, body, plan.rule, settings.dialect);
+          if (!isLast) {
+            addRendered(texts[0], separator, [&](std::string& out) {
+              renderRejectionRule(out, rewritten, settings.dialect, plan.rejection, plan.rule, level, plan.number,
+                                  plan.vars, body);
+            });
+            if (testsMinimality(settings)) {
+              addRendered(texts[1], separator, [&](std::string& out) {
+                renderRejectionConstraint(out, rewritten, plan.rejection, variableCount(plan), settings);
+              });
+            }
+          }
+          addRendered(texts[0], separator, [&](std::string& out) {
+            renderRewrittenRule(out, rewritten, plan, level, body, isLast, settings);
+          });
+        },
+        [&program, &ahead, aheadFirst, aheadCount](unsigned share, unsigned of) {
+          decodeShare(program, ahead, aheadFirst, aheadCount, share, of);
+        });
+    writing = true;
   }
   if (writing) finishBatch(rendering);
   flushBatches(rendering);
