@@ -157,7 +157,8 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
   PropagationBatches batches;
   // The names entered here are a user's name and its complement, which
   // look like a generated name only if the user's name does: whether names
-  // may get counters does not change during the walk.
+  // may get counters does not change during the walk, and without such
+  // names none entered is compared with a generated one's text.
   batches.beside = inBatches && !mayDeclash(rewritten);
   std::string arguments;
   walkInNameOrder(predicates, [&](int32_t index) {
