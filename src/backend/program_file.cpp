@@ -81,21 +81,45 @@ Failure writeFailure(const std::string& fileName) {
   return Failure{1, "Could not write file " + fileName + ". Aborting."};
 }
 
+namespace {
+constexpr std::string_view brookHeader = "@SET FUNCTION\n@LP({\n";
+
+int openForWriting(const std::string& fileName) {
+  return open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
+}
+}  // namespace
+
+bool openProgramFile(const EvaluationSettings& settings, RewrittenProgram& rewritten, const std::string& fileName) {
+  int fd = openForWriting(fileName);
+  if (fd < 0) return false;
+  const std::string_view header = dialectOf(settings.type) == Dialect::Brook ? brookHeader : "";
+  if (!writeAll(fd, header)) {
+    close(fd);
+    return false;
+  }
+  startWritingInto(rewritten.rules, fd, header.size());
+  return true;
+}
+
 Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram& rewritten, const std::string& fileName,
                      bool withMinimality, const std::vector<Rule>* candidateRules) {
   if (settings.keepProgramFile && settings.verbose) writeOutLine("Storing file " + fileName + " ...");
   ProgramWriter writer;
   writer.fileName = fileName;
+  const Dialect dialect = dialectOf(settings.type);
+  const bool brook = dialect == Dialect::Brook;
+  // The rules' text (after the header) is in the file already.
+  const bool opened = rewritten.rules.spoolIsOutput && fileName == settings.programFile;
   bool temporaryCandidate = !settings.keepProgramFile && fileName != settings.programFile;
-  if (temporaryCandidate) {
+  if (opened) {
+    writer.fd = rewritten.rules.spool;
+  } else if (temporaryCandidate) {
     writer.fd = createNamedTemporaryFile(fileName);
   } else {
-    writer.fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
+    writer.fd = openForWriting(fileName);
   }
   if (writer.fd < 0) return openFailure(fileName);
 
-  const Dialect dialect = dialectOf(settings.type);
-  const bool brook = dialect == Dialect::Brook;
   const std::string_view separator = brook ? ",\n" : "\n";
   static const std::vector<Rule> noRules;
   const std::vector<Rule>& candidates = candidateRules ? *candidateRules : noRules;
@@ -110,7 +134,7 @@ Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram&
     if (isEmpty(group)) group.written = false;
   }
 
-  if (brook) writer.buffer += "@SET FUNCTION\n@LP({\n";
+  if (brook && !opened) writer.buffer += brookHeader;
   for (std::size_t index = 0; index < std::size(groups); ++index) {
     const Group& group = groups[index];
     if (!group.written) continue;

@@ -15,8 +15,14 @@ Outcome chooseProgramFile(std::string& path);
 Failure openFailure(const std::string& fileName);
 // "Could not write file NAME. Aborting." with status 1.
 Failure writeFailure(const std::string& fileName);
+// Opens fileName before the rewriting, writes brook's header into it and
+// hands it to rewritten's rules, so that their text goes straight into the
+// file as it is made; false, with nothing handed on, when the file cannot
+// be opened or written (writeProgram then tries again and says so).
+bool openProgramFile(const EvaluationSettings& settings, RewrittenProgram& rewritten, const std::string& fileName);
 // Writes the rewritten program; withMinimality adds the global minimality
 // rules and constraints and the candidate's rules. Fails when the file
-// cannot be opened or written.
+// cannot be opened or written. The program file that openProgramFile
+// opened is finished instead of opened again.
 Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram& rewritten, const std::string& fileName,
                      bool withMinimality, const std::vector<Rule>* candidateRules);

@@ -62,6 +62,13 @@ unsigned long candidateNumberOf(const std::string& input) {
   return sameDirectory(in.directory, program.directory) ? number : 0;
 }
 
+bool isInput(const InputFiles& inputs, const struct stat& status) {
+  for (const auto& input : inputs.files) {
+    if (input.device == status.st_dev && input.inode == status.st_ino) return true;
+  }
+  return false;
+}
+
 void refuseInputAsProgramFile(const InputFiles& inputs) {
   struct stat status {};
   bool exists = stat(options.programFile.c_str(), &status) == 0;
@@ -82,9 +89,36 @@ void refuseInputAsProgramFile(const InputFiles& inputs) {
 }
 }  // namespace
 
+void openProgramFileEarly(const InputFiles& inputs, RewrittenProgram& rewritten) {
+  // Candidate tests write the rules again and -debug lists them; a run that
+  // may de-clash names may fail while rewriting, which must leave an
+  // existing -f= file as it was.
+  if (options.minimal || options.strict || options.debug || mayDeclash(rewritten)) return;
+  const EvaluationSettings settings = evaluationSettings();
+  if (options.keepProgramFile) {
+    // Only a regular file: a device or pipe would get the text before the
+    // messages of the rewriting. An input is refused later, untouched.
+    struct stat status {};
+    if (stat(options.programFile.c_str(), &status) == 0 && (!S_ISREG(status.st_mode) || isInput(inputs, status))) {
+      return;
+    }
+    openProgramFile(settings, rewritten, options.programFile);
+    return;
+  }
+  // A failure here is met again, and reported, where the file is made today.
+  if (chooseProgramFile(options.programFile)) {
+    options.programFile.clear();
+    return;
+  }
+  if (!openProgramFile(settings, rewritten, options.programFile)) {
+    removeTemporaryFile(options.programFile);
+    options.programFile.clear();
+  }
+}
+
 void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten) {
   if (options.keepProgramFile) refuseInputAsProgramFile(inputs);
-  if (!options.keepProgramFile) {
+  if (!options.keepProgramFile && options.programFile.empty()) {
     if (Outcome failure = chooseProgramFile(options.programFile)) endRunWith(*failure);
   }
   EvaluationSettings settings = evaluationSettings();

@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
   readInputs(argc, argv, firstFile, model, inputs);
   RewrittenProgram rewritten(model);
   KeptRules kept;
-  rewriteAndReport(kept, rewritten);
+  rewriteAndReport(inputs, kept, rewritten);
   evaluateAndFinish(path, inputs, kept, rewritten);
 }

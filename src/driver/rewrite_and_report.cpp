@@ -106,9 +106,10 @@ void writeListings(const RewrittenProgram& rewritten) {
 }
 }  // namespace
 
-void rewriteAndReport(KeptRules& kept, RewrittenProgram& rewritten) {
+void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten) {
   if (!rewritten.model.updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
+    openProgramFileEarly(inputs, rewritten);
     if (Outcome failure = rewriteUpdateSequence(rewriteSettings(), rewritten)) endRunWith(*failure);
     if (options.explain) keepRulesForExplanation(kept, rewritten.model);
   }

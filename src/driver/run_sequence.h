@@ -28,7 +28,11 @@ struct InputFiles {
 void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& inputs);
 // Fills rewritten from its model, which the rest of the run reads; with
 // -explain, keeps the rules as read in kept first.
-void rewriteAndReport(KeptRules& kept, RewrittenProgram& rewritten);
+void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten);
+// Before the rewriting: opens the program file where its rules' text can go
+// straight into it with every output as it would be otherwise; else the
+// text is held aside and the file made in evaluateAndFinish.
+void openProgramFileEarly(const InputFiles& inputs, RewrittenProgram& rewritten);
 // Refuses a program file of -f= that is one of the inputs, before anything
 // is written.
 [[noreturn]] void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, KeptRules& kept,

@@ -24,25 +24,36 @@ RenderedGroup::RenderedGroup(RenderedGroup&& other) noexcept
       lengths(std::move(other.lengths)),
       separator(other.separator),
       spool(std::exchange(other.spool, -1)),
-      spooled(std::exchange(other.spooled, 0)) {}
+      spooled(std::exchange(other.spooled, 0)),
+      spoolIsOutput(std::exchange(other.spoolIsOutput, false)),
+      spoolStart(std::exchange(other.spoolStart, 0)) {}
 
 RenderedGroup& RenderedGroup::operator=(RenderedGroup&& other) noexcept {
   if (this == &other) return *this;
-  if (spool >= 0) close(spool);
+  if (spool >= 0 && !spoolIsOutput) close(spool);
   chunks = std::move(other.chunks);
   lengths = std::move(other.lengths);
   separator = other.separator;
   spool = std::exchange(other.spool, -1);
   spooled = std::exchange(other.spooled, 0);
+  spoolIsOutput = std::exchange(other.spoolIsOutput, false);
+  spoolStart = std::exchange(other.spoolStart, 0);
   return *this;
 }
 
 RenderedGroup::~RenderedGroup() {
-  if (spool >= 0) close(spool);
+  if (spool >= 0 && !spoolIsOutput) close(spool);
 }
 
 void startSpooling(RenderedGroup& group) {
   if (group.spool < 0) group.spool = createUnnamedTemporaryFile();
+}
+
+void startWritingInto(RenderedGroup& group, int fd, std::size_t start) {
+  if (group.spool >= 0 && !group.spoolIsOutput) close(group.spool);
+  group.spool = fd;
+  group.spoolIsOutput = true;
+  group.spoolStart = start;
 }
 
 namespace {
@@ -53,7 +64,7 @@ bool spoolText(RenderedGroup& group, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t count = pwrite(group.spool, text.data() + done, text.size() - done,
-                           static_cast<off_t>(group.spooled + done));
+                           static_cast<off_t>(group.spoolStart + group.spooled + done));
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return false;
     done += static_cast<std::size_t>(count);
@@ -123,6 +134,13 @@ void appendRendered(RenderedGroup& group, std::string_view separator, const Rend
 }
 
 bool writeText(const RenderedGroup& group, int fd) {
+  if (group.spoolIsOutput && fd == group.spool) {
+    if (lseek(fd, static_cast<off_t>(group.spoolStart + group.spooled), SEEK_SET) < 0) return false;
+    for (const std::string& chunk : group.chunks) {
+      if (!writeAll(fd, chunk)) return false;
+    }
+    return true;
+  }
   loff_t from = 0;
   while (static_cast<std::size_t>(from) < group.spooled) {
     ssize_t copied = copy_file_range(group.spool, &from, fd, nullptr, group.spooled - static_cast<std::size_t>(from), 0);

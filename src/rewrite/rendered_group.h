@@ -4,8 +4,8 @@
 // program, again for every candidate, copies text instead of walking rule
 // records, and an element costs its text and four bytes. The text grows in
 // small chunks, so it never has to be copied to grow; a group that spools
-// hands each full chunk to an unnamed temporary file, so that a large
-// program's text is not held in memory at all.
+// hands each full chunk to an unnamed temporary file, or straight to the
+// program file, so that a large program's text is not held in memory at all.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +20,10 @@ struct RenderedGroup {
   std::string_view separator = "\n";  // between elements, as the program file has it
   int spool = -1;  // the unnamed file of the spooled text, or -1
   std::size_t spooled = 0;  // bytes of text in the spool
+  // The spool is an output file the group does not own: its text begins at
+  // spoolStart there, is already where it goes and is never read back.
+  bool spoolIsOutput = false;
+  std::size_t spoolStart = 0;
 
   RenderedGroup() = default;
   RenderedGroup(const RenderedGroup&) = delete;
@@ -47,6 +51,10 @@ void appendRendered(RenderedGroup& group, std::string_view separator, const Rend
 // From now on full chunks go to an unnamed temporary file; where none can
 // be made the text stays in memory.
 void startSpooling(RenderedGroup& group);
+// From now on full chunks go to fd, which stays the caller's, from offset
+// start on. Nothing may read the text back (forEachPiece, appendJoined);
+// writeText(group, fd) then writes only what is still in memory.
+void startWritingInto(RenderedGroup& group, int fd, std::size_t start);
 
 // Appends an element: the separator (before all but the first), then what
 // render appends to the text it is given. Gives where the element's text
@@ -62,7 +70,8 @@ template <typename Write>
 bool forEachPiece(const RenderedGroup& group, Write write);
 // The whole text to the end of the file fd, in order: the spooled text
 // copied within the kernel where it can be. False when fd takes no more or
-// the spool cannot be read.
+// the spool cannot be read. When fd is the group's output, the text in
+// memory goes after the spooled text there, and fd's offset after it.
 bool writeText(const RenderedGroup& group, int fd);
 // The elements joined by sep (the listing of -debug has "\n" between rules
 // in every dialect).
