@@ -1,6 +1,7 @@
 // Writing the program, running the evaluation program, the outcome of brave
 // and cautious reasoning, and the end of the run.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -69,6 +70,14 @@ bool isInput(const InputFiles& inputs, const struct stat& status) {
   return false;
 }
 
+bool isStandardStream(const struct stat& status) {
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat stream {};
+    if (fstat(fd, &stream) == 0 && stream.st_dev == status.st_dev && stream.st_ino == status.st_ino) return true;
+  }
+  return false;
+}
+
 void refuseInputAsProgramFile(const InputFiles& inputs) {
   struct stat status {};
   bool exists = stat(options.programFile.c_str(), &status) == 0;
@@ -96,10 +105,12 @@ void openProgramFileEarly(const InputFiles& inputs, RewrittenProgram& rewritten)
   if (options.minimal || options.strict || options.debug || mayDeclash(rewritten)) return;
   const EvaluationSettings settings = evaluationSettings();
   if (options.keepProgramFile) {
-    // Only a regular file: a device or pipe would get the text before the
-    // messages of the rewriting. An input is refused later, untouched.
+    // Only a regular file that takes no other output: a device, a pipe or
+    // the file of standard output would get the text before the messages of
+    // the rewriting. An input is refused later, untouched.
     struct stat status {};
-    if (stat(options.programFile.c_str(), &status) == 0 && (!S_ISREG(status.st_mode) || isInput(inputs, status))) {
+    if (stat(options.programFile.c_str(), &status) == 0 &&
+        (!S_ISREG(status.st_mode) || isInput(inputs, status) || isStandardStream(status))) {
       return;
     }
     openProgramFile(settings, rewritten, options.programFile);

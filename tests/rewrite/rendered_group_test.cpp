@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/temporary_files.h"
+#include "base/write_all.h"
 
 namespace {
 // Enough elements to fill several chunks, so that joining and writing meet
@@ -124,6 +125,68 @@ TEST(RenderedGroup, SpoolThatFailsKeepsTheTextInMemory) {
   EXPECT_GT(group.chunks.size(), 2u);
   EXPECT_EQ(joinedText(group), joined);
   release(group);
+}
+
+// A group writing into an output file puts its full chunks there from start
+// on, behind what the file had, and writeText adds the rest after them: the
+// file gets the very text of a group held in memory, and stays the caller's.
+TEST(RenderedGroup, WritesIntoItsOutputFile) {
+  for (std::string_view separator : {std::string_view("\n"), std::string_view(",\n")}) {
+    for (std::string_view header : {std::string_view(""), std::string_view("@SET FUNCTION\n@LP({\n")}) {
+      const int fd = createUnnamedTemporaryFile();
+      ASSERT_GE(fd, 0);
+      ASSERT_TRUE(writeAll(fd, header));
+      RenderedGroup group, inMemory;
+      startWritingInto(group, fd, header.size());
+      std::size_t element = 0;
+      auto render = [&element](std::string& out) { out += "q" + std::to_string(element) + "(X) :- r(X)."; };
+      for (std::size_t slice : {1, 9000, 0, 20000, 3}) {
+        RenderedText text;
+        for (std::size_t at = 0; at < slice; ++at, ++element) {
+          addRendered(inMemory, separator, render);
+          addRendered(text, separator, render);
+        }
+        appendRendered(group, separator, text);
+        addRendered(inMemory, separator, render);
+        addRendered(group, separator, render);
+        ++element;
+      }
+      std::string ignored;
+      group = manyElements(std::move(group), separator, 5000, ignored, separator);
+      inMemory = manyElements(std::move(inMemory), separator, 5000, ignored, separator);
+      EXPECT_GT(group.spooled, 0u);
+      EXPECT_EQ(group.chunks.size(), 1u);
+      EXPECT_EQ(elementCount(group), elementCount(inMemory));
+      EXPECT_TRUE(writeText(group, fd));
+      ASSERT_TRUE(writeAll(fd, "\n})\n"));
+      release(group);
+      EXPECT_NE(fcntl(fd, F_GETFD), -1);
+      const std::string expected = std::string(header) + piecesOf(inMemory) + "\n})\n";
+      std::string text(expected.size() + 1, '\0');
+      EXPECT_EQ(pread(fd, text.data(), text.size(), 0), static_cast<ssize_t>(expected.size()));
+      text.resize(expected.size());
+      EXPECT_EQ(text, expected);
+      close(fd);
+    }
+  }
+}
+
+// An output file that takes nothing leaves the text in memory, and writing
+// it fails where the file is finished.
+TEST(RenderedGroup, OutputFileThatFailsKeepsTheTextInMemory) {
+  const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  RenderedGroup group;
+  startWritingInto(group, fd, 0);
+  std::string joined;
+  group = manyElements(std::move(group), "\n", 20000, joined, "\n");
+  EXPECT_EQ(group.spooled, 0u);
+  EXPECT_GT(group.chunks.size(), 2u);
+  EXPECT_EQ(elementCount(group), 20000u);
+  EXPECT_FALSE(writeText(group, fd));
+  release(group);
+  EXPECT_NE(fcntl(fd, F_GETFD), -1);
+  close(fd);
 }
 
 TEST(RenderedGroup, EmptyAndReleased) {
