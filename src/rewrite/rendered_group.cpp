@@ -74,16 +74,18 @@ bool readSpool(const RenderedGroup& group, std::size_t offset, std::string& buff
 }
 }  // namespace rendered_group_detail
 
-std::size_t elementCount(const RenderedGroup& group) { return group.lengths.size(); }
+std::size_t elementCount(const RenderedGroup& group) { return group.lengths.count; }
 
-bool isEmpty(const RenderedGroup& group) { return group.lengths.empty(); }
+bool isEmpty(const RenderedGroup& group) { return group.lengths.count == 0; }
 
 bool appendJoined(std::string& out, const RenderedGroup& group, std::string_view sep) {
   // Every element but the very first has the group's separator before it;
   // an element or a separator may run over from one piece into the next.
   std::size_t element = 0;
   std::size_t separatorLeft = 0;
-  std::size_t textLeft = group.lengths.empty() ? 0 : group.lengths[0];
+  LengthReader lengths = readLengths(group.lengths);
+  const std::size_t elements = group.lengths.count;
+  std::size_t textLeft = elements == 0 ? 0 : nextLength(lengths);
   return forEachPiece(group, [&](std::string_view piece) {
     while (!piece.empty()) {
       if (separatorLeft > 0) {
@@ -93,15 +95,15 @@ bool appendJoined(std::string& out, const RenderedGroup& group, std::string_view
         continue;
       }
       std::size_t taken = std::min(textLeft, piece.size());
-      if (taken == 0 && element + 1 >= group.lengths.size()) break;  // nothing is after the last element
+      if (taken == 0 && element + 1 >= elements) break;  // nothing is after the last element
       out.append(piece.substr(0, taken));
       piece.remove_prefix(taken);
       textLeft -= taken;
-      if (textLeft == 0 && element + 1 < group.lengths.size()) {
+      if (textLeft == 0 && element + 1 < elements) {
         ++element;
         out += sep;
         separatorLeft = group.separator.size();
-        textLeft = group.lengths[element];
+        textLeft = nextLength(lengths);
       }
     }
     return true;

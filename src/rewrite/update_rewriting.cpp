@@ -36,8 +36,6 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
   std::optional<Rejectability> lean;
   if (settings.mode == RewriteMode::Lean) {
     lean = analyseRejectability(rewritten.model);
-    // Growing the list by doubling would hold its lengths twice.
-    rewritten.rules.lengths.reserve(rewritten.rules.lengths.size() + leanRuleCount(*lean) + 1);
   }
   for (unsigned level = 0; level < programCount; ++level) {
     if (lean) {
