@@ -78,7 +78,7 @@ void putUpdateName(Sink& sink, const GeneratedPredicates& generated, int32_t use
 
 template <typename Sink>
 void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t predicate) {
-  const GeneratedPredicate& record = generatedRecord(generated, predicate);
+  const GeneratedPredicate record = generatedRecord(generated, predicate);
   switch (record.kind) {
     case GeneratedKind::Update:
       putUpdateName(sink, generated, record.base, record.complement, record.level, declashOf(generated, predicate));
@@ -90,7 +90,7 @@ void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t 
       putLevelRule(sink, "fact", record.level, record.rule);
       break;
     case GeneratedKind::MinimalityRejection: {
-      const GeneratedPredicate& rejection = generatedRecord(generated, record.base);
+      const GeneratedPredicate rejection = generatedRecord(generated, record.base);
       putLevelRule(sink, "mrej", rejection.level, rejection.rule);
       putDeclash(sink, declashOf(generated, record.base));
       break;
@@ -118,26 +118,159 @@ bool isQuotedName(std::string_view name) {
   return name.size() >= 2 && name.front() == '"' && name.back() == '"';
 }
 
-const GeneratedPredicate& generatedRecord(const GeneratedPredicates& generated, int32_t predicate) {
+namespace {
+bool isLaidOutUpdate(int32_t predicate) { return predicate >= firstUpdateIndex && predicate < firstRejectionIndex; }
+
+bool isLaidOutRejection(int32_t predicate) { return predicate >= firstRejectionIndex; }
+
+bool isDeclashed(const GeneratedPredicates& generated, int32_t predicate) {
+  if (isLaidOutRejection(predicate)) {
+    return (generated.rejectionSlots[static_cast<std::size_t>(predicate - firstRejectionIndex)] &
+            rejectionDeclashedBit) != 0;
+  }
+  if (isLaidOutUpdate(predicate)) {
+    return (generated.updateSlots[static_cast<std::size_t>(predicate - firstUpdateIndex)] & updateDeclashedBit) != 0;
+  }
+  return generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)];
+}
+
+// Makes the update predicate of record at its computed index, if it has one.
+int32_t addLaidOutUpdate(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash) {
+  const int32_t predicate = laidOutUpdate(generated, record.base, record.complement, record.level);
+  if (predicate < 0 || isMadeLaidOut(generated, predicate) || generated.texts.predicateTable == nullptr ||
+      arityOf(*generated.texts.predicateTable, record.base) != record.arity) {
+    return -1;
+  }
+  auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
+  std::vector<uint8_t>& slots = generated.updateSlots;
+  if (at >= slots.size()) {
+    // Room for every predicate of the table at once, then by half again:
+    // the rewriting makes the update predicates of nearly all.
+    const std::size_t table = static_cast<std::size_t>(count(*generated.texts.predicateTable)) * 2 * generated.levels;
+    std::vector<uint8_t> grown;
+    grown.reserve(std::max({at + 1, slots.size() + slots.size() / 2, table}));
+    grown.assign(slots.begin(), slots.end());
+    grown.resize(grown.capacity(), 0);
+    slots = std::move(grown);
+  }
+  slots[at] = static_cast<uint8_t>(updateMadeBit | (declash >= 0 ? updateDeclashedBit : 0));
+  return predicate;
+}
+
+// Makes the rejection predicate of record at its computed index, if it has
+// one and its slot can tell its arity.
+int32_t addLaidOutRejection(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash) {
+  const int32_t predicate = laidOutRejection(generated, record.level, record.rule);
+  if (predicate < 0 || isMadeLaidOut(generated, predicate) || record.arity < 0 ||
+      record.arity >= static_cast<int32_t>(rejectionDeclashedBit) - 1) {
+    return -1;
+  }
+  generated.rejectionSlots[static_cast<std::size_t>(predicate - firstRejectionIndex)] =
+      static_cast<uint16_t>((record.arity + 1) | (declash >= 0 ? rejectionDeclashedBit : 0));
+  return predicate;
+}
+// Keeps the order of making once a rejection predicate comes before one
+// made earlier: until then it is the order of their indices.
+void noteRejectionMade(GeneratedPredicates& generated, int32_t predicate) {
+  if (!generated.rejectionsOutOfOrder && predicate < generated.lastRejection) {
+    forEachGenerated(generated, [&generated, predicate](int32_t made) {
+      if (made != predicate && generatedRecord(generated, made).kind == GeneratedKind::Rejection) {
+        generated.rejectionOrder.push_back(made);
+      }
+    });
+    generated.rejectionsOutOfOrder = true;
+  }
+  if (generated.rejectionsOutOfOrder) generated.rejectionOrder.push_back(predicate);
+  generated.lastRejection = std::max(generated.lastRejection, predicate);
+}
+}  // namespace
+
+void layOutGenerated(GeneratedPredicates& generated, const std::vector<std::size_t>& ruleCounts) {
+  if (generated.levels != 0 || ruleCounts.empty() || ruleCounts.size() >= (std::size_t{1} << 20)) return;
+  generated.levels = static_cast<unsigned>(ruleCounts.size());
+  std::vector<std::size_t> starts{0};
+  for (std::size_t rules : ruleCounts) starts.push_back(starts.back() + rules);
+  // Rules past what the range holds keep records for their rejections.
+  if (starts.back() >= static_cast<std::size_t>(generatedIndexEnd - firstRejectionIndex)) return;
+  generated.rejectionSlots.assign(starts.back(), 0);
+  generated.levelStarts = std::move(starts);
+}
+
+int32_t laidOutUpdate(const GeneratedPredicates& generated, int32_t user, bool complement, unsigned level) {
+  if (level >= generated.levels || user < 0) return -1;
+  const uint64_t at = (static_cast<uint64_t>(user) * 2 + (complement ? 1 : 0)) * generated.levels + level;
+  if (at >= static_cast<uint64_t>(firstRejectionIndex - firstUpdateIndex)) return -1;
+  return firstUpdateIndex + static_cast<int32_t>(at);
+}
+
+int32_t laidOutRejection(const GeneratedPredicates& generated, unsigned level, unsigned rule) {
+  if (generated.levelStarts.empty() || level >= generated.levels) return -1;
+  const std::size_t start = generated.levelStarts[level];
+  if (rule >= generated.levelStarts[level + 1] - start) return -1;
+  return firstRejectionIndex + static_cast<int32_t>(start + rule);
+}
+
+bool isMadeLaidOut(const GeneratedPredicates& generated, int32_t predicate) {
+  if (isLaidOutRejection(predicate)) {
+    auto at = static_cast<std::size_t>(predicate - firstRejectionIndex);
+    return at < generated.rejectionSlots.size() && generated.rejectionSlots[at] != 0;
+  }
+  if (isLaidOutUpdate(predicate)) {
+    auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
+    return at < generated.updateSlots.size() && (generated.updateSlots[at] & updateMadeBit) != 0;
+  }
+  return false;
+}
+
+GeneratedPredicate generatedRecord(const GeneratedPredicates& generated, int32_t predicate) {
+  if (isLaidOutRejection(predicate)) {
+    auto at = static_cast<std::size_t>(predicate - firstRejectionIndex);
+    const auto next = std::upper_bound(generated.levelStarts.begin(), generated.levelStarts.end(), at);
+    const auto level = static_cast<std::size_t>(next - generated.levelStarts.begin()) - 1;
+    GeneratedPredicate record;
+    record.kind = GeneratedKind::Rejection;
+    record.level = static_cast<unsigned>(level);
+    record.rule = static_cast<unsigned>(at - generated.levelStarts[level]);
+    record.arity = (generated.rejectionSlots[at] & ~rejectionDeclashedBit) - 1;
+    return record;
+  }
+  if (isLaidOutUpdate(predicate)) {
+    auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
+    const std::size_t key = at / generated.levels;
+    GeneratedPredicate record;
+    record.kind = GeneratedKind::Update;
+    record.level = static_cast<unsigned>(at % generated.levels);
+    record.complement = key % 2 != 0;
+    record.base = static_cast<int32_t>(key / 2);
+    record.arity = arityOf(*generated.texts.predicateTable, record.base);
+    return record;
+  }
   auto at = static_cast<std::size_t>(predicate - firstGeneratedIndex);
   return generated.blocks[at / generatedBlockSize][at % generatedBlockSize];
 }
 
-std::size_t generatedCount(const GeneratedPredicates& generated) { return generated.count; }
+std::size_t generatedCount(const GeneratedPredicates& generated) { return generated.count + generated.laidOutCount; }
 
 int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash) {
-  if (generated.count % generatedBlockSize == 0) generated.blocks.emplace_back().reserve(generatedBlockSize);
-  generated.blocks.back().push_back(record);
-  generated.declashed.push_back(declash >= 0);
-  const int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(generated.count++);
-  if (declash >= 0) generated.counters.emplace_back(predicate, declash);
+  int32_t predicate = -1;
+  if (record.kind == GeneratedKind::Update) predicate = addLaidOutUpdate(generated, record, declash);
+  if (record.kind == GeneratedKind::Rejection) predicate = addLaidOutRejection(generated, record, declash);
+  if (predicate >= 0) {
+    ++generated.laidOutCount;
+  } else {
+    if (generated.count % generatedBlockSize == 0) generated.blocks.emplace_back().reserve(generatedBlockSize);
+    generated.blocks.back().push_back(record);
+    generated.declashed.push_back(declash >= 0);
+    predicate = firstGeneratedIndex + static_cast<int32_t>(generated.count++);
+  }
+  if (declash >= 0) generated.counters.emplace(predicate, declash);
+  if (record.kind == GeneratedKind::Rejection) noteRejectionMade(generated, predicate);
   return predicate;
 }
 
 int32_t declashOf(const GeneratedPredicates& generated, int32_t predicate) {
-  if (!generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) return -1;
-  auto found = std::lower_bound(generated.counters.begin(), generated.counters.end(), std::pair{predicate, -1});
-  return found->second;
+  if (!isDeclashed(generated, predicate)) return -1;
+  return generated.counters.find(predicate)->second;
 }
 
 namespace {
@@ -152,7 +285,7 @@ template <typename Out, typename Sink>
 void appendUpdate(Out& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user, bool complement,
                   unsigned level, std::string_view negative) {
   Sink sink{out, negative};
-  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+  if (isDeclashed(generated, predicate)) {
     putGeneratedName(sink, generated, predicate);
   } else {
     putUpdateName(sink, generated, user, complement, level, -1);
@@ -163,7 +296,7 @@ template <typename Out, typename Sink>
 void appendRejection(Out& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
                      unsigned rule) {
   Sink sink{out};
-  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+  if (isDeclashed(generated, predicate)) {
     putGeneratedName(sink, generated, predicate);
   } else {
     putLevelRule(sink, "rej", level, rule);

@@ -30,6 +30,7 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
   UpdateSequence& sequence = rewritten.model.updateSequence;
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
+  layOutGeneratedNames(rewritten);
   // The large lists go to unnamed files as they grow, not to memory.
   startSpooling(rewritten.rules);
   startSpooling(rewritten.globalMinimalityConstraints);
