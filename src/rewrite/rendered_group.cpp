@@ -13,8 +13,10 @@ namespace {
 // reuse the memory of the update programs' rules, released as they are
 // rewritten, instead of adding to it.
 constexpr std::size_t chunkSize = std::size_t{56} << 10;
-// What is read back from the spool at a time.
-constexpr std::size_t readSize = std::size_t{1} << 20;
+// What is read back from the spool at a time: like a chunk, below malloc's
+// threshold for mapping, so that writing the program reuses memory the
+// rewriting released instead of adding a block at the end of the run.
+constexpr std::size_t readSize = std::size_t{64} << 10;
 }  // namespace
 
 RenderedGroup::RenderedGroup(RenderedGroup&& other) noexcept
