@@ -123,7 +123,7 @@ bool isLaidOutUpdate(int32_t predicate) { return predicate >= firstUpdateIndex &
 
 bool isLaidOutRejection(int32_t predicate) { return predicate >= firstRejectionIndex; }
 
-bool isDeclashed(const GeneratedPredicates& generated, int32_t predicate) {
+inline bool isDeclashed(const GeneratedPredicates& generated, int32_t predicate) {
   if (isLaidOutRejection(predicate)) {
     return (generated.rejectionSlots[static_cast<std::size_t>(predicate - firstRejectionIndex)] &
             rejectionDeclashedBit) != 0;
@@ -194,32 +194,6 @@ void layOutGenerated(GeneratedPredicates& generated, const std::vector<std::size
   if (starts.back() >= static_cast<std::size_t>(generatedIndexEnd - firstRejectionIndex)) return;
   generated.rejectionSlots.assign(starts.back(), 0);
   generated.levelStarts = std::move(starts);
-}
-
-int32_t laidOutUpdate(const GeneratedPredicates& generated, int32_t user, bool complement, unsigned level) {
-  if (level >= generated.levels || user < 0) return -1;
-  const uint64_t at = (static_cast<uint64_t>(user) * 2 + (complement ? 1 : 0)) * generated.levels + level;
-  if (at >= static_cast<uint64_t>(firstRejectionIndex - firstUpdateIndex)) return -1;
-  return firstUpdateIndex + static_cast<int32_t>(at);
-}
-
-int32_t laidOutRejection(const GeneratedPredicates& generated, unsigned level, unsigned rule) {
-  if (generated.levelStarts.empty() || level >= generated.levels) return -1;
-  const std::size_t start = generated.levelStarts[level];
-  if (rule >= generated.levelStarts[level + 1] - start) return -1;
-  return firstRejectionIndex + static_cast<int32_t>(start + rule);
-}
-
-bool isMadeLaidOut(const GeneratedPredicates& generated, int32_t predicate) {
-  if (isLaidOutRejection(predicate)) {
-    auto at = static_cast<std::size_t>(predicate - firstRejectionIndex);
-    return at < generated.rejectionSlots.size() && generated.rejectionSlots[at] != 0;
-  }
-  if (isLaidOutUpdate(predicate)) {
-    auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
-    return at < generated.updateSlots.size() && (generated.updateSlots[at] & updateMadeBit) != 0;
-  }
-  return false;
 }
 
 GeneratedPredicate generatedRecord(const GeneratedPredicates& generated, int32_t predicate) {

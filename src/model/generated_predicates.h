@@ -100,10 +100,33 @@ void layOutGenerated(GeneratedPredicates& generated, const std::vector<std::size
 // The computed index of the update predicate of the user's predicate (with
 // complement, of its complement) at level, and of the rejection predicate
 // of level and rule, made or not; -1 outside the layout.
-int32_t laidOutUpdate(const GeneratedPredicates& generated, int32_t user, bool complement, unsigned level);
-int32_t laidOutRejection(const GeneratedPredicates& generated, unsigned level, unsigned rule);
+// Inline: the rewriting asks for nearly every atom it writes.
+inline int32_t laidOutUpdate(const GeneratedPredicates& generated, int32_t user, bool complement, unsigned level) {
+  if (level >= generated.levels || user < 0) return -1;
+  const uint64_t at = (static_cast<uint64_t>(user) * 2 + (complement ? 1 : 0)) * generated.levels + level;
+  if (at >= static_cast<uint64_t>(firstRejectionIndex - firstUpdateIndex)) return -1;
+  return firstUpdateIndex + static_cast<int32_t>(at);
+}
+
+inline int32_t laidOutRejection(const GeneratedPredicates& generated, unsigned level, unsigned rule) {
+  if (generated.levelStarts.empty() || level >= generated.levels) return -1;
+  const std::size_t start = generated.levelStarts[level];
+  if (rule >= generated.levelStarts[level + 1] - start) return -1;
+  return firstRejectionIndex + static_cast<int32_t>(start + rule);
+}
+
 // Whether the predicate of a computed index was made.
-bool isMadeLaidOut(const GeneratedPredicates& generated, int32_t predicate);
+inline bool isMadeLaidOut(const GeneratedPredicates& generated, int32_t predicate) {
+  if (predicate >= firstRejectionIndex) {
+    auto at = static_cast<std::size_t>(predicate - firstRejectionIndex);
+    return at < generated.rejectionSlots.size() && generated.rejectionSlots[at] != 0;
+  }
+  if (predicate >= firstUpdateIndex) {
+    auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
+    return at < generated.updateSlots.size() && (generated.updateSlots[at] & updateMadeBit) != 0;
+  }
+  return false;
+}
 
 // What a generated predicate is made of, read from its record or from its
 // computed index.

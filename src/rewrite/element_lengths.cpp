@@ -1,20 +1,20 @@
 #include "rewrite/element_lengths.h"
 
 namespace {
-// Below malloc's threshold for mapping a block of its own, so a block reuses
-// memory released before.
-constexpr std::size_t blockSize = std::size_t{32} << 10;
+// A block is below malloc's threshold for mapping one of its own, so it
+// reuses memory released before.
+static_assert(lengthBlockSize < (std::size_t{128} << 10));
 
 void appendByte(ElementLengths& lengths, uint8_t byte) {
-  if (lengths.blocks.empty() || lengths.used == blockSize) {
-    lengths.blocks.push_back(std::make_unique_for_overwrite<uint8_t[]>(blockSize));
+  if (lengths.used == lengthBlockSize) {
+    lengths.blocks.push_back(std::make_unique_for_overwrite<uint8_t[]>(lengthBlockSize));
     lengths.used = 0;
   }
   lengths.blocks.back()[lengths.used++] = byte;
 }
 }  // namespace
 
-void appendLength(ElementLengths& lengths, std::size_t length) {
+void appendLongLength(ElementLengths& lengths, std::size_t length) {
   while (length >= 0x80) {
     appendByte(lengths, static_cast<uint8_t>(length | 0x80));
     length >>= 7;
@@ -28,7 +28,7 @@ LengthReader readLengths(const ElementLengths& lengths) { return LengthReader{&l
 std::size_t nextLength(LengthReader& reader) {
   std::size_t length = 0;
   for (unsigned shift = 0;; shift += 7) {
-    if (reader.offset == blockSize) {
+    if (reader.offset == lengthBlockSize) {
       ++reader.block;
       reader.offset = 0;
     }

@@ -81,6 +81,14 @@ TEST(ElementLengths, ReadBackAcrossBlocks) {
   EXPECT_GT(lengths.blocks.size(), 2u);
   LengthReader reader = readLengths(lengths);
   for (std::size_t at = 0; at < expected.size(); ++at) ASSERT_EQ(nextLength(reader), expected[at]) << "at " << at;
+  // A list moved away leaves an empty one that takes lengths again.
+  ElementLengths moved = std::move(lengths);
+  EXPECT_EQ(moved.count, expected.size());
+  EXPECT_EQ(lengths.count, 0u);
+  for (std::size_t value : {std::size_t{300}, std::size_t{4}}) appendLength(lengths, value);
+  LengthReader again = readLengths(lengths);
+  EXPECT_EQ(nextLength(again), 300u);
+  EXPECT_EQ(nextLength(again), 4u);
 }
 
 // Elements of every size are told apart when joined with another separator,
