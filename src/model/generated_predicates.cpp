@@ -121,9 +121,26 @@ bool isQuotedName(std::string_view name) {
 namespace {
 bool isLaidOutUpdate(int32_t predicate) { return predicate >= firstUpdateIndex && predicate < firstRejectionIndex; }
 
-bool isLaidOutRejection(int32_t predicate) { return predicate >= firstRejectionIndex; }
+bool isLaidOutRejection(int32_t predicate) {
+  return predicate >= firstRejectionIndex && predicate < firstMinimalityIndex;
+}
+
+bool isLaidOutMinimality(int32_t predicate) { return predicate >= firstMinimalityIndex; }
+
+// The largest arity a slot of a rejection or minimality rejection tells.
+constexpr int32_t slotArityLimit = static_cast<int32_t>(rejectionDeclashedBit) - 2;
+
+uint16_t slotOf(int32_t arity, int32_t declash) {
+  return static_cast<uint16_t>((arity + 1) | (declash >= 0 ? rejectionDeclashedBit : 0));
+}
+
+int32_t arityOfSlot(uint16_t slot) { return (slot & ~rejectionDeclashedBit) - 1; }
 
 inline bool isDeclashed(const GeneratedPredicates& generated, int32_t predicate) {
+  if (isLaidOutMinimality(predicate)) {
+    return (generated.minimalitySlots[static_cast<std::size_t>(predicate - firstMinimalityIndex)] &
+            rejectionDeclashedBit) != 0;
+  }
   if (isLaidOutRejection(predicate)) {
     return (generated.rejectionSlots[static_cast<std::size_t>(predicate - firstRejectionIndex)] &
             rejectionDeclashedBit) != 0;
@@ -161,14 +178,25 @@ int32_t addLaidOutUpdate(GeneratedPredicates& generated, const GeneratedPredicat
 // one and its slot can tell its arity.
 int32_t addLaidOutRejection(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash) {
   const int32_t predicate = laidOutRejection(generated, record.level, record.rule);
-  if (predicate < 0 || isMadeLaidOut(generated, predicate) || record.arity < 0 ||
-      record.arity >= static_cast<int32_t>(rejectionDeclashedBit) - 1) {
+  if (predicate < 0 || isMadeLaidOut(generated, predicate) || record.arity < 0 || record.arity > slotArityLimit) {
     return -1;
   }
-  generated.rejectionSlots[static_cast<std::size_t>(predicate - firstRejectionIndex)] =
-      static_cast<uint16_t>((record.arity + 1) | (declash >= 0 ? rejectionDeclashedBit : 0));
+  generated.rejectionSlots[static_cast<std::size_t>(predicate - firstRejectionIndex)] = slotOf(record.arity, declash);
   return predicate;
 }
+
+// The same for the minimality rejection predicate of a computed rejection
+// predicate.
+int32_t addLaidOutMinimality(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash) {
+  const int32_t predicate = laidOutMinimality(record.base);
+  if (predicate < 0 || isMadeLaidOut(generated, predicate) || record.arity < 0 || record.arity > slotArityLimit) {
+    return -1;
+  }
+  if (generated.minimalitySlots.empty()) generated.minimalitySlots.assign(generated.rejectionSlots.size(), 0);
+  generated.minimalitySlots[static_cast<std::size_t>(predicate - firstMinimalityIndex)] = slotOf(record.arity, declash);
+  return predicate;
+}
+
 // Keeps the order of making once a rejection predicate comes before one
 // made earlier: until then it is the order of their indices.
 void noteRejectionMade(GeneratedPredicates& generated, int32_t predicate) {
@@ -191,12 +219,20 @@ void layOutGenerated(GeneratedPredicates& generated, const std::vector<std::size
   std::vector<std::size_t> starts{0};
   for (std::size_t rules : ruleCounts) starts.push_back(starts.back() + rules);
   // Rules past what the range holds keep records for their rejections.
-  if (starts.back() >= static_cast<std::size_t>(generatedIndexEnd - firstRejectionIndex)) return;
+  if (starts.back() >= static_cast<std::size_t>(firstMinimalityIndex - firstRejectionIndex)) return;
   generated.rejectionSlots.assign(starts.back(), 0);
   generated.levelStarts = std::move(starts);
 }
 
 GeneratedPredicate generatedRecord(const GeneratedPredicates& generated, int32_t predicate) {
+  if (isLaidOutMinimality(predicate)) {
+    auto at = static_cast<std::size_t>(predicate - firstMinimalityIndex);
+    GeneratedPredicate record;
+    record.kind = GeneratedKind::MinimalityRejection;
+    record.base = firstRejectionIndex + static_cast<int32_t>(at);
+    record.arity = arityOfSlot(generated.minimalitySlots[at]);
+    return record;
+  }
   if (isLaidOutRejection(predicate)) {
     auto at = static_cast<std::size_t>(predicate - firstRejectionIndex);
     const auto next = std::upper_bound(generated.levelStarts.begin(), generated.levelStarts.end(), at);
@@ -205,7 +241,7 @@ GeneratedPredicate generatedRecord(const GeneratedPredicates& generated, int32_t
     record.kind = GeneratedKind::Rejection;
     record.level = static_cast<unsigned>(level);
     record.rule = static_cast<unsigned>(at - generated.levelStarts[level]);
-    record.arity = (generated.rejectionSlots[at] & ~rejectionDeclashedBit) - 1;
+    record.arity = arityOfSlot(generated.rejectionSlots[at]);
     return record;
   }
   if (isLaidOutUpdate(predicate)) {
@@ -229,6 +265,7 @@ int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& r
   int32_t predicate = -1;
   if (record.kind == GeneratedKind::Update) predicate = addLaidOutUpdate(generated, record, declash);
   if (record.kind == GeneratedKind::Rejection) predicate = addLaidOutRejection(generated, record, declash);
+  if (record.kind == GeneratedKind::MinimalityRejection) predicate = addLaidOutMinimality(generated, record, declash);
   if (predicate >= 0) {
     ++generated.laidOutCount;
   } else {

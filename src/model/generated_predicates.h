@@ -20,15 +20,16 @@ inline constexpr int32_t firstGeneratedIndex = int32_t{1} << 30;
 
 inline bool isGeneratedIndex(int32_t predicate) { return predicate >= firstGeneratedIndex; }
 
-// The generated indices lie in three ranges. From firstGeneratedIndex on,
+// The generated indices lie in four ranges. From firstGeneratedIndex on,
 // those kept as records, by order of making. Once the update sequence is
-// laid out, its update and rejection predicates have indices computed from
-// what they are made of and keep no record: (user predicate * 2 + (1 for
-// its complement)) * levels + level above firstUpdateIndex, and the rule's
-// number among all rules of the sequence above firstRejectionIndex.
+// laid out, its update, rejection and minimality rejection predicates have
+// indices computed from what they are made of and keep no record: (user
+// predicate * 2 + (1 for its complement)) * levels + level above
+// firstUpdateIndex, and the rule's number among all rules of the sequence
+// above firstRejectionIndex and above firstMinimalityIndex.
 inline constexpr int32_t firstUpdateIndex = firstGeneratedIndex + (int32_t{1} << 28);
 inline constexpr int32_t firstRejectionIndex = firstUpdateIndex + (int32_t{1} << 29);
-inline constexpr int64_t generatedIndexEnd = int64_t{1} << 31;
+inline constexpr int32_t firstMinimalityIndex = firstRejectionIndex + (int32_t{1} << 27);
 
 // Facts: in the lean mode, the ground facts of one head predicate and level
 // that can be rejected, named after the first of them.
@@ -77,6 +78,9 @@ struct GeneratedPredicates {
   // By index - firstRejectionIndex: 0 while none is made, else the arity
   // plus one, with rejectionDeclashedBit for a name that got a counter.
   std::vector<uint16_t> rejectionSlots;
+  // The same for the minimality rejection predicates, by index -
+  // firstMinimalityIndex; sized once the first is made.
+  std::vector<uint16_t> minimalitySlots;
   std::size_t laidOutCount = 0;  // made in the two computed ranges
   // The rejection predicates in order of making, kept only once that order
   // is no longer the order of their indices (as in the lean mode, which
@@ -115,8 +119,20 @@ inline int32_t laidOutRejection(const GeneratedPredicates& generated, unsigned l
   return firstRejectionIndex + static_cast<int32_t>(start + rule);
 }
 
+// The computed index of the minimality rejection predicate of a rejection
+// predicate of the layout, made or not; -1 for any other.
+inline int32_t laidOutMinimality(int32_t rejection) {
+  return rejection >= firstRejectionIndex && rejection < firstMinimalityIndex
+             ? firstMinimalityIndex + (rejection - firstRejectionIndex)
+             : -1;
+}
+
 // Whether the predicate of a computed index was made.
 inline bool isMadeLaidOut(const GeneratedPredicates& generated, int32_t predicate) {
+  if (predicate >= firstMinimalityIndex) {
+    auto at = static_cast<std::size_t>(predicate - firstMinimalityIndex);
+    return at < generated.minimalitySlots.size() && generated.minimalitySlots[at] != 0;
+  }
   if (predicate >= firstRejectionIndex) {
     auto at = static_cast<std::size_t>(predicate - firstRejectionIndex);
     return at < generated.rejectionSlots.size() && generated.rejectionSlots[at] != 0;
@@ -133,12 +149,12 @@ inline bool isMadeLaidOut(const GeneratedPredicates& generated, int32_t predicat
 GeneratedPredicate generatedRecord(const GeneratedPredicates& generated, int32_t predicate);
 std::size_t generatedCount(const GeneratedPredicates& generated);
 // Makes the predicate record stands for, whose name got the counter declash
-// (-1 for none), and gives its index: the computed one for an update or
-// rejection predicate of the layout not made yet whose arity the index
-// tells, else a new record's.
+// (-1 for none), and gives its index: the computed one for an update,
+// rejection or minimality rejection predicate of the layout not made yet
+// whose arity its slot can tell, else a new record's.
 int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash = -1);
 // Visits every generated predicate: the records in order of making, then
-// the computed update and rejection predicates in order of index.
+// the computed ones in order of index.
 template <typename Visit>
 void forEachGenerated(const GeneratedPredicates& generated, Visit visit);
 // Visits the rejection predicates in order of making.
@@ -185,6 +201,9 @@ void forEachGenerated(const GeneratedPredicates& generated, Visit visit) {
   }
   for (std::size_t at = 0; at < generated.rejectionSlots.size(); ++at) {
     if (generated.rejectionSlots[at] != 0) visit(firstRejectionIndex + static_cast<int32_t>(at));
+  }
+  for (std::size_t at = 0; at < generated.minimalitySlots.size(); ++at) {
+    if (generated.minimalitySlots[at] != 0) visit(firstMinimalityIndex + static_cast<int32_t>(at));
   }
 }
 

@@ -57,6 +57,15 @@ int32_t rejectionAt(const RewrittenProgram& rewritten, unsigned level, unsigned 
   return found != others.end() ? found->second : -1;
 }
 
+int32_t minimalityAt(const RewrittenProgram& rewritten, unsigned level, unsigned rule) {
+  const int32_t laidOut = laidOutMinimality(laidOutRejection(rewritten.model.generated, level, rule));
+  if (laidOut >= 0 && isMadeLaidOut(rewritten.model.generated, laidOut)) return laidOut;
+  const auto& others = rewritten.names.otherMinimalityRejections;
+  if (others.empty()) return -1;
+  auto found = others.find({level, rule});
+  return found != others.end() ? found->second : -1;
+}
+
 // predicate when its name is name: what the name's pieces point to is
 // only a candidate, since de-clashing may have given it another name.
 std::optional<int32_t> ifNamed(const RewrittenProgram& rewritten, int32_t predicate, std::string_view name) {
@@ -147,7 +156,7 @@ std::optional<int32_t> findOther(const RewrittenProgram& rewritten, std::string_
   if (rest.starts_with("mrej_P")) {
     rest.remove_prefix(6);
     auto numbers = readLevelRule(rest);
-    return numbers ? ifNamed(rewritten, entryAt(names.minimalityRejections, numbers->first, numbers->second), name)
+    return numbers ? ifNamed(rewritten, minimalityAt(rewritten, numbers->first, numbers->second), name)
                    : std::nullopt;
   }
   if (rest.starts_with("is_true")) return ifNamed(rewritten, names.truth, name);

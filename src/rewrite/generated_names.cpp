@@ -302,13 +302,13 @@ int32_t minimalityRejectionOf(RewrittenProgram& rewritten, int32_t rejection, in
   if (!facts) return rejection;
   GeneratedNames& names = rewritten.names;
   const unsigned level = facts->level, rule = facts->rule;
-  int32_t known = entryAt(names.minimalityRejections, level, rule);
+  int32_t known = minimalityAt(rewritten, level, rule);
   if (known >= 0) return known;
   GeneratedPredicate record = recordOf(GeneratedKind::MinimalityRejection, arity);
   record.base = rejection;
   auto stem = [&] { return levelRuleName("mrej", level, rule, declashOf(rewritten.model.generated, rejection)); };
   int32_t made = makeGenerated(rewritten, record, stem, "Error storing minimality predicate.");
-  store(names.minimalityRejections, level, rule, made);
+  if (made != laidOutMinimality(rejection)) names.otherMinimalityRejections[{level, rule}] = made;
   return made;
 }
 

@@ -46,8 +46,9 @@ struct GeneratedNames {
   // The others, by (user predicate * 2 + (1 for its complement)) << 32 | level.
   std::unordered_map<uint64_t, int32_t> otherUpdates;
   std::vector<uint8_t> updateMade;  // by user predicate * 2 + complement
-  std::map<std::pair<unsigned, unsigned>, int32_t> otherRejections;  // by level and rule
-  std::vector<std::vector<int32_t>> minimalityRejections;  // by level, by rule
+  // By level and rule.
+  std::map<std::pair<unsigned, unsigned>, int32_t> otherRejections;
+  std::map<std::pair<unsigned, unsigned>, int32_t> otherMinimalityRejections;
   std::vector<std::vector<int32_t>> facts;                 // lean mode: by level, by first rule
   int32_t truth = -1;
   int32_t ok = -1;

@@ -23,6 +23,9 @@ std::size_t updateKey(int32_t predicate, bool complement);
 // while none is made.
 int32_t updateAt(const RewrittenProgram& rewritten, int32_t user, bool complement, unsigned level);
 int32_t rejectionAt(const RewrittenProgram& rewritten, unsigned level, unsigned rule);
+// The minimality rejection predicate of the rejection predicate of level
+// and rule; -1 while none is made.
+int32_t minimalityAt(const RewrittenProgram& rewritten, unsigned level, unsigned rule);
 // predicate when its name is name (predicate may be -1: none).
 std::optional<int32_t> ifNamed(const RewrittenProgram& rewritten, int32_t predicate, std::string_view name);
 // The generated predicate of that name that is no update predicate.

@@ -330,6 +330,7 @@ TEST_P(GeneratedNames, RegistryArityConflictIsInternal) {
 namespace {
 // The records read back from computed indices, next to those kept where the
 // layout has no room: a wrong index would name or place the predicate wrong.
+// A rejection predicate's minimality rejection predicate is computed with it.
 struct RejectionRow {
   unsigned level;
   unsigned rule;
@@ -363,12 +364,23 @@ TEST(GeneratedLayout, RejectionsReadBackFromTheirIndices) {
     EXPECT_EQ(findGenerated(rewritten, name), index);
     EXPECT_EQ(rejectionLevel(rewritten, name), row.level + 1);
     made.push_back(index);
+    // Its minimality rejection predicate lies in the range beside.
+    const int32_t minimality = minimalityRejectionOf(rewritten, index, row.arity);
+    EXPECT_EQ(minimality >= firstMinimalityIndex, row.computed);
+    EXPECT_EQ(minimalityRejectionOf(rewritten, index, row.arity), minimality);
+    const GeneratedPredicate minimalityRecord = generatedRecord(model.generated, minimality);
+    EXPECT_EQ(minimalityRecord.kind, GeneratedKind::MinimalityRejection);
+    EXPECT_EQ(minimalityRecord.base, index);
+    EXPECT_EQ(predicateArity(model.generated, minimality), row.arity);
+    EXPECT_EQ(predicateName(model.generated, minimality), "m" + name);
+    EXPECT_EQ(findGenerated(rewritten, "m" + name), minimality);
+    EXPECT_EQ(familyOf(rewritten, minimality), NameFamily::Minimality);
   }
-  EXPECT_EQ(generatedCount(model.generated), rows.size());
+  EXPECT_EQ(generatedCount(model.generated), 2 * rows.size());
   std::vector<int32_t> visited;
   forEachRejection(model.generated, [&visited](int32_t predicate) { visited.push_back(predicate); });
   EXPECT_EQ(visited, made);
-  for (const char* name : {"rej_P1_R1", "rej_P2_R2", "rej_P3_R2", "rej_P0_R1"}) {
+  for (const char* name : {"rej_P1_R1", "rej_P2_R2", "rej_P3_R2", "rej_P0_R1", "mrej_P0_R1", "mrej_P3_R2"}) {
     EXPECT_FALSE(findGenerated(rewritten, name).has_value()) << name;
   }
 }
