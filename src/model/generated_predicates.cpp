@@ -218,9 +218,12 @@ void layOutGenerated(GeneratedPredicates& generated, const std::vector<std::size
   generated.levels = static_cast<unsigned>(ruleCounts.size());
   std::vector<std::size_t> starts{0};
   for (std::size_t rules : ruleCounts) starts.push_back(starts.back() + rules);
-  // Rules past what the range holds keep records for their rejections.
-  if (starts.back() >= static_cast<std::size_t>(firstMinimalityIndex - firstRejectionIndex)) return;
-  generated.rejectionSlots.assign(starts.back(), 0);
+  // The newest program's rules are never rejected: their slots would stay
+  // empty. Rules past what the range holds keep records for their
+  // rejections.
+  const std::size_t rejectable = starts[starts.size() - 2];
+  if (rejectable >= static_cast<std::size_t>(firstMinimalityIndex - firstRejectionIndex)) return;
+  generated.rejectionSlots.assign(rejectable, 0);
   generated.levelStarts = std::move(starts);
 }
 

@@ -103,7 +103,8 @@ inline constexpr uint16_t rejectionDeclashedBit = 0x8000;
 void layOutGenerated(GeneratedPredicates& generated, const std::vector<std::size_t>& ruleCounts);
 // The computed index of the update predicate of the user's predicate (with
 // complement, of its complement) at level, and of the rejection predicate
-// of level and rule, made or not; -1 outside the layout.
+// of level and rule (below the newest level), made or not; -1 outside the
+// layout.
 // Inline: the rewriting asks for nearly every atom it writes.
 inline int32_t laidOutUpdate(const GeneratedPredicates& generated, int32_t user, bool complement, unsigned level) {
   if (level >= generated.levels || user < 0) return -1;
@@ -113,7 +114,7 @@ inline int32_t laidOutUpdate(const GeneratedPredicates& generated, int32_t user,
 }
 
 inline int32_t laidOutRejection(const GeneratedPredicates& generated, unsigned level, unsigned rule) {
-  if (generated.levelStarts.empty() || level >= generated.levels) return -1;
+  if (generated.levelStarts.empty() || level + 1 >= generated.levels) return -1;
   const std::size_t start = generated.levelStarts[level];
   if (rule >= generated.levelStarts[level + 1] - start) return -1;
   return firstRejectionIndex + static_cast<int32_t>(start + rule);

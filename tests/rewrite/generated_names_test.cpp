@@ -343,11 +343,13 @@ TEST(GeneratedLayout, RejectionsReadBackFromTheirIndices) {
   const std::vector<RejectionRow> rows = {
       {2, 1, 0, true},  {0, 0, 1, true},  {0, 2, 3, true},   {0, 3, 0, false}, {1, 0, 2, false},
       {2, 0, 5, true},  {3, 3, 1, true},  {3, 4, 0, false},  {4, 0, 0, false}, {3, 0, 0, true},
-      {3, 1, 40000, false},
+      {3, 1, 40000, false}, {5, 0, 0, false},
   };
   Model model;
   RewrittenProgram rewritten(model);
-  layOutGenerated(model.generated, {3, 0, 2, 4});
+  // The newest level's rules are never rejected: they have no computed
+  // rejection predicates.
+  layOutGenerated(model.generated, {3, 0, 2, 4, 1});
   std::vector<int32_t> made;
   for (const RejectionRow& row : rows) {
     const int32_t index = rejectionPredicateOf(rewritten, row.level, row.rule, row.arity);
@@ -390,7 +392,7 @@ TEST(GeneratedLayout, RejectionsReadBackFromTheirIndices) {
 TEST(GeneratedLayout, RejectionsMadeInOrderNeedNoList) {
   Model model;
   RewrittenProgram rewritten(model);
-  layOutGenerated(model.generated, {2, 2});
+  layOutGenerated(model.generated, {2, 2, 1});
   std::vector<int32_t> made;
   for (unsigned level : {0u, 1u}) {
     for (unsigned rule : {0u, 1u}) made.push_back(rejectionPredicateOf(rewritten, level, rule, 1));
@@ -399,6 +401,7 @@ TEST(GeneratedLayout, RejectionsMadeInOrderNeedNoList) {
   forEachRejection(model.generated, [&visited](int32_t predicate) { visited.push_back(predicate); });
   EXPECT_EQ(visited, made);
   EXPECT_TRUE(model.generated.rejectionOrder.empty());
+  EXPECT_GE(made.back(), firstRejectionIndex);
 }
 
 struct UpdateRow {
