@@ -214,7 +214,12 @@ void forEachRejection(const GeneratedPredicates& generated, Visit visit) {
     for (int32_t predicate : generated.rejectionOrder) visit(predicate);
     return;
   }
-  forEachGenerated(generated, [&](int32_t predicate) {
+  // In order of index: the records, then the computed ones.
+  for (std::size_t at = 0; at < generated.count; ++at) {
+    const auto predicate = firstGeneratedIndex + static_cast<int32_t>(at);
     if (generatedRecord(generated, predicate).kind == GeneratedKind::Rejection) visit(predicate);
-  });
+  }
+  for (std::size_t at = 0; at < generated.rejectionSlots.size(); ++at) {
+    if (generated.rejectionSlots[at] != 0) visit(firstRejectionIndex + static_cast<int32_t>(at));
+  }
 }
