@@ -35,9 +35,10 @@ inline constexpr int32_t firstMinimalityIndex = firstRejectionIndex + (int32_t{1
 // that can be rejected, named after the first of them.
 enum class GeneratedKind : uint8_t { Update, Rejection, Facts, MinimalityRejection, Truth, Ok, OkLevel, Equality };
 
-// Sixteen bytes. The kinds without computed indices, and the update and
-// rejection predicates made outside the layout, are kept as such records;
-// the others are read back from their indices into one.
+// Sixteen bytes. The kinds without computed indices, and the update,
+// rejection and minimality rejection predicates made outside the layout,
+// are kept as such records; the others are read back from their indices
+// into one.
 struct GeneratedPredicate {
   GeneratedKind kind = GeneratedKind::Update;
   bool complement = false;  // Update: of the complement of base
@@ -81,7 +82,7 @@ struct GeneratedPredicates {
   // The same for the minimality rejection predicates, by index -
   // firstMinimalityIndex; sized once the first is made.
   std::vector<uint16_t> minimalitySlots;
-  std::size_t laidOutCount = 0;  // made in the two computed ranges
+  std::size_t laidOutCount = 0;  // made in the three computed ranges
   // The rejection predicates in order of making, kept only once that order
   // is no longer the order of their indices (as in the lean mode, which
   // makes those of facts after the level's rules).
