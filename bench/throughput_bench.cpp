@@ -6,8 +6,8 @@
 // size, peak memory against the input, and the time of `cat` over the input
 // and over the output as the reference of the same run.
 //
-// Sizes in MB given as arguments run instead of the four, e.g.
-// `throughput_bench 3 30`.
+// Sizes in MB may be given as arguments (`throughput_bench 3 30`) to run
+// only those rows; the first one given is the reference of time per MB.
 //
 // Each evo run gets an address-space limit of EVO_BENCH_MEMORY_GB (default
 // 8), so a size that needs more memory ends with "Out of memory" instead of
@@ -60,10 +60,8 @@ int main(int argc, char** argv) {
   ScratchFiles scratch;
   double firstSecondsPerMegabyte = 0;
   std::vector<double> sizes = {3.0, 30.0, 300.0, 1000.0};
-  if (argc > 1) {
-    sizes.clear();
-    for (int at = 1; at < argc; ++at) sizes.push_back(std::atof(argv[at]));
-  }
+  if (argc > 1) sizes.clear();
+  for (int at = 1; at < argc; ++at) sizes.push_back(std::atof(argv[at]));
   for (double megabytes : sizes) {
     std::string input = scratch.path("throughput.lp");
     std::string output = scratch.path("throughput.out.lp");

@@ -76,9 +76,14 @@ void putUpdateName(Sink& sink, const GeneratedPredicates& generated, int32_t use
   if (text.quoted) sink.put("\"");
 }
 
+// What a generated predicate is made of, without the arity of a computed
+// update predicate: naming one reads nothing of the predicate table but the
+// texts.
+GeneratedPredicate shapeOf(const GeneratedPredicates& generated, int32_t predicate);
+
 template <typename Sink>
 void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t predicate) {
-  const GeneratedPredicate record = generatedRecord(generated, predicate);
+  const GeneratedPredicate record = shapeOf(generated, predicate);
   switch (record.kind) {
     case GeneratedKind::Update:
       putUpdateName(sink, generated, record.base, record.complement, record.level, declashOf(generated, predicate));
@@ -90,7 +95,7 @@ void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t 
       putLevelRule(sink, "fact", record.level, record.rule);
       break;
     case GeneratedKind::MinimalityRejection: {
-      const GeneratedPredicate rejection = generatedRecord(generated, record.base);
+      const GeneratedPredicate rejection = shapeOf(generated, record.base);
       putLevelRule(sink, "mrej", rejection.level, rejection.rule);
       putDeclash(sink, declashOf(generated, record.base));
       break;
@@ -227,7 +232,8 @@ void layOutGenerated(GeneratedPredicates& generated, const std::vector<std::size
   generated.levelStarts = std::move(starts);
 }
 
-GeneratedPredicate generatedRecord(const GeneratedPredicates& generated, int32_t predicate) {
+namespace {
+GeneratedPredicate shapeOf(const GeneratedPredicates& generated, int32_t predicate) {
   if (isLaidOutMinimality(predicate)) {
     auto at = static_cast<std::size_t>(predicate - firstMinimalityIndex);
     GeneratedPredicate record;
@@ -255,11 +261,17 @@ GeneratedPredicate generatedRecord(const GeneratedPredicates& generated, int32_t
     record.level = static_cast<unsigned>(at % generated.levels);
     record.complement = key % 2 != 0;
     record.base = static_cast<int32_t>(key / 2);
-    record.arity = arityOf(*generated.texts.predicateTable, record.base);
     return record;
   }
   auto at = static_cast<std::size_t>(predicate - firstGeneratedIndex);
   return generated.blocks[at / generatedBlockSize][at % generatedBlockSize];
+}
+}  // namespace
+
+GeneratedPredicate generatedRecord(const GeneratedPredicates& generated, int32_t predicate) {
+  GeneratedPredicate record = shapeOf(generated, predicate);
+  if (isLaidOutUpdate(predicate)) record.arity = arityOf(*generated.texts.predicateTable, record.base);
+  return record;
 }
 
 std::size_t generatedCount(const GeneratedPredicates& generated) { return generated.count + generated.laidOutCount; }
@@ -294,12 +306,19 @@ void appendGenerated(Out& out, const GeneratedPredicates& generated, int32_t pre
   putGeneratedName(sink, generated, predicate);
 }
 
+// Whether predicate's name got a counter. While no name has one, the flags
+// are not read: names are then written while others are made (on other
+// threads) from what the rewriting knows of them alone.
+bool anyDeclashed(const GeneratedPredicates& generated, int32_t predicate) {
+  return !generated.counters.empty() && isDeclashed(generated, predicate);
+}
+
 // Names that got no counter are named from the pieces given.
 template <typename Out, typename Sink>
 void appendUpdate(Out& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user, bool complement,
                   unsigned level, std::string_view negative) {
   Sink sink{out, negative};
-  if (isDeclashed(generated, predicate)) {
+  if (anyDeclashed(generated, predicate)) {
     putGeneratedName(sink, generated, predicate);
   } else {
     putUpdateName(sink, generated, user, complement, level, -1);
@@ -310,7 +329,7 @@ template <typename Out, typename Sink>
 void appendRejection(Out& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
                      unsigned rule) {
   Sink sink{out};
-  if (isDeclashed(generated, predicate)) {
+  if (anyDeclashed(generated, predicate)) {
     putGeneratedName(sink, generated, predicate);
   } else {
     putLevelRule(sink, "rej", level, rule);
