@@ -116,7 +116,8 @@ void openProgramFileEarly(const InputFiles& inputs, RewrittenProgram& rewritten)
     openProgramFile(settings, rewritten, options.programFile);
     return;
   }
-  // A failure here is met again, and reported, where the file is made today.
+  // A failure here is met again, and reported, where the file is made
+  // otherwise.
   if (chooseProgramFile(options.programFile)) {
     options.programFile.clear();
     return;
