@@ -3,18 +3,40 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "base/output.h"
 #include "base/termination.h"
+#include "base/worker_threads.h"
 #include "driver/command_line.h"
 #include "driver/options.h"
 #include "driver/run_end.h"
 #include "driver/run_sequence.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
+#include "input/parallel_reading.h"
 #include "input/parse_input.h"
 #include "model/source_files.h"
 
 namespace {
+// Below this size an input is read faster on one thread: starting the
+// others and putting the parts together cost more than they save.
+constexpr uint64_t parallelFrom = uint64_t{1} << 20;
+
+// Parts of a few MB, at least two for each worker so that putting one
+// into the model overlaps the reading of the next.
+ParallelReading parallelReadingFor(uint64_t size) {
+  ParallelReading parallel;
+  const unsigned threads = defaultWorkerCount();
+  if (threads < 2 || size < parallelFrom) return parallel;
+  parallel.workers = threads - 1;
+  parallel.partBytes = std::clamp<uint64_t>(size / (2 * parallel.workers), 256 << 10, 4 << 20);
+  parallel.partsAhead = parallel.workers;
+  return parallel;
+}
+
 // Ends the run when an input could not be opened or had counted errors:
 // what was read is not what the user meant to evaluate.
 void stopAfterInputProblems(const Diagnostics& diagnostics, unsigned unopened) {
@@ -47,12 +69,25 @@ void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& 
       continue;
     }
     struct stat status {};
-    if (fstat(fd, &status) == 0) inputs.files.push_back({diagnostics.fileName, status.st_dev, status.st_ino});
+    const bool known = fstat(fd, &status) == 0;
+    if (known) inputs.files.push_back({diagnostics.fileName, status.st_dev, status.st_ino});
     if (options.verbose) writeOutLine("Reading \"" + diagnostics.fileName + "\"");
     startSourceFile(model.sourceFiles, diagnostics.fileName);
     diagnostics.line = 1;
-    startLexer(lexer, fd, "\"" + diagnostics.fileName + "\"");
-    Outcome failure = parseInput(lexer, model, diagnostics, settings);
+    const std::string label = "\"" + diagnostics.fileName + "\"";
+    // What reading writes as it goes is written in order: -v and -debug read so.
+    ParallelReading parallel;
+    if (known && S_ISREG(status.st_mode) && !options.verbose && !options.debug) {
+      parallel = parallelReadingFor(static_cast<uint64_t>(status.st_size));
+    }
+    Outcome failure;
+    if (parallel.workers > 0) {
+      failure = readFileInParallel(fd, static_cast<uint64_t>(status.st_size), label, lexer, model, diagnostics,
+                                   settings, parallel);
+    } else {
+      startLexer(lexer, fd, label);
+      failure = parseInput(lexer, model, diagnostics, settings);
+    }
     close(fd);
     if (failure) endRunWith(*failure);
   }

@@ -213,6 +213,32 @@ void appendRule(RuleStore& store, const Rule& rule) {
 
 std::size_t ruleCount(const RuleStore& store) { return store.count; }
 
+RuleStoreEnd endOf(const RuleStore& store) { return {store.count, store.lastFile, store.lastLine}; }
+
+RuleStore storeContinuing(const RuleStoreEnd& end) {
+  RuleStore store;
+  store.count = end.count;
+  store.lastFile = end.lastFile;
+  store.lastLine = end.lastLine;
+  return store;
+}
+
+// The continuation's marks are those of its own rules, numbered on from
+// the store's: they follow the store's marks once their blocks do.
+void appendStore(RuleStore& store, RuleStore&& continuation) {
+  assert(continuation.count >= store.count && store.marks.size() == (store.count + markInterval - 1) / markInterval);
+  const auto shift = static_cast<uint32_t>(store.blocks.size());
+  for (RuleStore::Mark mark : continuation.marks) {
+    mark.block += shift;
+    store.marks.push_back(mark);
+  }
+  for (RuleBlock& block : continuation.blocks) store.blocks.push_back(std::move(block));
+  store.count = continuation.count;
+  store.lastFile = continuation.lastFile;
+  store.lastLine = continuation.lastLine;
+  continuation = RuleStore{};
+}
+
 RuleReader readRulesFrom(const RuleStore& store, std::size_t first) {
   RuleReader reader;
   reader.store = &store;

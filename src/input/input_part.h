@@ -1,0 +1,51 @@
+#pragma once
+// A part of an input file read on its own, ahead of the parts before it,
+// into a model of its own: what reading it in order would add to the run's
+// model once its names are entered there (part_merge.h). A part is split
+// off at a line end; whether reading it alone can differ from reading it in
+// order is found out, never assumed: anything it would report, or any doubt
+// about where it starts or ends, makes it be read again in order.
+#include <cstdint>
+#include <optional>
+
+#include "input/lexer.h"
+#include "input/parse_input.h"
+#include "model/model.h"
+
+// What the parts of one input share.
+struct PartSource {
+  int fd = -1;            // a regular file, read with pread
+  uint64_t size = 0;      // its size when it was split
+  uint32_t sourceFile = 0;  // the run's index of the input
+  bool builtins = false;  // the run's model holds the built-ins
+  InputSettings settings;
+  // Whether the input's first token is "{": the guess of where a part's
+  // start stands, checked when the parts are put together.
+  bool blocks = false;
+};
+
+struct InputPart {
+  uint64_t start = 0;  // the part's bytes in the file
+  uint64_t end = 0;
+  // Where reading is taken to stand at the part's start, and where the
+  // part left it: unset when its statements do not fit in it from there,
+  // or a conflict stopped it. Quiet when nothing was reported: otherwise
+  // the part is read again in order, which writes what it reports.
+  InputPosition from = InputPosition::Start;
+  std::optional<InputPosition> reached;
+  bool quiet = false;
+  // The part's names in order of first use (with the built-ins first when
+  // the run has them), its programs and its constraints. Its first program
+  // is the one open at the part's start and has no name of its own; its
+  // rules' lines count from 1 at the part's start.
+  Model model;
+  unsigned lineEnds = 0;  // the line ends reading in order counts in the part
+};
+
+// Reads the part from start to end of source's file with lexer, which
+// keeps its buffer for the next part.
+void readInputPart(InputPart& part, const PartSource& source, Lexer& lexer);
+
+// Where the first token at offset of the file stands when the input has
+// blocks: a guess from its first bytes.
+InputPosition guessPartStart(const PartSource& source, uint64_t offset);
