@@ -19,10 +19,15 @@ struct PartSource {
   uint32_t sourceFile = 0;  // the run's index of the input
   bool builtins = false;  // the run's model holds the built-ins
   InputSettings settings;
-  // Whether the input's first token is "{": the guess of where a part's
-  // start stands, checked when the parts are put together.
+  // Where the input's first token starts (size when it was not found
+  // near the start), and whether it is "{": what a part's start is
+  // guessed from. The guess is checked when the parts are put together.
+  uint64_t firstToken = 0;
   bool blocks = false;
 };
+
+// Looks for the input's first token near its start.
+void findFirstToken(PartSource& source);
 
 struct InputPart {
   uint64_t start = 0;  // the part's bytes in the file
@@ -34,6 +39,9 @@ struct InputPart {
   InputPosition from = InputPosition::Start;
   std::optional<InputPosition> reached;
   bool quiet = false;
+  // Not the input's last part, and without a token: it goes wherever
+  // reading stands, and leaves it there.
+  bool emptyBetween = false;
   // The part's names in order of first use (with the built-ins first when
   // the run has them), its programs and its constraints. Its first program
   // is the one open at the part's start and has no name of its own; its
@@ -45,7 +53,3 @@ struct InputPart {
 // Reads the part from start to end of source's file with lexer, which
 // keeps its buffer for the next part.
 void readInputPart(InputPart& part, const PartSource& source, Lexer& lexer);
-
-// Where the first token at offset of the file stands when the input has
-// blocks: a guess from its first bytes.
-InputPosition guessPartStart(const PartSource& source, uint64_t offset);

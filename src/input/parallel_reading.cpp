@@ -26,13 +26,13 @@ constexpr uint64_t boundarySearch = uint64_t{1} << 20;
 // so a part that starts there seldom starts inside one. size when there is
 // none near.
 uint64_t partBoundary(int fd, uint64_t nominal, uint64_t size) {
-  std::vector<char> bytes(64 * 1024);
+  char bytes[4096];
   char last = 0;  // the last byte of the line that is no blank
   for (uint64_t offset = nominal; offset < size && offset - nominal < boundarySearch;) {
-    ssize_t got = pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    ssize_t got = pread(fd, bytes, sizeof bytes, static_cast<off_t>(offset));
     if (got <= 0) return size;
     for (ssize_t at = 0; at < got; ++at) {
-      const char c = bytes[static_cast<std::size_t>(at)];
+      const char c = bytes[at];
       if (c == '\n') {
         if (last == '.' || last == '{' || last == '}') return offset + static_cast<uint64_t>(at) + 1;
         last = 0;
@@ -167,8 +167,8 @@ Outcome readPartInOrder(const Pipeline& pipeline, const InputPart& part, std::st
 Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, Lexer& lexer, Model& model,
                            Diagnostics& diagnostics, const InputSettings& settings, const ParallelReading& parallel) {
   Pipeline pipeline;
-  pipeline.source = PartSource{fd, size, model.sourceFiles.current, model.builtinCount > 0, settings, false};
-  pipeline.source.blocks = guessPartStart(pipeline.source, 0) == InputPosition::BetweenBlocks;
+  pipeline.source = PartSource{fd, size, model.sourceFiles.current, model.builtinCount > 0, settings, 0, false};
+  findFirstToken(pipeline.source);
   pipeline.bounds = partBounds(fd, size, parallel.partBytes);
   const std::size_t parts = pipeline.bounds.size() - 1;
   if (parts < 2 || parallel.workers == 0) {
@@ -210,6 +210,7 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
       const bool mergedWell = mergePart(model, merged, slot.part, slot.rules);
       lock.lock();
       if (mergedWell) {
+        if (parallel.counts) ++parallel.counts->merged;
         slot.state = PartState::Encoding;
         pipeline.toEncode.push_back(merging);
         ++merging;
@@ -222,10 +223,12 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
     } else {
       const InputPart& part = pipeline.slots[merging]->part;
       lock.unlock();
+      if (parallel.counts) ++parallel.counts->readInOrder;
       if (!part.reached || part.from != merged.position) {
         // Where the part starts or ends is not where reading in order
         // would be: that reading takes over up to the end.
         stopWorkers(pipeline, workers);
+        diagnostics.line = merged.line;
         return readInOrder(fd, part.start, inputLabel, merged.position, lexer, model, diagnostics, settings);
       }
       if (Outcome failure = readPartInOrder(pipeline, part, inputLabel, lexer, model, diagnostics, merged)) {

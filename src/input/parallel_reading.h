@@ -4,6 +4,7 @@
 // in input order (part_merge.h). The model, the messages and the outcome
 // are those of reading the file in order: from the first part whose
 // reading could differ on, the file is read in order.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -14,12 +15,20 @@
 struct Diagnostics;
 struct Model;
 
+// How the parts of a file went: put into the model as read, or read again
+// in order.
+struct PartCounts {
+  std::size_t merged = 0;
+  std::size_t readInOrder = 0;
+};
+
 struct ParallelReading {
   unsigned workers = 0;  // threads that read parts besides the calling one
   uint64_t partBytes = uint64_t{4} << 20;  // about the size of a part
   // Parts read ahead of the first one whose rules are not yet in the
   // model, at most: what bounds the memory the parts hold.
   unsigned partsAhead = 0;
+  PartCounts* counts = nullptr;  // when set, counts how the parts went
 };
 
 // Reads the regular file open at fd (at its start), of size bytes, as

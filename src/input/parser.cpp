@@ -333,6 +333,11 @@ bool endsInsideBlock(Parser& parser, bool partial) {
 bool input(Parser& parser, InputPosition position, bool partial, std::optional<InputPosition>& reached) {
   switch (position) {
     case InputPosition::Start:
+      // Which kind of input this is, the first token tells.
+      if (partial && lookahead(parser) == TokenKind::EndOfInput) {
+        reached = InputPosition::Start;
+        return true;
+      }
       if (lookahead(parser) != TokenKind::LBrace) {
         if (!statements(parser)) return false;
         position = InputPosition::InFlatProgram;

@@ -75,7 +75,12 @@ RuleStoreEnd endAfter(const RuleStoreEnd& start, const RuleStore& own, unsigned 
 }  // namespace
 
 bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& rules) {
-  if (!part.quiet || part.from != merged.position) return false;
+  if (!part.quiet) return false;
+  if (part.emptyBetween) {
+    merged.line += part.lineEnds;
+    return true;
+  }
+  if (part.from != merged.position) return false;
   const Model& own = part.model;
   if (!predicateIndices(model, own, rules.predicates)) return false;
   enterPredicates(model, own, rules.predicates);

@@ -154,4 +154,38 @@ TEST(RuleStore, ReadsFromAnyRuleOn) {
   Rule read;
   EXPECT_FALSE(readRule(past, read));
 }
+// A store made of continuations, each encoded against where the rules
+// before it end, reads like the store the rules were appended to one by
+// one: in order, and from any rule on through the index. The splits fall
+// on and between marks, leave continuations empty or of one rule, and
+// cross a change of file.
+TEST(RuleStore, ContinuationsReadAsOneStore) {
+  std::vector<Rule> rules;
+  for (int32_t number = 0; number < 300; ++number) {
+    rules.push_back(rule({atom(number, {variable(0), integer(-number)})}, {{atom(number % 7, {variable(0)}), true}},
+                         {static_cast<uint32_t>(number / 120), static_cast<uint32_t>(1000 - number), 0}));
+  }
+  const std::vector<std::size_t> splits = {0, 0, 1, 31, 32, 33, 64, 65, 65, 119, 120, 121, 200, 300};
+  RuleStore whole, spliced;
+  for (const Rule& each : rules) appendRule(whole, each);
+  for (std::size_t at = 0; at + 1 < splits.size(); ++at) {
+    RuleStore continuation = storeContinuing(endOf(spliced));
+    for (std::size_t number = splits[at]; number < splits[at + 1]; ++number) appendRule(continuation, rules[number]);
+    appendStore(spliced, std::move(continuation));
+  }
+  ASSERT_EQ(ruleCount(spliced), rules.size());
+  for (std::size_t first : {0, 1, 31, 32, 33, 64, 120, 150, 299, 300}) {
+    RuleReader fromWhole = readRulesFrom(whole, first);
+    RuleReader fromSpliced = readRulesFrom(spliced, first);
+    Rule expected, read;
+    while (readRule(fromWhole, expected)) {
+      ASSERT_TRUE(readRule(fromSpliced, read)) << "from " << first;
+      ASSERT_EQ(describe(read), describe(expected)) << "from " << first;
+    }
+    EXPECT_FALSE(readRule(fromSpliced, read));
+  }
+  // Appending goes on behind the continuations' rules.
+  appendRule(spliced, rules[5]);
+  EXPECT_EQ(describe(ruleAt(spliced, 300)), describe(rules[5]));
+}
 }  // namespace
