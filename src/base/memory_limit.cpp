@@ -7,10 +7,10 @@
 
 namespace {
 // The sanitizers' shadow memory needs far more address space than the cap.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool sanitizedBuild = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool sanitizedBuild = true;
 #else
 constexpr bool sanitizedBuild = false;

@@ -1,5 +1,6 @@
 // Reading the inputs: the files in command-line order, then standard input.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,9 +34,17 @@ ParallelReading parallelReadingFor(uint64_t size) {
   if (threads < 2 || size < parallelFrom) return parallel;
   parallel.workers = threads - 1;
   parallel.partBytes = std::clamp<uint64_t>(size / (2 * parallel.workers), 256 << 10, 4 << 20);
-  parallel.partsAhead = parallel.workers;
+  parallel.partsAhead = 2 * parallel.workers;
   return parallel;
 }
+
+// The parts of a file are made in the workers' own arenas of the
+// allocator, which keep up to the trim threshold of what is freed at their
+// top, a threshold that grows with the largest block freed: the memory the
+// parts held would stay with the process for the rest of the run. A fixed
+// threshold gives it back as it is freed; malloc_trim afterwards gives
+// back what is left in between.
+void keepWorkerMemoryShort() { mallopt(M_TRIM_THRESHOLD, 1 << 20); }
 
 // Ends the run when an input could not be opened or had counted errors:
 // what was read is not what the user meant to evaluate.
@@ -82,8 +91,10 @@ void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& 
     }
     Outcome failure;
     if (parallel.workers > 0) {
+      keepWorkerMemoryShort();
       failure = readFileInParallel(fd, static_cast<uint64_t>(status.st_size), label, lexer, model, diagnostics,
                                    settings, parallel);
+      malloc_trim(0);
     } else {
       startLexer(lexer, fd, label);
       failure = parseInput(lexer, model, diagnostics, settings);

@@ -1,6 +1,5 @@
 #include "input/parallel_reading.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,13 +44,22 @@ uint64_t partBoundary(int fd, uint64_t nominal, uint64_t size) {
   return size;
 }
 
-// Where the parts start, and the file's size after the last.
+// Where the parts start, and the file's size after the last: parts of
+// about partBytes, but for the last few, each half of what is left down to
+// an eighth of a part, so that reading ends with small parts. Putting them
+// into the model then waits less for the last, and a last part with a
+// message (which is read again in order) costs little.
 std::vector<uint64_t> partBounds(int fd, uint64_t size, uint64_t partBytes) {
-  const uint64_t parts = std::max<uint64_t>(1, (size + partBytes / 2) / std::max<uint64_t>(partBytes, 1));
+  partBytes = std::max<uint64_t>(partBytes, 1);
   std::vector<uint64_t> bounds{0};
-  for (uint64_t part = 1; part < parts; ++part) {
-    const uint64_t bound = partBoundary(fd, part * (size / parts), size);
-    if (bound > bounds.back() && bound < size) bounds.push_back(bound);
+  while (true) {
+    const uint64_t left = size - bounds.back();
+    uint64_t step = partBytes;
+    if (left < 2 * partBytes) step = std::max<uint64_t>({left / 2, partBytes / 8, 1});
+    if (left <= step + step / 2) break;
+    const uint64_t bound = partBoundary(fd, bounds.back() + step, size);
+    if (bound >= size) break;
+    bounds.push_back(bound);
   }
   bounds.push_back(size);
   return bounds;
@@ -126,10 +134,6 @@ void stopWorkers(Pipeline& pipeline, WorkerThreads& workers) {
   }
   pipeline.workToDo.notify_all();
   joinWorkers(workers);
-  // The parts were made in the workers' own arenas, which keep what was
-  // freed there unless asked to give it back: the rest of the run
-  // allocates elsewhere.
-  malloc_trim(0);
 }
 
 // Reads the file in order from offset on, where reading stands at position.

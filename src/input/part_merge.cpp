@@ -119,18 +119,10 @@ bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& ru
 }
 
 void encodePartRules(const InputPart& part, PartRules& rules) {
-  Rule rule;
+  const RuleRenumbering renumbering{&rules.predicates, &rules.constants, rules.firstLine - 1};
   for (PartRules::Program& program : rules.programs) {
     program.encoded = storeContinuing(program.start);
-    RuleReader reader = readRulesFrom(part.model.updateSequence.programs[program.own].rules);
-    while (readRule(reader, rule)) {
-      if (rule.head) {
-        for (Atom& atom : *rule.head) mapAtom(atom, rules);
-      }
-      if (rule.body) mapBody(*rule.body, rules);
-      rule.source.line = rules.firstLine + rule.source.line - 1;
-      appendRule(program.encoded, rule);
-    }
+    appendRenumbered(program.encoded, part.model.updateSequence.programs[program.own].rules, renumbering);
   }
 }
 

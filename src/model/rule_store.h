@@ -57,6 +57,18 @@ RuleStore storeContinuing(const RuleStoreEnd& end);
 // to the end of store, as if each had been appended there.
 void appendStore(RuleStore& store, RuleStore&& continuation);
 
+// New numbers for the predicates and constants of rules, and a shift of
+// their lines (modulo 2^32).
+struct RuleRenumbering {
+  const std::vector<int32_t>* predicates = nullptr;  // by old number
+  const std::vector<int32_t>* constants = nullptr;
+  uint32_t lineShift = 0;
+};
+// Appends every rule of from, a store of its own (no continuation), to
+// store as reading, renumbering and appending each would, without
+// decoding them.
+void appendRenumbered(RuleStore& store, const RuleStore& from, const RuleRenumbering& renumbering);
+
 // A place in a store, from which rules are read in order.
 struct RuleReader {
   const RuleStore* store = nullptr;
