@@ -69,4 +69,10 @@ void readInputPart(InputPart& part, const PartSource& source, Lexer& lexer) {
   part.quiet = part.reached && !diagnostics.withheld && diagnostics.errorCount == 0;
   part.emptyBetween = part.quiet && partial && first.exhausted;
   part.lineEnds = diagnostics.line - 1;
+  if (!part.quiet) return;
+  const PredicateTable& predicates = model.predicates;
+  part.predicateKeys.resize(static_cast<std::size_t>(count(predicates)));
+  for (int32_t at = model.builtinCount; at < count(predicates); ++at) {
+    part.predicateKeys[static_cast<std::size_t>(at)] = keyOf(nameOf(predicates, at));
+  }
 }

@@ -7,6 +7,7 @@
 // about where it starts or ends, makes it be read again in order.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "input/lexer.h"
 #include "input/parse_input.h"
@@ -47,6 +48,9 @@ struct InputPart {
   // is the one open at the part's start and has no name of its own; its
   // rules' lines count from 1 at the part's start.
   Model model;
+  // The keys of the part's predicates' names, by index: reckoned while the
+  // part is read, so that looking them up in the run's table costs less.
+  std::vector<NameKey> predicateKeys;
   unsigned lineEnds = 0;  // the line ends reading in order counts in the part
 };
 

@@ -19,7 +19,8 @@ void complementOf(std::string_view name, std::string& complement) {
 // numbered on from its last one, as reading the part in order would enter
 // them; false when that reading would stop at a conflict of arities. The
 // conflicts within the part it reported when it was read.
-bool predicateIndices(const Model& model, const Model& own, std::vector<int32_t>& indices) {
+bool predicateIndices(const Model& model, const InputPart& part, std::vector<int32_t>& indices) {
+  const Model& own = part.model;
   const PredicateTable& run = model.predicates;
   const PredicateTable& local = own.predicates;
   assert(own.builtinCount == model.builtinCount);
@@ -28,10 +29,13 @@ bool predicateIndices(const Model& model, const Model& own, std::vector<int32_t>
   for (int32_t at = 0; at < own.builtinCount; ++at) indices[static_cast<std::size_t>(at)] = at;
   int32_t next = count(run);
   std::string complement;
+  // The slots a few names on are fetched while this one is looked up.
+  constexpr int32_t fetchedAhead = 8;
   for (int32_t at = own.builtinCount; at < total; ++at) {
+    if (at + fetchedAhead < total) prefetchSlot(run, part.predicateKeys[static_cast<std::size_t>(at + fetchedAhead)]);
     const std::string& name = nameOf(local, at);
     const int32_t arity = arityOf(local, at);
-    if (std::optional<int32_t> found = find(run, name)) {
+    if (std::optional<int32_t> found = find(run, name, part.predicateKeys[static_cast<std::size_t>(at)])) {
       if (arityOf(run, *found) != arity) return false;
       indices[static_cast<std::size_t>(at)] = *found;
       continue;
@@ -44,12 +48,14 @@ bool predicateIndices(const Model& model, const Model& own, std::vector<int32_t>
   return true;
 }
 
-void enterPredicates(Model& model, const Model& own, const std::vector<int32_t>& indices) {
+void enterPredicates(Model& model, const InputPart& part, const std::vector<int32_t>& indices) {
+  const Model& own = part.model;
   const int32_t known = count(model.predicates);
   for (int32_t at = own.builtinCount; at < count(own.predicates); ++at) {
     if (indices[static_cast<std::size_t>(at)] < known) continue;
     [[maybe_unused]] InsertResult entered =
-        insert(model.predicates, nameOf(own.predicates, at), arityOf(own.predicates, at), PredicateKind::Undetermined);
+        insert(model.predicates, nameOf(own.predicates, at), part.predicateKeys[static_cast<std::size_t>(at)],
+               arityOf(own.predicates, at), PredicateKind::Undetermined);
     assert(entered.ok && entered.index == indices[static_cast<std::size_t>(at)]);
   }
 }
@@ -82,8 +88,8 @@ bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& ru
   }
   if (part.from != merged.position) return false;
   const Model& own = part.model;
-  if (!predicateIndices(model, own, rules.predicates)) return false;
-  enterPredicates(model, own, rules.predicates);
+  if (!predicateIndices(model, part, rules.predicates)) return false;
+  enterPredicates(model, part, rules.predicates);
   rules.constants.resize(static_cast<std::size_t>(count(own.constants)));
   for (int32_t at = 0; at < count(own.constants); ++at) {
     rules.constants[static_cast<std::size_t>(at)] = intern(model.constants, nameOf(own.constants, at));
@@ -111,6 +117,7 @@ bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& ru
   // Only the rules are read again: the names' memory goes at once.
   part.model.constants = ConstantTable{};
   part.model.predicates = PredicateTable{};
+  part.predicateKeys = {};
   if (!own.inputIsPropositional) model.inputIsPropositional = false;
   merged.openProgramEnd = end;
   merged.line += part.lineEnds;

@@ -106,9 +106,9 @@ std::size_t slotOf(const NameIndex& index, const std::vector<const std::string*>
 }
 
 std::optional<int32_t> lookUp(const NameIndex& index, const std::vector<const std::string*>& names,
-                              std::string_view name) {
+                              std::string_view name, NameKey key) {
   if (index.slots.empty()) return std::nullopt;
-  int32_t found = index.slots[slotOf(index, names, name, keyOf(name))].index;
+  int32_t found = index.slots[slotOf(index, names, name, key)].index;
   if (found < 0) return std::nullopt;
   return found;
 }
@@ -152,7 +152,7 @@ int32_t intern(ConstantTable& table, std::string_view name, NameKey key) {
 }
 
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name) {
-  return lookUp(table.byName, table.names, name);
+  return lookUp(table.byName, table.names, name, keyOf(name));
 }
 
 const std::string& nameOf(const ConstantTable& table, int32_t index) { return *table.names[index]; }
@@ -195,7 +195,11 @@ InsertResult insert(PredicateTable& table, std::string_view name, NameKey key, i
 }
 
 std::optional<int32_t> find(const PredicateTable& table, std::string_view name) {
-  return lookUp(table.byName, table.names, name);
+  return lookUp(table.byName, table.names, name, keyOf(name));
+}
+
+std::optional<int32_t> find(const PredicateTable& table, std::string_view name, NameKey key) {
+  return lookUp(table.byName, table.names, name, key);
 }
 
 bool contains(const PredicateTable& table, std::string_view name) { return find(table, name).has_value(); }

@@ -90,6 +90,8 @@ InsertResult insert(PredicateTable& table, std::string_view name, int32_t arity,
 // The same with the key of name computed beforehand.
 InsertResult insert(PredicateTable& table, std::string_view name, NameKey key, int32_t arity, PredicateKind kind);
 std::optional<int32_t> find(const PredicateTable& table, std::string_view name);
+// The same with the key of name computed beforehand.
+std::optional<int32_t> find(const PredicateTable& table, std::string_view name, NameKey key);
 bool contains(const PredicateTable& table, std::string_view name);
 const std::string& nameOf(const PredicateTable& table, int32_t index);
 int32_t arityOf(const PredicateTable& table, int32_t index);
