@@ -26,14 +26,15 @@ namespace {
 // others and putting the parts together cost more than they save.
 constexpr uint64_t parallelFrom = uint64_t{1} << 20;
 
-// Parts of a few MB, at least two for each worker so that putting one
-// into the model overlaps the reading of the next.
+// Parts of up to 2 MB, at least two for each worker so that putting one
+// into the model overlaps the reading of the next; a part's tables take
+// several times its size while it is read.
 ParallelReading parallelReadingFor(uint64_t size) {
   ParallelReading parallel;
   const unsigned threads = defaultWorkerCount();
   if (threads < 2 || size < parallelFrom) return parallel;
   parallel.workers = threads - 1;
-  parallel.partBytes = std::clamp<uint64_t>(size / (2 * parallel.workers), 256 << 10, 4 << 20);
+  parallel.partBytes = std::clamp<uint64_t>(size / (2 * parallel.workers), 256 << 10, 2 << 20);
   parallel.partsAhead = 2 * parallel.workers;
   return parallel;
 }

@@ -38,6 +38,12 @@ FirstByte firstSignificantByte(int fd, uint64_t offset, uint64_t end) {
   }
   return {false, offset >= end, offset, 0};
 }
+
+void keepName(PartNames& names, std::string_view name) {
+  names.text += name;
+  names.ends.push_back(static_cast<uint32_t>(names.text.size()));
+  names.keys.push_back(keyOf(name));
+}
 }  // namespace
 
 void findFirstToken(PartSource& source) {
@@ -70,9 +76,11 @@ void readInputPart(InputPart& part, const PartSource& source, Lexer& lexer) {
   part.emptyBetween = part.quiet && partial && first.exhausted;
   part.lineEnds = diagnostics.line - 1;
   if (!part.quiet) return;
-  const PredicateTable& predicates = model.predicates;
-  part.predicateKeys.resize(static_cast<std::size_t>(count(predicates)));
-  for (int32_t at = model.builtinCount; at < count(predicates); ++at) {
-    part.predicateKeys[static_cast<std::size_t>(at)] = keyOf(nameOf(predicates, at));
+  for (int32_t at = model.builtinCount; at < count(model.predicates); ++at) {
+    keepName(part.predicates, nameOf(model.predicates, at));
+    part.predicates.arities.push_back(arityOf(model.predicates, at));
   }
+  for (int32_t at = 0; at < count(model.constants); ++at) keepName(part.constants, nameOf(model.constants, at));
+  model.predicates = PredicateTable{};
+  model.constants = ConstantTable{};
 }

@@ -7,6 +7,8 @@
 // about where it starts or ends, makes it be read again in order.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/lexer.h"
@@ -30,6 +32,23 @@ struct PartSource {
 // Looks for the input's first token near its start.
 void findFirstToken(PartSource& source);
 
+// A part's names in order of first use, kept compactly once the part is
+// read: the tables it was read with go, so that a part waiting to be put
+// into the model holds little. Each name's key is reckoned with it, so
+// that looking it up in the run's tables costs less.
+struct PartNames {
+  std::string text;            // the names one after another
+  std::vector<uint32_t> ends;  // where each name ends in text
+  std::vector<NameKey> keys;
+  std::vector<int32_t> arities;  // of predicates
+};
+
+inline std::size_t nameCount(const PartNames& names) { return names.ends.size(); }
+inline std::string_view nameAt(const PartNames& names, std::size_t at) {
+  const uint32_t start = at == 0 ? 0 : names.ends[at - 1];
+  return std::string_view(names.text).substr(start, names.ends[at] - start);
+}
+
 struct InputPart {
   uint64_t start = 0;  // the part's bytes in the file
   uint64_t end = 0;
@@ -43,14 +62,15 @@ struct InputPart {
   // Not the input's last part, and without a token: it goes wherever
   // reading stands, and leaves it there.
   bool emptyBetween = false;
-  // The part's names in order of first use (with the built-ins first when
-  // the run has them), its programs and its constraints. Its first program
-  // is the one open at the part's start and has no name of its own; its
-  // rules' lines count from 1 at the part's start.
+  // What the part was read into: its programs and its constraints, and
+  // its tables (with the built-ins first when the run has them) until the
+  // names are kept below. Its first program is the one open at the part's
+  // start and has no name of its own; its rules' lines count from 1 at the
+  // part's start.
   Model model;
-  // The keys of the part's predicates' names, by index: reckoned while the
-  // part is read, so that looking them up in the run's table costs less.
-  std::vector<NameKey> predicateKeys;
+  // Of a quiet part: its predicates after the built-ins, and its constants.
+  PartNames predicates;
+  PartNames constants;
   unsigned lineEnds = 0;  // the line ends reading in order counts in the part
 };
 

@@ -218,6 +218,7 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
         slot.state = PartState::Encoding;
         pipeline.toEncode.push_back(merging);
         ++merging;
+        pipeline.readLimit = std::min(parts, merging + ahead);
       } else {
         inOrder = true;
       }
@@ -241,11 +242,11 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
       }
       lock.lock();
       ++merging;
+      pipeline.readLimit = std::min(parts, merging + ahead);
       inOrder = false;
     }
     pipeline.slots[appended].reset();
     ++appended;
-    pipeline.readLimit = std::min(parts, appended + ahead);
     lock.unlock();
     pipeline.workToDo.notify_all();
   }

@@ -15,48 +15,50 @@ void complementOf(std::string_view name, std::string& complement) {
   }
 }
 
-// The run's index of each of the part's predicates, those new to the run
-// numbered on from its last one, as reading the part in order would enter
-// them; false when that reading would stop at a conflict of arities. The
-// conflicts within the part it reported when it was read.
-bool predicateIndices(const Model& model, const InputPart& part, std::vector<int32_t>& indices) {
-  const Model& own = part.model;
-  const PredicateTable& run = model.predicates;
-  const PredicateTable& local = own.predicates;
-  assert(own.builtinCount == model.builtinCount);
-  const int32_t total = count(local);
-  indices.assign(static_cast<std::size_t>(total), 0);
-  for (int32_t at = 0; at < own.builtinCount; ++at) indices[static_cast<std::size_t>(at)] = at;
-  int32_t next = count(run);
+// The slots a few names on are fetched while one is looked up.
+constexpr std::size_t fetchedAhead = 8;
+
+// Enters the part's predicates into the model in the part's order, with
+// the checks reading the part in order makes, and gives each one's index
+// there. A conflict of arities, with the name's earlier use or with its
+// complement, makes the model forget what was entered: false. (The
+// conflicts within the part it reported when it was read.)
+bool enterPredicates(Model& model, const InputPart& part, std::vector<int32_t>& indices) {
+  const PartNames& names = part.predicates;
+  PredicateTable& run = model.predicates;
+  assert(part.model.builtinCount == model.builtinCount);
+  const auto builtins = static_cast<std::size_t>(model.builtinCount);
+  const int32_t known = count(run);
+  indices.resize(builtins + nameCount(names));
+  for (std::size_t at = 0; at < builtins; ++at) indices[at] = static_cast<int32_t>(at);
   std::string complement;
-  // The slots a few names on are fetched while this one is looked up.
-  constexpr int32_t fetchedAhead = 8;
-  for (int32_t at = own.builtinCount; at < total; ++at) {
-    if (at + fetchedAhead < total) prefetchSlot(run, part.predicateKeys[static_cast<std::size_t>(at + fetchedAhead)]);
-    const std::string& name = nameOf(local, at);
-    const int32_t arity = arityOf(local, at);
-    if (std::optional<int32_t> found = find(run, name, part.predicateKeys[static_cast<std::size_t>(at)])) {
-      if (arityOf(run, *found) != arity) return false;
-      indices[static_cast<std::size_t>(at)] = *found;
-      continue;
+  for (std::size_t at = 0; at < nameCount(names); ++at) {
+    if (at + fetchedAhead < nameCount(names)) prefetchSlot(run, names.keys[at + fetchedAhead]);
+    const std::string_view name = nameAt(names, at);
+    const int32_t arity = names.arities[at];
+    const int32_t before = count(run);
+    InsertResult entered = insert(run, name, names.keys[at], arity, PredicateKind::Undetermined);
+    bool conflict = !entered.ok;
+    if (!conflict && entered.index == before) {
+      complementOf(name, complement);
+      std::optional<int32_t> other = find(run, complement);
+      conflict = other && arityOf(run, *other) != arity;
     }
-    complementOf(name, complement);
-    std::optional<int32_t> other = find(run, complement);
-    if (other && arityOf(run, *other) != arity) return false;
-    indices[static_cast<std::size_t>(at)] = next++;
+    if (conflict) {
+      dropEntriesFrom(run, known);
+      return false;
+    }
+    indices[builtins + at] = entered.index;
   }
   return true;
 }
 
-void enterPredicates(Model& model, const InputPart& part, const std::vector<int32_t>& indices) {
-  const Model& own = part.model;
-  const int32_t known = count(model.predicates);
-  for (int32_t at = own.builtinCount; at < count(own.predicates); ++at) {
-    if (indices[static_cast<std::size_t>(at)] < known) continue;
-    [[maybe_unused]] InsertResult entered =
-        insert(model.predicates, nameOf(own.predicates, at), part.predicateKeys[static_cast<std::size_t>(at)],
-               arityOf(own.predicates, at), PredicateKind::Undetermined);
-    assert(entered.ok && entered.index == indices[static_cast<std::size_t>(at)]);
+void enterConstants(Model& model, const InputPart& part, std::vector<int32_t>& indices) {
+  const PartNames& names = part.constants;
+  indices.resize(nameCount(names));
+  for (std::size_t at = 0; at < nameCount(names); ++at) {
+    if (at + fetchedAhead < nameCount(names)) prefetchSlot(model.constants, names.keys[at + fetchedAhead]);
+    indices[at] = intern(model.constants, nameAt(names, at), names.keys[at]);
   }
 }
 
@@ -88,12 +90,8 @@ bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& ru
   }
   if (part.from != merged.position) return false;
   const Model& own = part.model;
-  if (!predicateIndices(model, part, rules.predicates)) return false;
-  enterPredicates(model, part, rules.predicates);
-  rules.constants.resize(static_cast<std::size_t>(count(own.constants)));
-  for (int32_t at = 0; at < count(own.constants); ++at) {
-    rules.constants[static_cast<std::size_t>(at)] = intern(model.constants, nameOf(own.constants, at));
-  }
+  if (!enterPredicates(model, part, rules.predicates)) return false;
+  enterConstants(model, part, rules.constants);
   rules.firstLine = merged.line;
   rules.programs.clear();
   const std::vector<UpdateProgram>& programs = own.updateSequence.programs;
@@ -115,9 +113,8 @@ bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& ru
   }
   part.model.rewrittenConstraints.clear();
   // Only the rules are read again: the names' memory goes at once.
-  part.model.constants = ConstantTable{};
-  part.model.predicates = PredicateTable{};
-  part.predicateKeys = {};
+  part.predicates = PartNames{};
+  part.constants = PartNames{};
   if (!own.inputIsPropositional) model.inputIsPropositional = false;
   merged.openProgramEnd = end;
   merged.line += part.lineEnds;

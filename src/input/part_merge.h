@@ -39,7 +39,7 @@ struct PartRules {
 // Merges the part behind the parts merged so far, as reading it in order
 // would: its names, programs, constraints and flags go into model, and
 // rules is made ready for encodePartRules. False, with model and merged
-// unchanged, when reading it in order could differ: it met anything it
+// as they were, when reading it in order could differ: it met anything it
 // would report, it does not start where the parts before it end, or one
 // of its names has another arity in model, or its complement has.
 bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& rules);
