@@ -6,8 +6,8 @@
 // size, peak memory against the input, and the time of `cat` over the input
 // and over the output as the reference of the same run.
 //
-// `throughput_bench [MB ...]` runs only the sizes given, in MB (a shared
-// machine may not have the memory for the largest).
+// Sizes in MB may be given as arguments (`throughput_bench 3 30`) to run
+// only those rows; the first one given is the reference of time per MB.
 //
 // Each evo run gets an address-space limit of EVO_BENCH_MEMORY_GB (default
 // 8), so a size that needs more memory ends with "Out of memory" instead of
@@ -53,22 +53,15 @@ Measurement measureCapped(const std::vector<std::string>& argv, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<double> sizes = {3.0, 30.0, 300.0, 1000.0};
-  if (argc > 1) sizes.clear();
-  for (int at = 1; at < argc; ++at) {
-    const double megabytes = std::atof(argv[at]);
-    if (megabytes <= 0) {
-      std::fprintf(stderr, "throughput_bench: not a size in MB: %s\n", argv[at]);
-      return 2;
-    }
-    sizes.push_back(megabytes);
-  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // show each size as it finishes
   const double cap = memoryCapGigabytes();
   std::printf("%-8s %9s %9s %9s %9s %8s %10s %9s %9s %9s\n", "size", "input MB", "output MB", "seconds", "MB/s",
               "s/MB x", "peak MB", "peak x", "cat in s", "cat out s");
   ScratchFiles scratch;
   double firstSecondsPerMegabyte = 0;
+  std::vector<double> sizes = {3.0, 30.0, 300.0, 1000.0};
+  if (argc > 1) sizes.clear();
+  for (int at = 1; at < argc; ++at) sizes.push_back(std::atof(argv[at]));
   for (double megabytes : sizes) {
     std::string input = scratch.path("throughput.lp");
     std::string output = scratch.path("throughput.out.lp");

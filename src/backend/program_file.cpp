@@ -65,7 +65,7 @@ bool writeElements(ProgramWriter& writer, const Model& model, const Group& group
   if (group.rendered == nullptr || isEmpty(*group.rendered)) return true;
   if (total > 0) writer.buffer += separator;
   if (!flush(writer)) return false;
-  return forEachPiece(*group.rendered, [&writer](std::string_view piece) { return writeAll(writer.fd, piece); });
+  return writeText(*group.rendered, writer.fd);
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "driver/options.h"
 
+#include "base/work_crew.h"
+
 Options options;
 
 InputSettings inputSettings() {
@@ -17,6 +19,7 @@ RewriteSettings rewriteSettings() {
   settings.brookConstraints = options.evaluatorType == EvaluatorType::Brook;
   settings.trace = options.debug;
   settings.dialect = dialectOf(options.evaluatorType);
+  settings.renderThreads = defaultCrewSize();
   return settings;
 }
 

@@ -10,7 +10,7 @@
 
 #include "base/output.h"
 #include "base/termination.h"
-#include "base/worker_threads.h"
+#include "base/work_crew.h"
 #include "driver/command_line.h"
 #include "driver/options.h"
 #include "driver/run_end.h"
@@ -31,7 +31,7 @@ constexpr uint64_t parallelFrom = uint64_t{1} << 20;
 // several times its size while it is read.
 ParallelReading parallelReadingFor(uint64_t size) {
   ParallelReading parallel;
-  const unsigned threads = defaultWorkerCount();
+  const unsigned threads = defaultCrewSize();
   if (threads < 2 || size < parallelFrom) return parallel;
   parallel.workers = threads - 1;
   parallel.partBytes = std::clamp<uint64_t>(size / (2 * parallel.workers), 256 << 10, 2 << 20);

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/worker_threads.h"
+#include "base/work_crew.h"
 #include "input/diagnostics.h"
 #include "input/input_part.h"
 #include "input/part_merge.h"
@@ -127,13 +127,14 @@ bool inState(const Pipeline& pipeline, std::size_t at, PartState state) {
   return pipeline.slots[at] && pipeline.slots[at]->state == state;
 }
 
-void stopWorkers(Pipeline& pipeline, WorkerThreads& workers) {
+// Every path that started the crew's work ends it here.
+void stopWorkers(Pipeline& pipeline, WorkCrew& crew) {
   {
     std::lock_guard lock(pipeline.mutex);
     pipeline.stopping = true;
   }
   pipeline.workToDo.notify_all();
-  joinWorkers(workers);
+  waitForCrew(crew);
 }
 
 // Reads the file in order from offset on, where reading stands at position.
@@ -181,11 +182,14 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
   pipeline.slots.resize(parts);
   const std::size_t ahead = std::max<std::size_t>(parallel.partsAhead, 1);
   pipeline.readLimit = std::min(parts, ahead);
-  WorkerThreads workers;
-  const auto threads = static_cast<unsigned>(std::min<std::size_t>(parallel.workers, parts));
-  if (startWorkers(workers, threads, [&pipeline] { work(pipeline); }) == 0) {
+  // The calling thread puts the parts into the model: the crew's own
+  // threads read them.
+  WorkCrew crew;
+  startCrew(crew, static_cast<unsigned>(std::min<std::size_t>(parallel.workers, parts)) + 1);
+  if (crewSize(crew) < 2) {
     return readInOrder(fd, 0, inputLabel, InputPosition::Start, lexer, model, diagnostics, settings);
   }
+  startOnCrew(crew, [&pipeline](unsigned) { work(pipeline); });
   MergedParts merged;
   merged.line = diagnostics.line;
   const UpdateSequence& sequence = model.updateSequence;
@@ -232,12 +236,12 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
       if (!part.reached || part.from != merged.position) {
         // Where the part starts or ends is not where reading in order
         // would be: that reading takes over up to the end.
-        stopWorkers(pipeline, workers);
+        stopWorkers(pipeline, crew);
         diagnostics.line = merged.line;
         return readInOrder(fd, part.start, inputLabel, merged.position, lexer, model, diagnostics, settings);
       }
       if (Outcome failure = readPartInOrder(pipeline, part, inputLabel, lexer, model, diagnostics, merged)) {
-        stopWorkers(pipeline, workers);
+        stopWorkers(pipeline, crew);
         return failure;
       }
       lock.lock();
@@ -250,7 +254,7 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
     lock.unlock();
     pipeline.workToDo.notify_all();
   }
-  stopWorkers(pipeline, workers);
+  stopWorkers(pipeline, crew);
   diagnostics.line = merged.line;
   return std::nullopt;
 }

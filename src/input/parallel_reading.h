@@ -23,7 +23,7 @@ struct PartCounts {
 };
 
 struct ParallelReading {
-  unsigned workers = 0;  // threads that read parts besides the calling one
+  unsigned workers = 0;  // threads that read parts besides the calling one, which merges them
   uint64_t partBytes = uint64_t{4} << 20;  // about the size of a part
   // Parts read ahead of the first one whose names are not yet in the
   // model, at most: what bounds the memory the parts' names hold.

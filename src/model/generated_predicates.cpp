@@ -147,12 +147,19 @@ void appendGenerated(Out& out, const GeneratedPredicates& generated, int32_t pre
   putGeneratedName(sink, generated, predicate);
 }
 
+// Whether predicate's name got a counter. While no name has one, the flags
+// are not read: names are then written while others are made (on other
+// threads) from what the rewriting knows of them alone.
+bool anyDeclashed(const GeneratedPredicates& generated, int32_t predicate) {
+  return !generated.counters.empty() && generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)];
+}
+
 // Names that got no counter are named from the pieces given.
 template <typename Out, typename Sink>
 void appendUpdate(Out& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user, bool complement,
                   unsigned level, std::string_view negative) {
   Sink sink{out, negative};
-  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+  if (anyDeclashed(generated, predicate)) {
     putGeneratedName(sink, generated, predicate);
   } else {
     putUpdateName(sink, generated, user, complement, level, -1);
@@ -163,7 +170,7 @@ template <typename Out, typename Sink>
 void appendRejection(Out& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
                      unsigned rule) {
   Sink sink{out};
-  if (generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) {
+  if (anyDeclashed(generated, predicate)) {
     putGeneratedName(sink, generated, predicate);
   } else {
     putLevelRule(sink, "rej", level, rule);

@@ -232,6 +232,8 @@ int32_t updatePredicateOf(RewrittenProgram& rewritten, int32_t predicate, bool c
   return made;
 }
 
+bool mayDeclash(RewrittenProgram& rewritten) { return hasLookalikes(rewritten); }
+
 void prefetchRewriting(const RewrittenProgram& rewritten, const Rule& rule, unsigned level) {
   const GeneratedNames& names = rewritten.names;
   const NameTexts& texts = rewritten.model.generated.texts;

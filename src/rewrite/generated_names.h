@@ -84,6 +84,12 @@ int32_t okPredicateOf(RewrittenProgram& rewritten);
 int32_t okLevelPredicate(RewrittenProgram& rewritten, unsigned level);
 int32_t equalityPredicateOf(RewrittenProgram& rewritten, unsigned a, unsigned b);
 
+// Whether a name made from now on could get a counter: only while the
+// predicate table has a name that looks like a generated one. Without one,
+// making a name changes nothing that writing an update or rejection
+// predicate's name reads.
+bool mayDeclash(RewrittenProgram& rewritten);
+
 // Asks the processor for what rewriting rule at level reads first: the
 // update predicates of its head and the texts of its atoms' names. Asked a
 // few rules ahead, those reads find their data in the cache.

@@ -22,56 +22,78 @@ void writeBodyText(const RewrittenProgram& rewritten, BodyText& text, const Rule
   printLiterals(text.negative, dialect, rewritten.model.generated, literals.subspan(rule.body->firstNegative), ", ");
 }
 
-void addRejectionRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, const BodyText& body, const RewriteSettings& settings) {
-  auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
-  int32_t rejectionIndex = rejectionPredicateOf(rewritten, level, ruleNumber, arity);
-
+void nameRejectionRule(RewrittenProgram& rewritten, RejectionNames& names, const Rule& rule, unsigned level,
+                       unsigned ruleNumber, int32_t arity) {
+  names.rejection = rejectionPredicateOf(rewritten, level, ruleNumber, arity);
   const Atom& head = rule.head->front();
   auto headArity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
+  names.complement = updatePredicateOf(rewritten, head.predicate, true, level + 1, headArity);
+}
 
-  int32_t complementIndex = updatePredicateOf(rewritten, head.predicate, true, level + 1, headArity);
+void renderRejectionRule(std::string& out, const RewrittenProgram& rewritten, Dialect dialect,
+                         const RejectionNames& names, const Rule& rule, unsigned level, unsigned ruleNumber,
+                         const std::optional<TermList>& vars, const BodyText& body) {
   // Written from the pieces: the complement joins the positive literals of
   // the body, after them and before the negated ones.
-  const Dialect dialect = settings.dialect;
-  addElement(rewritten, rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& chunk) {
-    TextWriter out(chunk);
-    printRejectionAtom(out, rewritten.model.generated, rejectionIndex, level, ruleNumber, vars);
-    out.put(" :- ");
-    if (!body.positive.empty()) {
-      out.put(body.positive);
-      out.put(", ");
-    }
-    printUpdateAtom(out, dialect, rewritten.model.generated, complementIndex, head.predicate, true, level + 1,
-                    head.arguments);
-    if (!body.negative.empty()) {
-      out.put(", ");
-      out.put(body.negative);
-    }
-    out.put('.');
-  });
+  const Atom& head = rule.head->front();
+  TextWriter text(out);
+  printRejectionAtom(text, rewritten.model.generated, names.rejection, level, ruleNumber, vars);
+  text.put(" :- ");
+  if (!body.positive.empty()) {
+    text.put(body.positive);
+    text.put(", ");
+  }
+  printUpdateAtom(text, dialect, rewritten.model.generated, names.complement, head.predicate, true, level + 1,
+                  head.arguments);
+  if (!body.negative.empty()) {
+    text.put(", ");
+    text.put(body.negative);
+  }
+  text.put('.');
+}
 
-  if (testsMinimality(settings)) addRejectionConstraint(rewritten, rejectionIndex, level + 1, arity, settings);
+void addRejectionRule(RewrittenProgram& rewritten, const RejectionNames& names, const Rule& rule, unsigned level,
+                      unsigned ruleNumber, const std::optional<TermList>& vars, const BodyText& body,
+                      const RewriteSettings& settings) {
+  addElement(rewritten, rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& chunk) {
+    renderRejectionRule(chunk, rewritten, settings.dialect, names, rule, level, ruleNumber, vars, body);
+  });
+}
+
+void nameRejectionConstraint(RewrittenProgram& rewritten, RejectionNames& names, unsigned level, int32_t arity,
+                             const RewriteSettings& settings) {
+  names.minimality = minimalityRejectionOf(rewritten, names.rejection, arity);
+  names.equality = settings.strict ? equalityPredicateOf(rewritten, level + 1, 0) : 0;
+}
+
+void renderRejectionConstraint(std::string& out, const RewrittenProgram& rewritten, const RejectionNames& names,
+                               int32_t arity, const RewriteSettings& settings) {
+  const Dialect dialect = settings.dialect;
+  const Literal minimality = negative(makeAtom(names.minimality, variableList(arity)));
+  // Written from the pieces, positive literals first.
+  TextWriter text(out);
+  text.put(":- ");
+  printAtom(text, dialect, rewritten.model.generated, Atom{names.rejection, minimality.atom.arguments});
+  if (settings.strict) {
+    text.put(", ");
+    printAtom(text, dialect, rewritten.model.generated, makeAtom(names.equality));
+  }
+  text.put(", ");
+  printLiteral(text, dialect, rewritten.model.generated, minimality);
+  text.put('.');
+}
+
+void addRejectionConstraint(RewrittenProgram& rewritten, const RejectionNames& names, int32_t arity,
+                            const RewriteSettings& settings) {
+  addElement(rewritten, rewritten.globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint",
+             toGlobalMinimalityConstraints,
+             [&](std::string& chunk) { renderRejectionConstraint(chunk, rewritten, names, arity, settings); });
 }
 
 void addRejectionConstraint(RewrittenProgram& rewritten, int32_t rejection, unsigned level, int32_t arity,
                             const RewriteSettings& settings) {
-  const Literal minimality =
-      negative(makeAtom(minimalityRejectionOf(rewritten, rejection, arity), variableList(arity)));
-  const int32_t equalityIndex = settings.strict ? equalityPredicateOf(rewritten, level + 1, 0) : 0;
-  const Dialect dialect = settings.dialect;
-  // Written from the pieces, positive literals first.
-  addElement(rewritten, rewritten.globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint",
-             toGlobalMinimalityConstraints, [&](std::string& chunk) {
-               TextWriter out(chunk);
-               out.put(":- ");
-               printAtom(out, dialect, rewritten.model.generated, Atom{rejection, minimality.atom.arguments});
-               if (settings.strict) {
-                 out.put(", ");
-                 printAtom(out, dialect, rewritten.model.generated, makeAtom(equalityIndex));
-               }
-               out.put(", ");
-               printLiteral(out, dialect, rewritten.model.generated, minimality);
-               out.put('.');
-             });
+  RejectionNames names;
+  names.rejection = rejection;
+  nameRejectionConstraint(rewritten, names, level, arity, settings);
+  addRejectionConstraint(rewritten, names, arity, settings);
 }

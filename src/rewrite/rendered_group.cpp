@@ -1,7 +1,9 @@
 #include "rewrite/rendered_group.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -43,14 +45,31 @@ void startSpooling(RenderedGroup& group) {
   if (group.spool < 0) group.spool = createUnnamedTemporaryFile();
 }
 
+namespace {
+// Text after the spooled text; false, with nothing counted as spooled,
+// when the spool takes no more. Written at its offset, so a failed write
+// leaves no gap behind the text that counts.
+bool spoolText(RenderedGroup& group, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t count = pwrite(group.spool, text.data() + done, text.size() - done,
+                           static_cast<off_t>(group.spooled + done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    done += static_cast<std::size_t>(count);
+  }
+  group.spooled += text.size();
+  return true;
+}
+}  // namespace
+
 namespace rendered_group_detail {
 std::string& chunkForNext(RenderedGroup& group) {
   if (!group.chunks.empty() && group.chunks.back().size() >= chunkSize) {
     // A full chunk goes to the spool and its block is filled anew; should
     // the spool take no more, the text goes on in memory.
     std::string& full = group.chunks.back();
-    if (group.spool >= 0 && group.chunks.size() == 1 && writeAll(group.spool, full)) {
-      group.spooled += full.size();
+    if (group.spool >= 0 && group.chunks.size() == 1 && spoolText(group, full)) {
       full.clear();
       return full;
     }
@@ -73,6 +92,53 @@ bool readSpool(const RenderedGroup& group, std::size_t offset, std::string& buff
   return true;
 }
 }  // namespace rendered_group_detail
+
+void clear(RenderedText& rendered) {
+  rendered.text.clear();
+  rendered.lengths.clear();
+}
+
+void appendRendered(RenderedGroup& group, std::string_view separator, const RenderedText& rendered) {
+  if (rendered.lengths.empty()) return;
+  std::string_view text = rendered.text;
+  // The very first element of a group has no separator before it.
+  if (group.lengths.empty()) text.remove_prefix(separator.size());
+  group.separator = separator;
+  group.lengths.insert(group.lengths.end(), rendered.lengths.begin(), rendered.lengths.end());
+  // A spooling group with nothing in memory beyond its one chunk takes the
+  // text straight into its spool, after that chunk.
+  if (group.spool >= 0 && group.chunks.size() <= 1) {
+    if (group.chunks.empty() || spoolText(group, group.chunks.front())) {
+      if (!group.chunks.empty()) group.chunks.front().clear();
+      if (spoolText(group, text)) return;
+    }
+  }
+  while (!text.empty()) {
+    std::string& chunk = rendered_group_detail::chunkForNext(group);
+    // The chunk given is never full.
+    const std::size_t taken = std::min(text.size(), chunkSize - chunk.size());
+    chunk.append(text.substr(0, taken));
+    text.remove_prefix(taken);
+  }
+}
+
+bool writeText(const RenderedGroup& group, int fd) {
+  loff_t from = 0;
+  while (static_cast<std::size_t>(from) < group.spooled) {
+    ssize_t copied = copy_file_range(group.spool, &from, fd, nullptr, group.spooled - static_cast<std::size_t>(from), 0);
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied <= 0) break;  // not between these files: copied through memory below
+  }
+  std::string buffer;
+  for (auto offset = static_cast<std::size_t>(from); offset < group.spooled; offset += buffer.size()) {
+    if (!rendered_group_detail::readSpool(group, offset, buffer)) return false;
+    if (!writeAll(fd, buffer)) return false;
+  }
+  for (const std::string& chunk : group.chunks) {
+    if (!writeAll(fd, chunk)) return false;
+  }
+  return true;
+}
 
 std::size_t elementCount(const RenderedGroup& group) { return group.lengths.size(); }
 

@@ -29,6 +29,21 @@ struct RenderedGroup {
   ~RenderedGroup();
 };
 
+// Elements rendered away from their group (on another thread), each with
+// the group's separator before it, and the length of each element's text.
+struct RenderedText {
+  std::string text;
+  std::vector<uint32_t> lengths;
+};
+
+// Appends an element to rendered as addRendered does to a group.
+template <typename Render>
+void addRendered(RenderedText& rendered, std::string_view separator, Render render);
+void clear(RenderedText& rendered);
+// Appends the elements of rendered to group, in order, as if each had been
+// added with addRendered; rendered's separator is the group's.
+void appendRendered(RenderedGroup& group, std::string_view separator, const RenderedText& rendered);
+
 // From now on full chunks go to an unnamed temporary file; where none can
 // be made the text stays in memory.
 void startSpooling(RenderedGroup& group);
@@ -45,6 +60,10 @@ bool isEmpty(const RenderedGroup& group);
 // write says so or the spool cannot be read.
 template <typename Write>
 bool forEachPiece(const RenderedGroup& group, Write write);
+// The whole text to the end of the file fd, in order: the spooled text
+// copied within the kernel where it can be. False when fd takes no more or
+// the spool cannot be read.
+bool writeText(const RenderedGroup& group, int fd);
 // The elements joined by sep (the listing of -debug has "\n" between rules
 // in every dialect).
 bool appendJoined(std::string& out, const RenderedGroup& group, std::string_view sep);
@@ -68,6 +87,14 @@ std::size_t addRendered(RenderedGroup& group, std::string_view separator, Render
   render(chunk);
   group.lengths.push_back(static_cast<uint32_t>(chunk.size() - start));
   return start;
+}
+
+template <typename Render>
+void addRendered(RenderedText& rendered, std::string_view separator, Render render) {
+  rendered.text += separator;
+  const std::size_t start = rendered.text.size();
+  render(rendered.text);
+  rendered.lengths.push_back(static_cast<uint32_t>(rendered.text.size() - start));
 }
 
 template <typename Write>

@@ -1,5 +1,7 @@
 #pragma once
 // What the rewriting must know about the run, handed to every unit of it.
+#include <cstddef>
+
 #include "model/rule_text.h"
 
 // Plain: every user predicate gets propagation rules; succinct: only those
@@ -16,6 +18,10 @@ struct RewriteSettings {
   bool brookConstraints = false;
   bool trace = false;  // -debug: "Added ..." lines on standard error
   Dialect dialect = Dialect::Tarn;
+  // The threads that write the rewritten program's text, and how many
+  // rules each round of writing takes; one thread writes rule by rule.
+  unsigned renderThreads = 1;
+  std::size_t renderBatch = 2048;
 };
 
 inline bool testsMinimality(const RewriteSettings& settings) { return settings.minimal || settings.strict; }

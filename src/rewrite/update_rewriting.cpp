@@ -6,8 +6,12 @@
 // The lean mode has its own rules (rewrite/lean_rewriting.h).
 #include "rewrite/update_rewriting.h"
 
+#include <algorithm>
+
 #include "base/output.h"
+#include "model/rule_store.h"
 #include "model/rule_text.h"
+#include "rewrite/batch_rendering.h"
 #include "rewrite/brook_constraints.h"
 #include "rewrite/generated_names.h"
 #include "rewrite/lean_propagation.h"
@@ -19,11 +23,25 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
+// The generated predicates a rule's rewritten rule is written with.
+struct RewrittenNames {
+  int32_t update = 0;
+  int32_t truth = 0;
+  int32_t rejection = 0;
+};
+
+// A rule of the update program being rewritten, with what writing its
+// elements reads.
+struct RulePlan {
+  Rule rule;
+  unsigned number = 0;
+  std::optional<TermList> vars;
+  RejectionNames rejection;
+  RewrittenNames rewritten;
+};
+
 void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
-                          unsigned programCount, const RewriteSettings& settings);
-void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, const BodyText& body, bool isLast,
-                      const RewriteSettings& settings);
+                          unsigned programCount, const RewriteSettings& settings, BatchRendering& rendering);
 }  // namespace
 
 Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten) {
@@ -39,11 +57,18 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
     // Growing the list by doubling would hold its lengths twice.
     rewritten.rules.lengths.reserve(rewritten.rules.lengths.size() + leanRuleCount(*lean) + 1);
   }
+  BatchRendering rendering;
+  if (!lean) {
+    std::size_t largest = 0;
+    for (const UpdateProgram& program : sequence.programs) largest = std::max(largest, ruleCount(program.rules));
+    largest = std::max(largest, propagationRuleCount(rewritten.model.predicates, programCount));
+    startBatchRendering(rendering, settings, largest);
+  }
   for (unsigned level = 0; level < programCount; ++level) {
     if (lean) {
       rewriteLeanProgram(rewritten, sequence.programs[level], level, *lean, settings);
     } else {
-      rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings);
+      rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings, rendering);
     }
     // Only -explain reads a program's rules once they are rewritten: a
     // large input's rules are not held beside their text.
@@ -54,7 +79,7 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
   if (lean) {
     addLeanPropagationRules(rewritten, *lean, settings);
   } else {
-    addPropagationRules(rewritten, programCount, settings);
+    addPropagationRules(rewritten, programCount, settings, rendering);
   }
   if (testsMinimality(settings)) addMinimalityBase(rewritten, programCount, settings);
   if (settings.brookConstraints) addBrookConstraints(rewritten, settings);
@@ -64,62 +89,188 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
 }
 
 namespace {
-void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
-                          unsigned programCount, const RewriteSettings& settings) {
-  bool isLast = level + 1 == programCount;
-  RuleReader reader = readRulesFrom(program.rules);
-  // Each rule is read one ahead, so that what rewriting it reads first is
-  // asked for while the one before is rewritten.
-  Rule rules[2];
-  BodyText body;
-  bool more = readRule(reader, rules[0]);
-  for (std::size_t number = 0; !rewritten.names.failure && more; ++number) {
-    const Rule& rule = rules[number % 2];
-    more = readRule(reader, rules[(number + 1) % 2]);
-    if (more) prefetchRewriting(rewritten, rules[(number + 1) % 2], level);
-    auto vars = ruleVariables(rule);
-    writeBodyText(rewritten, body, rule, settings.dialect);
-    if (!isLast) addRejectionRule(rewritten, rule, level, static_cast<unsigned>(number), vars, body, settings);
-    addRewrittenRule(rewritten, rule, level, static_cast<unsigned>(number), vars, body, isLast, settings);
-  }
-}
-}  // namespace
-
-namespace {
-void addRewrittenRule(RewrittenProgram& rewritten, const Rule& rule, unsigned level, unsigned ruleNumber,
-                      const std::optional<TermList>& vars, const BodyText& body, bool isLast,
-                      const RewriteSettings& settings) {
-  const Atom& head = rule.head->front();
+void nameRewrittenRule(RewrittenProgram& rewritten, RulePlan& plan, unsigned level, bool isLast,
+                       const RewriteSettings& settings) {
+  const Atom& head = plan.rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
-  const int32_t user = head.predicate;
-  const int32_t update = updatePredicateOf(rewritten, user, false, level, arity);
+  plan.rewritten.update = updatePredicateOf(rewritten, head.predicate, false, level, arity);
+  const bool truth = !plan.rule.body && isLast && testsMinimality(settings);
+  plan.rewritten.truth = truth ? truthPredicate(rewritten) : 0;
+  plan.rewritten.rejection =
+      isLast ? 0
+             : rejectionPredicateOf(rewritten, level, plan.number, static_cast<int32_t>(plan.vars ? plan.vars->size() : 0));
+}
+
+void renderRewrittenRule(std::string& chunk, const RewrittenProgram& rewritten, const RulePlan& plan, unsigned level,
+                         const BodyText& body, bool isLast, const RewriteSettings& settings) {
+  const Rule& rule = plan.rule;
+  const Atom& head = rule.head->front();
   // The body as written, after the truth atom that a fact gets with -min or
   // -strict and before the rejection literal that the last level lacks; a
   // fact gets an empty body.
   const bool truth = !rule.body && isLast && testsMinimality(settings);
-  const int32_t truthAtom = truth ? truthPredicate(rewritten) : 0;
   const bool rejected = !isLast;
-  const int32_t rejection =
-      rejected ? rejectionPredicateOf(rewritten, level, ruleNumber, static_cast<int32_t>(vars ? vars->size() : 0)) : 0;
   const Dialect dialect = settings.dialect;
-  addElement(rewritten, rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& chunk) {
-    TextWriter out(chunk);
-    printUpdateAtom(out, dialect, rewritten.model.generated, update, user, false, level, head.arguments);
-    for (std::size_t more = 1; more < rule.head->size(); ++more) {
-      out.put(" v ");
-      printAtom(out, dialect, rewritten.model.generated, (*rule.head)[more]);
+  const GeneratedPredicates& generated = rewritten.model.generated;
+  TextWriter out(chunk);
+  printUpdateAtom(out, dialect, generated, plan.rewritten.update, head.predicate, false, level, head.arguments);
+  for (std::size_t more = 1; more < rule.head->size(); ++more) {
+    out.put(" v ");
+    printAtom(out, dialect, generated, (*rule.head)[more]);
+  }
+  out.put(" :- ");
+  if (truth) printAtom(out, dialect, generated, makeAtom(plan.rewritten.truth));
+  out.put(body.positive);
+  if (!body.positive.empty() && !body.negative.empty()) out.put(", ");
+  out.put(body.negative);
+  if (rejected) {
+    if (truth || !body.positive.empty() || !body.negative.empty()) out.put(", ");
+    out.put(dialect == Dialect::Brook ? "~" : "not ");
+    printRejectionAtom(out, generated, plan.rewritten.rejection, level, plan.number, plan.vars);
+  }
+  out.put('.');
+}
+
+int32_t variableCount(const RulePlan& plan) { return static_cast<int32_t>(plan.vars ? plan.vars->size() : 0); }
+
+// Rule by rule: each element is added (and traced) as soon as its names
+// are made, so that trace lines and failure messages come in that order.
+void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
+                       const RewriteSettings& settings) {
+  RuleReader reader = readRulesFrom(program.rules);
+  // Each rule is read one ahead, so that what rewriting it reads first is
+  // asked for while the one before is rewritten.
+  RulePlan plans[2];
+  BodyText body;
+  bool more = readRule(reader, plans[0].rule);
+  for (std::size_t number = 0; !rewritten.names.failure && more; ++number) {
+    RulePlan& plan = plans[number % 2];
+    more = readRule(reader, plans[(number + 1) % 2].rule);
+    if (more) prefetchRewriting(rewritten, plans[(number + 1) % 2].rule, level);
+    plan.number = static_cast<unsigned>(number);
+    plan.vars = ruleVariables(plan.rule);
+    writeBodyText(rewritten, body, plan.rule, settings.dialect);
+    if (!isLast) {
+      nameRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, variableCount(plan));
+      addRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, plan.vars, body, settings);
+      if (testsMinimality(settings)) {
+        nameRejectionConstraint(rewritten, plan.rejection, level + 1, variableCount(plan), settings);
+        addRejectionConstraint(rewritten, plan.rejection, variableCount(plan), settings);
+      }
     }
-    out.put(" :- ");
-    if (truth) printAtom(out, dialect, rewritten.model.generated, makeAtom(truthAtom));
-    out.put(body.positive);
-    if (!body.positive.empty() && !body.negative.empty()) out.put(", ");
-    out.put(body.negative);
-    if (rejected) {
-      if (truth || !body.positive.empty() || !body.negative.empty()) out.put(", ");
-      out.put(dialect == Dialect::Brook ? "~" : "not ");
-      printRejectionAtom(out, rewritten.model.generated, rejection, level, ruleNumber, vars);
+    nameRewrittenRule(rewritten, plan, level, isLast, settings);
+    addElement(rewritten, rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& chunk) {
+      renderRewrittenRule(chunk, rewritten, plan, level, body, isLast, settings);
+    });
+  }
+}
+
+// Decodes rules [first, first + count) of program into plans[0, count),
+// from share of shares.
+void decodeShare(const UpdateProgram& program, std::vector<RulePlan>& plans, std::size_t first, std::size_t count,
+                 unsigned share, unsigned shares) {
+  const std::size_t begin = shareBegin(count, share, shares), end = shareBegin(count, share + 1, shares);
+  if (begin == end) return;
+  RuleReader reader = readRulesFrom(program.rules, first + begin);
+  for (std::size_t at = begin; at < end && readRule(reader, plans[at].rule); ++at) {
+    plans[at].number = static_cast<unsigned>(first + at);
+    plans[at].vars = ruleVariables(plans[at].rule);
+  }
+}
+
+// Makes the names of the count decoded rules of plans in the same order as
+// above; gives how many rules the batch keeps. A failure ends the batch
+// after the rule it came with, as it ends the rewriting above.
+std::size_t nameBatch(RewrittenProgram& rewritten, std::vector<RulePlan>& plans, std::size_t count, unsigned level,
+                      bool isLast, const RewriteSettings& settings) {
+  for (std::size_t at = 0; at < count; ++at) {
+    // What naming a few rules ahead reads is asked for now.
+    if (at + 4 < count) prefetchRewriting(rewritten, plans[at + 4].rule, level);
+    RulePlan& plan = plans[at];
+    if (!isLast) {
+      nameRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, variableCount(plan));
+      if (testsMinimality(settings)) {
+        nameRejectionConstraint(rewritten, plan.rejection, level + 1, variableCount(plan), settings);
+      }
     }
-    out.put('.');
+    nameRewrittenRule(rewritten, plan, level, isLast, settings);
+    if (rewritten.names.failure) return at + 1;
+  }
+  return count;
+}
+
+// In batches: a batch's rules are decoded on the crew two batches ahead,
+// its names made on this thread, then its text written on the crew. Where
+// making names changes nothing that writing reads (no name gets a counter,
+// and no atom is written from its record, as the truth, minimality and
+// equality atoms of -min and -strict are), a batch's names are made while
+// the crew writes the batch before.
+void rewriteInBatches(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
+                      const RewriteSettings& settings, BatchRendering& rendering) {
+  const std::size_t total = ruleCount(program.rules), size = settings.renderBatch;
+  auto rulesOf = [total, size](std::size_t batch) { return std::min(size, total - std::min(total, batch * size)); };
+  std::vector<RulePlan> plans[3] = {std::vector<RulePlan>(size), std::vector<RulePlan>(size),
+                                    std::vector<RulePlan>(size)};
+  std::vector<BodyText> bodies(crewSize(rendering.crew));
+  const std::string_view separator = settings.dialect == Dialect::Brook ? ",\n" : "\n";
+  std::vector<RenderedGroup*> groups = {&rewritten.rules};
+  if (!isLast && testsMinimality(settings)) groups.push_back(&rewritten.globalMinimalityConstraints);
+  const bool beside = !testsMinimality(settings) && !mayDeclash(rewritten);
+  const unsigned shares = startedShares(rendering.crew);
+  startOnCrew(rendering.crew, [&](unsigned share) {
+    decodeShare(program, plans[0], 0, rulesOf(0), share, shares);
+    decodeShare(program, plans[1], size, rulesOf(1), share, shares);
   });
+  waitForCrew(rendering.crew);
+  bool writing = false;
+  for (std::size_t batch = 0; rulesOf(batch) > 0 && !rewritten.names.failure; ++batch) {
+    if (writing && !beside) {
+      finishBatch(rendering);
+      writing = false;
+    }
+    const std::vector<RulePlan>& named = plans[batch % 3];
+    const std::size_t count = nameBatch(rewritten, plans[batch % 3], rulesOf(batch), level, isLast, settings);
+    if (writing) finishBatch(rendering);
+    std::vector<RulePlan>& ahead = plans[(batch + 2) % 3];
+    const std::size_t aheadFirst = (batch + 2) * size, aheadCount = rewritten.names.failure ? 0 : rulesOf(batch + 2);
+    startBatch(
+        rendering, rewritten, separator, groups, count,
+        [&rewritten, &named, &bodies, separator, level, isLast, &settings](unsigned share, std::size_t item,
+                                                                           std::vector<RenderedText>& texts) {
+          const RulePlan& plan = named[item];
+          BodyText& body = bodies[share];
+          writeBodyText(rewritten, body, plan.rule, settings.dialect);
+          if (!isLast) {
+            addRendered(texts[0], separator, [&](std::string& out) {
+              renderRejectionRule(out, rewritten, settings.dialect, plan.rejection, plan.rule, level, plan.number,
+                                  plan.vars, body);
+            });
+            if (testsMinimality(settings)) {
+              addRendered(texts[1], separator, [&](std::string& out) {
+                renderRejectionConstraint(out, rewritten, plan.rejection, variableCount(plan), settings);
+              });
+            }
+          }
+          addRendered(texts[0], separator, [&](std::string& out) {
+            renderRewrittenRule(out, rewritten, plan, level, body, isLast, settings);
+          });
+        },
+        [&program, &ahead, aheadFirst, aheadCount](unsigned share, unsigned of) {
+          decodeShare(program, ahead, aheadFirst, aheadCount, share, of);
+        });
+    writing = true;
+  }
+  if (writing) finishBatch(rendering);
+  flushBatches(rendering);
+}
+
+void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
+                          unsigned programCount, const RewriteSettings& settings, BatchRendering& rendering) {
+  const bool isLast = level + 1 == programCount;
+  if (crewSize(rendering.crew) > 1 && rendersInBatches(settings, ruleCount(program.rules))) {
+    rewriteInBatches(rewritten, program, level, isLast, settings, rendering);
+  } else {
+    rewriteRuleByRule(rewritten, program, level, isLast, settings);
+  }
 }
 }  // namespace

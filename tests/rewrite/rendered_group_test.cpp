@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
+
+#include "base/temporary_files.h"
 
 namespace {
 // Enough elements to fill several chunks, so that joining and writing meet
@@ -44,6 +47,68 @@ TEST(RenderedGroup, JoinsAndWritesAcrossChunks) {
       }));
       EXPECT_EQ(out, written);
       release(group);
+    }
+  }
+}
+
+std::string piecesOf(const RenderedGroup& group) {
+  std::string text;
+  EXPECT_TRUE(forEachPiece(group, [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  }));
+  return text;
+}
+
+// What writeText puts into a file of its own.
+std::string writtenText(const RenderedGroup& group) {
+  int fd = createUnnamedTemporaryFile();
+  EXPECT_GE(fd, 0);
+  EXPECT_TRUE(writeText(group, fd));
+  std::string text(static_cast<std::size_t>(lseek(fd, 0, SEEK_CUR)), '\0');
+  EXPECT_EQ(pread(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+  close(fd);
+  return text;
+}
+
+// Elements written apart in slices of every size and appended, some added
+// one by one between them, give the group that adding them all one by one
+// gives: in memory, spooled, and with a spool that takes nothing.
+TEST(RenderedGroup, AppendedSlicesAreAddedElements) {
+  for (int spool : {0, 1, 2}) {
+    for (std::string_view separator : {std::string_view("\n"), std::string_view(",\n")}) {
+      RenderedGroup added, appended;
+      if (spool == 1) {
+        startSpooling(added);
+        startSpooling(appended);
+      } else if (spool == 2) {
+        appended.spool = open("/dev/full", O_WRONLY | O_CLOEXEC);
+      }
+      std::size_t element = 0;
+      auto render = [&element](std::string& out) { out += "q" + std::to_string(element) + "(X) :- r(X)."; };
+      for (std::size_t slice : {1, 7, 0, 3000, 1, 9000, 20000, 2, 5000}) {
+        RenderedText text;
+        for (std::size_t at = 0; at < slice; ++at, ++element) {
+          addRendered(added, separator, render);
+          addRendered(text, separator, render);
+        }
+        appendRendered(appended, separator, text);
+        // One by one between the slices.
+        addRendered(added, separator, render);
+        addRendered(appended, separator, render);
+        ++element;
+      }
+      if (spool == 1) {
+        EXPECT_GT(appended.spooled, 0u);
+      } else if (spool == 2) {
+        EXPECT_EQ(appended.spooled, 0u);
+      }
+      EXPECT_EQ(elementCount(appended), elementCount(added));
+      EXPECT_EQ(joinedText(appended, "\n"), joinedText(added, "\n"));
+      const std::string text = piecesOf(added);
+      EXPECT_EQ(piecesOf(appended), text);
+      EXPECT_EQ(writtenText(appended), text);
+      EXPECT_EQ(writtenText(added), text);
     }
   }
 }

@@ -1,0 +1,50 @@
+#pragma once
+// A fixed set of threads that run one job at a time, each on its own share,
+// beside the thread that started them: made once for a run's many small
+// jobs, so that a job costs a wake-up instead of starting threads. The
+// crew's end stops and joins its threads.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct WorkCrew {
+  std::vector<std::thread> threads;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable finished;
+  std::function<void(unsigned)> job;
+  uint64_t generation = 0;
+  unsigned busy = 0;
+  bool stopping = false;
+
+  WorkCrew() = default;
+  WorkCrew(const WorkCrew&) = delete;
+  WorkCrew& operator=(const WorkCrew&) = delete;
+  ~WorkCrew();
+};
+
+// Starts the threads of a crew of size members, the caller one of them;
+// fewer when the system has no more to give.
+void startCrew(WorkCrew& crew, unsigned size);
+// The members: 1 for a crew that was never started.
+unsigned crewSize(const WorkCrew& crew);
+// Runs job(share) for every share below startedShares on the crew's
+// threads and returns at once: the caller goes on with other work and
+// waits with waitForCrew before it starts the next job. A crew never
+// started runs share 0 on the caller's thread, now.
+void startOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job);
+void waitForCrew(WorkCrew& crew);
+unsigned startedShares(const WorkCrew& crew);
+
+// The threads a parallel part of the run uses by default: as many as the
+// machine has, at most eight.
+unsigned defaultCrewSize();
+
+// Share of count items, in order: [begin, end) of share out of shares.
+inline std::size_t shareBegin(std::size_t count, unsigned share, unsigned shares) {
+  return count * share / shares;
+}

@@ -1,0 +1,41 @@
+#include "base/work_crew.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+// Every share of every job runs once, and the job is over for all of them
+// when waitForCrew returns; a crew never started runs share 0 alone, at
+// once.
+TEST(WorkCrew, RunsEveryShareOncePerJob) {
+  for (unsigned size : {1u, 3u}) {
+    WorkCrew crew;
+    if (size > 1) startCrew(crew, size);
+    startCrew(crew, size);  // started again: no more members
+    ASSERT_EQ(crewSize(crew), size);
+    const unsigned shares = startedShares(crew);
+    ASSERT_EQ(shares, size > 1 ? size - 1 : 1);
+    std::vector<int> runs(shares, 0);
+    for (int job = 0; job < 500; ++job) {
+      startOnCrew(crew, [&runs](unsigned share) { ++runs[share]; });
+      waitForCrew(crew);
+      for (unsigned share = 0; share < shares; ++share) ASSERT_EQ(runs[share], job + 1);
+    }
+  }
+}
+
+TEST(WorkCrew, SharesCoverTheItemsInOrder) {
+  for (std::size_t count : {0u, 1u, 7u, 64u}) {
+    std::size_t covered = 0;
+    for (unsigned share = 0; share < 3; ++share) {
+      EXPECT_EQ(shareBegin(count, share, 3), covered);
+      covered = shareBegin(count, share + 1, 3);
+    }
+    EXPECT_EQ(covered, count);
+  }
+  EXPECT_GE(defaultCrewSize(), 1u);
+  EXPECT_LE(defaultCrewSize(), 8u);
+}
+}  // namespace
