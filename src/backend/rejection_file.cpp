@@ -17,17 +17,15 @@ Outcome writeRejectionFile(Dialect dialect, const Model& model, std::string& fil
   if (fileName.empty()) return openFailure("tempXXXXXX.rej");
   std::string text;
   // The rejection predicates in the order they were made.
-  for (std::size_t at = 0; at < generatedCount(generated); ++at) {
-    const int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(at);
-    const GeneratedPredicate& rejection = generatedRecord(generated, predicate);
-    if (rejection.kind != GeneratedKind::Rejection) continue;
+  forEachRejection(generated, [&](int32_t predicate) {
+    const GeneratedPredicate rejection = generatedRecord(generated, predicate);
     text += std::to_string(rejection.level);
     text += ' ';
     text += std::to_string(rejection.arity);
     text += ' ';
     printPredicateName(text, dialect, predicateName(model.generated, predicate));
     text += '\n';
-  }
+  });
   int fd = open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return writeFailure(fileName);
   if (!writeAll(fd, text)) {

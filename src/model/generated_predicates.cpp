@@ -76,9 +76,14 @@ void putUpdateName(Sink& sink, const GeneratedPredicates& generated, int32_t use
   if (text.quoted) sink.put("\"");
 }
 
+// What a generated predicate is made of, without the arity of a computed
+// update predicate: naming one reads nothing of the predicate table but the
+// texts.
+GeneratedPredicate shapeOf(const GeneratedPredicates& generated, int32_t predicate);
+
 template <typename Sink>
 void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t predicate) {
-  const GeneratedPredicate& record = generatedRecord(generated, predicate);
+  const GeneratedPredicate record = shapeOf(generated, predicate);
   switch (record.kind) {
     case GeneratedKind::Update:
       putUpdateName(sink, generated, record.base, record.complement, record.level, declashOf(generated, predicate));
@@ -90,7 +95,7 @@ void putGeneratedName(Sink& sink, const GeneratedPredicates& generated, int32_t 
       putLevelRule(sink, "fact", record.level, record.rule);
       break;
     case GeneratedKind::MinimalityRejection: {
-      const GeneratedPredicate& rejection = generatedRecord(generated, record.base);
+      const GeneratedPredicate rejection = shapeOf(generated, record.base);
       putLevelRule(sink, "mrej", rejection.level, rejection.rule);
       putDeclash(sink, declashOf(generated, record.base));
       break;
@@ -118,26 +123,180 @@ bool isQuotedName(std::string_view name) {
   return name.size() >= 2 && name.front() == '"' && name.back() == '"';
 }
 
-const GeneratedPredicate& generatedRecord(const GeneratedPredicates& generated, int32_t predicate) {
+namespace {
+bool isLaidOutUpdate(int32_t predicate) { return predicate >= firstUpdateIndex && predicate < firstRejectionIndex; }
+
+bool isLaidOutRejection(int32_t predicate) {
+  return predicate >= firstRejectionIndex && predicate < firstMinimalityIndex;
+}
+
+bool isLaidOutMinimality(int32_t predicate) { return predicate >= firstMinimalityIndex; }
+
+// The largest arity a slot of a rejection or minimality rejection tells.
+constexpr int32_t slotArityLimit = static_cast<int32_t>(rejectionDeclashedBit) - 2;
+
+uint16_t slotOf(int32_t arity, int32_t declash) {
+  return static_cast<uint16_t>((arity + 1) | (declash >= 0 ? rejectionDeclashedBit : 0));
+}
+
+int32_t arityOfSlot(uint16_t slot) { return (slot & ~rejectionDeclashedBit) - 1; }
+
+inline bool isDeclashed(const GeneratedPredicates& generated, int32_t predicate) {
+  if (isLaidOutMinimality(predicate)) {
+    return (generated.minimalitySlots[static_cast<std::size_t>(predicate - firstMinimalityIndex)] &
+            rejectionDeclashedBit) != 0;
+  }
+  if (isLaidOutRejection(predicate)) {
+    return (generated.rejectionSlots[static_cast<std::size_t>(predicate - firstRejectionIndex)] &
+            rejectionDeclashedBit) != 0;
+  }
+  if (isLaidOutUpdate(predicate)) {
+    return (generated.updateSlots[static_cast<std::size_t>(predicate - firstUpdateIndex)] & updateDeclashedBit) != 0;
+  }
+  return generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)];
+}
+
+// Makes the update predicate of record at its computed index, if it has one.
+int32_t addLaidOutUpdate(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash) {
+  const int32_t predicate = laidOutUpdate(generated, record.base, record.complement, record.level);
+  if (predicate < 0 || isMadeLaidOut(generated, predicate) || generated.texts.predicateTable == nullptr ||
+      arityOf(*generated.texts.predicateTable, record.base) != record.arity) {
+    return -1;
+  }
+  auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
+  std::vector<uint8_t>& slots = generated.updateSlots;
+  if (at >= slots.size()) {
+    // Room for every predicate of the table at once, then by half again:
+    // the rewriting makes the update predicates of nearly all.
+    const std::size_t table = static_cast<std::size_t>(count(*generated.texts.predicateTable)) * 2 * generated.levels;
+    std::vector<uint8_t> grown;
+    grown.reserve(std::max({at + 1, slots.size() + slots.size() / 2, table}));
+    grown.assign(slots.begin(), slots.end());
+    grown.resize(grown.capacity(), 0);
+    slots = std::move(grown);
+  }
+  slots[at] = static_cast<uint8_t>(updateMadeBit | (declash >= 0 ? updateDeclashedBit : 0));
+  return predicate;
+}
+
+// Makes the rejection predicate of record at its computed index, if it has
+// one and its slot can tell its arity.
+int32_t addLaidOutRejection(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash) {
+  const int32_t predicate = laidOutRejection(generated, record.level, record.rule);
+  if (predicate < 0 || isMadeLaidOut(generated, predicate) || record.arity < 0 || record.arity > slotArityLimit) {
+    return -1;
+  }
+  generated.rejectionSlots[static_cast<std::size_t>(predicate - firstRejectionIndex)] = slotOf(record.arity, declash);
+  return predicate;
+}
+
+// The same for the minimality rejection predicate of a computed rejection
+// predicate.
+int32_t addLaidOutMinimality(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash) {
+  const int32_t predicate = laidOutMinimality(record.base);
+  if (predicate < 0 || isMadeLaidOut(generated, predicate) || record.arity < 0 || record.arity > slotArityLimit) {
+    return -1;
+  }
+  if (generated.minimalitySlots.empty()) generated.minimalitySlots.assign(generated.rejectionSlots.size(), 0);
+  generated.minimalitySlots[static_cast<std::size_t>(predicate - firstMinimalityIndex)] = slotOf(record.arity, declash);
+  return predicate;
+}
+
+// Keeps the order of making once a rejection predicate comes before one
+// made earlier: until then it is the order of their indices.
+void noteRejectionMade(GeneratedPredicates& generated, int32_t predicate) {
+  if (!generated.rejectionsOutOfOrder && predicate < generated.lastRejection) {
+    forEachGenerated(generated, [&generated, predicate](int32_t made) {
+      if (made != predicate && generatedRecord(generated, made).kind == GeneratedKind::Rejection) {
+        generated.rejectionOrder.push_back(made);
+      }
+    });
+    generated.rejectionsOutOfOrder = true;
+  }
+  if (generated.rejectionsOutOfOrder) generated.rejectionOrder.push_back(predicate);
+  generated.lastRejection = std::max(generated.lastRejection, predicate);
+}
+}  // namespace
+
+void layOutGenerated(GeneratedPredicates& generated, const std::vector<std::size_t>& ruleCounts) {
+  if (generated.levels != 0 || ruleCounts.empty() || ruleCounts.size() >= (std::size_t{1} << 20)) return;
+  generated.levels = static_cast<unsigned>(ruleCounts.size());
+  std::vector<std::size_t> starts{0};
+  for (std::size_t rules : ruleCounts) starts.push_back(starts.back() + rules);
+  // The newest program's rules are never rejected: their slots would stay
+  // empty. Rules past what the range holds keep records for their
+  // rejections.
+  const std::size_t rejectable = starts[starts.size() - 2];
+  if (rejectable >= static_cast<std::size_t>(firstMinimalityIndex - firstRejectionIndex)) return;
+  generated.rejectionSlots.assign(rejectable, 0);
+  generated.levelStarts = std::move(starts);
+}
+
+namespace {
+GeneratedPredicate shapeOf(const GeneratedPredicates& generated, int32_t predicate) {
+  if (isLaidOutMinimality(predicate)) {
+    auto at = static_cast<std::size_t>(predicate - firstMinimalityIndex);
+    GeneratedPredicate record;
+    record.kind = GeneratedKind::MinimalityRejection;
+    record.base = firstRejectionIndex + static_cast<int32_t>(at);
+    record.arity = arityOfSlot(generated.minimalitySlots[at]);
+    return record;
+  }
+  if (isLaidOutRejection(predicate)) {
+    auto at = static_cast<std::size_t>(predicate - firstRejectionIndex);
+    const auto next = std::upper_bound(generated.levelStarts.begin(), generated.levelStarts.end(), at);
+    const auto level = static_cast<std::size_t>(next - generated.levelStarts.begin()) - 1;
+    GeneratedPredicate record;
+    record.kind = GeneratedKind::Rejection;
+    record.level = static_cast<unsigned>(level);
+    record.rule = static_cast<unsigned>(at - generated.levelStarts[level]);
+    record.arity = arityOfSlot(generated.rejectionSlots[at]);
+    return record;
+  }
+  if (isLaidOutUpdate(predicate)) {
+    auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
+    const std::size_t key = at / generated.levels;
+    GeneratedPredicate record;
+    record.kind = GeneratedKind::Update;
+    record.level = static_cast<unsigned>(at % generated.levels);
+    record.complement = key % 2 != 0;
+    record.base = static_cast<int32_t>(key / 2);
+    return record;
+  }
   auto at = static_cast<std::size_t>(predicate - firstGeneratedIndex);
   return generated.blocks[at / generatedBlockSize][at % generatedBlockSize];
 }
+}  // namespace
 
-std::size_t generatedCount(const GeneratedPredicates& generated) { return generated.count; }
+GeneratedPredicate generatedRecord(const GeneratedPredicates& generated, int32_t predicate) {
+  GeneratedPredicate record = shapeOf(generated, predicate);
+  if (isLaidOutUpdate(predicate)) record.arity = arityOf(*generated.texts.predicateTable, record.base);
+  return record;
+}
+
+std::size_t generatedCount(const GeneratedPredicates& generated) { return generated.count + generated.laidOutCount; }
 
 int32_t addGenerated(GeneratedPredicates& generated, const GeneratedPredicate& record, int32_t declash) {
-  if (generated.count % generatedBlockSize == 0) generated.blocks.emplace_back().reserve(generatedBlockSize);
-  generated.blocks.back().push_back(record);
-  generated.declashed.push_back(declash >= 0);
-  const int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(generated.count++);
-  if (declash >= 0) generated.counters.emplace_back(predicate, declash);
+  int32_t predicate = -1;
+  if (record.kind == GeneratedKind::Update) predicate = addLaidOutUpdate(generated, record, declash);
+  if (record.kind == GeneratedKind::Rejection) predicate = addLaidOutRejection(generated, record, declash);
+  if (record.kind == GeneratedKind::MinimalityRejection) predicate = addLaidOutMinimality(generated, record, declash);
+  if (predicate >= 0) {
+    ++generated.laidOutCount;
+  } else {
+    if (generated.count % generatedBlockSize == 0) generated.blocks.emplace_back().reserve(generatedBlockSize);
+    generated.blocks.back().push_back(record);
+    generated.declashed.push_back(declash >= 0);
+    predicate = firstGeneratedIndex + static_cast<int32_t>(generated.count++);
+  }
+  if (declash >= 0) generated.counters.emplace(predicate, declash);
+  if (record.kind == GeneratedKind::Rejection) noteRejectionMade(generated, predicate);
   return predicate;
 }
 
 int32_t declashOf(const GeneratedPredicates& generated, int32_t predicate) {
-  if (!generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)]) return -1;
-  auto found = std::lower_bound(generated.counters.begin(), generated.counters.end(), std::pair{predicate, -1});
-  return found->second;
+  if (!isDeclashed(generated, predicate)) return -1;
+  return generated.counters.find(predicate)->second;
 }
 
 namespace {
@@ -151,7 +310,7 @@ void appendGenerated(Out& out, const GeneratedPredicates& generated, int32_t pre
 // are not read: names are then written while others are made (on other
 // threads) from what the rewriting knows of them alone.
 bool anyDeclashed(const GeneratedPredicates& generated, int32_t predicate) {
-  return !generated.counters.empty() && generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)];
+  return !generated.counters.empty() && isDeclashed(generated, predicate);
 }
 
 // Names that got no counter are named from the pieces given.

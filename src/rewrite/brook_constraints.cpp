@@ -39,18 +39,21 @@ void walkAllInNameOrder(Model& model, Visit visit) {
   // The generated names one after another in one text, each known by
   // where it ends, and viewed once the text is complete.
   std::string rendered;
-  std::vector<std::size_t> ends(generatedCount(model.generated));
-  for (std::size_t at = 0; at < ends.size(); ++at) {
-    appendGeneratedName(rendered, model.generated, firstGeneratedIndex + static_cast<int32_t>(at));
-    ends[at] = rendered.size();
-  }
+  std::vector<std::size_t> ends;
+  ends.reserve(generatedCount(model.generated));
+  forEachGenerated(model.generated, [&](int32_t predicate) {
+    appendGeneratedName(rendered, model.generated, predicate);
+    ends.push_back(rendered.size());
+  });
   std::vector<Entry> entries;
   entries.reserve(static_cast<std::size_t>(count(predicates)) + ends.size());
   for (int32_t index = 0; index < count(predicates); ++index) entries.push_back({nameOf(predicates, index), index});
-  for (std::size_t at = 0, start = 0; at < ends.size(); start = ends[at++]) {
-    entries.push_back({std::string_view(rendered).substr(start, ends[at] - start),
-                       firstGeneratedIndex + static_cast<int32_t>(at)});
-  }
+  // The second visit meets the generated predicates in the same order.
+  std::size_t at = 0, start = 0;
+  forEachGenerated(model.generated, [&](int32_t predicate) {
+    entries.push_back({std::string_view(rendered).substr(start, ends[at] - start), predicate});
+    start = ends[at++];
+  });
   std::vector<std::size_t>().swap(ends);
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
   auto later = [&predicates](int32_t a, int32_t b) { return nameOf(predicates, a) > nameOf(predicates, b); };

@@ -31,9 +31,39 @@ std::size_t updateKey(int32_t predicate, bool complement) {
   return static_cast<std::size_t>(predicate) * 2 + (complement ? 1 : 0);
 }
 
-int32_t updateAt(const GeneratedNames& names, std::size_t key, unsigned level) {
-  if (level >= names.levelStride) return -1;
-  return entryAt(names.updates, key * names.levelStride + level);
+int32_t updateAt(const RewrittenProgram& rewritten, int32_t user, bool complement, unsigned level) {
+  const GeneratedPredicates& generated = rewritten.model.generated;
+  const GeneratedNames& names = rewritten.names;
+  const int32_t laidOut = laidOutUpdate(generated, user, complement, level);
+  if (laidOut >= 0) {
+    if (isMadeLaidOut(generated, laidOut)) return laidOut;
+    const auto at = static_cast<std::size_t>(laidOut - firstUpdateIndex);
+    if (at < names.aliasedUpdates.size() && names.aliasedUpdates[at]) {
+      const int32_t partner = names.complements.of[static_cast<std::size_t>(user)];
+      return laidOutUpdate(generated, partner, !complement, level);
+    }
+  }
+  if (names.otherUpdates.empty()) return -1;
+  auto found = names.otherUpdates.find(static_cast<uint64_t>(updateKey(user, complement)) << 32 | level);
+  return found != names.otherUpdates.end() ? found->second : -1;
+}
+
+int32_t rejectionAt(const RewrittenProgram& rewritten, unsigned level, unsigned rule) {
+  const int32_t laidOut = laidOutRejection(rewritten.model.generated, level, rule);
+  if (laidOut >= 0 && isMadeLaidOut(rewritten.model.generated, laidOut)) return laidOut;
+  const auto& others = rewritten.names.otherRejections;
+  if (others.empty()) return -1;
+  auto found = others.find({level, rule});
+  return found != others.end() ? found->second : -1;
+}
+
+int32_t minimalityAt(const RewrittenProgram& rewritten, unsigned level, unsigned rule) {
+  const int32_t laidOut = laidOutMinimality(laidOutRejection(rewritten.model.generated, level, rule));
+  if (laidOut >= 0 && isMadeLaidOut(rewritten.model.generated, laidOut)) return laidOut;
+  const auto& others = rewritten.names.otherMinimalityRejections;
+  if (others.empty()) return -1;
+  auto found = others.find({level, rule});
+  return found != others.end() ? found->second : -1;
 }
 
 // predicate when its name is name: what the name's pieces point to is
@@ -43,10 +73,11 @@ std::optional<int32_t> ifNamed(const RewrittenProgram& rewritten, int32_t predic
   return predicate;
 }
 
-const GeneratedPredicate* rejectionRecord(const RewrittenProgram& rewritten, int32_t predicate) {
-  if (!isGeneratedIndex(predicate)) return nullptr;
-  const GeneratedPredicate& record = generatedRecord(rewritten.model.generated, predicate);
-  return record.kind == GeneratedKind::Rejection ? &record : nullptr;
+std::optional<GeneratedPredicate> rejectionRecord(const RewrittenProgram& rewritten, int32_t predicate) {
+  if (!isGeneratedIndex(predicate)) return std::nullopt;
+  const GeneratedPredicate record = generatedRecord(rewritten.model.generated, predicate);
+  if (record.kind != GeneratedKind::Rejection) return std::nullopt;
+  return record;
 }
 }  // namespace generated_names_detail
 
@@ -87,12 +118,11 @@ std::optional<int32_t> findUpdate(const RewrittenProgram& rewritten, std::string
     quotedBase = std::string(base) + '"';
     base = quotedBase;
   }
-  const GeneratedNames& names = rewritten.names;
   if (std::optional<int32_t> user = find(rewritten.model.predicates, base)) {
-    if (auto made = ifNamed(rewritten, updateAt(names, updateKey(*user, false), *level), name)) return made;
+    if (auto made = ifNamed(rewritten, updateAt(rewritten, *user, false, *level), name)) return made;
   }
   if (std::optional<int32_t> user = find(rewritten.model.predicates, complementName(base))) {
-    if (auto made = ifNamed(rewritten, updateAt(names, updateKey(*user, true), *level), name)) return made;
+    if (auto made = ifNamed(rewritten, updateAt(rewritten, *user, true, *level), name)) return made;
   }
   return std::nullopt;
 }
@@ -115,7 +145,7 @@ std::optional<int32_t> findOther(const RewrittenProgram& rewritten, std::string_
   if (rest.starts_with("rej_P")) {
     rest.remove_prefix(5);
     auto numbers = readLevelRule(rest);
-    return numbers ? ifNamed(rewritten, entryAt(names.rejections, numbers->first, numbers->second), name)
+    return numbers ? ifNamed(rewritten, rejectionAt(rewritten, numbers->first, numbers->second), name)
                    : std::nullopt;
   }
   if (rest.starts_with("fact_P")) {
@@ -126,7 +156,7 @@ std::optional<int32_t> findOther(const RewrittenProgram& rewritten, std::string_
   if (rest.starts_with("mrej_P")) {
     rest.remove_prefix(6);
     auto numbers = readLevelRule(rest);
-    return numbers ? ifNamed(rewritten, entryAt(names.minimalityRejections, numbers->first, numbers->second), name)
+    return numbers ? ifNamed(rewritten, minimalityAt(rewritten, numbers->first, numbers->second), name)
                    : std::nullopt;
   }
   if (rest.starts_with("is_true")) return ifNamed(rewritten, names.truth, name);
@@ -149,9 +179,9 @@ std::optional<int32_t> findOther(const RewrittenProgram& rewritten, std::string_
 }  // namespace generated_names_detail
 
 namespace {
-const GeneratedPredicate* rejectionNamed(const RewrittenProgram& rewritten, std::string_view name) {
+std::optional<GeneratedPredicate> rejectionNamed(const RewrittenProgram& rewritten, std::string_view name) {
   std::optional<int32_t> made = findGenerated(rewritten, name);
-  return made ? rejectionRecord(rewritten, *made) : nullptr;
+  return made ? rejectionRecord(rewritten, *made) : std::nullopt;
 }
 }  // namespace
 
@@ -168,12 +198,11 @@ NameFamily familyOf(const RewrittenProgram& rewritten, int32_t predicate) {
 
 std::vector<std::string> generatedNamesOf(const RewrittenProgram& rewritten, NameFamily family) {
   std::vector<std::string> names;
-  for (std::size_t at = 0; at < generatedCount(rewritten.model.generated); ++at) {
-    int32_t predicate = firstGeneratedIndex + static_cast<int32_t>(at);
+  forEachGenerated(rewritten.model.generated, [&](int32_t predicate) {
     if (sameFamily(familyOf(rewritten, predicate), family)) {
       names.push_back(predicateName(rewritten.model.generated, predicate));
     }
-  }
+  });
   return names;
 }
 
@@ -205,8 +234,8 @@ bool hasUpdatePredicate(const RewrittenProgram& rewritten, std::string_view name
 
 std::optional<RejectionFacts> madeRejection(const RewrittenProgram& rewritten, std::string_view name) {
   std::optional<int32_t> made = findGenerated(rewritten, name);
-  const GeneratedPredicate* record = made ? rejectionRecord(rewritten, *made) : nullptr;
-  if (record == nullptr) return std::nullopt;
+  std::optional<GeneratedPredicate> record = made ? rejectionRecord(rewritten, *made) : std::nullopt;
+  if (!record) return std::nullopt;
   RejectionFacts facts{record->level, record->rule, std::nullopt};
   const int32_t declash = declashOf(rewritten.model.generated, *made);
   if (declash >= 0) facts.declash = static_cast<unsigned long>(declash);
@@ -214,12 +243,12 @@ std::optional<RejectionFacts> madeRejection(const RewrittenProgram& rewritten, s
 }
 
 bool isRejectionPredicate(const RewrittenProgram& rewritten, std::string_view name) {
-  return rejectionNamed(rewritten, name) != nullptr;
+  return rejectionNamed(rewritten, name).has_value();
 }
 
 unsigned rejectionLevel(const RewrittenProgram& rewritten, std::string_view name) {
-  const GeneratedPredicate* record = rejectionNamed(rewritten, name);
-  return record != nullptr ? record->level + 1 : 0;
+  std::optional<GeneratedPredicate> record = rejectionNamed(rewritten, name);
+  return record ? record->level + 1 : 0;
 }
 
 bool isGeneratedName(const RewrittenProgram& rewritten, std::string_view name) {

@@ -43,29 +43,29 @@ void store(std::vector<std::vector<int32_t>>& lists, std::size_t at, std::size_t
   store(lists[at], second, predicate);
 }
 
-// Room for key and level: more levels than the stride holds lay the array
-// out anew, more keys grow it by half.
-void storeUpdate(RewrittenProgram& rewritten, GeneratedNames& names, std::size_t key, unsigned level,
-                 int32_t predicate) {
-  if (level >= names.levelStride) {
-    const unsigned stride = std::max({level + 1, names.levelStride * 2, 12u});
-    std::vector<int32_t> laidOut(names.updateMade.size() * stride, -1);
-    for (std::size_t at = 0; at < names.updateMade.size(); ++at) {
-      for (unsigned each = 0; each < names.levelStride; ++each) {
-        laidOut[at * stride + each] = names.updates[at * names.levelStride + each];
-      }
-    }
-    names.updates = std::move(laidOut);
-    names.levelStride = stride;
-  }
+// What updatePredicateOf made of the user's predicate at level: nothing to
+// keep when it is the one computed for them, a mark when it is that of their
+// complement pair, else an entry of its own.
+void storeUpdate(RewrittenProgram& rewritten, int32_t user, bool complement, unsigned level, int32_t predicate) {
+  GeneratedNames& names = rewritten.names;
+  const GeneratedPredicates& generated = rewritten.model.generated;
+  const std::size_t key = updateKey(user, complement);
   if (key >= names.updateMade.size()) {
-    std::size_t keys = std::max({key + 1, names.updateMade.size() + names.updateMade.size() / 2,
-                                 static_cast<std::size_t>(count(rewritten.model.predicates)) * 2});
-    names.updateMade.resize(keys, 0);
-    names.updates.resize(keys * names.levelStride, -1);
+    names.updateMade.resize(std::max({key + 1, names.updateMade.size() + names.updateMade.size() / 2,
+                                      static_cast<std::size_t>(count(rewritten.model.predicates)) * 2}),
+                            0);
   }
-  names.updates[key * names.levelStride + level] = predicate;
   names.updateMade[key] = 1;
+  const int32_t laidOut = laidOutUpdate(generated, user, complement, level);
+  if (predicate == laidOut) return;
+  const int32_t partner = names.complements.of[static_cast<std::size_t>(user)];
+  if (laidOut >= 0 && partner >= 0 && predicate == laidOutUpdate(generated, partner, !complement, level)) {
+    const auto at = static_cast<std::size_t>(laidOut - firstUpdateIndex);
+    if (at >= names.aliasedUpdates.size()) names.aliasedUpdates.resize(std::max(at + 1, generated.updateSlots.size()));
+    names.aliasedUpdates[at] = true;
+    return;
+  }
+  names.otherUpdates[static_cast<uint64_t>(key) << 32 | level] = predicate;
 }
 
 // Every generated name has "_P" and a digit in it, or is (after the sign of
@@ -191,8 +191,7 @@ void failRewriting(RewrittenProgram& rewritten, Failure failure) {
 int32_t updatePredicateOf(RewrittenProgram& rewritten, int32_t predicate, bool complement, unsigned level,
                           int32_t arity) {
   GeneratedNames& names = rewritten.names;
-  const std::size_t key = updateKey(predicate, complement);
-  int32_t known = updateAt(names, key, level);
+  int32_t known = updateAt(rewritten, predicate, complement, level);
   if (known >= 0) {
     if (arityOf(rewritten.model.predicates, predicate) != arity) {
       failRewriting(rewritten, internalError("Error storing update predicate."));
@@ -209,7 +208,7 @@ int32_t updatePredicateOf(RewrittenProgram& rewritten, int32_t predicate, bool c
   // family and never in the way, or to a minimality name.
   lookAtNewEntries(rewritten, names);
   const int32_t partner = names.complements.of[static_cast<std::size_t>(predicate)];
-  const int32_t alias = partner >= 0 ? updateAt(names, updateKey(partner, !complement), level) : -1;
+  const int32_t alias = partner >= 0 ? updateAt(rewritten, partner, !complement, level) : -1;
   auto madeAs = [&rewritten, alias](std::string_view candidate) {
     if (auto made = ifNamed(rewritten, alias, candidate)) return made;
     return findOther(rewritten, candidate);
@@ -228,14 +227,14 @@ int32_t updatePredicateOf(RewrittenProgram& rewritten, int32_t predicate, bool c
     auto otherAs = [&rewritten](std::string_view candidate) { return findOther(rewritten, candidate); };
     made = makeGenerated(rewritten, record, stem, "Error storing update predicate.", madeAs, otherAs);
   }
-  storeUpdate(rewritten, names, key, level, made);
+  storeUpdate(rewritten, predicate, complement, level, made);
   return made;
 }
 
 bool mayDeclash(RewrittenProgram& rewritten) { return hasLookalikes(rewritten); }
 
 void prefetchRewriting(const RewrittenProgram& rewritten, const Rule& rule, unsigned level) {
-  const GeneratedNames& names = rewritten.names;
+  const GeneratedPredicates& generated = rewritten.model.generated;
   const NameTexts& texts = rewritten.model.generated.texts;
   auto prefetchText = [&texts](int32_t predicate) {
     if (!isGeneratedIndex(predicate) && static_cast<std::size_t>(predicate) < texts.predicates.size()) {
@@ -248,10 +247,12 @@ void prefetchRewriting(const RewrittenProgram& rewritten, const Rule& rule, unsi
     if (head < count(rewritten.model.predicates)) {
       __builtin_prefetch(&rewritten.model.predicates.facts[static_cast<std::size_t>(head)]);
     }
-    const std::size_t at = updateKey(head, false) * names.levelStride + level;
-    if (at + names.levelStride + 1 < names.updates.size()) {
-      __builtin_prefetch(&names.updates[at]);
-      __builtin_prefetch(&names.updates[at + names.levelStride + 1]);
+    // The head's update predicate here and its complement's one level up.
+    const int32_t update = laidOutUpdate(generated, head, false, level);
+    const auto at = static_cast<std::size_t>(update - firstUpdateIndex);
+    if (update >= 0 && at + generated.levels + 1 < generated.updateSlots.size()) {
+      __builtin_prefetch(&generated.updateSlots[at]);
+      __builtin_prefetch(&generated.updateSlots[at + generated.levels + 1]);
     }
   }
   if (rule.body) {
@@ -275,9 +276,22 @@ int32_t levelRulePredicate(RewrittenProgram& rewritten, std::vector<std::vector<
 
 int32_t rejectionPredicateOf(RewrittenProgram& rewritten, unsigned level, unsigned rule, int32_t arity) {
   GeneratedNames& names = rewritten.names;
-  if (entryAt(names.rejections, level, rule) < 0) ++names.rejectionCount;
-  return levelRulePredicate(rewritten, names.rejections, GeneratedKind::Rejection, "rej", level, rule, arity,
-                            "Error storing rejection predicate.");
+  int32_t known = rejectionAt(rewritten, level, rule);
+  if (known >= 0) return known;
+  ++names.rejectionCount;
+  int32_t made = makeGenerated(
+      rewritten, recordOf(GeneratedKind::Rejection, arity, level, rule),
+      [&] { return levelRuleName("rej", level, rule); }, "Error storing rejection predicate.");
+  if (made != laidOutRejection(rewritten.model.generated, level, rule)) names.otherRejections[{level, rule}] = made;
+  return made;
+}
+
+void layOutGeneratedNames(RewrittenProgram& rewritten) {
+  std::vector<std::size_t> ruleCounts;
+  for (const UpdateProgram& program : rewritten.model.updateSequence.programs) {
+    ruleCounts.push_back(ruleCount(program.rules));
+  }
+  layOutGenerated(rewritten.model.generated, ruleCounts);
 }
 
 int32_t factsPredicateOf(RewrittenProgram& rewritten, unsigned level, unsigned rule, int32_t arity) {
@@ -286,17 +300,17 @@ int32_t factsPredicateOf(RewrittenProgram& rewritten, unsigned level, unsigned r
 }
 
 int32_t minimalityRejectionOf(RewrittenProgram& rewritten, int32_t rejection, int32_t arity) {
-  const GeneratedPredicate* facts = rejectionRecord(rewritten, rejection);
-  if (facts == nullptr) return rejection;
+  std::optional<GeneratedPredicate> facts = rejectionRecord(rewritten, rejection);
+  if (!facts) return rejection;
   GeneratedNames& names = rewritten.names;
   const unsigned level = facts->level, rule = facts->rule;
-  int32_t known = entryAt(names.minimalityRejections, level, rule);
+  int32_t known = minimalityAt(rewritten, level, rule);
   if (known >= 0) return known;
   GeneratedPredicate record = recordOf(GeneratedKind::MinimalityRejection, arity);
   record.base = rejection;
   auto stem = [&] { return levelRuleName("mrej", level, rule, declashOf(rewritten.model.generated, rejection)); };
   int32_t made = makeGenerated(rewritten, record, stem, "Error storing minimality predicate.");
-  store(names.minimalityRejections, level, rule, made);
+  if (made != laidOutMinimality(rejection)) names.otherMinimalityRejections[{level, rule}] = made;
   return made;
 }
 
@@ -356,7 +370,7 @@ std::string rejectionPredicate(RewrittenProgram& rewritten, unsigned level, unsi
 
 std::string minimalityRejectionPredicate(RewrittenProgram& rewritten, std::string_view rejection, int32_t arity) {
   std::optional<int32_t> made = findGenerated(rewritten, rejection);
-  if (!made || rejectionRecord(rewritten, *made) == nullptr) return std::string(rejection);
+  if (!made || !rejectionRecord(rewritten, *made)) return std::string(rejection);
   return predicateName(rewritten.model.generated, minimalityRejectionOf(rewritten, *made, arity));
 }
 

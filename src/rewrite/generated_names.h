@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,16 +34,21 @@ struct RejectionFacts {
   std::optional<unsigned long> declash;
 };
 
-// The generated predicates made so far, by what they are made of.
+// The generated predicates made so far, by what they are made of. The
+// update and rejection predicates of the laid-out sequence are found at
+// their computed indices (model/generated_predicates.h); only those asked
+// for outside the layout, or given another's predicate, are kept here.
 struct GeneratedNames {
-  // The update predicates at (user predicate * 2 + (1 for its complement))
-  // * levelStride + level, -1 for none: one flat array, since the rewriting
-  // reads it for nearly every atom.
-  std::vector<int32_t> updates;
-  unsigned levelStride = 0;
+  // By computed index - firstUpdateIndex: the update predicate there is
+  // that of its complement pair (p's and that of the complement of -p are
+  // one), at the pair's computed index.
+  std::vector<bool> aliasedUpdates;
+  // The others, by (user predicate * 2 + (1 for its complement)) << 32 | level.
+  std::unordered_map<uint64_t, int32_t> otherUpdates;
   std::vector<uint8_t> updateMade;  // by user predicate * 2 + complement
-  std::vector<std::vector<int32_t>> rejections;             // by level, by rule
-  std::vector<std::vector<int32_t>> minimalityRejections;  // by level, by rule
+  // By level and rule.
+  std::map<std::pair<unsigned, unsigned>, int32_t> otherRejections;
+  std::map<std::pair<unsigned, unsigned>, int32_t> otherMinimalityRejections;
   std::vector<std::vector<int32_t>> facts;                 // lean mode: by level, by first rule
   int32_t truth = -1;
   int32_t ok = -1;
@@ -66,6 +72,11 @@ struct RewrittenProgram;
 // Writes the failure's message now, so it comes before anything the
 // rewriting still writes, and keeps the first failure in rewritten's names.
 void failRewriting(RewrittenProgram& rewritten, Failure failure);
+
+// Lays out the model's update sequence before any of its update and
+// rejection predicates is made: they then get indices computed from what
+// they are made of and keep no record.
+void layOutGeneratedNames(RewrittenProgram& rewritten);
 
 // Each gives the generated predicate; a conflict fails the rewriting.
 // predicate is a user's predicate; complement asks for that of its

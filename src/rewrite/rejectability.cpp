@@ -352,12 +352,3 @@ Rejectability analyseRejectability(const Model& model) {
   return analysis;
 }
 
-std::size_t leanRuleCount(const Rejectability& analysis) {
-  std::size_t total = 0;
-  for (const auto& level : analysis.rules) {
-    total += level.size();
-    for (uint8_t flags : level) total += (flags & canBeRejectedBit) != 0 ? 1 : 0;
-  }
-  for (unsigned levels : analysis.updateLevelsAbove) total += levels;
-  return total;
-}

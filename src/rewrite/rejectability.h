@@ -32,11 +32,6 @@ inline constexpr uint8_t meetsNotNewerBit = 4;
 // one look-up per pattern of argument positions, not per head.
 Rejectability analyseRejectability(const Model& model);
 
-// At most how many rules the lean rewriting makes of the sequence: one per
-// rule, a rejection rule for each that can be rejected, and the propagation
-// rules.
-std::size_t leanRuleCount(const Rejectability& analysis);
-
 inline bool canBeRejected(const Rejectability& analysis, unsigned level, std::size_t rule) {
   return (analysis.rules[level][rule] & canBeRejectedBit) != 0;
 }

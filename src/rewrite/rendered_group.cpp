@@ -15,8 +15,10 @@ namespace {
 // reuse the memory of the update programs' rules, released as they are
 // rewritten, instead of adding to it.
 constexpr std::size_t chunkSize = std::size_t{56} << 10;
-// What is read back from the spool at a time.
-constexpr std::size_t readSize = std::size_t{1} << 20;
+// What is read back from the spool at a time: like a chunk, below malloc's
+// threshold for mapping, so that writing the program reuses memory the
+// rewriting released instead of adding a block at the end of the run.
+constexpr std::size_t readSize = std::size_t{64} << 10;
 }  // namespace
 
 RenderedGroup::RenderedGroup(RenderedGroup&& other) noexcept
@@ -102,9 +104,9 @@ void appendRendered(RenderedGroup& group, std::string_view separator, const Rend
   if (rendered.lengths.empty()) return;
   std::string_view text = rendered.text;
   // The very first element of a group has no separator before it.
-  if (group.lengths.empty()) text.remove_prefix(separator.size());
+  if (group.lengths.count == 0) text.remove_prefix(separator.size());
   group.separator = separator;
-  group.lengths.insert(group.lengths.end(), rendered.lengths.begin(), rendered.lengths.end());
+  for (uint32_t length : rendered.lengths) appendLength(group.lengths, length);
   // A spooling group with nothing in memory beyond its one chunk takes the
   // text straight into its spool, after that chunk.
   if (group.spool >= 0 && group.chunks.size() <= 1) {
@@ -140,16 +142,18 @@ bool writeText(const RenderedGroup& group, int fd) {
   return true;
 }
 
-std::size_t elementCount(const RenderedGroup& group) { return group.lengths.size(); }
+std::size_t elementCount(const RenderedGroup& group) { return group.lengths.count; }
 
-bool isEmpty(const RenderedGroup& group) { return group.lengths.empty(); }
+bool isEmpty(const RenderedGroup& group) { return group.lengths.count == 0; }
 
 bool appendJoined(std::string& out, const RenderedGroup& group, std::string_view sep) {
   // Every element but the very first has the group's separator before it;
   // an element or a separator may run over from one piece into the next.
   std::size_t element = 0;
   std::size_t separatorLeft = 0;
-  std::size_t textLeft = group.lengths.empty() ? 0 : group.lengths[0];
+  LengthReader lengths = readLengths(group.lengths);
+  const std::size_t elements = group.lengths.count;
+  std::size_t textLeft = elements == 0 ? 0 : nextLength(lengths);
   return forEachPiece(group, [&](std::string_view piece) {
     while (!piece.empty()) {
       if (separatorLeft > 0) {
@@ -159,15 +163,15 @@ bool appendJoined(std::string& out, const RenderedGroup& group, std::string_view
         continue;
       }
       std::size_t taken = std::min(textLeft, piece.size());
-      if (taken == 0 && element + 1 >= group.lengths.size()) break;  // nothing is after the last element
+      if (taken == 0 && element + 1 >= elements) break;  // nothing is after the last element
       out.append(piece.substr(0, taken));
       piece.remove_prefix(taken);
       textLeft -= taken;
-      if (textLeft == 0 && element + 1 < group.lengths.size()) {
+      if (textLeft == 0 && element + 1 < elements) {
         ++element;
         out += sep;
         separatorLeft = group.separator.size();
-        textLeft = group.lengths[element];
+        textLeft = nextLength(lengths);
       }
     }
     return true;

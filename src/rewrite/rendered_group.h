@@ -2,7 +2,7 @@
 // A list of program elements (rules or constraints) kept as the text the
 // program file gets, rendered once when the element is made: writing the
 // program, again for every candidate, copies text instead of walking rule
-// records, and an element costs its text and four bytes. The text grows in
+// records, and an element costs its text and a byte or two. The text grows in
 // small chunks, so it never has to be copied to grow; a group that spools
 // hands each full chunk to an unnamed temporary file, so that a large
 // program's text is not held in memory at all.
@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "rewrite/element_lengths.h"
+
 // A group owns its spool: moving hands it on, and the group's end closes it,
 // so that a run's (or a test's) groups leave no descriptor behind.
 struct RenderedGroup {
   // The text after what was spooled: all of it when nothing was.
   std::vector<std::string> chunks;
-  std::vector<uint32_t> lengths;  // of each element's text, in order
+  ElementLengths lengths;  // of each element's text, in order
   std::string_view separator = "\n";  // between elements, as the program file has it
   int spool = -1;  // the unnamed file of the spooled text, or -1
   std::size_t spooled = 0;  // bytes of text in the spool
@@ -82,10 +84,10 @@ template <typename Render>
 std::size_t addRendered(RenderedGroup& group, std::string_view separator, Render render) {
   std::string& chunk = rendered_group_detail::chunkForNext(group);
   group.separator = separator;
-  if (!group.lengths.empty()) chunk += separator;
+  if (group.lengths.count != 0) chunk += separator;
   const std::size_t start = chunk.size();
   render(chunk);
-  group.lengths.push_back(static_cast<uint32_t>(chunk.size() - start));
+  appendLength(group.lengths, chunk.size() - start);
   return start;
 }
 

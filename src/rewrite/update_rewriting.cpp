@@ -48,14 +48,13 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
   UpdateSequence& sequence = rewritten.model.updateSequence;
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
+  layOutGeneratedNames(rewritten);
   // The large lists go to unnamed files as they grow, not to memory.
   startSpooling(rewritten.rules);
   startSpooling(rewritten.globalMinimalityConstraints);
   std::optional<Rejectability> lean;
   if (settings.mode == RewriteMode::Lean) {
     lean = analyseRejectability(rewritten.model);
-    // Growing the list by doubling would hold its lengths twice.
-    rewritten.rules.lengths.reserve(rewritten.rules.lengths.size() + leanRuleCount(*lean) + 1);
   }
   BatchRendering rendering;
   if (!lean) {

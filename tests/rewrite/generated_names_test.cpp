@@ -7,9 +7,24 @@
 #include "support/test_support.h"
 
 namespace {
-TEST(GeneratedNames, FormTheirBaseNames) {
+// Each test of names runs twice: on its own, where every generated predicate
+// keeps a record, and with an update sequence laid out (four levels of 8, 0,
+// 8 and 16 rules), where those that fit get computed indices and the rest
+// records: the names must not tell the two apart.
+class GeneratedNames : public testing::TestWithParam<bool> {
+ protected:
+  void layOut(RewrittenProgram& rewritten) {
+    if (GetParam()) layOutGenerated(rewritten.model.generated, {8, 0, 8, 16});
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GeneratedNames, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& row) { return row.param ? "LaidOut" : "Records"; });
+
+TEST_P(GeneratedNames, FormTheirBaseNames) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   EXPECT_EQ(updatePredicate(rewritten, "p", 2, 0), "p_P2");
   EXPECT_EQ(updatePredicate(rewritten, "-p", 0, 0), "-p_P0");
   EXPECT_EQ(complementUpdatePredicate(rewritten, "p", 1, 0), "-p_P1");
@@ -34,9 +49,10 @@ TEST(GeneratedNames, FormTheirBaseNames) {
   EXPECT_TRUE(contains(model.predicates, "p"));
 }
 
-TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
+TEST_P(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   for (const char* name : {"p_P0", "p_P0_0", "is_true", "ok"}) {
     enterPredicate(model, name, 0, PredicateKind::Undetermined);
   }
@@ -57,9 +73,10 @@ TEST(GeneratedNames, AreDeclashedAgainstTheUsersPredicates) {
 // While no name of the table looks generated, names keep their stems; a
 // lookalike entered later is in the way of the names made after it, and
 // p's update predicates are -p's complement's however late -p comes.
-TEST(GeneratedNames, LookalikesAndComplementsEnteredLaterAreSeen) {
+TEST_P(GeneratedNames, LookalikesAndComplementsEnteredLaterAreSeen) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   int32_t p = enterPredicate(model, "p", 0, PredicateKind::Undetermined);
   EXPECT_EQ(rejectionPredicate(rewritten, 0, 1, 0), "rej_P0_R1");
   int32_t made = updatePredicateOf(rewritten, p, false, 1, 0);
@@ -119,9 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Names, Polarity,
 // A quoted predicate name takes every suffix inside its quotes, in both
 // polarities and when de-clashed, and still counts as having an update
 // predicate.
-TEST(GeneratedNames, QuotedNamesTakeSuffixesInside) {
+TEST_P(GeneratedNames, QuotedNamesTakeSuffixesInside) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   enterPredicate(model, "\"odd name\"", 0, PredicateKind::Undetermined);
   enterPredicate(model, "\"odd name_P1\"", 0, PredicateKind::Undetermined);
   EXPECT_EQ(updatePredicate(rewritten, "\"odd name\"", 0, 0), "\"odd name_P0\"");
@@ -136,16 +154,18 @@ TEST(GeneratedNames, QuotedNamesTakeSuffixesInside) {
   EXPECT_EQ(updatePredicate(rewritten, "\"", 0, 0), "\"_P0");  // no closing quote to keep
 }
 
-TEST(GeneratedNames, TruthAtomIsNewInBothPolarities) {
+TEST_P(GeneratedNames, TruthAtomIsNewInBothPolarities) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   enterPredicate(model, "-is_true", 0, PredicateKind::Undetermined);
   EXPECT_EQ(truthAtom(rewritten), "is_true_0");
 }
 
-TEST(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
+TEST_P(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   enterPredicate(model, "rej_P0_R4", 0, PredicateKind::Undetermined);
   EXPECT_EQ(minimalityRejectionPredicate(rewritten, "rej_P0_R4", 0), "rej_P0_R4");
   EXPECT_TRUE(generatedNamesOf(rewritten, NameFamily::Minimality).empty());
@@ -168,9 +188,10 @@ TEST(GeneratedNames, MinimalityRejectionNeedsAGeneratedRejection) {
 // Rejection model.predicates are exactly what rejectionPredicate made, with the
 // facts it knew: not the update model.predicates of a user's "rej..." predicate,
 // nor a user's predicate that looks like a rejection.
-TEST(GeneratedNames, RejectionPredicatesAreExactlyTheMadeOnes) {
+TEST_P(GeneratedNames, RejectionPredicatesAreExactlyTheMadeOnes) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   enterPredicate(model, "rej_P0_R4", 0, PredicateKind::Undetermined);
   EXPECT_EQ(rejectionPredicate(rewritten, 0, 4, 0), "rej_P0_R4_0");
   EXPECT_EQ(rejectionPredicate(rewritten, 1, 0, 2), "rej_P1_R0");
@@ -195,9 +216,10 @@ TEST(GeneratedNames, RejectionPredicatesAreExactlyTheMadeOnes) {
   EXPECT_FALSE(isRejectionPredicate(RewrittenProgram(fresh), "rej_P1_R0"));
 }
 
-TEST(GeneratedNames, RejectionLevelCountsFromOne) {
+TEST_P(GeneratedNames, RejectionLevelCountsFromOne) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   rejectionPredicate(rewritten, 0, 0, 0);
   rejectionPredicate(rewritten, 12, 3, 0);
   rejectionPredicate(rewritten, 0, 7, 0);
@@ -211,9 +233,10 @@ TEST(GeneratedNames, RejectionLevelCountsFromOne) {
   EXPECT_EQ(rejectionLevel(rewritten, "p"), 0u);
 }
 
-TEST(GeneratedNames, UserPredicateTest) {
+TEST_P(GeneratedNames, UserPredicateTest) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   registerBuiltins(model);
   for (const char* name : {"p", "-p", "_x", "@x", "^x", "\"_x\"", "\"x\""}) {
     enterPredicate(model, name, 0, PredicateKind::Undetermined);
@@ -227,9 +250,10 @@ TEST(GeneratedNames, UserPredicateTest) {
   }
 }
 
-TEST(GeneratedNames, HasUpdatePredicateCutsBeforeTheLastMark) {
+TEST_P(GeneratedNames, HasUpdatePredicateCutsBeforeTheLastMark) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   EXPECT_FALSE(hasUpdatePredicate(rewritten, "rej"));
   updatePredicate(rewritten, "a_Pb", 0, 0);
   enterPredicate(model, "q_P1", 0, PredicateKind::Undetermined);
@@ -245,9 +269,10 @@ TEST(GeneratedNames, HasUpdatePredicateCutsBeforeTheLastMark) {
 // The complement's update predicate of p and the update predicate of the
 // user's -p are one predicate, whichever is asked for first; the names of
 // what was made are found, spellings that only look alike are not.
-TEST(GeneratedNames, FoundByNameAndSharedBetweenPolarities) {
+TEST_P(GeneratedNames, FoundByNameAndSharedBetweenPolarities) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   int32_t p = enterPredicate(model, "p", 1, PredicateKind::Undetermined);
   int32_t minusP = enterPredicate(model, "-p", 1, PredicateKind::Undetermined);
   int32_t quoted = enterPredicate(model, "\"odd\"", 0, PredicateKind::Undetermined);
@@ -287,9 +312,10 @@ TEST(GeneratedNames, VariableLists) {
   EXPECT_FALSE(ruleVariables(fact).has_value());
 }
 
-TEST(GeneratedNames, RegistryArityConflictIsInternal) {
+TEST_P(GeneratedNames, RegistryArityConflictIsInternal) {
   Model model;
   RewrittenProgram rewritten(model);
+  layOut(rewritten);
   updatePredicate(rewritten, "p", 0, 1);
   testing::internal::CaptureStderr();
   updatePredicate(rewritten, "p", 0, 2);
@@ -298,5 +324,128 @@ TEST(GeneratedNames, RegistryArityConflictIsInternal) {
   ASSERT_TRUE(rewritten.names.failure.has_value());
   EXPECT_EQ(rewritten.names.failure->status, 99);
   EXPECT_EQ(rewritten.names.failure->ending, Ending::AtOnce);
+}
+}  // namespace
+
+namespace {
+// The records read back from computed indices, next to those kept where the
+// layout has no room: a wrong index would name or place the predicate wrong.
+// A rejection predicate's minimality rejection predicate is computed with it.
+struct RejectionRow {
+  unsigned level;
+  unsigned rule;
+  int32_t arity;
+  bool computed;  // within the layout
+};
+
+TEST(GeneratedLayout, RejectionsReadBackFromTheirIndices) {
+  // Made out of the order of their indices, as the lean mode does.
+  const std::vector<RejectionRow> rows = {
+      {2, 1, 0, true},  {0, 0, 1, true},  {0, 2, 3, true},   {0, 3, 0, false}, {1, 0, 2, false},
+      {2, 0, 5, true},  {3, 3, 1, true},  {3, 4, 0, false},  {4, 0, 0, false}, {3, 0, 0, true},
+      {3, 1, 40000, false}, {5, 0, 0, false},
+  };
+  Model model;
+  RewrittenProgram rewritten(model);
+  // The newest level's rules are never rejected: they have no computed
+  // rejection predicates.
+  layOutGenerated(model.generated, {3, 0, 2, 4, 1});
+  std::vector<int32_t> made;
+  for (const RejectionRow& row : rows) {
+    const int32_t index = rejectionPredicateOf(rewritten, row.level, row.rule, row.arity);
+    const std::string name = "rej_P" + std::to_string(row.level) + "_R" + std::to_string(row.rule);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(index >= firstRejectionIndex, row.computed);
+    EXPECT_EQ(rejectionPredicateOf(rewritten, row.level, row.rule, row.arity), index);
+    const GeneratedPredicate record = generatedRecord(model.generated, index);
+    EXPECT_EQ(record.kind, GeneratedKind::Rejection);
+    EXPECT_EQ(record.level, row.level);
+    EXPECT_EQ(record.rule, row.rule);
+    EXPECT_EQ(predicateArity(model.generated, index), row.arity);
+    EXPECT_EQ(predicateName(model.generated, index), name);
+    EXPECT_EQ(findGenerated(rewritten, name), index);
+    EXPECT_EQ(rejectionLevel(rewritten, name), row.level + 1);
+    made.push_back(index);
+    // Its minimality rejection predicate lies in the range beside.
+    const int32_t minimality = minimalityRejectionOf(rewritten, index, row.arity);
+    EXPECT_EQ(minimality >= firstMinimalityIndex, row.computed);
+    EXPECT_EQ(minimalityRejectionOf(rewritten, index, row.arity), minimality);
+    const GeneratedPredicate minimalityRecord = generatedRecord(model.generated, minimality);
+    EXPECT_EQ(minimalityRecord.kind, GeneratedKind::MinimalityRejection);
+    EXPECT_EQ(minimalityRecord.base, index);
+    EXPECT_EQ(predicateArity(model.generated, minimality), row.arity);
+    EXPECT_EQ(predicateName(model.generated, minimality), "m" + name);
+    EXPECT_EQ(findGenerated(rewritten, "m" + name), minimality);
+    EXPECT_EQ(familyOf(rewritten, minimality), NameFamily::Minimality);
+  }
+  EXPECT_EQ(generatedCount(model.generated), 2 * rows.size());
+  std::vector<int32_t> visited;
+  forEachRejection(model.generated, [&visited](int32_t predicate) { visited.push_back(predicate); });
+  EXPECT_EQ(visited, made);
+  for (const char* name : {"rej_P1_R1", "rej_P2_R2", "rej_P3_R2", "rej_P0_R1", "mrej_P0_R1", "mrej_P3_R2"}) {
+    EXPECT_FALSE(findGenerated(rewritten, name).has_value()) << name;
+  }
+}
+
+// Made in the order of their indices, the rejections are visited in it
+// without a list of their own.
+TEST(GeneratedLayout, RejectionsMadeInOrderNeedNoList) {
+  Model model;
+  RewrittenProgram rewritten(model);
+  layOutGenerated(model.generated, {2, 2, 1});
+  std::vector<int32_t> made;
+  for (unsigned level : {0u, 1u}) {
+    for (unsigned rule : {0u, 1u}) made.push_back(rejectionPredicateOf(rewritten, level, rule, 1));
+  }
+  std::vector<int32_t> visited;
+  forEachRejection(model.generated, [&visited](int32_t predicate) { visited.push_back(predicate); });
+  EXPECT_EQ(visited, made);
+  EXPECT_TRUE(model.generated.rejectionOrder.empty());
+  EXPECT_GE(made.back(), firstRejectionIndex);
+}
+
+struct UpdateRow {
+  const char* user;
+  bool complement;
+  unsigned level;
+  const char* name;
+  bool computed;
+};
+
+TEST(GeneratedLayout, UpdatesReadBackFromTheirIndices) {
+  const std::vector<UpdateRow> rows = {
+      {"p", false, 0, "p_P0", true},   {"p", true, 2, "-p_P2", true},  {"q", false, 2, "q_P2", true},
+      {"-q", false, 1, "-q_P1", true}, {"q", true, 1, "-q_P1", true},   {"p", false, 3, "p_P3", false},
+      {"r", true, 0, "-r_P0", true},   {"\"s t\"", false, 1, "\"s t_P1\"", true},
+  };
+  Model model;
+  RewrittenProgram rewritten(model);
+  for (const char* name : {"p", "q", "-q", "r", "\"s t\""}) {
+    const int32_t arity = std::string_view(name).find('q') != std::string_view::npos ? 2 : 1;
+    enterPredicate(model, name, arity, PredicateKind::Undetermined);
+  }
+  layOutGenerated(model.generated, {1, 1, 1});
+  for (const UpdateRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int32_t user = *find(model.predicates, row.user);
+    const int32_t arity = arityOf(model.predicates, user);
+    const int32_t index = updatePredicateOf(rewritten, user, row.complement, row.level, arity);
+    EXPECT_EQ(index >= firstUpdateIndex && index < firstRejectionIndex, row.computed);
+    EXPECT_EQ(predicateName(model.generated, index), row.name);
+    EXPECT_EQ(predicateArity(model.generated, index), arity);
+    EXPECT_EQ(findGenerated(rewritten, row.name), index);
+    EXPECT_EQ(updatePredicateOf(rewritten, user, row.complement, row.level, arity), index);
+    EXPECT_EQ(familyOf(rewritten, index), NameFamily::Update);
+  }
+  // -q's own update predicate at level 1 is that of the complement of q,
+  // asked for after it.
+  const int32_t q = *find(model.predicates, "q"), minusQ = *find(model.predicates, "-q");
+  EXPECT_EQ(updatePredicateOf(rewritten, q, true, 1, 2), updatePredicateOf(rewritten, minusQ, false, 1, 2));
+  const GeneratedPredicate record = generatedRecord(model.generated, updatePredicateOf(rewritten, q, true, 1, 2));
+  EXPECT_EQ(record.base, minusQ);
+  EXPECT_FALSE(record.complement);
+  EXPECT_EQ(record.level, 1u);
+  EXPECT_EQ(generatedCount(model.generated), rows.size() - 1);
+  EXPECT_EQ(generatedNamesOf(rewritten, NameFamily::Update).size(), rows.size() - 1);
 }
 }  // namespace

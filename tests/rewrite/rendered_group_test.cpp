@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "base/temporary_files.h"
 
@@ -124,6 +125,54 @@ TEST(RenderedGroup, SpoolThatFailsKeepsTheTextInMemory) {
   EXPECT_GT(group.chunks.size(), 2u);
   EXPECT_EQ(joinedText(group), joined);
   release(group);
+}
+
+// Lengths of one, two, three and more bytes come back in order, also where
+// one runs over from one block of the list into the next.
+TEST(ElementLengths, ReadBackAcrossBlocks) {
+  const std::vector<std::size_t> table = {0, 1, 127, 128, 16383, 16384, 2097151, 2097152, (std::size_t{1} << 35) + 5};
+  ElementLengths lengths;
+  std::vector<std::size_t> expected;
+  for (std::size_t value : table) expected.push_back(value);
+  // After one byte, lengths of three bytes each: one of them starts at the
+  // last byte of the first block.
+  expected.push_back(5);
+  for (std::size_t at = 0; at < 30000; ++at) expected.push_back(16384 + at);
+  for (std::size_t round = 0; round < 3; ++round) {
+    for (std::size_t value : table) expected.push_back(value);
+  }
+  for (std::size_t value : expected) appendLength(lengths, value);
+  EXPECT_EQ(lengths.count, expected.size());
+  EXPECT_GT(lengths.blocks.size(), 2u);
+  LengthReader reader = readLengths(lengths);
+  for (std::size_t at = 0; at < expected.size(); ++at) ASSERT_EQ(nextLength(reader), expected[at]) << "at " << at;
+  // A list moved away leaves an empty one that takes lengths again.
+  ElementLengths moved = std::move(lengths);
+  EXPECT_EQ(moved.count, expected.size());
+  EXPECT_EQ(lengths.count, 0u);
+  for (std::size_t value : {std::size_t{300}, std::size_t{4}}) appendLength(lengths, value);
+  LengthReader again = readLengths(lengths);
+  EXPECT_EQ(nextLength(again), 300u);
+  EXPECT_EQ(nextLength(again), 4u);
+}
+
+// Elements of every size are told apart when joined with another separator,
+// the empty ones included.
+TEST(RenderedGroup, JoinsElementsOfEverySize) {
+  for (bool spooling : {false, true}) {
+    RenderedGroup group;
+    if (spooling) startSpooling(group);
+    std::string joined;
+    for (std::size_t at = 0; at < 400; ++at) {
+      const std::size_t size = std::vector<std::size_t>{0, 1, 127, 128, 300, 20000, 70000}[at % 7];
+      std::string element(size, static_cast<char>('a' + at % 26));
+      addRendered(group, ",\n", [&element](std::string& out) { out += element; });
+      if (at > 0) joined += "|";
+      joined += element;
+    }
+    EXPECT_EQ(elementCount(group), 400u);
+    EXPECT_EQ(joinedText(group, "|"), joined);
+  }
 }
 
 TEST(RenderedGroup, EmptyAndReleased) {
