@@ -25,17 +25,20 @@ namespace {
 // Below this size an input is read faster on one thread: starting the
 // others and putting the parts together cost more than they save.
 constexpr uint64_t parallelFrom = uint64_t{1} << 20;
+// A worker for about this much of the input, up to the crew's size: each
+// costs memory of its own, and a few do as well on a small input.
+constexpr uint64_t bytesPerWorker = uint64_t{768} << 10;
 
-// Parts of up to 2 MB, at least two for each worker so that putting one
-// into the model overlaps the reading of the next; a part's tables take
-// several times its size while it is read.
+// Parts of up to 1 MB, since a part's tables take several times its size
+// while it is read; at least two for each worker, so that putting one into
+// the model overlaps the reading of the next.
 ParallelReading parallelReadingFor(uint64_t size) {
   ParallelReading parallel;
   const unsigned threads = defaultCrewSize();
   if (threads < 2 || size < parallelFrom) return parallel;
-  parallel.workers = threads - 1;
-  parallel.partBytes = std::clamp<uint64_t>(size / (2 * parallel.workers), 256 << 10, 2 << 20);
-  parallel.partsAhead = 2 * parallel.workers;
+  parallel.workers = static_cast<unsigned>(std::clamp<uint64_t>(size / bytesPerWorker, 1, threads - 1));
+  parallel.partBytes = std::clamp<uint64_t>(size / (2 * parallel.workers), 256 << 10, 1 << 20);
+  parallel.partsAhead = parallel.workers + 2;
   return parallel;
 }
 
