@@ -47,9 +47,7 @@ ParallelReading parallelReadingFor(uint64_t size) {
 // top, a threshold that grows with the largest block freed: the memory the
 // parts held would stay with the process for the rest of the run. A fixed
 // threshold gives it back as it is freed; malloc_trim afterwards gives
-// back what is left in between. It makes the allocator map every large
-// block anew, which costs more than it saves below largeInput (measured).
-constexpr off_t largeInput = off_t{16} << 20;
+// back what is left in between.
 void keepWorkerMemoryShort() { mallopt(M_TRIM_THRESHOLD, 1 << 20); }
 
 // Ends the run when an input could not be opened or had counted errors:
@@ -97,7 +95,7 @@ void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& 
     }
     Outcome failure;
     if (parallel.workers > 0) {
-      if (status.st_size >= largeInput) keepWorkerMemoryShort();
+      keepWorkerMemoryShort();
       failure = readFileInParallel(fd, static_cast<uint64_t>(status.st_size), label, lexer, model, diagnostics,
                                    settings, parallel);
       malloc_trim(0);
