@@ -318,6 +318,16 @@ void renumberRest(const uint8_t*& in, Scratch& scratch, uint8_t header, std::siz
 void appendRenumbered(RuleStore& store, const RuleStore& from, const RuleRenumbering& renumbering) {
   Scratch scratch;
   scratch.bytes.resize(256);
+  // Renumbered rules take about the room they took before: a store that
+  // has none yet gets one block of that size, and a little more, instead
+  // of blocks of the usual size, the last of which would be mostly empty.
+  if (store.blocks.empty() && from.count > 0) {
+    std::size_t bytes = 0;
+    for (const RuleBlock& block : from.blocks) bytes += block.size;
+    const std::size_t capacity = bytes + bytes / 8 + 64;
+    store.blocks.push_back(
+        RuleBlock{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0, static_cast<uint32_t>(capacity)});
+  }
   uint32_t fromFile = 0, fromLine = 0;  // the position of from's rule before
   std::size_t block = 0;
   uint32_t offset = 0;
