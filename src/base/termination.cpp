@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,14 @@ void exitProcess(int status) {
 }
 
 void reportOutOfMemory() {
+  // Threads that run out together: the first ends the run, the others
+  // wait for that.
+  static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+  thread_local bool endingHere = false;
+  if (!endingHere && ending.test_and_set()) {
+    while (true) pause();
+  }
+  endingHere = true;
   writeErrLine("Out of memory. Aborting.");
   // Nothing may allocate now: the hook closes as after a signal.
   if (ClosingHook hook = closingHook) {

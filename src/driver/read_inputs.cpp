@@ -1,20 +1,55 @@
 // Reading the inputs: the files in command-line order, then standard input.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "base/output.h"
 #include "base/termination.h"
+#include "base/work_crew.h"
 #include "driver/command_line.h"
 #include "driver/options.h"
 #include "driver/run_end.h"
 #include "driver/run_sequence.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
+#include "input/parallel_reading.h"
 #include "input/parse_input.h"
 #include "model/source_files.h"
 
 namespace {
+// Below this size an input is read faster on one thread: starting the
+// others and putting the parts together cost more than they save.
+constexpr uint64_t parallelFrom = uint64_t{1} << 20;
+// A worker for about this much of the input, up to the crew's size: each
+// costs memory of its own, and a few do as well on a small input.
+constexpr uint64_t bytesPerWorker = uint64_t{768} << 10;
+
+// Parts of up to 1 MB, since a part's tables take several times its size
+// while it is read; at least two for each worker, so that putting one into
+// the model overlaps the reading of the next.
+ParallelReading parallelReadingFor(uint64_t size) {
+  ParallelReading parallel;
+  const unsigned threads = defaultCrewSize();
+  if (threads < 2 || size < parallelFrom) return parallel;
+  parallel.workers = static_cast<unsigned>(std::clamp<uint64_t>(size / bytesPerWorker, 1, threads - 1));
+  parallel.partBytes = std::clamp<uint64_t>(size / (2 * parallel.workers), 256 << 10, 1 << 20);
+  parallel.partsAhead = parallel.workers + 2;
+  return parallel;
+}
+
+// The parts of a file are made in the workers' own arenas of the
+// allocator, which keep up to the trim threshold of what is freed at their
+// top, a threshold that grows with the largest block freed: the memory the
+// parts held would stay with the process for the rest of the run. A fixed
+// threshold gives it back as it is freed; malloc_trim afterwards gives
+// back what is left in between.
+void keepWorkerMemoryShort() { mallopt(M_TRIM_THRESHOLD, 1 << 20); }
+
 // Ends the run when an input could not be opened or had counted errors:
 // what was read is not what the user meant to evaluate.
 void stopAfterInputProblems(const Diagnostics& diagnostics, unsigned unopened) {
@@ -47,12 +82,27 @@ void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& 
       continue;
     }
     struct stat status {};
-    if (fstat(fd, &status) == 0) inputs.files.push_back({diagnostics.fileName, status.st_dev, status.st_ino});
+    const bool known = fstat(fd, &status) == 0;
+    if (known) inputs.files.push_back({diagnostics.fileName, status.st_dev, status.st_ino});
     if (options.verbose) writeOutLine("Reading \"" + diagnostics.fileName + "\"");
     startSourceFile(model.sourceFiles, diagnostics.fileName);
     diagnostics.line = 1;
-    startLexer(lexer, fd, "\"" + diagnostics.fileName + "\"");
-    Outcome failure = parseInput(lexer, model, diagnostics, settings);
+    const std::string label = "\"" + diagnostics.fileName + "\"";
+    // What reading writes as it goes is written in order: -v and -debug read so.
+    ParallelReading parallel;
+    if (known && S_ISREG(status.st_mode) && !options.verbose && !options.debug) {
+      parallel = parallelReadingFor(static_cast<uint64_t>(status.st_size));
+    }
+    Outcome failure;
+    if (parallel.workers > 0) {
+      keepWorkerMemoryShort();
+      failure = readFileInParallel(fd, static_cast<uint64_t>(status.st_size), label, lexer, model, diagnostics,
+                                   settings, parallel);
+      malloc_trim(0);
+    } else {
+      startLexer(lexer, fd, label);
+      failure = parseInput(lexer, model, diagnostics, settings);
+    }
     close(fd);
     if (failure) endRunWith(*failure);
   }

@@ -2,7 +2,11 @@
 
 #include "base/output.h"
 
-void reportInputError(const Diagnostics& diagnostics, std::string_view message) {
+void reportInputError(Diagnostics& diagnostics, std::string_view message) {
+  if (diagnostics.withhold) {
+    diagnostics.withheld = true;
+    return;
+  }
   std::string line;
   const bool named = diagnostics.reportingProgram.has_value();
   if (named) {

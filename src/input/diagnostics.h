@@ -13,9 +13,14 @@ struct Diagnostics {
   // Set by the program that reads: with it, every line starts with
   // "PROGRAM (" and the place ends in ")".
   std::optional<std::string> reportingProgram;
+  // Set while a part of an input is read ahead of the parts before it:
+  // nothing is written, and withheld tells that something would have been
+  // (the part is then read again in order, which writes it).
+  bool withhold = false;
+  bool withheld = false;
 };
 
 // Writes one diagnostic line at the current place; it does not count it.
-void reportInputError(const Diagnostics& diagnostics, std::string_view message);
+void reportInputError(Diagnostics& diagnostics, std::string_view message);
 // Reports and counts.
 void reportCountedError(Diagnostics& diagnostics, std::string_view message);

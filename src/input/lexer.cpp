@@ -13,6 +13,41 @@ namespace {
 constexpr std::size_t blockSize = 64 * 1024;
 constexpr int endOfInput = -1;
 
+// Reports the failure to read that errno tells; the input ends there.
+[[gnu::cold]] void readFailure(Lexer& lexer) {
+  writeErrLine("Could not read " + lexer.inputLabel + ": " + std::strerror(errno) + ". Aborting.");
+  lexer.failure = Failure{2, "", Ending::AtOnce};
+}
+
+// Reads the next bytes of a part into the room fill made.
+bool fillFromPart(Lexer& lexer) {
+  if (lexer.partOffset >= lexer.partEnd) {
+    lexer.fd = -1;
+    return false;
+  }
+  const uint64_t left = lexer.partEnd - lexer.partOffset;
+  const std::size_t room = lexer.buffer.size() - lexer.end;
+  const std::size_t wanted = left < room ? static_cast<std::size_t>(left) : room;
+  while (true) {
+    ssize_t got = pread(lexer.fd, lexer.buffer.data() + lexer.end, wanted, static_cast<off_t>(lexer.partOffset));
+    if (got > 0) {
+      lexer.end += static_cast<std::size_t>(got);
+      lexer.partOffset += static_cast<uint64_t>(got);
+      return true;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    lexer.fd = -1;
+    if (lexer.readAhead) {
+      // Unreadable, or shorter than when it was split: reading in order
+      // finds out what the input really holds.
+      lexer.partUnread = true;
+    } else if (got < 0) {
+      readFailure(lexer);
+    }
+    return false;
+  }
+}
+
 // Reads one more block; false at the end of the stream.
 bool fill(Lexer& lexer) {
   if (lexer.fd < 0) return false;
@@ -22,6 +57,7 @@ bool fill(Lexer& lexer) {
     lexer.start = 0;
   }
   if (lexer.buffer.size() - lexer.end < blockSize) lexer.buffer.resize(lexer.end + blockSize);
+  if (lexer.readsPart) return fillFromPart(lexer);
   while (true) {
     ssize_t got = read(lexer.fd, lexer.buffer.data() + lexer.end, lexer.buffer.size() - lexer.end);
     if (got > 0) {
@@ -33,9 +69,8 @@ bool fill(Lexer& lexer) {
       return false;
     }
     if (errno == EINTR) continue;
-    writeErrLine("Could not read " + lexer.inputLabel + ": " + std::strerror(errno) + ". Aborting.");
     lexer.fd = -1;
-    lexer.failure = Failure{2, "", Ending::AtOnce};
+    readFailure(lexer);
     return false;
   }
 }
@@ -190,10 +225,23 @@ void startLexer(Lexer& lexer, int fd, std::string_view inputLabel) {
   lexer.end = 0;
   lexer.tokenLength = 0;
   lexer.failure.reset();
+  lexer.readsPart = false;
+  lexer.partUnread = false;
+}
+
+void startLexerOnPart(Lexer& lexer, int fd, uint64_t start, uint64_t end, bool readAhead,
+                      std::string_view inputLabel) {
+  startLexer(lexer, fd, inputLabel);
+  lexer.readsPart = true;
+  lexer.readAhead = readAhead;
+  lexer.partOffset = start;
+  lexer.partEnd = end;
 }
 
 void startLexerOnText(Lexer& lexer, std::string_view text) {
   lexer.fd = -1;
+  lexer.readsPart = false;
+  lexer.partUnread = false;
   lexer.inputLabel = "text";
   lexer.buffer.assign(text.begin(), text.end());
   lexer.start = 0;

@@ -3,6 +3,7 @@
 // blocks, so its buffer grows with the longest token, not with the input.
 // When two patterns match the same text, the one listed first wins.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,10 +69,25 @@ struct Lexer {
   // Set when the stream could not be read (its message written); the
   // input ends there.
   Outcome failure;
+  // For a part of a file: bytes come from partOffset on up to partEnd,
+  // read with pread. A part read ahead of the parts before it that could
+  // not be read to its end writes nothing and sets partUnread instead: it
+  // is read again in order, which reports the failure.
+  bool readsPart = false;
+  bool readAhead = false;
+  bool partUnread = false;
+  uint64_t partOffset = 0;
+  uint64_t partEnd = 0;
 };
 
 // Restarts the lexer on an open file descriptor; buffered text is dropped.
 void startLexer(Lexer& lexer, int fd, std::string_view inputLabel);
+// Restarts the lexer on the bytes of the file open at fd from offset start
+// up to end; the descriptor's own position is neither used nor moved. A
+// part read ahead reports no failure to read; any other names its input
+// with inputLabel as startLexer does.
+void startLexerOnPart(Lexer& lexer, int fd, uint64_t start, uint64_t end, bool readAhead,
+                      std::string_view inputLabel = "");
 // Restarts the lexer on a text held in memory (for tests and tools).
 void startLexerOnText(Lexer& lexer, std::string_view text);
 // The next token; counts line ends in the diagnostics' line and reports

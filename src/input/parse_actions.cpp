@@ -200,8 +200,14 @@ AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegate
   }
   int32_t arity = atom.arguments ? static_cast<int32_t>(atom.arguments->size()) : 0;
   const int32_t known = count(model.predicates);
-  atom.predicate = enterPredicate(model, predicateName, key, arity, PredicateKind::Undetermined);
-  if (atom.predicate == noPredicate) {
+  InsertResult entered = insert(model.predicates, predicateName, key, arity, PredicateKind::Undetermined);
+  atom.predicate = entered.index;
+  if (!entered.ok) {
+    if (state.diagnostics.withhold) {
+      state.diagnostics.withheld = true;
+    } else {
+      reportPredicateConflict(model, predicateName, entered.index, arity);
+    }
     actionStopInput(state, Failure{1, "", Ending::AtOnce});
     atom.predicate = 0;
   } else if (atom.predicate >= known) {

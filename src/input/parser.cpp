@@ -309,32 +309,84 @@ bool statement(Parser& parser) {
   return true;
 }
 
-// The statements of one program, up to the first token that starts none.
-bool statements(Parser& parser) {
-  actionStartProgram(parser.state);
+// The statements of a program, up to the first token that starts none.
+bool moreStatements(Parser& parser) {
   while (startsStatement(lookahead(parser))) {
     if (!statement(parser)) return false;
   }
   return true;
 }
 
-bool input(Parser& parser) {
-  if (lookahead(parser) != TokenKind::LBrace) {
-    if (!statements(parser)) return false;
-    return expect(parser, TokenKind::EndOfInput);
+// The statements of a program that starts here.
+bool statements(Parser& parser) {
+  actionStartProgram(parser.state);
+  return moreStatements(parser);
+}
+
+// At the end of a part's text, inside a block.
+bool endsInsideBlock(Parser& parser, bool partial) {
+  return partial && lookahead(parser) == TokenKind::EndOfInput;
+}
+
+// The rest of the input from position on; where the text ended, when it
+// held no error.
+bool input(Parser& parser, InputPosition position, bool partial, std::optional<InputPosition>& reached) {
+  switch (position) {
+    case InputPosition::Start:
+      // Which kind of input this is, the first token tells.
+      if (partial && lookahead(parser) == TokenKind::EndOfInput) {
+        reached = InputPosition::Start;
+        return true;
+      }
+      if (lookahead(parser) != TokenKind::LBrace) {
+        if (!statements(parser)) return false;
+        position = InputPosition::InFlatProgram;
+      } else {
+        position = InputPosition::BetweenBlocks;
+      }
+      break;
+    case InputPosition::InFlatProgram:
+      if (!moreStatements(parser)) return false;
+      break;
+    case InputPosition::InBlock:
+      if (!moreStatements(parser)) return false;
+      if (endsInsideBlock(parser, partial)) {
+        reached = InputPosition::InBlock;
+        return true;
+      }
+      if (!expect(parser, TokenKind::RBrace)) return false;
+      position = InputPosition::BetweenBlocks;
+      break;
+    case InputPosition::BetweenBlocks: break;
   }
-  while (lookahead(parser) == TokenKind::LBrace) {
-    shift(parser);
-    if (!statements(parser) || !expect(parser, TokenKind::RBrace)) return false;
+  if (position == InputPosition::BetweenBlocks) {
+    while (lookahead(parser) == TokenKind::LBrace) {
+      shift(parser);
+      if (!statements(parser)) return false;
+      if (endsInsideBlock(parser, partial)) {
+        reached = InputPosition::InBlock;
+        return true;
+      }
+      if (!expect(parser, TokenKind::RBrace)) return false;
+    }
   }
-  return expect(parser, TokenKind::EndOfInput);
+  if (!expect(parser, TokenKind::EndOfInput)) return false;
+  reached = position;
+  return true;
 }
 }  // namespace
 
 Outcome parseInput(Lexer& lexer, Model& model, Diagnostics& diagnostics, const InputSettings& settings) {
+  std::optional<InputPosition> reached;
+  return parseInputPart(lexer, model, diagnostics, settings, InputPosition::Start, false, reached);
+}
+
+Outcome parseInputPart(Lexer& lexer, Model& model, Diagnostics& diagnostics, const InputSettings& settings,
+                       InputPosition position, bool partial, std::optional<InputPosition>& reached) {
   ParseState state(model, diagnostics);
   actionStartInput(state, settings);
   Parser parser{lexer, state, false, {}};
-  input(parser);
+  reached.reset();
+  if (!input(parser, position, partial, reached) || actionInputStopped(state)) reached.reset();
   return actionFinishInput(state);
 }

@@ -106,9 +106,9 @@ std::size_t slotOf(const NameIndex& index, const std::vector<const std::string*>
 }
 
 std::optional<int32_t> lookUp(const NameIndex& index, const std::vector<const std::string*>& names,
-                              std::string_view name) {
+                              std::string_view name, NameKey key) {
   if (index.slots.empty()) return std::nullopt;
-  int32_t found = index.slots[slotOf(index, names, name, keyOf(name))].index;
+  int32_t found = index.slots[slotOf(index, names, name, key)].index;
   if (found < 0) return std::nullopt;
   return found;
 }
@@ -152,7 +152,7 @@ int32_t intern(ConstantTable& table, std::string_view name, NameKey key) {
 }
 
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name) {
-  return lookUp(table.byName, table.names, name);
+  return lookUp(table.byName, table.names, name, keyOf(name));
 }
 
 const std::string& nameOf(const ConstantTable& table, int32_t index) { return *table.names[index]; }
@@ -163,6 +163,10 @@ std::vector<const std::string*> namesInOrder(const std::vector<const std::string
   std::vector<const std::string*> order = names;
   std::sort(order.begin(), order.end(), nameBefore);
   return order;
+}
+
+void prefetchSlot(const ConstantTable& table, NameKey key) {
+  if (!table.byName.slots.empty()) __builtin_prefetch(&table.byName.slots[key.hash & (table.byName.slots.size() - 1)]);
 }
 
 void prefetchSlot(const PredicateTable& table, NameKey key) {
@@ -195,7 +199,11 @@ InsertResult insert(PredicateTable& table, std::string_view name, NameKey key, i
 }
 
 std::optional<int32_t> find(const PredicateTable& table, std::string_view name) {
-  return lookUp(table.byName, table.names, name);
+  return lookUp(table.byName, table.names, name, keyOf(name));
+}
+
+std::optional<int32_t> find(const PredicateTable& table, std::string_view name, NameKey key) {
+  return lookUp(table.byName, table.names, name, key);
 }
 
 bool contains(const PredicateTable& table, std::string_view name) { return find(table, name).has_value(); }
@@ -206,6 +214,25 @@ PredicateKind kindOf(const PredicateTable& table, int32_t index) {
   return table.facts[static_cast<std::size_t>(index)].kind;
 }
 int32_t count(const PredicateTable& table) { return static_cast<int32_t>(table.names.size()); }
+
+void dropEntriesFrom(PredicateTable& table, int32_t first) {
+  const auto kept = static_cast<std::size_t>(first);
+  while (table.storage.texts.size() > kept) table.storage.texts.pop_back();
+  table.names.resize(kept);
+  table.facts.resize(kept);
+  table.arityHints.resize(kept);
+  NameIndex& index = table.byName;
+  std::fill(index.slots.begin(), index.slots.end(), NameSlot{});
+  index.used = 0;
+  for (std::size_t entry = 0; entry < kept; ++entry) {
+    const NameKey key = keyOf(*table.names[entry]);
+    const std::size_t mask = index.slots.size() - 1;
+    std::size_t at = key.hash & mask;
+    while (index.slots[at].index >= 0) at = (at + 1) & mask;
+    index.slots[at] = NameSlot{key.hash, static_cast<int32_t>(entry), key.tag};
+    ++index.used;
+  }
+}
 
 void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit,
                      const std::function<bool(int32_t index)>& include) {

@@ -57,6 +57,8 @@ int32_t intern(ConstantTable& table, std::string_view name, NameKey key);
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name);
 const std::string& nameOf(const ConstantTable& table, int32_t index);
 int32_t count(const ConstantTable& table);
+// Asks the processor to fetch the slot where a look-up of key begins.
+void prefetchSlot(const ConstantTable& table, NameKey key);
 
 enum class PredicateKind : int32_t { Undetermined = 0, EDB = 1, IDB = 2, BuiltIn = 3 };
 
@@ -90,11 +92,16 @@ InsertResult insert(PredicateTable& table, std::string_view name, int32_t arity,
 // The same with the key of name computed beforehand.
 InsertResult insert(PredicateTable& table, std::string_view name, NameKey key, int32_t arity, PredicateKind kind);
 std::optional<int32_t> find(const PredicateTable& table, std::string_view name);
+// The same with the key of name computed beforehand.
+std::optional<int32_t> find(const PredicateTable& table, std::string_view name, NameKey key);
 bool contains(const PredicateTable& table, std::string_view name);
 const std::string& nameOf(const PredicateTable& table, int32_t index);
 int32_t arityOf(const PredicateTable& table, int32_t index);
 PredicateKind kindOf(const PredicateTable& table, int32_t index);
 int32_t count(const PredicateTable& table);
+// Forgets the entries from index first on, as if they had never been
+// entered; the index is made anew, so it costs as much as the table.
+void dropEntriesFrom(PredicateTable& table, int32_t first);
 
 // The names of either table in ascending name order.
 std::vector<const std::string*> namesInOrder(const std::vector<const std::string*>& names);

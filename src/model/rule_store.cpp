@@ -213,6 +213,168 @@ void appendRule(RuleStore& store, const Rule& rule) {
 
 std::size_t ruleCount(const RuleStore& store) { return store.count; }
 
+RuleStoreEnd endOf(const RuleStore& store) { return {store.count, store.lastFile, store.lastLine}; }
+
+RuleStore storeContinuing(const RuleStoreEnd& end) {
+  RuleStore store;
+  store.count = end.count;
+  store.lastFile = end.lastFile;
+  store.lastLine = end.lastLine;
+  return store;
+}
+
+// The continuation's marks are those of its own rules, numbered on from
+// the store's: they follow the store's marks once their blocks do.
+void appendStore(RuleStore& store, RuleStore&& continuation) {
+  assert(continuation.count >= store.count && store.marks.size() == (store.count + markInterval - 1) / markInterval);
+  const auto shift = static_cast<uint32_t>(store.blocks.size());
+  for (RuleStore::Mark mark : continuation.marks) {
+    mark.block += shift;
+    store.marks.push_back(mark);
+  }
+  for (RuleBlock& block : continuation.blocks) store.blocks.push_back(std::move(block));
+  store.count = continuation.count;
+  store.lastFile = continuation.lastFile;
+  store.lastLine = continuation.lastLine;
+  continuation = RuleStore{};
+}
+
+namespace {
+// Bytes a rule is written into before it goes to its block, whose room it
+// must be known for: out moves on within them.
+struct Scratch {
+  std::vector<uint8_t> bytes;
+  uint8_t* out = nullptr;
+};
+
+// Makes room for at least count more bytes at out.
+void reserve(Scratch& scratch, std::size_t count) {
+  const auto used = static_cast<std::size_t>(scratch.out - scratch.bytes.data());
+  if (scratch.bytes.size() - used >= count) return;
+  scratch.bytes.resize(2 * (used + count));
+  scratch.out = scratch.bytes.data() + used;
+}
+
+// An atom copied with its predicate and constants renumbered.
+void renumberAtom(const uint8_t*& in, Scratch& scratch, const RuleRenumbering& renumbering) {
+  const uint64_t code = takeNumber(in);
+  const auto predicate = static_cast<int32_t>(static_cast<uint32_t>(code >> 3));
+  const uint64_t tag = code & 7u;
+  const uint64_t size = tag == argumentCountEscape ? takeNumber(in) : tag;
+  reserve(scratch, maxNumberBytes * (2 + size));
+  uint8_t*& out = scratch.out;
+  const auto renumbered = static_cast<uint32_t>((*renumbering.predicates)[static_cast<std::size_t>(predicate)]);
+  putNumber(out, (static_cast<uint64_t>(renumbered) << 3) | tag);
+  if (tag == argumentCountEscape) putNumber(out, size);
+  for (uint64_t at = 0; at < size; ++at) {
+    uint64_t term = takeNumber(in);
+    if ((term & 3u) == static_cast<uint32_t>(TermKind::Constant)) {
+      const int32_t value = unzigzag(static_cast<uint32_t>(term >> 2));
+      const int32_t constant = (*renumbering.constants)[static_cast<std::size_t>(value)];
+      term = (static_cast<uint64_t>(zigzag(constant)) << 2) | (term & 3u);
+    }
+    putNumber(out, term);
+  }
+}
+
+// The rest of a rule once its position is read: copied as it is but for
+// the atoms' numbers.
+void renumberRest(const uint8_t*& in, Scratch& scratch, uint8_t header, std::size_t headCount,
+                  const RuleRenumbering& renumbering) {
+  if ((header & hasWrittenNegatives) != 0) {
+    reserve(scratch, maxNumberBytes);
+    putNumber(scratch.out, takeNumber(in));
+  }
+  if ((header & hasHead) != 0) {
+    for (std::size_t atom = 0; atom < headCount; ++atom) renumberAtom(in, scratch, renumbering);
+  }
+  if ((header & hasBody) == 0) return;
+  const uint8_t counts = *in++;
+  std::size_t positives = counts & 15u;
+  std::size_t negatives = counts >> 4;
+  reserve(scratch, 1 + 2 * maxNumberBytes);
+  *scratch.out++ = counts;
+  if (positives == bodyCountEscape) {
+    const uint64_t more = takeNumber(in);
+    putNumber(scratch.out, more);
+    positives += more;
+  }
+  if (negatives == bodyCountEscape) {
+    const uint64_t more = takeNumber(in);
+    putNumber(scratch.out, more);
+    negatives += more;
+  }
+  if ((header & negationsOutOfPlace) != 0) {
+    const std::size_t bytes = (positives + negatives + 7) / 8;
+    reserve(scratch, bytes);
+    scratch.out = std::copy(in, in + bytes, scratch.out);
+    in += bytes;
+  }
+  for (std::size_t atom = 0; atom < positives + negatives; ++atom) renumberAtom(in, scratch, renumbering);
+}
+}  // namespace
+
+// The position is kept against the rule before in store.
+void appendRenumbered(RuleStore& store, const RuleStore& from, const RuleRenumbering& renumbering) {
+  Scratch scratch;
+  scratch.bytes.resize(256);
+  // Renumbered rules take about the room they took before: a store that
+  // has none yet gets one block of that size, and a little more, instead
+  // of blocks of the usual size, the last of which would be mostly empty.
+  if (store.blocks.empty() && from.count > 0) {
+    std::size_t bytes = 0;
+    for (const RuleBlock& block : from.blocks) bytes += block.size;
+    const std::size_t capacity = bytes + bytes / 8 + 64;
+    store.blocks.push_back(
+        RuleBlock{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0, static_cast<uint32_t>(capacity)});
+  }
+  uint32_t fromFile = 0, fromLine = 0;  // the position of from's rule before
+  std::size_t block = 0;
+  uint32_t offset = 0;
+  for (std::size_t rule = 0; rule < from.count; ++rule) {
+    if (offset == from.blocks[block].size) {
+      ++block;
+      offset = 0;
+    }
+    const uint8_t* const bytes = from.blocks[block].bytes.get();
+    const uint8_t* in = bytes + offset;
+    const uint8_t header = *in++;
+    std::size_t headCount = header >> headCountShift;
+    const bool escapedHeadCount = headCount == headCountEscape;
+    if (escapedHeadCount) headCount += takeNumber(in);
+    const uint32_t file = (header & fileChanges) != 0 ? static_cast<uint32_t>(takeNumber(in)) : fromFile;
+    const uint32_t line = fromLine + static_cast<uint32_t>(unzigzag(static_cast<uint32_t>(takeNumber(in))));
+    const uint32_t shifted = line + renumbering.lineShift;
+    scratch.out = scratch.bytes.data();
+    uint8_t*& out = scratch.out;
+    const uint8_t changes = file != store.lastFile ? fileChanges : 0;
+    *out++ = static_cast<uint8_t>((header & ~fileChanges) | changes);
+    if (escapedHeadCount) putNumber(out, headCount - headCountEscape);
+    if (changes != 0) putNumber(out, file);
+    putNumber(out, zigzag(static_cast<int32_t>(shifted - store.lastLine)));
+    renumberRest(in, scratch, header, headCount, renumbering);
+    const auto length = static_cast<std::size_t>(scratch.out - scratch.bytes.data());
+    if (store.blocks.empty() || store.blocks.back().capacity - store.blocks.back().size < length) {
+      const std::size_t capacity = std::max(blockSize, length);
+      store.blocks.push_back(
+          RuleBlock{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0, static_cast<uint32_t>(capacity)});
+    }
+    RuleBlock& to = store.blocks.back();
+    if (store.count % markInterval == 0) {
+      store.marks.push_back(
+          RuleStore::Mark{static_cast<uint32_t>(store.blocks.size() - 1), to.size, store.lastFile, store.lastLine});
+    }
+    std::copy(scratch.bytes.data(), scratch.out, to.bytes.get() + to.size);
+    to.size += static_cast<uint32_t>(length);
+    offset = static_cast<uint32_t>(in - bytes);
+    fromFile = file;
+    fromLine = line;
+    store.lastFile = file;
+    store.lastLine = shifted;
+    ++store.count;
+  }
+}
+
 RuleReader readRulesFrom(const RuleStore& store, std::size_t first) {
   RuleReader reader;
   reader.store = &store;

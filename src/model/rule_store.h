@@ -42,6 +42,33 @@ struct RuleStore {
 void appendRule(RuleStore& store, const Rule& rule);
 std::size_t ruleCount(const RuleStore& store);
 
+// What the next rule appended to a store is encoded against.
+struct RuleStoreEnd {
+  std::size_t count = 0;
+  uint32_t lastFile = 0;
+  uint32_t lastLine = 0;
+};
+RuleStoreEnd endOf(const RuleStore& store);
+// An empty store that goes on where a store ending at end ends: rules can be
+// appended to it on another thread while that store still grows, and
+// appendStore then puts them behind it. It is read only through that store.
+RuleStore storeContinuing(const RuleStoreEnd& end);
+// Moves the rules of continuation, made by storeContinuing(endOf(store)),
+// to the end of store, as if each had been appended there.
+void appendStore(RuleStore& store, RuleStore&& continuation);
+
+// New numbers for the predicates and constants of rules, and a shift of
+// their lines (modulo 2^32).
+struct RuleRenumbering {
+  const std::vector<int32_t>* predicates = nullptr;  // by old number
+  const std::vector<int32_t>* constants = nullptr;
+  uint32_t lineShift = 0;
+};
+// Appends every rule of from, a store of its own (no continuation), to
+// store as reading, renumbering and appending each would, without
+// decoding them.
+void appendRenumbered(RuleStore& store, const RuleStore& from, const RuleRenumbering& renumbering);
+
 // A place in a store, from which rules are read in order.
 struct RuleReader {
   const RuleStore* store = nullptr;

@@ -154,4 +154,101 @@ TEST(RuleStore, ReadsFromAnyRuleOn) {
   Rule read;
   EXPECT_FALSE(readRule(past, read));
 }
+// A store made of continuations, each encoded against where the rules
+// before it end, reads like the store the rules were appended to one by
+// one: in order, and from any rule on through the index. The splits fall
+// on and between marks, leave continuations empty or of one rule, and
+// cross a change of file.
+TEST(RuleStore, ContinuationsReadAsOneStore) {
+  std::vector<Rule> rules;
+  for (int32_t number = 0; number < 300; ++number) {
+    rules.push_back(rule({atom(number, {variable(0), integer(-number)})}, {{atom(number % 7, {variable(0)}), true}},
+                         {static_cast<uint32_t>(number / 120), static_cast<uint32_t>(1000 - number), 0}));
+  }
+  const std::vector<std::size_t> splits = {0, 0, 1, 31, 32, 33, 64, 65, 65, 119, 120, 121, 200, 300};
+  RuleStore whole, spliced;
+  for (const Rule& each : rules) appendRule(whole, each);
+  for (std::size_t at = 0; at + 1 < splits.size(); ++at) {
+    RuleStore continuation = storeContinuing(endOf(spliced));
+    for (std::size_t number = splits[at]; number < splits[at + 1]; ++number) appendRule(continuation, rules[number]);
+    appendStore(spliced, std::move(continuation));
+  }
+  ASSERT_EQ(ruleCount(spliced), rules.size());
+  for (std::size_t first : {0, 1, 31, 32, 33, 64, 120, 150, 299, 300}) {
+    RuleReader fromWhole = readRulesFrom(whole, first);
+    RuleReader fromSpliced = readRulesFrom(spliced, first);
+    Rule expected, read;
+    while (readRule(fromWhole, expected)) {
+      ASSERT_TRUE(readRule(fromSpliced, read)) << "from " << first;
+      ASSERT_EQ(describe(read), describe(expected)) << "from " << first;
+    }
+    EXPECT_FALSE(readRule(fromSpliced, read));
+  }
+  // Appending goes on behind the continuations' rules.
+  appendRule(spliced, rules[5]);
+  EXPECT_EQ(describe(ruleAt(spliced, 300)), describe(rules[5]));
+}
+// Rules renumbered on their way into another store read back as the same
+// rules renumbered and appended one by one would: every field and escape
+// of the format, a change of file, lines shifted past 2^32.
+TEST(RuleStore, RenumberedRulesReadAsAppended) {
+  std::vector<int32_t> predicates(120), constants(10);
+  for (std::size_t at = 0; at < predicates.size(); ++at) predicates[at] = static_cast<int32_t>(at * 977 + 3);
+  for (std::size_t at = 0; at < constants.size(); ++at) constants[at] = static_cast<int32_t>(9 - at) * 100000;
+  std::vector<Rule> rules;
+  rules.push_back(rule({atom(7)}, {}, {2, 1, 0}));
+  rules.push_back(rule({atom(9, {variable(0), constant(2)})},
+                       {{atom(3, {variable(0), constant(9)}), false}, {atom(4, {integer(-5)}), true}}, {2, 3, 2}));
+  std::vector<Atom> wide;
+  for (int32_t at = 0; at < 9; ++at) wide.push_back(atom(at, {constant(at)}));
+  rules.push_back(rule(wide, {{atom(1), true}}, {2, 2, 1}));
+  std::vector<Literal> longBody;
+  for (int32_t at = 0; at < 40; ++at) longBody.push_back({atom(50 + at, {variable(at % 3), constant(at % 10)}), at % 2 == 1});
+  rules.push_back(rule({atom(99, {variable(0)})}, longBody, {2, 4, 0xAAAAAAAAu}));
+  rules.push_back(rule({atom(8, std::vector<Term>(10, constant(1)))}, {}, {5, UINT32_MAX, 0}));
+  Rule headless = rule({}, {{atom(2), false}, {atom(3), true}}, {5, 6, 2});
+  headless.head.reset();
+  rules.push_back(headless);
+  Rule mixed = rule({atom(1)}, {{atom(2), false}, {atom(3), false}, {atom(4), true}}, {5, 7, 1});
+  mixed.body->literals[0].negated = true;
+  mixed.body->literals[2].negated = false;
+  rules.push_back(mixed);
+  const uint32_t shift = UINT32_MAX - 3;
+
+  RuleStore from;
+  for (const Rule& each : rules) appendRule(from, each);
+  RuleStore expected, renumbered;
+  for (RuleStore* store : {&expected, &renumbered}) {
+    for (int32_t number = 0; number < 40; ++number) appendRule(*store, rule({atom(number)}, {}, {5, 9, 0}));
+  }
+  for (Rule each : rules) {
+    auto mapAtom = [&](Atom& mapped) {
+      mapped.predicate = predicates[static_cast<std::size_t>(mapped.predicate)];
+      if (!mapped.arguments) return;
+      for (Term& term : *mapped.arguments) {
+        if (term.kind == TermKind::Constant) term.value = constants[static_cast<std::size_t>(term.value)];
+      }
+    };
+    if (each.head) {
+      for (Atom& mapped : *each.head) mapAtom(mapped);
+    }
+    if (each.body) {
+      for (Literal& literal : each.body->literals) mapAtom(literal.atom);
+    }
+    each.source.line += shift;
+    appendRule(expected, each);
+  }
+  appendRenumbered(renumbered, from, RuleRenumbering{&predicates, &constants, shift});
+  ASSERT_EQ(ruleCount(renumbered), ruleCount(expected));
+  for (std::size_t first : {0, 32, 39, 40, 41, 46}) {
+    RuleReader fromExpected = readRulesFrom(expected, first);
+    RuleReader fromRenumbered = readRulesFrom(renumbered, first);
+    Rule want, read;
+    while (readRule(fromExpected, want)) {
+      ASSERT_TRUE(readRule(fromRenumbered, read));
+      ASSERT_EQ(describe(read), describe(want)) << "from " << first;
+    }
+    EXPECT_FALSE(readRule(fromRenumbered, read));
+  }
+}
 }  // namespace

@@ -1,0 +1,260 @@
+#include "input/parallel_reading.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "base/work_crew.h"
+#include "input/diagnostics.h"
+#include "input/input_part.h"
+#include "input/part_merge.h"
+#include "model/model.h"
+
+namespace {
+// How far a part's start is looked for past where it would fall.
+constexpr uint64_t boundarySearch = uint64_t{1} << 20;
+
+// The first offset after nominal that follows the line end of a line
+// ending in ".", "{" or "}" (blanks aside): most statements end a line,
+// so a part that starts there seldom starts inside one. size when there is
+// none near.
+uint64_t partBoundary(int fd, uint64_t nominal, uint64_t size) {
+  char bytes[4096];
+  char last = 0;  // the last byte of the line that is no blank
+  for (uint64_t offset = nominal; offset < size && offset - nominal < boundarySearch;) {
+    ssize_t got = pread(fd, bytes, sizeof bytes, static_cast<off_t>(offset));
+    if (got <= 0) return size;
+    for (ssize_t at = 0; at < got; ++at) {
+      const char c = bytes[at];
+      if (c == '\n') {
+        if (last == '.' || last == '{' || last == '}') return offset + static_cast<uint64_t>(at) + 1;
+        last = 0;
+      } else if (c != ' ' && c != '\t' && c != '\r') {
+        last = c;
+      }
+    }
+    offset += static_cast<uint64_t>(got);
+  }
+  return size;
+}
+
+// Where the parts start, and the file's size after the last: parts of
+// about partBytes, but for the last few, each half of what is left down to
+// an eighth of a part, so that reading ends with small parts. Putting them
+// into the model then waits less for the last, and a last part with a
+// message (which is read again in order) costs little.
+std::vector<uint64_t> partBounds(int fd, uint64_t size, uint64_t partBytes) {
+  partBytes = std::max<uint64_t>(partBytes, 1);
+  std::vector<uint64_t> bounds{0};
+  while (true) {
+    const uint64_t left = size - bounds.back();
+    uint64_t step = partBytes;
+    if (left < 2 * partBytes) step = std::max<uint64_t>({left / 2, partBytes / 8, 1});
+    if (left <= step + step / 2) break;
+    const uint64_t bound = partBoundary(fd, bounds.back() + step, size);
+    if (bound >= size) break;
+    bounds.push_back(bound);
+  }
+  bounds.push_back(size);
+  return bounds;
+}
+
+enum class PartState { Reading, Read, Encoding, Encoded };
+
+struct PartSlot {
+  InputPart part;
+  PartRules rules;
+  PartState state = PartState::Reading;
+};
+
+// What the threads share, under the mutex: the parts handed out (a slot
+// is made when its part is handed out and dropped once its rules are in
+// the model), the parts whose rules wait to be encoded, and how far
+// reading ahead may go.
+struct Pipeline {
+  PartSource source;
+  std::vector<uint64_t> bounds;
+  std::vector<std::unique_ptr<PartSlot>> slots;
+  std::mutex mutex;
+  std::condition_variable workToDo;
+  std::condition_variable workDone;
+  std::size_t nextToRead = 0;
+  std::size_t readLimit = 0;
+  std::deque<std::size_t> toEncode;
+  bool stopping = false;
+};
+
+// A worker: encodes the rules of merged parts first, so that the memory
+// they hold is freed soon, and reads parts ahead while it may.
+void work(Pipeline& pipeline) {
+  Lexer lexer;
+  std::unique_lock lock(pipeline.mutex);
+  while (true) {
+    pipeline.workToDo.wait(lock, [&pipeline] {
+      return !pipeline.toEncode.empty() || pipeline.stopping || pipeline.nextToRead < pipeline.readLimit;
+    });
+    if (!pipeline.toEncode.empty()) {
+      PartSlot& slot = *pipeline.slots[pipeline.toEncode.front()];
+      pipeline.toEncode.pop_front();
+      lock.unlock();
+      encodePartRules(slot.part, slot.rules);
+      lock.lock();
+      slot.state = PartState::Encoded;
+    } else if (pipeline.stopping) {
+      return;
+    } else {
+      const std::size_t at = pipeline.nextToRead++;
+      pipeline.slots[at] = std::make_unique<PartSlot>();
+      PartSlot& slot = *pipeline.slots[at];
+      slot.part.start = pipeline.bounds[at];
+      slot.part.end = pipeline.bounds[at + 1];
+      lock.unlock();
+      readInputPart(slot.part, pipeline.source, lexer);
+      lock.lock();
+      slot.state = PartState::Read;
+    }
+    pipeline.workDone.notify_all();
+  }
+}
+
+bool inState(const Pipeline& pipeline, std::size_t at, PartState state) {
+  return pipeline.slots[at] && pipeline.slots[at]->state == state;
+}
+
+// Every path that started the crew's work ends it here.
+void stopWorkers(Pipeline& pipeline, WorkCrew& crew) {
+  {
+    std::lock_guard lock(pipeline.mutex);
+    pipeline.stopping = true;
+  }
+  pipeline.workToDo.notify_all();
+  waitForCrew(crew);
+}
+
+// Reads the file in order from offset on, where reading stands at position.
+Outcome readInOrder(int fd, uint64_t offset, std::string_view inputLabel, InputPosition position, Lexer& lexer,
+                    Model& model, Diagnostics& diagnostics, const InputSettings& settings) {
+  if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return internalError("cannot go back in an input file");
+  startLexer(lexer, fd, inputLabel);
+  std::optional<InputPosition> reached;
+  return parseInputPart(lexer, model, diagnostics, settings, position, false, reached);
+}
+
+// A part whose statements fit in it, read in order once the parts before
+// it are in the model: reading it alone then takes the same path as
+// reading the whole input, since what the model holds can only stop it or
+// add messages, so it reports as reading in order would and ends where its
+// statements do, unless it stops. Where reading goes on, or the failure.
+Outcome readPartInOrder(const Pipeline& pipeline, const InputPart& part, std::string_view inputLabel,
+                        Lexer& lexer, Model& model, Diagnostics& diagnostics, MergedParts& merged) {
+  startLexerOnPart(lexer, pipeline.source.fd, part.start, part.end, false, inputLabel);
+  diagnostics.line = merged.line;
+  std::optional<InputPosition> reached;
+  Outcome failure = parseInputPart(lexer, model, diagnostics, pipeline.source.settings, merged.position,
+                                   part.end < pipeline.source.size, reached);
+  if (failure) return failure;
+  // Only a file that changes while it is read gets here.
+  if (!reached) return internalError("an input file changed while it was read");
+  const UpdateSequence& sequence = model.updateSequence;
+  merged.line = diagnostics.line;
+  merged.position = *reached;
+  merged.openProgramEnd = endOf(sequence.programs[sequence.currentProgram].rules);
+  return std::nullopt;
+}
+}  // namespace
+
+Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, Lexer& lexer, Model& model,
+                           Diagnostics& diagnostics, const InputSettings& settings, const ParallelReading& parallel) {
+  Pipeline pipeline;
+  pipeline.source = PartSource{fd, size, model.sourceFiles.current, model.builtinCount > 0, settings, 0, false};
+  findFirstToken(pipeline.source);
+  pipeline.bounds = partBounds(fd, size, parallel.partBytes);
+  const std::size_t parts = pipeline.bounds.size() - 1;
+  if (parts < 2 || parallel.workers == 0) {
+    return readInOrder(fd, 0, inputLabel, InputPosition::Start, lexer, model, diagnostics, settings);
+  }
+  pipeline.slots.resize(parts);
+  const std::size_t ahead = std::max<std::size_t>(parallel.partsAhead, 1);
+  pipeline.readLimit = std::min(parts, ahead);
+  // The calling thread puts the parts into the model: the crew's own
+  // threads read them.
+  WorkCrew crew;
+  startCrew(crew, static_cast<unsigned>(std::min<std::size_t>(parallel.workers, parts)) + 1);
+  if (crewSize(crew) < 2) {
+    return readInOrder(fd, 0, inputLabel, InputPosition::Start, lexer, model, diagnostics, settings);
+  }
+  startOnCrew(crew, [&pipeline](unsigned) { work(pipeline); });
+  MergedParts merged;
+  merged.line = diagnostics.line;
+  const UpdateSequence& sequence = model.updateSequence;
+  if (!sequence.programs.empty()) merged.openProgramEnd = endOf(sequence.programs[sequence.currentProgram].rules);
+  // The parts below merging are in the model, but for the rules of those
+  // from appended on, which are still encoded. The part at merging is read
+  // in order once every part before it is in the model when it could not
+  // be merged.
+  std::size_t merging = 0, appended = 0;
+  bool inOrder = false;
+  while (appended < parts) {
+    std::unique_lock lock(pipeline.mutex);
+    pipeline.workDone.wait(lock, [&] {
+      return (appended < merging && inState(pipeline, appended, PartState::Encoded)) ||
+             (!inOrder && merging < parts && inState(pipeline, merging, PartState::Read)) ||
+             (inOrder && appended == merging);
+    });
+    if (appended < merging && inState(pipeline, appended, PartState::Encoded)) {
+      PartSlot& slot = *pipeline.slots[appended];
+      lock.unlock();
+      appendPartRules(model, slot.rules);
+      lock.lock();
+    } else if (!inOrder) {
+      PartSlot& slot = *pipeline.slots[merging];
+      lock.unlock();
+      const bool mergedWell = mergePart(model, merged, slot.part, slot.rules);
+      lock.lock();
+      if (mergedWell) {
+        if (parallel.counts) ++parallel.counts->merged;
+        slot.state = PartState::Encoding;
+        pipeline.toEncode.push_back(merging);
+        ++merging;
+        pipeline.readLimit = std::min(parts, merging + ahead);
+      } else {
+        inOrder = true;
+      }
+      lock.unlock();
+      pipeline.workToDo.notify_all();
+      continue;
+    } else {
+      const InputPart& part = pipeline.slots[merging]->part;
+      lock.unlock();
+      if (parallel.counts) ++parallel.counts->readInOrder;
+      if (!part.reached || part.from != merged.position) {
+        // Where the part starts or ends is not where reading in order
+        // would be: that reading takes over up to the end.
+        stopWorkers(pipeline, crew);
+        diagnostics.line = merged.line;
+        return readInOrder(fd, part.start, inputLabel, merged.position, lexer, model, diagnostics, settings);
+      }
+      if (Outcome failure = readPartInOrder(pipeline, part, inputLabel, lexer, model, diagnostics, merged)) {
+        stopWorkers(pipeline, crew);
+        return failure;
+      }
+      lock.lock();
+      ++merging;
+      pipeline.readLimit = std::min(parts, merging + ahead);
+      inOrder = false;
+    }
+    pipeline.slots[appended].reset();
+    ++appended;
+    lock.unlock();
+    pipeline.workToDo.notify_all();
+  }
+  stopWorkers(pipeline, crew);
+  diagnostics.line = merged.line;
+  return std::nullopt;
+}

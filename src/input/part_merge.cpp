@@ -1,0 +1,141 @@
+#include "input/part_merge.h"
+
+#include <cassert>
+#include <string>
+#include <string_view>
+
+namespace {
+void complementOf(std::string_view name, std::string& complement) {
+  complement.clear();
+  if (name.starts_with("-")) {
+    complement += name.substr(1);
+  } else {
+    complement += '-';
+    complement += name;
+  }
+}
+
+// The slots a few names on are fetched while one is looked up.
+constexpr std::size_t fetchedAhead = 8;
+
+// Enters the part's predicates into the model in the part's order, with
+// the checks reading the part in order makes, and gives each one's index
+// there. A conflict of arities, with the name's earlier use or with its
+// complement, makes the model forget what was entered: false. (The
+// conflicts within the part it reported when it was read.)
+bool enterPredicates(Model& model, const InputPart& part, std::vector<int32_t>& indices) {
+  const PartNames& names = part.predicates;
+  PredicateTable& run = model.predicates;
+  assert(part.model.builtinCount == model.builtinCount);
+  const auto builtins = static_cast<std::size_t>(model.builtinCount);
+  const int32_t known = count(run);
+  indices.resize(builtins + nameCount(names));
+  for (std::size_t at = 0; at < builtins; ++at) indices[at] = static_cast<int32_t>(at);
+  std::string complement;
+  for (std::size_t at = 0; at < nameCount(names); ++at) {
+    if (at + fetchedAhead < nameCount(names)) prefetchSlot(run, names.keys[at + fetchedAhead]);
+    const std::string_view name = nameAt(names, at);
+    const int32_t arity = names.arities[at];
+    const int32_t before = count(run);
+    InsertResult entered = insert(run, name, names.keys[at], arity, PredicateKind::Undetermined);
+    bool conflict = !entered.ok;
+    if (!conflict && entered.index == before) {
+      complementOf(name, complement);
+      std::optional<int32_t> other = find(run, complement);
+      conflict = other && arityOf(run, *other) != arity;
+    }
+    if (conflict) {
+      dropEntriesFrom(run, known);
+      return false;
+    }
+    indices[builtins + at] = entered.index;
+  }
+  return true;
+}
+
+void enterConstants(Model& model, const InputPart& part, std::vector<int32_t>& indices) {
+  const PartNames& names = part.constants;
+  indices.resize(nameCount(names));
+  for (std::size_t at = 0; at < nameCount(names); ++at) {
+    if (at + fetchedAhead < nameCount(names)) prefetchSlot(model.constants, names.keys[at + fetchedAhead]);
+    indices[at] = intern(model.constants, nameAt(names, at), names.keys[at]);
+  }
+}
+
+void mapAtom(Atom& atom, const PartRules& rules) {
+  atom.predicate = rules.predicates[static_cast<std::size_t>(atom.predicate)];
+  if (!atom.arguments) return;
+  for (Term& term : *atom.arguments) {
+    if (term.kind == TermKind::Constant) term.value = rules.constants[static_cast<std::size_t>(term.value)];
+  }
+}
+
+void mapBody(Body& body, const PartRules& rules) {
+  for (Literal& literal : body.literals) mapAtom(literal.atom, rules);
+}
+
+// Where a program's rules end once a part's rules, read from 1 at
+// firstLine, follow start.
+RuleStoreEnd endAfter(const RuleStoreEnd& start, const RuleStore& own, unsigned firstLine) {
+  if (own.count == 0) return start;
+  return {start.count + own.count, own.lastFile, firstLine + own.lastLine - 1};
+}
+}  // namespace
+
+bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& rules) {
+  if (!part.quiet) return false;
+  if (part.emptyBetween) {
+    merged.line += part.lineEnds;
+    return true;
+  }
+  if (part.from != merged.position) return false;
+  const Model& own = part.model;
+  if (!enterPredicates(model, part, rules.predicates)) return false;
+  enterConstants(model, part, rules.constants);
+  rules.firstLine = merged.line;
+  rules.programs.clear();
+  const std::vector<UpdateProgram>& programs = own.updateSequence.programs;
+  RuleStoreEnd end = merged.openProgramEnd;
+  for (std::size_t at = 0; at < programs.size(); ++at) {
+    if (at > 0) {
+      startUpdateProgram(model);
+      end = RuleStoreEnd{};
+    }
+    const RuleStore& ownRules = programs[at].rules;
+    if (ownRules.count == 0) continue;
+    assert(!model.updateSequence.programs.empty());
+    rules.programs.push_back({at, model.updateSequence.currentProgram, end, RuleStore{}});
+    end = endAfter(end, ownRules, rules.firstLine);
+  }
+  for (Constraint& constraint : part.model.rewrittenConstraints) {
+    mapBody(constraint.body, rules);
+    model.rewrittenConstraints.push_back(std::move(constraint));
+  }
+  part.model.rewrittenConstraints.clear();
+  // Only the rules are read again: the names' memory goes at once.
+  part.predicates = PartNames{};
+  part.constants = PartNames{};
+  if (!own.inputIsPropositional) model.inputIsPropositional = false;
+  merged.openProgramEnd = end;
+  merged.line += part.lineEnds;
+  merged.position = *part.reached;
+  return true;
+}
+
+void encodePartRules(const InputPart& part, PartRules& rules) {
+  const RuleRenumbering renumbering{&rules.predicates, &rules.constants, rules.firstLine - 1};
+  for (PartRules::Program& program : rules.programs) {
+    program.encoded = storeContinuing(program.start);
+    appendRenumbered(program.encoded, part.model.updateSequence.programs[program.own].rules, renumbering);
+  }
+}
+
+void appendPartRules(Model& model, PartRules& rules) {
+  for (PartRules::Program& program : rules.programs) {
+    RuleStore& store = model.updateSequence.programs[program.index].rules;
+    assert(endOf(store).count == program.start.count && endOf(store).lastLine == program.start.lastLine &&
+           endOf(store).lastFile == program.start.lastFile);
+    appendStore(store, std::move(program.encoded));
+  }
+  rules.programs.clear();
+}
