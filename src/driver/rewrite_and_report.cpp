@@ -1,4 +1,6 @@
 // Rewriting the update sequence, and the -v statistics and -debug listings.
+#include <algorithm>
+
 #include "backend/explanation.h"
 #include "base/output.h"
 #include "driver/options.h"
@@ -104,13 +106,23 @@ void writeListings(const RewrittenProgram& rewritten) {
   }
   writeErr(text);
 }
+
+// The crew holds two batches of plans and texts at a time: a small input
+// gets smaller batches, so that they stay small beside it.
+std::size_t renderBatchFor(const Model& model) {
+  std::size_t rules = 0;
+  for (const UpdateProgram& program : model.updateSequence.programs) rules += ruleCount(program.rules);
+  return std::clamp<std::size_t>(rules / 128, 256, 2048);
+}
 }  // namespace
 
 void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten) {
   if (!rewritten.model.updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
     openProgramFileEarly(inputs, rewritten);
-    if (Outcome failure = rewriteUpdateSequence(rewriteSettings(), rewritten)) endRunWith(*failure);
+    RewriteSettings settings = rewriteSettings();
+    settings.renderBatch = renderBatchFor(rewritten.model);
+    if (Outcome failure = rewriteUpdateSequence(settings, rewritten)) endRunWith(*failure);
     if (options.explain) keepRulesForExplanation(kept, rewritten.model);
   }
   if (options.verbose) writeStatistics(rewritten);
