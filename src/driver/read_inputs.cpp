@@ -27,17 +27,17 @@ namespace {
 constexpr uint64_t parallelFrom = uint64_t{1} << 20;
 // A worker for about this much of the input, up to the crew's size: each
 // costs memory of its own, and a few do as well on a small input.
-constexpr uint64_t bytesPerWorker = uint64_t{768} << 10;
+constexpr uint64_t bytesPerWorker = uint64_t{512} << 10;
 
 // Parts of up to 1 MB, since a part's tables take several times its size
-// while it is read; at least two for each worker, so that putting one into
+// while it is read; about four for each worker, so that putting one into
 // the model overlaps the reading of the next.
 ParallelReading parallelReadingFor(uint64_t size) {
   ParallelReading parallel;
   const unsigned threads = defaultCrewSize();
   if (threads < 2 || size < parallelFrom) return parallel;
   parallel.workers = static_cast<unsigned>(std::clamp<uint64_t>(size / bytesPerWorker, 1, threads - 1));
-  parallel.partBytes = std::clamp<uint64_t>(size / (2 * parallel.workers), 256 << 10, 1 << 20);
+  parallel.partBytes = std::clamp<uint64_t>(size / (4 * parallel.workers), 96 << 10, 1 << 20);
   parallel.partsAhead = parallel.workers + 2;
   return parallel;
 }
