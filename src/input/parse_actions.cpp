@@ -9,6 +9,7 @@
 #include "input/parse_input.h"
 #include "input/parse_state.h"
 #include "model/model.h"
+#include "model/predicate_complements.h"
 #include "model/source_files.h"
 
 namespace {
@@ -160,13 +161,7 @@ namespace {
 // each to the other's update predicates. A conflict stops the input.
 void checkComplementArity(ParseState& state, std::string_view name, int32_t arity) {
   std::string& complement = state.complementName;
-  complement.clear();
-  if (name.starts_with("-")) {
-    complement += name.substr(1);
-  } else {
-    complement += '-';
-    complement += name;
-  }
+  complementName(name, complement);
   const PredicateTable& predicates = state.model.predicates;
   auto other = find(predicates, complement);
   if (!other || arityOf(predicates, *other) == arity) return;

@@ -4,17 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
-void complementOf(std::string_view name, std::string& complement) {
-  complement.clear();
-  if (name.starts_with("-")) {
-    complement += name.substr(1);
-  } else {
-    complement += '-';
-    complement += name;
-  }
-}
+#include "model/predicate_complements.h"
 
+namespace {
 // The slots a few names on are fetched while one is looked up.
 constexpr std::size_t fetchedAhead = 8;
 
@@ -40,7 +32,7 @@ bool enterPredicates(Model& model, const InputPart& part, std::vector<int32_t>& 
     InsertResult entered = insert(run, name, names.keys[at], arity, PredicateKind::Undetermined);
     bool conflict = !entered.ok;
     if (!conflict && entered.index == before) {
-      complementOf(name, complement);
+      complementName(name, complement);
       std::optional<int32_t> other = find(run, complement);
       conflict = other && arityOf(run, *other) != arity;
     }

@@ -3,8 +3,19 @@
 #include "model/name_table.h"
 
 std::string complementName(std::string_view name) {
-  if (!name.empty() && name[0] == '-') return std::string(name.substr(1));
-  return "-" + std::string(name);
+  std::string complement;
+  complementName(name, complement);
+  return complement;
+}
+
+void complementName(std::string_view name, std::string& complement) {
+  complement.clear();
+  if (name.starts_with("-")) {
+    complement += name.substr(1);
+  } else {
+    complement += '-';
+    complement += name;
+  }
 }
 
 void extendComplements(PredicateComplements& complements, const PredicateTable& predicates) {

@@ -11,6 +11,8 @@ struct PredicateTable;
 
 // The name of the complement: "-" added or taken away.
 std::string complementName(std::string_view name);
+// The same into complement, whose capacity a reader reuses name after name.
+void complementName(std::string_view name, std::string& complement);
 
 struct PredicateComplements {
   // By entry: the entry whose name is its complement's, -1 for none.
