@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,25 @@ RenderedGroup manyElements(RenderedGroup group, std::string_view separator, std:
 }
 
 // In memory or spooled, the same text comes back, joined or as written.
+// Adds the same elements to group, a slice at a time with one element alone
+// after each, and to reference one by one.
+void addInSlices(RenderedGroup& group, RenderedGroup& reference, std::string_view separator,
+                 std::initializer_list<std::size_t> slices) {
+  std::size_t element = 0;
+  auto render = [&element](std::string& out) { out += "q" + std::to_string(element) + "(X) :- r(X)."; };
+  for (std::size_t slice : slices) {
+    RenderedText text;
+    for (std::size_t at = 0; at < slice; ++at, ++element) {
+      addRendered(reference, separator, render);
+      addRendered(text, separator, render);
+    }
+    appendRendered(group, separator, text);
+    addRendered(reference, separator, render);
+    addRendered(group, separator, render);
+    ++element;
+  }
+}
+
 TEST(RenderedGroup, JoinsAndWritesAcrossChunks) {
   for (bool spooling : {false, true}) {
     for (std::string_view separator : {std::string_view("\n"), std::string_view(",\n")}) {
@@ -86,20 +106,7 @@ TEST(RenderedGroup, AppendedSlicesAreAddedElements) {
       } else if (spool == 2) {
         appended.spool = open("/dev/full", O_WRONLY | O_CLOEXEC);
       }
-      std::size_t element = 0;
-      auto render = [&element](std::string& out) { out += "q" + std::to_string(element) + "(X) :- r(X)."; };
-      for (std::size_t slice : {1, 7, 0, 3000, 1, 9000, 20000, 2, 5000}) {
-        RenderedText text;
-        for (std::size_t at = 0; at < slice; ++at, ++element) {
-          addRendered(added, separator, render);
-          addRendered(text, separator, render);
-        }
-        appendRendered(appended, separator, text);
-        // One by one between the slices.
-        addRendered(added, separator, render);
-        addRendered(appended, separator, render);
-        ++element;
-      }
+      addInSlices(appended, added, separator, {1, 7, 0, 3000, 1, 9000, 20000, 2, 5000});
       if (spool == 1) {
         EXPECT_GT(appended.spooled, 0u);
       } else if (spool == 2) {
@@ -139,19 +146,7 @@ TEST(RenderedGroup, WritesIntoItsOutputFile) {
       ASSERT_TRUE(writeAll(fd, header));
       RenderedGroup group, inMemory;
       startWritingInto(group, fd, header.size());
-      std::size_t element = 0;
-      auto render = [&element](std::string& out) { out += "q" + std::to_string(element) + "(X) :- r(X)."; };
-      for (std::size_t slice : {1, 9000, 0, 20000, 3}) {
-        RenderedText text;
-        for (std::size_t at = 0; at < slice; ++at, ++element) {
-          addRendered(inMemory, separator, render);
-          addRendered(text, separator, render);
-        }
-        appendRendered(group, separator, text);
-        addRendered(inMemory, separator, render);
-        addRendered(group, separator, render);
-        ++element;
-      }
+      addInSlices(group, inMemory, separator, {1, 9000, 0, 20000, 3});
       std::string ignored;
       group = manyElements(std::move(group), separator, 5000, ignored, separator);
       inMemory = manyElements(std::move(inMemory), separator, 5000, ignored, separator);
