@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/work_crew.h"
@@ -140,7 +143,10 @@ void stopWorkers(Pipeline& pipeline, WorkCrew& crew) {
 // Reads the file in order from offset on, where reading stands at position.
 Outcome readInOrder(int fd, uint64_t offset, std::string_view inputLabel, InputPosition position, Lexer& lexer,
                     Model& model, Diagnostics& diagnostics, const InputSettings& settings) {
-  if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return internalError("cannot go back in an input file");
+  if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    return Failure{2, "Could not read " + std::string(inputLabel) + ": " + std::strerror(errno) + ". Aborting.",
+                   Ending::AtOnce};
+  }
   startLexer(lexer, fd, inputLabel);
   std::optional<InputPosition> reached;
   return parseInputPart(lexer, model, diagnostics, settings, position, false, reached);
@@ -159,8 +165,12 @@ Outcome readPartInOrder(const Pipeline& pipeline, const InputPart& part, std::st
   Outcome failure = parseInputPart(lexer, model, diagnostics, pipeline.source.settings, merged.position,
                                    part.end < pipeline.source.size, reached);
   if (failure) return failure;
-  // Only a file that changes while it is read gets here.
-  if (!reached) return internalError("an input file changed while it was read");
+  // Only a file that changes while it is read gets here: what was read of
+  // it is no text the file ever held.
+  if (!reached) {
+    return Failure{2, "Could not read " + std::string(inputLabel) + ": it changed while it was read. Aborting.",
+                   Ending::AtOnce};
+  }
   const UpdateSequence& sequence = model.updateSequence;
   merged.line = diagnostics.line;
   merged.position = *reached;
