@@ -63,9 +63,14 @@ unsigned long candidateNumberOf(const std::string& input) {
   return sameDirectory(in.directory, program.directory) ? number : 0;
 }
 
+// Whether status is of the file the input was read from.
+bool isFileOf(const InputFile& input, const struct stat& status) {
+  return input.device == status.st_dev && input.inode == status.st_ino;
+}
+
 bool isInput(const InputFiles& inputs, const struct stat& status) {
   for (const auto& input : inputs.files) {
-    if (input.device == status.st_dev && input.inode == status.st_ino) return true;
+    if (isFileOf(input, status)) return true;
   }
   return false;
 }
@@ -83,7 +88,7 @@ void refuseInputAsProgramFile(const InputFiles& inputs) {
   bool exists = stat(options.programFile.c_str(), &status) == 0;
   const bool candidates = (options.minimal || options.strict) && !options.integral && !options.evaluatorPath.empty();
   for (const auto& input : inputs.files) {
-    if (exists && input.device == status.st_dev && input.inode == status.st_ino) {
+    if (exists && isFileOf(input, status)) {
       writeErrLine("-f=" + options.programFile + " names the input file " + input.name +
                    ", which the rewritten program would overwrite. Aborting.");
       terminateRun(1);

@@ -172,12 +172,11 @@ void takeBody(const uint8_t*& in, Body& body, bool outOfPlace) {
     takeAtom(in, literal.atom);
   }
 }
-}  // namespace
-
-void appendRule(RuleStore& store, const Rule& rule) {
-  const std::size_t bound = boundOf(rule);
-  if (store.blocks.empty() || store.blocks.back().capacity - store.blocks.back().size < bound) {
-    const std::size_t capacity = std::max(blockSize, bound);
+// The block the next rule goes to, with room for length bytes; every
+// markInterval-th rule gets a mark where it starts.
+RuleBlock& blockForNext(RuleStore& store, std::size_t length) {
+  if (store.blocks.empty() || store.blocks.back().capacity - store.blocks.back().size < length) {
+    const std::size_t capacity = std::max(blockSize, length);
     store.blocks.push_back(
         RuleBlock{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0, static_cast<uint32_t>(capacity)});
   }
@@ -186,6 +185,12 @@ void appendRule(RuleStore& store, const Rule& rule) {
     store.marks.push_back(
         RuleStore::Mark{static_cast<uint32_t>(store.blocks.size() - 1), block.size, store.lastFile, store.lastLine});
   }
+  return block;
+}
+}  // namespace
+
+void appendRule(RuleStore& store, const Rule& rule) {
+  RuleBlock& block = blockForNext(store, boundOf(rule));
   uint8_t* out = block.bytes.get() + block.size;
   const std::size_t headCount = rule.head ? rule.head->size() : 0;
   const bool outOfPlace = rule.body && !negationsInPlace(*rule.body);
@@ -354,16 +359,7 @@ void appendRenumbered(RuleStore& store, const RuleStore& from, const RuleRenumbe
     putNumber(out, zigzag(static_cast<int32_t>(shifted - store.lastLine)));
     renumberRest(in, scratch, header, headCount, renumbering);
     const auto length = static_cast<std::size_t>(scratch.out - scratch.bytes.data());
-    if (store.blocks.empty() || store.blocks.back().capacity - store.blocks.back().size < length) {
-      const std::size_t capacity = std::max(blockSize, length);
-      store.blocks.push_back(
-          RuleBlock{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0, static_cast<uint32_t>(capacity)});
-    }
-    RuleBlock& to = store.blocks.back();
-    if (store.count % markInterval == 0) {
-      store.marks.push_back(
-          RuleStore::Mark{static_cast<uint32_t>(store.blocks.size() - 1), to.size, store.lastFile, store.lastLine});
-    }
+    RuleBlock& to = blockForNext(store, length);
     std::copy(scratch.bytes.data(), scratch.out, to.bytes.get() + to.size);
     to.size += static_cast<uint32_t>(length);
     offset = static_cast<uint32_t>(in - bytes);

@@ -106,24 +106,19 @@ class Polarity : public testing::TestWithParam<PolarityCase> {};
 
 TEST_P(Polarity, GeneratedNamesAreNewInBoth) {
   const PolarityCase& row = GetParam();
-  {
+  // Whichever polarity is made (and entered) first.
+  for (bool complementFirst : {false, true}) {
     Model model;
     RewrittenProgram rewritten(model);
     enterPredicate(model, row.userName, 0, PredicateKind::Undetermined);
     enterPredicate(model, row.predicate, 0, PredicateKind::Undetermined);
-    std::string update = updatePredicate(rewritten, row.predicate, 0, 0);
-    enterGeneratedPredicate(rewritten, update, 0);
-    EXPECT_EQ(update, row.update);
-    EXPECT_EQ(complementUpdatePredicate(rewritten, row.predicate, 0, 0), row.complementUpdate);
+    auto update = [&] { return updatePredicate(rewritten, row.predicate, 0, 0); };
+    auto complement = [&] { return complementUpdatePredicate(rewritten, row.predicate, 0, 0); };
+    std::string first = complementFirst ? complement() : update();
+    enterGeneratedPredicate(rewritten, first, 0);
+    EXPECT_EQ(first, complementFirst ? row.complementUpdate : row.update);
+    EXPECT_EQ(complementFirst ? update() : complement(), complementFirst ? row.update : row.complementUpdate);
   }
-  Model model;
-  RewrittenProgram rewritten(model);
-  enterPredicate(model, row.userName, 0, PredicateKind::Undetermined);
-  enterPredicate(model, row.predicate, 0, PredicateKind::Undetermined);
-  std::string complement = complementUpdatePredicate(rewritten, row.predicate, 0, 0);
-  enterGeneratedPredicate(rewritten, complement, 0);
-  EXPECT_EQ(complement, row.complementUpdate);
-  EXPECT_EQ(updatePredicate(rewritten, row.predicate, 0, 0), row.update);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, Polarity,
