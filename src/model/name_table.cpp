@@ -42,7 +42,7 @@ std::vector<int32_t> sortedByName(const std::vector<const std::string*>& names,
   return order;
 }
 
-constexpr std::size_t taggedBytes = 7;
+constexpr std::size_t taggedBytes = 11;
 
 uint64_t byteAt(const char* bytes, std::size_t at) {
   return static_cast<uint64_t>(static_cast<unsigned char>(bytes[at])) << (8 * at);
@@ -69,23 +69,26 @@ uint64_t loadWord(const char* bytes, std::size_t length) {
 
 }  // namespace
 
-// What a slot keeps of a name: its hash, word-wise multiply-xorshift with a
-// final mix, so similar names spread over the slots; and its tag, the first
-// taggedBytes bytes and the length, which decide a short name alone.
+// What a slot keeps of a name: its first taggedBytes bytes and its length,
+// which decide a short name alone; and where its look-up begins, a
+// word-wise multiply-xorshift hash with a final mix, so similar names
+// spread over the slots.
 NameKey keyOf(std::string_view name) {
   constexpr uint64_t multiplier = 0xbf58476d1ce4e5b9ull;
   const std::size_t length = name.size();
   const uint64_t first = loadWord(name.data(), std::min<std::size_t>(length, 8));
+  const uint64_t second = length > 8 ? loadWord(name.data() + 8, std::min<std::size_t>(length - 8, 8)) : 0;
   uint64_t hash = ((0x9e3779b97f4a7c15ull ^ length) ^ first) * multiplier;
-  for (std::size_t at = 8; at < length; at += 8) {
+  if (length > 8) hash = (hash ^ second) * multiplier;
+  for (std::size_t at = 16; at < length; at += 8) {
     hash = (hash ^ loadWord(name.data() + at, std::min<std::size_t>(length - at, 8))) * multiplier;
   }
   hash ^= hash >> 31;
   hash *= 0x94d049bb133111ebull;
   hash ^= hash >> 29;
-  const uint64_t tag = (first & ((uint64_t{1} << (8 * taggedBytes)) - 1)) |
-                       (static_cast<uint64_t>(std::min<std::size_t>(length, 255)) << 56);
-  return {static_cast<uint32_t>(hash), tag};
+  const auto rest = static_cast<uint32_t>(second & 0xffffff) |
+                    (static_cast<uint32_t>(std::min<std::size_t>(length, 255)) << 24);
+  return {first, rest, static_cast<uint32_t>(hash)};
 }
 
 namespace {
@@ -98,7 +101,7 @@ std::size_t slotOf(const NameIndex& index, const std::vector<const std::string*>
   for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
     const NameSlot& slot = index.slots[at];
     if (slot.index < 0) return at;
-    if (slot.hash == key.hash && slot.tag == key.tag &&
+    if (slot.tag == key.tag && slot.tagRest == key.tagRest &&
         (name.size() <= taggedBytes || *names[static_cast<std::size_t>(slot.index)] == name)) {
       return at;
     }
@@ -113,15 +116,22 @@ std::optional<int32_t> lookUp(const NameIndex& index, const std::vector<const st
   return found;
 }
 
-void grow(NameIndex& index) {
-  std::vector<NameSlot> old = std::move(index.slots);
-  index.slots.assign(old.empty() ? 64 : old.size() * 2, NameSlot{});
+// Into a free slot of an index that does not hold key's name.
+void place(NameIndex& index, NameKey key, int32_t entry) {
   const std::size_t mask = index.slots.size() - 1;
-  for (const NameSlot& slot : old) {
-    if (slot.index < 0) continue;
-    std::size_t at = slot.hash & mask;
-    while (index.slots[at].index >= 0) at = (at + 1) & mask;
-    index.slots[at] = slot;
+  std::size_t at = key.hash & mask;
+  while (index.slots[at].index >= 0) at = (at + 1) & mask;
+  index.slots[at] = NameSlot{key.tag, key.tagRest, entry};
+  ++index.used;
+}
+
+// The entries are placed anew from their names, in the order they were
+// entered: the names are read one after the other.
+void rebuild(NameIndex& index, const std::vector<const std::string*>& names, std::size_t slots) {
+  index.slots.assign(slots, NameSlot{});
+  index.used = 0;
+  for (std::size_t entry = 0; entry < names.size(); ++entry) {
+    place(index, keyOf(*names[entry]), static_cast<int32_t>(entry));
   }
 }
 
@@ -133,12 +143,10 @@ struct Entry {
 
 Entry enter(NameIndex& index, NameStorage& storage, std::vector<const std::string*>& names, std::string_view name,
             NameKey key) {
-  if ((index.used + 1) * 2 > index.slots.size()) grow(index);
+  if ((index.used + 1) * 2 > index.slots.size()) rebuild(index, names, index.slots.empty() ? 64 : index.slots.size() * 2);
   NameSlot& slot = index.slots[slotOf(index, names, name, key)];
   if (slot.index >= 0) return {slot.index, false};
-  slot.hash = key.hash;
-  slot.tag = key.tag;
-  slot.index = static_cast<int32_t>(names.size());
+  slot = NameSlot{key.tag, key.tagRest, static_cast<int32_t>(names.size())};
   ++index.used;
   names.push_back(&storage.texts.emplace_back(name));
   return {slot.index, true};
@@ -221,17 +229,7 @@ void dropEntriesFrom(PredicateTable& table, int32_t first) {
   table.names.resize(kept);
   table.facts.resize(kept);
   table.arityHints.resize(kept);
-  NameIndex& index = table.byName;
-  std::fill(index.slots.begin(), index.slots.end(), NameSlot{});
-  index.used = 0;
-  for (std::size_t entry = 0; entry < kept; ++entry) {
-    const NameKey key = keyOf(*table.names[entry]);
-    const std::size_t mask = index.slots.size() - 1;
-    std::size_t at = key.hash & mask;
-    while (index.slots[at].index >= 0) at = (at + 1) & mask;
-    index.slots[at] = NameSlot{key.hash, static_cast<int32_t>(entry), key.tag};
-    ++index.used;
-  }
+  rebuild(table.byName, table.names, table.byName.slots.size());
 }
 
 void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit,

@@ -23,13 +23,13 @@ struct NameStorage {
 };
 
 // An open-addressing index from a name to its table index. A slot keeps the
-// name's hash, its length and its first bytes beside the index, so a look-up
-// compares only within the slot for short names and reads the name itself
-// only for a longer one whose first bytes and hash agree.
+// name's first bytes and its length beside the index, so a look-up compares
+// only within the slot for names of up to eleven bytes (most names) and
+// reads the name itself only for a longer one whose first bytes agree.
 struct NameSlot {
-  uint32_t hash = 0;
-  int32_t index = -1;  // -1: empty
-  uint64_t tag = 0;    // the first seven bytes and the length (at most 255)
+  uint64_t tag = 0;      // the first eight bytes
+  uint32_t tagRest = 0;  // the next three bytes and the length (at most 255)
+  int32_t index = -1;    // -1: empty
 };
 
 struct NameIndex {
@@ -40,8 +40,9 @@ struct NameIndex {
 // What a look-up computes from a name before it reads the index. Computed
 // early, it lets the slot be fetched while other work goes on.
 struct NameKey {
-  uint32_t hash;
-  uint64_t tag;  // the first bytes and the length
+  uint64_t tag;      // as the slot has them
+  uint32_t tagRest;
+  uint32_t hash;     // where the look-up begins
 };
 NameKey keyOf(std::string_view name);
 

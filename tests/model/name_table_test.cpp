@@ -21,16 +21,22 @@ TEST(ConstantTable, InternsInOrderOfFirstEntry) {
   EXPECT_EQ(count(table), 3);
 }
 
-// A key's tag holds the name's first seven bytes, byte i in bits 8i to
-// 8i+7, and its length in the top byte, whatever the length.
+// A key's tag holds the name's first eight bytes, byte i in bits 8i to
+// 8i+7; the rest of the tag the next three bytes the same way and the
+// length in the top byte, whatever the length.
 TEST(NameKey, TagHoldsTheFirstBytesAndTheLength) {
   const std::string text = "\x01\xff\x80mnopqrstuvwxyz";
   for (std::size_t length = 0; length <= text.size(); ++length) {
-    uint64_t expected = static_cast<uint64_t>(length) << 56;
-    for (std::size_t at = 0; at < length && at < 7; ++at) {
-      expected |= static_cast<uint64_t>(static_cast<unsigned char>(text[at])) << (8 * at);
+    uint64_t tag = 0;
+    uint32_t rest = static_cast<uint32_t>(length) << 24;
+    for (std::size_t at = 0; at < length && at < 11; ++at) {
+      const auto byte = static_cast<unsigned char>(text[at]);
+      if (at < 8) tag |= static_cast<uint64_t>(byte) << (8 * at);
+      else rest |= static_cast<uint32_t>(byte) << (8 * (at - 8));
     }
-    EXPECT_EQ(keyOf(std::string_view(text).substr(0, length)).tag, expected) << length;
+    const NameKey key = keyOf(std::string_view(text).substr(0, length));
+    EXPECT_EQ(key.tag, tag) << length;
+    EXPECT_EQ(key.tagRest, rest) << length;
   }
 }
 
@@ -38,7 +44,8 @@ TEST(NameKey, TagHoldsTheFirstBytesAndTheLength) {
 // apart by the rest; a slot's length byte saturates at 255.
 TEST(ConstantTable, TellsApartNamesThatShareTheirFirstBytes) {
   ConstantTable table;
-  const std::vector<std::string> names = {"abcdefg",       "abcdefgh",      "abcdefgi",
+  const std::vector<std::string> names = {"abcdefg",       "abcdefgh",      "abcdefgi",      "abcdefghijk", "abcdefghijl",
+                                          "abcdefghijkl",  "abcdefghijkm",
                                           "abcdefghijklmnop", "abcdefghijklmnoq", std::string("ab\0", 3),
                                           "ab",            std::string(300, 'x'), std::string(299, 'x') + "y",
                                           std::string(256, 'x'), ""};
