@@ -3,21 +3,46 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <system_error>
 
 namespace {
+// How long a thread watches for the next step before it sleeps: jobs of a
+// batch follow each other within a fraction of this, and watching costs a
+// few microseconds of a processor, not a wake-up's system calls and delay.
+constexpr auto watchTime = std::chrono::microseconds(100);
+
+template <typename Done>
+bool watchFor(Done done) {
+  const auto until = std::chrono::steady_clock::now() + watchTime;
+  for (;;) {
+    for (int spin = 0; spin < 64; ++spin) {
+      if (done()) return true;
+      __builtin_ia32_pause();
+    }
+    if (std::chrono::steady_clock::now() >= until) return done();
+  }
+}
+
 void serve(WorkCrew& crew, unsigned share) {
   uint64_t seen = 0;
   for (;;) {
-    std::unique_lock lock(crew.mutex);
-    crew.wake.wait(lock, [&] { return crew.stopping || crew.generation != seen; });
-    if (crew.stopping) return;
-    seen = crew.generation;
-    lock.unlock();
+    auto started = [&] { return crew.stopping.load(std::memory_order_acquire) ||
+                                crew.generation.load(std::memory_order_acquire) != seen; };
+    if (!watchFor(started)) {
+      std::unique_lock lock(crew.mutex);
+      ++crew.sleeping;
+      crew.wake.wait(lock, started);
+      --crew.sleeping;
+    }
+    if (crew.stopping.load(std::memory_order_acquire)) return;
+    seen = crew.generation.load(std::memory_order_acquire);
     crew.job(share);
-    lock.lock();
-    if (--crew.busy == 0) crew.finished.notify_one();
+    if (crew.busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      std::lock_guard lock(crew.mutex);
+      if (crew.callerSleeps) crew.finished.notify_one();
+    }
   }
 }
 }  // namespace
@@ -25,7 +50,7 @@ void serve(WorkCrew& crew, unsigned share) {
 WorkCrew::~WorkCrew() {
   {
     std::lock_guard lock(mutex);
-    stopping = true;
+    stopping.store(true, std::memory_order_release);
   }
   wake.notify_all();
   for (std::thread& thread : threads) thread.join();
@@ -56,18 +81,25 @@ void startOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job) {
     job(0);
     return;
   }
+  // The threads are all done with the job before: it may be replaced.
+  crew.job = job;
+  crew.busy.store(static_cast<unsigned>(crew.threads.size()), std::memory_order_relaxed);
+  bool anySleeps;
   {
     std::lock_guard lock(crew.mutex);
-    crew.job = job;
-    crew.busy = static_cast<unsigned>(crew.threads.size());
-    ++crew.generation;
+    crew.generation.fetch_add(1, std::memory_order_release);
+    anySleeps = crew.sleeping != 0;
   }
-  crew.wake.notify_all();
+  if (anySleeps) crew.wake.notify_all();
 }
 
 void waitForCrew(WorkCrew& crew) {
+  auto done = [&] { return crew.busy.load(std::memory_order_acquire) == 0; };
+  if (watchFor(done)) return;
   std::unique_lock lock(crew.mutex);
-  crew.finished.wait(lock, [&] { return crew.busy == 0; });
+  crew.callerSleeps = true;
+  crew.finished.wait(lock, done);
+  crew.callerSleeps = false;
 }
 
 unsigned startedShares(const WorkCrew& crew) { return std::max(1u, static_cast<unsigned>(crew.threads.size())); }

@@ -1,8 +1,11 @@
 #pragma once
 // A fixed set of threads that run one job at a time, each on its own share,
 // beside the thread that started them: made once for a run's many small
-// jobs, so that a job costs a wake-up instead of starting threads. The
-// crew's end stops and joins its threads.
+// jobs, so that a job costs a wake-up instead of starting threads. Between
+// jobs that follow each other closely not even that: a thread that ran out
+// of work, and a caller waiting for it, watch for the next step a little
+// while before they sleep. The crew's end stops and joins its threads.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +20,14 @@ struct WorkCrew {
   std::condition_variable wake;
   std::condition_variable finished;
   std::function<void(unsigned)> job;
-  uint64_t generation = 0;
-  unsigned busy = 0;
-  bool stopping = false;
+  // Changed under the mutex, read without it by the watching threads.
+  std::atomic<uint64_t> generation = 0;
+  std::atomic<unsigned> busy = 0;
+  std::atomic<bool> stopping = false;
+  // Under the mutex: whether anyone sleeps, so that a step nobody sleeps
+  // through wakes nobody.
+  unsigned sleeping = 0;
+  bool callerSleeps = false;
 
   WorkCrew() = default;
   WorkCrew(const WorkCrew&) = delete;

@@ -3,25 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
 // Every share of every job runs once, and the job is over for all of them
 // when waitForCrew returns; a crew never started runs share 0 alone, at
-// once.
+// once. Jobs follow each other at once (the threads are still watching), or
+// after a pause (they sleep), or last a while (the caller sleeps).
 TEST(WorkCrew, RunsEveryShareOncePerJob) {
-  for (unsigned size : {1u, 3u}) {
-    WorkCrew crew;
-    if (size > 1) startCrew(crew, size);
-    startCrew(crew, size);  // started again: no more members
-    ASSERT_EQ(crewSize(crew), size);
-    const unsigned shares = startedShares(crew);
-    ASSERT_EQ(shares, size > 1 ? size - 1 : 1);
-    std::vector<int> runs(shares, 0);
-    for (int job = 0; job < 500; ++job) {
-      startOnCrew(crew, [&runs](unsigned share) { ++runs[share]; });
-      waitForCrew(crew);
-      for (unsigned share = 0; share < shares; ++share) ASSERT_EQ(runs[share], job + 1);
+  using std::chrono::milliseconds;
+  struct Pace {
+    milliseconds before;
+    milliseconds during;
+    int jobs;
+  };
+  for (const Pace& pace : {Pace{milliseconds(0), milliseconds(0), 500}, Pace{milliseconds(2), milliseconds(0), 20},
+                           Pace{milliseconds(0), milliseconds(2), 20}}) {
+    for (unsigned size : {1u, 3u}) {
+      WorkCrew crew;
+      if (size > 1) startCrew(crew, size);
+      startCrew(crew, size);  // started again: no more members
+      ASSERT_EQ(crewSize(crew), size);
+      const unsigned shares = startedShares(crew);
+      ASSERT_EQ(shares, size > 1 ? size - 1 : 1);
+      std::vector<int> runs(shares, 0);
+      for (int job = 0; job < pace.jobs; ++job) {
+        std::this_thread::sleep_for(pace.before);
+        startOnCrew(crew, [&runs, &pace](unsigned share) {
+          std::this_thread::sleep_for(pace.during);
+          ++runs[share];
+        });
+        waitForCrew(crew);
+        for (unsigned share = 0; share < shares; ++share) ASSERT_EQ(runs[share], job + 1);
+      }
     }
   }
 }
