@@ -4,7 +4,10 @@
 // to 3, half as many predicates as rules per program) and grown in both.
 // For each size: MB of input per second, time per MB against the smallest
 // size, peak memory against the input, and the time of `cat` over the input
-// and over the output as the reference of the same run.
+// and over the output as the reference of the same run. A size is run
+// again until its runs took a few seconds (at most 15 runs): a run of a
+// tenth of a second varies by a fifth from one run to the next on a shared
+// machine; the table has the median time and the largest peak.
 //
 // Sizes in MB may be given as arguments (`throughput_bench 3 30`) to run
 // only those rows; the first one given is the reference of time per MB.
@@ -14,6 +17,7 @@
 // crowding the machine; the table says so.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -50,13 +54,39 @@ Measurement measureCapped(const std::vector<std::string>& argv, const std::strin
   setrlimit(RLIMIT_AS, &original);
   return m;
 }
+
+// Runs until the runs took runSeconds or maxRuns were made, or one failed
+// (that one is the result); the median time, the largest peak. Each run
+// writes a new program file, as the first does: writing over an existing
+// one costs the file system more.
+Measurement measureRepeated(const std::vector<std::string>& argv, const std::string& programFile, double gigabytes,
+                            int& runs) {
+  constexpr double runSeconds = 2;
+  constexpr int maxRuns = 15;
+  std::vector<double> seconds;
+  Measurement result;
+  double total = 0;
+  for (runs = 0; runs < maxRuns && (runs == 0 || total < runSeconds);) {
+    std::remove(programFile.c_str());
+    Measurement run = measureCapped(argv, "/dev/null", gigabytes);
+    ++runs;
+    if (run.status != 0) return run;
+    seconds.push_back(run.seconds);
+    total += run.seconds;
+    result.peakKilobytes = std::max(result.peakKilobytes, run.peakKilobytes);
+  }
+  std::sort(seconds.begin(), seconds.end());
+  const std::size_t middle = seconds.size() / 2;
+  result.seconds = seconds.size() % 2 == 1 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
+  return result;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // show each size as it finishes
   const double cap = memoryCapGigabytes();
-  std::printf("%-8s %9s %9s %9s %9s %8s %10s %9s %9s %9s\n", "size", "input MB", "output MB", "seconds", "MB/s",
-              "s/MB x", "peak MB", "peak x", "cat in s", "cat out s");
+  std::printf("%-8s %9s %9s %5s %9s %9s %8s %10s %9s %9s %9s\n", "size", "input MB", "output MB", "runs", "seconds",
+              "MB/s", "s/MB x", "peak MB", "peak x", "cat in s", "cat out s");
   ScratchFiles scratch;
   double firstSecondsPerMegabyte = 0;
   std::vector<double> sizes = {3.0, 30.0, 300.0, 1000.0};
@@ -68,21 +98,23 @@ int main(int argc, char** argv) {
     generate(input, megabytes);
     const double inputMegabytes = fileMegabytes(input);
     Measurement catInput = measureRun({"cat", input}, {0});
-    Measurement run = measureCapped({binaryDir() + "/evo", "-silent", "-f=" + output, input}, "/dev/null", cap);
+    int runs = 0;
+    Measurement run =
+        measureRepeated({binaryDir() + "/evo", "-silent", "-f=" + output, input}, output, cap, runs);
     const std::string size = megabytes >= 1000 ? std::to_string(static_cast<int>(megabytes / 1000)) + " GB"
                                                : std::to_string(static_cast<int>(megabytes)) + " MB";
     if (run.status != 0) {
       // evo's own refusal (status 2, "Out of memory") or any other failure.
-      std::printf("%-8s %9.1f %9s %9.2f %9s %8s %10.1f %9s %9.2f %9s  status %d%s\n", size.c_str(), inputMegabytes,
-                  "-", run.seconds, "-", "-", static_cast<double>(run.peakKilobytes) / 1024.0, "-", catInput.seconds,
+      std::printf("%-8s %9.1f %9s %5d %9.2f %9s %8s %10.1f %9s %9.2f %9s  status %d%s\n", size.c_str(),
+                  inputMegabytes, "-", runs, run.seconds, "-", "-", static_cast<double>(run.peakKilobytes) / 1024.0, "-", catInput.seconds,
                   "-", run.status, run.status == 2 ? ": out of memory under the cap" : "");
     } else {
       Measurement catOutput = measureRun({"cat", output}, {0});
       const double secondsPerMegabyte = run.seconds / inputMegabytes;
       if (firstSecondsPerMegabyte == 0) firstSecondsPerMegabyte = secondsPerMegabyte;
       const double peakMegabytes = static_cast<double>(run.peakKilobytes) / 1024.0;
-      std::printf("%-8s %9.1f %9.1f %9.2f %9.1f %8.2f %10.1f %9.1f %9.2f %9.2f\n", size.c_str(), inputMegabytes,
-                  fileMegabytes(output), run.seconds, inputMegabytes / run.seconds,
+      std::printf("%-8s %9.1f %9.1f %5d %9.3f %9.1f %8.2f %10.1f %9.1f %9.2f %9.2f\n", size.c_str(), inputMegabytes,
+                  fileMegabytes(output), runs, run.seconds, inputMegabytes / run.seconds,
                   secondsPerMegabyte / firstSecondsPerMegabyte, peakMegabytes, peakMegabytes / inputMegabytes,
                   catInput.seconds, catOutput.seconds);
     }
