@@ -11,6 +11,15 @@ void fillNameTexts(const RewrittenProgram& rewritten) {
   extendConstantTexts(names);
 }
 
+// Where a share's items begin: the first share, which joins the other
+// set's texts to their groups first, gets half as many as the others, so
+// that the shares end about together.
+std::size_t itemsBegin(std::size_t count, unsigned share, unsigned shares, bool joining) {
+  if (!joining || shares < 2) return shareBegin(count, share, shares);
+  if (share == 0) return 0;
+  return shareBegin(count, 2 * share - 1, 2 * shares - 1);
+}
+
 // The texts of a set, group by group, in the items' order.
 void appendTexts(BatchRendering& rendering, unsigned set) {
   const std::vector<RenderedGroup*>& groups = rendering.groups[set];
@@ -48,8 +57,8 @@ void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, st
     std::vector<RenderedText>& texts = rendering.texts[set][share];
     texts.resize(rendering.groups[set].size());
     for (RenderedText& text : texts) clear(text);
-    const std::size_t end = shareBegin(count, share + 1, shares);
-    for (std::size_t item = shareBegin(count, share, shares); item < end; ++item) render(share, item, texts);
+    const std::size_t end = itemsBegin(count, share + 1, shares, hand);
+    for (std::size_t item = itemsBegin(count, share, shares, hand); item < end; ++item) render(share, item, texts);
     if (besides) besides(share, shares);
   });
 }
