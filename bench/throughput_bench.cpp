@@ -15,7 +15,9 @@
 // Each evo run gets an address-space limit of EVO_BENCH_MEMORY_GB (default
 // 8), so a size that needs more memory ends with "Out of memory" instead of
 // crowding the machine; the table says so.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,6 +98,11 @@ int main(int argc, char** argv) {
     std::string input = scratch.path("throughput.lp");
     std::string output = scratch.path("throughput.out.lp");
     generate(input, megabytes);
+    // The input's own write-back would otherwise run beside the first run.
+    if (int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+      fsync(fd);
+      close(fd);
+    }
     const double inputMegabytes = fileMegabytes(input);
     Measurement catInput = measureRun({"cat", input}, {0});
     int runs = 0;
