@@ -164,12 +164,12 @@ int32_t addLaidOutUpdate(GeneratedPredicates& generated, const GeneratedPredicat
     return -1;
   }
   auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
-  std::vector<uint8_t>& slots = generated.updateSlots;
+  auto& slots = generated.updateSlots;
   if (at >= slots.size()) {
     // Room for every predicate of the table at once, then by half again:
     // the rewriting makes the update predicates of nearly all.
     const std::size_t table = static_cast<std::size_t>(count(*generated.texts.predicateTable)) * 2 * generated.levels;
-    std::vector<uint8_t> grown;
+    std::remove_reference_t<decltype(slots)> grown;
     grown.reserve(std::max({at + 1, slots.size() + slots.size() / 2, table}));
     grown.assign(slots.begin(), slots.end());
     grown.resize(grown.capacity(), 0);

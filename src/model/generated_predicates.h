@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/huge_page_allocator.h"
 #include "model/name_texts.h"
 #include "model/text_writer.h"
 
@@ -75,7 +76,7 @@ struct GeneratedPredicates {
   std::vector<std::size_t> levelStarts;
   // By index - firstUpdateIndex: updateMadeBit, and updateDeclashedBit for
   // a name that got a counter.
-  std::vector<uint8_t> updateSlots;
+  std::vector<uint8_t, HugePageAllocator<uint8_t>> updateSlots;
   // By index - firstRejectionIndex: 0 while none is made, else the arity
   // plus one, with rejectionDeclashedBit for a name that got a counter.
   std::vector<uint16_t> rejectionSlots;

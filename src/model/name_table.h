@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/huge_page_allocator.h"
+
 // The names of a table, owned here; an element never moves, so the index ->
 // name list can point into it. A table is moved, never copied.
 struct NameStorage {
@@ -33,7 +35,7 @@ struct NameSlot {
 };
 
 struct NameIndex {
-  std::vector<NameSlot> slots;  // a power of two in size, at most half full
+  std::vector<NameSlot, HugePageAllocator<NameSlot>> slots;  // a power of two in size, at most half full
   std::size_t used = 0;
 };
 
@@ -72,7 +74,7 @@ struct PredicateTable {
     int32_t arity;
     PredicateKind kind;
   };
-  std::vector<Facts> facts;
+  std::vector<Facts, HugePageAllocator<Facts>> facts;
   // Each entry's arity plus one when below 255, else 0: a byte per entry
   // stays in the processor's caches where the facts do not, so checking
   // the arity of a name met again seldom waits for memory.

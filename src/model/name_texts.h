@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/huge_page_allocator.h"
+
 // A predicate's name without its sign of classical negation ("-"), and
 // whether it had one; quoted when that text is a quoted name, which takes
 // the suffixes of its generated names inside the quotes. A short text is
@@ -36,7 +38,7 @@ struct NameTexts {
   const PredicateTable* predicateTable = nullptr;
   const ConstantTable* constantTable = nullptr;
   std::string predicateBytes;
-  std::vector<PredicateText> predicates;
+  std::vector<PredicateText, HugePageAllocator<PredicateText>> predicates;
   std::string constantBytes;
   std::vector<ConstantText> constants;
 };

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/huge_page_allocator.h"
+
 struct PredicateTable;
 
 // The name of the complement: "-" added or taken away.
@@ -16,7 +18,7 @@ void complementName(std::string_view name, std::string& complement);
 
 struct PredicateComplements {
   // By entry: the entry whose name is its complement's, -1 for none.
-  std::vector<int32_t> of;
+  std::vector<int32_t, HugePageAllocator<int32_t>> of;
 };
 
 // Pairs the entries the table got since the last call.
