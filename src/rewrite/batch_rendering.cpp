@@ -1,5 +1,7 @@
 #include "rewrite/batch_rendering.h"
 
+#include <algorithm>
+
 #include "model/name_texts.h"
 
 namespace {
@@ -11,21 +13,34 @@ void fillNameTexts(const RewrittenProgram& rewritten) {
   extendConstantTexts(names);
 }
 
-// Where a share's items begin: the first share, which joins the other
-// set's texts to their groups first, gets half as many as the others, so
-// that the shares end about together.
-std::size_t itemsBegin(std::size_t count, unsigned share, unsigned shares, bool joining) {
-  if (!joining || shares < 2) return shareBegin(count, share, shares);
-  if (share == 0) return 0;
-  return shareBegin(count, 2 * share - 1, 2 * shares - 1);
-}
+// About this many runs for each thread: enough that threads which end
+// their runs early, or start late, share the rest.
+constexpr std::size_t runsPerThread = 4;
 
 // The texts of a set, group by group, in the items' order.
 void appendTexts(BatchRendering& rendering, unsigned set) {
   const std::vector<RenderedGroup*>& groups = rendering.groups[set];
+  std::vector<const RenderedText*> texts(rendering.runs[set]);
   for (std::size_t group = 0; group < groups.size(); ++group) {
-    for (std::vector<RenderedText>& texts : rendering.texts[set]) {
-      appendRendered(*groups[group], rendering.separators[set], texts[group]);
+    for (std::size_t run = 0; run < texts.size(); ++run) texts[run] = &rendering.texts[set][run][group];
+    appendRendered(*groups[group], rendering.separators[set], texts);
+  }
+}
+
+// Takes runs of the batch being written until none is left.
+void writeRuns(BatchRendering& rendering, unsigned share) {
+  const unsigned set = rendering.writing;
+  const std::size_t runs = rendering.runs[set], items = rendering.items;
+  for (;;) {
+    const std::size_t run = rendering.nextRun.fetch_add(1, std::memory_order_relaxed);
+    if (run >= runs) return;
+    std::vector<RenderedText>& texts = rendering.texts[set][run];
+    texts.resize(rendering.groups[set].size());
+    for (RenderedText& text : texts) clear(text);
+    const std::size_t end = shareBegin(items, static_cast<unsigned>(run + 1), static_cast<unsigned>(runs));
+    for (std::size_t item = shareBegin(items, static_cast<unsigned>(run), static_cast<unsigned>(runs)); item < end;
+         ++item) {
+      rendering.render(share, item, texts);
     }
   }
 }
@@ -47,23 +62,26 @@ void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, st
   fillNameTexts(rewritten);
   const unsigned set = rendering.writing;
   const unsigned shares = startedShares(rendering.crew);
-  rendering.texts[set].resize(shares);
+  const std::size_t runs = std::min<std::size_t>(count, std::size_t{crewSize(rendering.crew)} * runsPerThread);
+  if (rendering.texts[set].size() < runs) rendering.texts[set].resize(runs);
+  rendering.runs[set] = runs;
   rendering.groups[set] = groups;
   rendering.separators[set] = separator;
+  rendering.render = render;
+  rendering.items = count;
+  rendering.nextRun.store(0, std::memory_order_relaxed);
   const bool hand = rendering.waiting;
   rendering.waiting = false;
-  startOnCrew(rendering.crew, [&rendering, set, hand, shares, count, render, besides](unsigned share) {
+  startOnCrew(rendering.crew, [&rendering, set, hand, shares, besides](unsigned share) {
     if (share == 0 && hand) appendTexts(rendering, set ^ 1);
-    std::vector<RenderedText>& texts = rendering.texts[set][share];
-    texts.resize(rendering.groups[set].size());
-    for (RenderedText& text : texts) clear(text);
-    const std::size_t end = itemsBegin(count, share + 1, shares, hand);
-    for (std::size_t item = itemsBegin(count, share, shares, hand); item < end; ++item) render(share, item, texts);
+    writeRuns(rendering, share);
     if (besides) besides(share, shares);
   });
 }
 
 void finishBatch(BatchRendering& rendering) {
+  // The caller's texts are kept apart from every thread's by its own share.
+  writeRuns(rendering, crewSize(rendering.crew) - 1);
   waitForCrew(rendering.crew);
   rendering.waiting = true;
   rendering.writing ^= 1;

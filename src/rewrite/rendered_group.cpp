@@ -1,9 +1,11 @@
 #include "rewrite/rendered_group.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <utility>
 
@@ -74,6 +76,32 @@ bool spoolText(RenderedGroup& group, std::string_view text) {
   group.spooled += text.size();
   return true;
 }
+// The pieces after the spooled text, in order, as spoolText writes one.
+bool spoolPieces(RenderedGroup& group, std::vector<iovec>& pieces) {
+  std::size_t total = 0, done = 0;
+  for (const iovec& piece : pieces) total += piece.iov_len;
+  std::size_t first = 0;  // the first piece not written whole
+  while (first < pieces.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
+    ssize_t wrote = pwritev(group.spool, pieces.data() + first, count,
+                            static_cast<off_t>(group.spoolStart + group.spooled + done));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+    // Past what was written: whole pieces, then into the next one.
+    for (auto left = static_cast<std::size_t>(wrote); left > 0;) {
+      iovec& piece = pieces[first];
+      const std::size_t taken = std::min(left, piece.iov_len);
+      piece.iov_base = static_cast<char*>(piece.iov_base) + taken;
+      piece.iov_len -= taken;
+      left -= taken;
+      if (piece.iov_len == 0) ++first;
+    }
+    while (first < pieces.size() && pieces[first].iov_len == 0) ++first;
+  }
+  group.spooled += total;
+  return true;
+}
 }  // namespace
 
 namespace rendered_group_detail {
@@ -133,6 +161,38 @@ void appendRendered(RenderedGroup& group, std::string_view separator, const Rend
     chunk.append(text.substr(0, taken));
     text.remove_prefix(taken);
   }
+}
+
+void appendRendered(RenderedGroup& group, std::string_view separator, std::span<const RenderedText* const> rendered) {
+  if (group.spool < 0 || group.chunks.size() > 1) {
+    for (const RenderedText* text : rendered) appendRendered(group, separator, *text);
+    return;
+  }
+  std::vector<iovec> pieces;
+  pieces.reserve(rendered.size() + 1);
+  if (!group.chunks.empty() && !group.chunks.front().empty()) {
+    std::string& chunk = group.chunks.front();
+    pieces.push_back({chunk.data(), chunk.size()});
+  }
+  bool first = group.lengths.count == 0;
+  for (const RenderedText* text : rendered) {
+    if (text->lengths.empty()) continue;
+    std::string_view piece = text->text;
+    // The very first element of a group has no separator before it.
+    if (first) piece.remove_prefix(separator.size());
+    first = false;
+    pieces.push_back({const_cast<char*>(piece.data()), piece.size()});
+  }
+  if (spoolPieces(group, pieces)) {
+    if (!group.chunks.empty()) group.chunks.front().clear();
+    group.separator = separator;
+    for (const RenderedText* text : rendered) {
+      for (uint32_t length : text->lengths) appendLength(group.lengths, length);
+    }
+    return;
+  }
+  // The spool takes no more: the text goes on in memory.
+  for (const RenderedText* text : rendered) appendRendered(group, separator, *text);
 }
 
 bool writeText(const RenderedGroup& group, int fd) {

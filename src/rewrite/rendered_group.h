@@ -7,6 +7,7 @@
 // hands each full chunk to an unnamed temporary file, or straight to the
 // program file, so that a large program's text is not held in memory at all.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,9 @@ void clear(RenderedText& rendered);
 // Appends the elements of rendered to group, in order, as if each had been
 // added with addRendered; rendered's separator is the group's.
 void appendRendered(RenderedGroup& group, std::string_view separator, const RenderedText& rendered);
+// The same for several, in order: a spooling group takes them all into its
+// spool at once.
+void appendRendered(RenderedGroup& group, std::string_view separator, std::span<const RenderedText* const> rendered);
 
 // From now on full chunks go to an unnamed temporary file; where none can
 // be made the text stays in memory.

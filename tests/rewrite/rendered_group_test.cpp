@@ -28,21 +28,39 @@ RenderedGroup manyElements(RenderedGroup group, std::string_view separator, std:
 // In memory or spooled, the same text comes back, joined or as written.
 // Adds the same elements to group, a slice at a time with one element alone
 // after each, and to reference one by one.
+// With together, the slices between two such elements are appended at
+// once, a few at a time.
 void addInSlices(RenderedGroup& group, RenderedGroup& reference, std::string_view separator,
-                 std::initializer_list<std::size_t> slices) {
+                 std::initializer_list<std::size_t> slices, bool together = false) {
   std::size_t element = 0;
   auto render = [&element](std::string& out) { out += "q" + std::to_string(element) + "(X) :- r(X)."; };
+  std::vector<RenderedText> texts;
+  auto appendTexts = [&] {
+    std::vector<const RenderedText*> pointers;
+    for (const RenderedText& text : texts) pointers.push_back(&text);
+    appendRendered(group, separator, pointers);
+    texts.clear();
+    addRendered(reference, separator, render);
+    addRendered(group, separator, render);
+    ++element;
+  };
   for (std::size_t slice : slices) {
-    RenderedText text;
+    RenderedText& text = texts.emplace_back();
     for (std::size_t at = 0; at < slice; ++at, ++element) {
       addRendered(reference, separator, render);
       addRendered(text, separator, render);
     }
-    appendRendered(group, separator, text);
-    addRendered(reference, separator, render);
-    addRendered(group, separator, render);
-    ++element;
+    if (!together) {
+      appendRendered(group, separator, text);
+      texts.clear();
+      addRendered(reference, separator, render);
+      addRendered(group, separator, render);
+      ++element;
+    } else if (texts.size() == 3) {
+      appendTexts();
+    }
   }
+  if (!texts.empty()) appendTexts();
 }
 
 TEST(RenderedGroup, JoinsAndWritesAcrossChunks) {
@@ -93,11 +111,12 @@ std::string writtenText(const RenderedGroup& group) {
   return text;
 }
 
-// Elements written apart in slices of every size and appended, some added
-// one by one between them, give the group that adding them all one by one
+// Elements written apart in slices of every size and appended, alone or a
+// few at once, some added one by one between them, give the group that adding them all one by one
 // gives: in memory, spooled, and with a spool that takes nothing.
 TEST(RenderedGroup, AppendedSlicesAreAddedElements) {
   for (int spool : {0, 1, 2}) {
+    for (bool together : {false, true}) {
     for (std::string_view separator : {std::string_view("\n"), std::string_view(",\n")}) {
       RenderedGroup added, appended;
       if (spool == 1) {
@@ -106,7 +125,7 @@ TEST(RenderedGroup, AppendedSlicesAreAddedElements) {
       } else if (spool == 2) {
         appended.spool = open("/dev/full", O_WRONLY | O_CLOEXEC);
       }
-      addInSlices(appended, added, separator, {1, 7, 0, 3000, 1, 9000, 20000, 2, 5000});
+      addInSlices(appended, added, separator, {0, 1, 7, 0, 3000, 1, 9000, 20000, 2, 5000}, together);
       if (spool == 1) {
         EXPECT_GT(appended.spooled, 0u);
       } else if (spool == 2) {
@@ -118,6 +137,7 @@ TEST(RenderedGroup, AppendedSlicesAreAddedElements) {
       EXPECT_EQ(piecesOf(appended), text);
       EXPECT_EQ(writtenText(appended), text);
       EXPECT_EQ(writtenText(added), text);
+    }
     }
   }
 }
