@@ -40,8 +40,17 @@ struct RulePlan {
   RewrittenNames rewritten;
 };
 
+// The rules of three batches and each thread's body text, kept from one
+// program to the next: what a rule's records hold is allocated once, not
+// once a program.
+struct RuleBatches {
+  std::vector<RulePlan> plans[3];
+  std::vector<BodyText> bodies;
+};
+
 void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
-                          unsigned programCount, const RewriteSettings& settings, BatchRendering& rendering);
+                          unsigned programCount, const RewriteSettings& settings, BatchRendering& rendering,
+                          RuleBatches& batches);
 }  // namespace
 
 Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten) {
@@ -57,6 +66,7 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
     lean = analyseRejectability(rewritten.model);
   }
   BatchRendering rendering;
+  RuleBatches batches;
   if (!lean) {
     std::size_t largest = 0;
     for (const UpdateProgram& program : sequence.programs) largest = std::max(largest, ruleCount(program.rules));
@@ -67,7 +77,7 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
     if (lean) {
       rewriteLeanProgram(rewritten, sequence.programs[level], level, *lean, settings);
     } else {
-      rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings, rendering);
+      rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings, rendering, batches);
     }
     // Only -explain reads a program's rules once they are rewritten: a
     // large input's rules are not held beside their text.
@@ -205,12 +215,15 @@ std::size_t nameBatch(RewrittenProgram& rewritten, std::vector<RulePlan>& plans,
 // equality atoms of -min and -strict are), a batch's names are made while
 // the crew writes the batch before.
 void rewriteInBatches(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
-                      const RewriteSettings& settings, BatchRendering& rendering) {
+                      const RewriteSettings& settings, BatchRendering& rendering, RuleBatches& batches) {
   const std::size_t total = ruleCount(program.rules), size = settings.renderBatch;
   auto rulesOf = [total, size](std::size_t batch) { return std::min(size, total - std::min(total, batch * size)); };
-  std::vector<RulePlan> plans[3] = {std::vector<RulePlan>(size), std::vector<RulePlan>(size),
-                                    std::vector<RulePlan>(size)};
-  std::vector<BodyText> bodies(crewSize(rendering.crew));
+  std::vector<RulePlan>(&plans)[3] = batches.plans;
+  for (std::vector<RulePlan>& batch : plans) {
+    if (batch.size() < size) batch.resize(size);
+  }
+  std::vector<BodyText>& bodies = batches.bodies;
+  bodies.resize(crewSize(rendering.crew));
   const std::string_view separator = settings.dialect == Dialect::Brook ? ",\n" : "\n";
   std::vector<RenderedGroup*> groups = {&rewritten.rules};
   if (!isLast && testsMinimality(settings)) groups.push_back(&rewritten.globalMinimalityConstraints);
@@ -264,10 +277,11 @@ void rewriteInBatches(RewrittenProgram& rewritten, const UpdateProgram& program,
 }
 
 void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
-                          unsigned programCount, const RewriteSettings& settings, BatchRendering& rendering) {
+                          unsigned programCount, const RewriteSettings& settings, BatchRendering& rendering,
+                          RuleBatches& batches) {
   const bool isLast = level + 1 == programCount;
   if (crewSize(rendering.crew) > 1 && rendersInBatches(settings, ruleCount(program.rules))) {
-    rewriteInBatches(rewritten, program, level, isLast, settings, rendering);
+    rewriteInBatches(rewritten, program, level, isLast, settings, rendering, batches);
   } else {
     rewriteRuleByRule(rewritten, program, level, isLast, settings);
   }
