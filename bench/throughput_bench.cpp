@@ -7,7 +7,10 @@
 // and over the output as the reference of the same run. A size is run
 // again until its runs took a few seconds (at most 15 runs): a run of a
 // tenth of a second varies by a fifth from one run to the next on a shared
-// machine; the table has the median time and the largest peak.
+// machine; the table has the median time and the largest peak. The speed
+// of such a machine also drifts by a fifth over minutes, so the smallest
+// size is run again just before and just after each larger one, and time
+// per MB is against those runs ("ref s", their median time).
 //
 // Sizes in MB may be given as arguments (`throughput_bench 3 30`) to run
 // only those rows; the first one given is the reference of time per MB.
@@ -62,8 +65,7 @@ Measurement measureCapped(const std::vector<std::string>& argv, const std::strin
 // writes a new program file, as the first does: writing over an existing
 // one costs the file system more.
 Measurement measureRepeated(const std::vector<std::string>& argv, const std::string& programFile, double gigabytes,
-                            int& runs) {
-  constexpr double runSeconds = 2;
+                            int& runs, double runSeconds = 2) {
   constexpr int maxRuns = 15;
   std::vector<double> seconds;
   Measurement result;
@@ -87,15 +89,25 @@ Measurement measureRepeated(const std::vector<std::string>& argv, const std::str
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // show each size as it finishes
   const double cap = memoryCapGigabytes();
-  std::printf("%-8s %9s %9s %5s %9s %9s %8s %10s %9s %9s %9s\n", "size", "input MB", "output MB", "runs", "seconds",
-              "MB/s", "s/MB x", "peak MB", "peak x", "cat in s", "cat out s");
+  std::printf("%-8s %9s %9s %5s %9s %9s %7s %8s %10s %9s %9s %9s\n", "size", "input MB", "output MB", "runs",
+              "seconds", "MB/s", "ref s", "s/MB x", "peak MB", "peak x", "cat in s", "cat out s");
   ScratchFiles scratch;
-  double firstSecondsPerMegabyte = 0;
   std::vector<double> sizes = {3.0, 30.0, 300.0, 1000.0};
   if (argc > 1) sizes.clear();
   for (int at = 1; at < argc; ++at) sizes.push_back(std::atof(argv[at]));
+  // The first size's input and its time, run again beside each later size.
+  const std::string reference = scratch.path("reference.lp");
+  const std::string referenceOutput = scratch.path("reference.out.lp");
+  double referenceMegabytes = 0;
+  auto referenceSeconds = [&] {
+    int runs = 0;
+    return measureRepeated({binaryDir() + "/evo", "-silent", "-f=" + referenceOutput, reference}, referenceOutput,
+                           cap, runs, 1)
+        .seconds;
+  };
   for (double megabytes : sizes) {
-    std::string input = scratch.path("throughput.lp");
+    const bool first = referenceMegabytes == 0;
+    std::string input = first ? reference : scratch.path("throughput.lp");
     std::string output = scratch.path("throughput.out.lp");
     generate(input, megabytes);
     // The input's own write-back would otherwise run beside the first run.
@@ -105,27 +117,30 @@ int main(int argc, char** argv) {
     }
     const double inputMegabytes = fileMegabytes(input);
     Measurement catInput = measureRun({"cat", input}, {0});
+    const double before = first ? 0 : referenceSeconds();
     int runs = 0;
     Measurement run =
         measureRepeated({binaryDir() + "/evo", "-silent", "-f=" + output, input}, output, cap, runs);
+    const double beside = first ? run.seconds : (before + referenceSeconds()) / 2;
+    if (first) referenceMegabytes = inputMegabytes;
     const std::string size = megabytes >= 1000 ? std::to_string(static_cast<int>(megabytes / 1000)) + " GB"
                                                : std::to_string(static_cast<int>(megabytes)) + " MB";
     if (run.status != 0) {
       // evo's own refusal (status 2, "Out of memory") or any other failure.
-      std::printf("%-8s %9.1f %9s %5d %9.2f %9s %8s %10.1f %9s %9.2f %9s  status %d%s\n", size.c_str(),
-                  inputMegabytes, "-", runs, run.seconds, "-", "-", static_cast<double>(run.peakKilobytes) / 1024.0, "-", catInput.seconds,
-                  "-", run.status, run.status == 2 ? ": out of memory under the cap" : "");
+      std::printf("%-8s %9.1f %9s %5d %9.2f %9s %7s %8s %10.1f %9s %9.2f %9s  status %d%s\n", size.c_str(),
+                  inputMegabytes, "-", runs, run.seconds, "-", "-", "-", static_cast<double>(run.peakKilobytes) / 1024.0,
+                  "-", catInput.seconds, "-", run.status, run.status == 2 ? ": out of memory under the cap" : "");
+      if (first) return 1;  // no reference for the other sizes
     } else {
       Measurement catOutput = measureRun({"cat", output}, {0});
       const double secondsPerMegabyte = run.seconds / inputMegabytes;
-      if (firstSecondsPerMegabyte == 0) firstSecondsPerMegabyte = secondsPerMegabyte;
       const double peakMegabytes = static_cast<double>(run.peakKilobytes) / 1024.0;
-      std::printf("%-8s %9.1f %9.1f %5d %9.3f %9.1f %8.2f %10.1f %9.1f %9.2f %9.2f\n", size.c_str(), inputMegabytes,
-                  fileMegabytes(output), runs, run.seconds, inputMegabytes / run.seconds,
-                  secondsPerMegabyte / firstSecondsPerMegabyte, peakMegabytes, peakMegabytes / inputMegabytes,
+      std::printf("%-8s %9.1f %9.1f %5d %9.3f %9.1f %7.3f %8.2f %10.1f %9.1f %9.2f %9.2f\n", size.c_str(),
+                  inputMegabytes, fileMegabytes(output), runs, run.seconds, inputMegabytes / run.seconds, beside,
+                  secondsPerMegabyte / (beside / referenceMegabytes), peakMegabytes, peakMegabytes / inputMegabytes,
                   catInput.seconds, catOutput.seconds);
     }
-    std::remove(input.c_str());
+    if (!first) std::remove(input.c_str());
     std::remove(output.c_str());
   }
   std::printf("evo runs under an address-space limit of %.0f GB (EVO_BENCH_MEMORY_GB)\n", cap);
