@@ -61,22 +61,9 @@ void startWritingInto(RenderedGroup& group, int fd, std::size_t start) {
 }
 
 namespace {
-// Text after the spooled text; false, with nothing counted as spooled,
-// when the spool takes no more. Written at its offset, so a failed write
-// leaves no gap behind the text that counts.
-bool spoolText(RenderedGroup& group, std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t count = pwrite(group.spool, text.data() + done, text.size() - done,
-                           static_cast<off_t>(group.spoolStart + group.spooled + done));
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    done += static_cast<std::size_t>(count);
-  }
-  group.spooled += text.size();
-  return true;
-}
-// The pieces after the spooled text, in order, as spoolText writes one.
+// Pieces of text after the spooled text, in order; false, with nothing
+// counted as spooled, when the spool takes no more. Written at their
+// offset, so a failed write leaves no gap behind the text that counts.
 bool spoolPieces(RenderedGroup& group, std::vector<iovec>& pieces) {
   std::size_t total = 0, done = 0;
   for (const iovec& piece : pieces) total += piece.iov_len;
@@ -101,6 +88,28 @@ bool spoolPieces(RenderedGroup& group, std::vector<iovec>& pieces) {
   }
   group.spooled += total;
   return true;
+}
+
+bool spoolText(RenderedGroup& group, std::string_view text) {
+  std::vector<iovec> pieces{{const_cast<char*>(text.data()), text.size()}};
+  return spoolPieces(group, pieces);
+}
+
+// Appends an element's text to the chunks in memory.
+void appendInMemory(RenderedGroup& group, std::string_view separator, const RenderedText& rendered) {
+  if (rendered.lengths.empty()) return;
+  std::string_view text = rendered.text;
+  // The very first element of a group has no separator before it.
+  if (group.lengths.count == 0) text.remove_prefix(separator.size());
+  group.separator = separator;
+  for (uint32_t length : rendered.lengths) appendLength(group.lengths, length);
+  while (!text.empty()) {
+    std::string& chunk = rendered_group_detail::chunkForNext(group);
+    // The chunk given is never full.
+    const std::size_t taken = std::min(text.size(), chunkSize - chunk.size());
+    chunk.append(text.substr(0, taken));
+    text.remove_prefix(taken);
+  }
 }
 }  // namespace
 
@@ -140,32 +149,15 @@ void clear(RenderedText& rendered) {
 }
 
 void appendRendered(RenderedGroup& group, std::string_view separator, const RenderedText& rendered) {
-  if (rendered.lengths.empty()) return;
-  std::string_view text = rendered.text;
-  // The very first element of a group has no separator before it.
-  if (group.lengths.count == 0) text.remove_prefix(separator.size());
-  group.separator = separator;
-  for (uint32_t length : rendered.lengths) appendLength(group.lengths, length);
-  // A spooling group with nothing in memory beyond its one chunk takes the
-  // text straight into its spool, after that chunk.
-  if (group.spool >= 0 && group.chunks.size() <= 1) {
-    if (group.chunks.empty() || spoolText(group, group.chunks.front())) {
-      if (!group.chunks.empty()) group.chunks.front().clear();
-      if (spoolText(group, text)) return;
-    }
-  }
-  while (!text.empty()) {
-    std::string& chunk = rendered_group_detail::chunkForNext(group);
-    // The chunk given is never full.
-    const std::size_t taken = std::min(text.size(), chunkSize - chunk.size());
-    chunk.append(text.substr(0, taken));
-    text.remove_prefix(taken);
-  }
+  const RenderedText* one = &rendered;
+  appendRendered(group, separator, std::span(&one, 1));
 }
 
 void appendRendered(RenderedGroup& group, std::string_view separator, std::span<const RenderedText* const> rendered) {
+  // A spooling group with nothing in memory beyond its one chunk takes the
+  // texts straight into its spool, after that chunk.
   if (group.spool < 0 || group.chunks.size() > 1) {
-    for (const RenderedText* text : rendered) appendRendered(group, separator, *text);
+    for (const RenderedText* text : rendered) appendInMemory(group, separator, *text);
     return;
   }
   std::vector<iovec> pieces;
@@ -192,7 +184,7 @@ void appendRendered(RenderedGroup& group, std::string_view separator, std::span<
     return;
   }
   // The spool takes no more: the text goes on in memory.
-  for (const RenderedText* text : rendered) appendRendered(group, separator, *text);
+  for (const RenderedText* text : rendered) appendInMemory(group, separator, *text);
 }
 
 bool writeText(const RenderedGroup& group, int fd) {
