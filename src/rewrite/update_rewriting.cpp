@@ -48,9 +48,12 @@ struct RuleBatches {
   std::vector<BodyText> bodies;
 };
 
-void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
-                          unsigned programCount, const RewriteSettings& settings, BatchRendering& rendering,
-                          RuleBatches& batches);
+void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
+                       const RewriteSettings& settings);
+unsigned batchedRunEnd(const UpdateSequence& sequence, unsigned first, const RewriteSettings& settings,
+                       const BatchRendering& rendering);
+void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end, unsigned programCount,
+                      const RewriteSettings& settings, BatchRendering& rendering, RuleBatches& batches);
 }  // namespace
 
 Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten) {
@@ -73,17 +76,22 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
     largest = std::max(largest, propagationRuleCount(rewritten.model.predicates, programCount));
     startBatchRendering(rendering, settings, largest);
   }
-  for (unsigned level = 0; level < programCount; ++level) {
-    if (lean) {
+  for (unsigned level = 0; level < programCount;) {
+    const unsigned batchedEnd = lean ? level : batchedRunEnd(sequence, level, settings, rendering);
+    if (batchedEnd > level) {
+      rewriteInBatches(rewritten, level, batchedEnd, programCount, settings, rendering, batches);
+      level = batchedEnd - 1;  // what follows each program follows the stream's last
+    } else if (lean) {
       rewriteLeanProgram(rewritten, sequence.programs[level], level, *lean, settings);
     } else {
-      rewriteUpdateProgram(rewritten, sequence.programs[level], level, programCount, settings, rendering, batches);
+      rewriteRuleByRule(rewritten, sequence.programs[level], level, level + 1 == programCount, settings);
     }
     // Only -explain reads a program's rules once they are rewritten: a
     // large input's rules are not held beside their text.
     if (!settings.explain) sequence.programs[level].rules = RuleStore{};
     if (settings.strict) addStrictnessRules(rewritten, level + 1, settings);
     if (rewritten.names.failure) return rewritten.names.failure;
+    ++level;
   }
   if (lean) {
     addLeanPropagationRules(rewritten, *lean, settings);
@@ -208,16 +216,38 @@ std::size_t nameBatch(RewrittenProgram& rewritten, std::vector<RulePlan>& plans,
   return count;
 }
 
+// A batch of the stream: rules [first, first + count) of a program.
+struct BatchSpan {
+  unsigned level = 0;
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+// The batches of programs [first, end), program after program.
+std::vector<BatchSpan> batchSpans(const UpdateSequence& sequence, unsigned first, unsigned end, std::size_t size) {
+  std::vector<BatchSpan> spans;
+  for (unsigned level = first; level < end; ++level) {
+    const std::size_t total = ruleCount(sequence.programs[level].rules);
+    for (std::size_t rule = 0; rule < total; rule += size) spans.push_back({level, rule, std::min(size, total - rule)});
+  }
+  return spans;
+}
+
 // In batches: a batch's rules are decoded on the crew two batches ahead,
 // its names made on this thread, then its text written on the crew. Where
 // making names changes nothing that writing reads (no name gets a counter,
 // and no atom is written from its record, as the truth, minimality and
 // equality atoms of -min and -strict are), a batch's names are made while
-// the crew writes the batch before.
-void rewriteInBatches(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
+// the crew writes the batch before. The batches of programs [first, end)
+// run as one stream: the next program's first batches are decoded, and
+// its first batch named, while the last ones of the program before are
+// written. A program's rules are let go once its batches are written, as
+// the caller does after each program.
+void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end, unsigned programCount,
                       const RewriteSettings& settings, BatchRendering& rendering, RuleBatches& batches) {
-  const std::size_t total = ruleCount(program.rules), size = settings.renderBatch;
-  auto rulesOf = [total, size](std::size_t batch) { return std::min(size, total - std::min(total, batch * size)); };
+  UpdateSequence& sequence = rewritten.model.updateSequence;
+  const std::size_t size = settings.renderBatch;
+  const std::vector<BatchSpan> spans = batchSpans(sequence, first, end, size);
   std::vector<RulePlan>(&plans)[3] = batches.plans;
   for (std::vector<RulePlan>& batch : plans) {
     if (batch.size() < size) batch.resize(size);
@@ -225,28 +255,46 @@ void rewriteInBatches(RewrittenProgram& rewritten, const UpdateProgram& program,
   std::vector<BodyText>& bodies = batches.bodies;
   bodies.resize(crewSize(rendering.crew));
   const std::string_view separator = settings.dialect == Dialect::Brook ? ",\n" : "\n";
-  std::vector<RenderedGroup*> groups = {&rewritten.rules};
-  if (!isLast && testsMinimality(settings)) groups.push_back(&rewritten.globalMinimalityConstraints);
+  const std::vector<RenderedGroup*> lastGroups = {&rewritten.rules};
+  std::vector<RenderedGroup*> otherGroups = lastGroups;
+  if (testsMinimality(settings)) otherGroups.push_back(&rewritten.globalMinimalityConstraints);
   const bool beside = !testsMinimality(settings) && !mayDeclash(rewritten);
   const unsigned shares = startedShares(rendering.crew);
+  auto decode = [&sequence, &spans, &plans](std::size_t batch, unsigned share, unsigned of) {
+    if (batch >= spans.size()) return;
+    const BatchSpan& span = spans[batch];
+    decodeShare(sequence.programs[span.level], plans[batch % 3], span.first, span.count, share, of);
+  };
   startOnCrew(rendering.crew, [&](unsigned share) {
-    decodeShare(program, plans[0], 0, rulesOf(0), share, shares);
-    decodeShare(program, plans[1], size, rulesOf(1), share, shares);
+    decode(0, share, shares);
+    decode(1, share, shares);
   });
   waitForCrew(rendering.crew);
+  // The programs below released have let go of their rules; the last
+  // one's are left to the caller.
+  unsigned released = first;
+  auto release = [&](std::size_t written) {
+    for (; written > 0 && spans[written - 1].level > released; ++released) {
+      if (!settings.explain) sequence.programs[released].rules = RuleStore{};
+    }
+  };
   bool writing = false;
-  for (std::size_t batch = 0; rulesOf(batch) > 0 && !rewritten.names.failure; ++batch) {
+  for (std::size_t batch = 0; batch < spans.size() && !rewritten.names.failure; ++batch) {
     if (writing && !beside) {
       finishBatch(rendering);
       writing = false;
     }
+    const unsigned level = spans[batch].level;
+    const bool isLast = level + 1 == programCount;
     const std::vector<RulePlan>& named = plans[batch % 3];
-    const std::size_t count = nameBatch(rewritten, plans[batch % 3], rulesOf(batch), level, isLast, settings);
+    const std::size_t count = nameBatch(rewritten, plans[batch % 3], spans[batch].count, level, isLast, settings);
     if (writing) finishBatch(rendering);
-    std::vector<RulePlan>& ahead = plans[(batch + 2) % 3];
-    const std::size_t aheadFirst = (batch + 2) * size, aheadCount = rewritten.names.failure ? 0 : rulesOf(batch + 2);
+    // Every batch before this one is written, and none is decoded beyond
+    // the next.
+    release(batch);
+    const std::size_t ahead = rewritten.names.failure ? spans.size() : batch + 2;
     startBatch(
-        rendering, rewritten, separator, groups, count,
+        rendering, rewritten, separator, isLast ? lastGroups : otherGroups, count,
         [&rewritten, &named, &bodies, separator, level, isLast, &settings](unsigned share, std::size_t item,
                                                                            std::vector<RenderedText>& texts) {
           const RulePlan& plan = named[item];
@@ -267,23 +315,24 @@ void rewriteInBatches(RewrittenProgram& rewritten, const UpdateProgram& program,
             renderRewrittenRule(out, rewritten, plan, level, body, isLast, settings);
           });
         },
-        [&program, &ahead, aheadFirst, aheadCount](unsigned share, unsigned of) {
-          decodeShare(program, ahead, aheadFirst, aheadCount, share, of);
-        });
+        [&decode, ahead](unsigned share, unsigned of) { decode(ahead, share, of); });
     writing = true;
   }
   if (writing) finishBatch(rendering);
   flushBatches(rendering);
 }
 
-void rewriteUpdateProgram(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level,
-                          unsigned programCount, const RewriteSettings& settings, BatchRendering& rendering,
-                          RuleBatches& batches) {
-  const bool isLast = level + 1 == programCount;
-  if (crewSize(rendering.crew) > 1 && rendersInBatches(settings, ruleCount(program.rules))) {
-    rewriteInBatches(rewritten, program, level, isLast, settings, rendering, batches);
-  } else {
-    rewriteRuleByRule(rewritten, program, level, isLast, settings);
-  }
+// Programs from first on that are written in batches one after the other
+// without anything between them: -strict adds its rules after each.
+unsigned batchedRunEnd(const UpdateSequence& sequence, unsigned first, const RewriteSettings& settings,
+                       const BatchRendering& rendering) {
+  auto batched = [&](unsigned level) {
+    return crewSize(rendering.crew) > 1 && rendersInBatches(settings, ruleCount(sequence.programs[level].rules));
+  };
+  if (!batched(first)) return first;
+  unsigned end = first + 1;
+  if (settings.strict) return end;
+  while (end < sequence.programs.size() && batched(end)) ++end;
+  return end;
 }
 }  // namespace
