@@ -46,9 +46,12 @@ ParallelReading parallelReadingFor(uint64_t size) {
 // allocator, which keep up to the trim threshold of what is freed at their
 // top, a threshold that grows with the largest block freed: the memory the
 // parts held would stay with the process for the rest of the run. A fixed
-// threshold gives it back as it is freed; malloc_trim afterwards gives
-// back what is left in between.
-void keepWorkerMemoryShort() { mallopt(M_TRIM_THRESHOLD, 1 << 20); }
+// threshold of about a part gives it back as it is freed (a smaller one
+// would give back and take again what the next part needs); malloc_trim
+// afterwards gives back what is left in between.
+void keepWorkerMemoryShort(const ParallelReading& parallel) {
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::max<uint64_t>(parallel.partBytes, 128 << 10)));
+}
 
 // Ends the run when an input could not be opened or had counted errors:
 // what was read is not what the user meant to evaluate.
@@ -95,7 +98,7 @@ void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& 
     }
     Outcome failure;
     if (parallel.workers > 0) {
-      keepWorkerMemoryShort();
+      keepWorkerMemoryShort(parallel);
       failure = readFileInParallel(fd, static_cast<uint64_t>(status.st_size), label, lexer, model, diagnostics,
                                    settings, parallel);
       malloc_trim(0);

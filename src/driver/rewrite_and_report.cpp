@@ -112,7 +112,7 @@ void writeListings(const RewrittenProgram& rewritten) {
 std::size_t renderBatchFor(const Model& model) {
   std::size_t rules = 0;
   for (const UpdateProgram& program : model.updateSequence.programs) rules += ruleCount(program.rules);
-  return std::clamp<std::size_t>(rules / 128, 256, 2048);
+  return std::clamp<std::size_t>(rules / 48, 256, 2048);
 }
 }  // namespace
 

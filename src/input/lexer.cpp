@@ -56,7 +56,9 @@ bool fill(Lexer& lexer) {
     lexer.end -= lexer.start;
     lexer.start = 0;
   }
-  if (lexer.buffer.size() - lexer.end < blockSize) lexer.buffer.resize(lexer.end + blockSize);
+  // A block more only when less than half of one is free: topping the
+  // buffer up to a whole free block would double what it holds.
+  if (lexer.buffer.size() - lexer.end < blockSize / 2) lexer.buffer.resize(lexer.end + blockSize);
   if (lexer.readsPart) return fillFromPart(lexer);
   while (true) {
     ssize_t got = read(lexer.fd, lexer.buffer.data() + lexer.end, lexer.buffer.size() - lexer.end);

@@ -9,6 +9,8 @@
 // kind below.
 #include "model/rule_store.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cassert>
 #include <utility>
@@ -172,13 +174,33 @@ void takeBody(const uint8_t*& in, Body& body, bool outOfPlace) {
     takeAtom(in, literal.atom);
   }
 }
+RuleBlock heapBlock(std::size_t capacity) {
+  return RuleBlock{std::unique_ptr<uint8_t[], BlockRelease>(new uint8_t[capacity]), 0,
+                   static_cast<uint32_t>(capacity)};
+}
+
+// Renumbered rules are made on a reading thread, in the allocator's arena
+// of that thread, among the memory of the parts it reads, which is freed
+// soon after: blocks kept for the rest of the run there would hold much of
+// that memory with them, a page here and there. From this size on such a
+// block is mapped on its own instead (and given back as soon as it is
+// freed); a system that refuses gets an ordinary block.
+constexpr std::size_t mappedFrom = std::size_t{32} << 10;
+
+RuleBlock blockOfItsOwn(std::size_t capacity) {
+  if (capacity < mappedFrom) return heapBlock(capacity);
+  void* bytes = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (bytes == MAP_FAILED) return heapBlock(capacity);
+  return RuleBlock{std::unique_ptr<uint8_t[], BlockRelease>(static_cast<uint8_t*>(bytes), BlockRelease{capacity}), 0,
+                   static_cast<uint32_t>(capacity)};
+}
+
 // The block the next rule goes to, with room for length bytes; every
 // markInterval-th rule gets a mark where it starts.
 RuleBlock& blockForNext(RuleStore& store, std::size_t length) {
   if (store.blocks.empty() || store.blocks.back().capacity - store.blocks.back().size < length) {
     const std::size_t capacity = std::max(blockSize, length);
-    store.blocks.push_back(
-        RuleBlock{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0, static_cast<uint32_t>(capacity)});
+    store.blocks.push_back(heapBlock(capacity));
   }
   RuleBlock& block = store.blocks.back();
   if (store.count % markInterval == 0) {
@@ -330,8 +352,7 @@ void appendRenumbered(RuleStore& store, const RuleStore& from, const RuleRenumbe
     std::size_t bytes = 0;
     for (const RuleBlock& block : from.blocks) bytes += block.size;
     const std::size_t capacity = bytes + bytes / 8 + 64;
-    store.blocks.push_back(
-        RuleBlock{std::make_unique_for_overwrite<uint8_t[]>(capacity), 0, static_cast<uint32_t>(capacity)});
+    store.blocks.push_back(blockOfItsOwn(capacity));
   }
   uint32_t fromFile = 0, fromLine = 0;  // the position of from's rule before
   std::size_t block = 0;
@@ -430,4 +451,12 @@ Rule ruleAt(const RuleStore& store, std::size_t number) {
   Rule rule;
   readRule(reader, rule);
   return rule;
+}
+
+void BlockRelease::operator()(uint8_t* bytes) const {
+  if (mapped != 0) {
+    munmap(bytes, mapped);
+  } else {
+    delete[] bytes;
+  }
 }

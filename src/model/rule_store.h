@@ -11,9 +11,16 @@
 
 #include "model/rule.h"
 
+// Gives a block's bytes back: a block mapped on its own (mapped bytes long)
+// goes back to the system at once.
+struct BlockRelease {
+  std::size_t mapped = 0;
+  void operator()(uint8_t* bytes) const;
+};
+
 // Bytes of encoded rules; size of them are in use.
 struct RuleBlock {
-  std::unique_ptr<uint8_t[]> bytes;
+  std::unique_ptr<uint8_t[], BlockRelease> bytes;
   uint32_t size = 0;
   uint32_t capacity = 0;
 };

@@ -190,65 +190,80 @@ TEST(RuleStore, ContinuationsReadAsOneStore) {
 }
 // Rules renumbered on their way into another store read back as the same
 // rules renumbered and appended one by one would: every field and escape
-// of the format, a change of file, lines shifted past 2^32.
+// of the format, a change of file, lines shifted past 2^32; a few rules
+// after others, and enough of them into an empty store for a block mapped
+// on its own.
 TEST(RuleStore, RenumberedRulesReadAsAppended) {
-  std::vector<int32_t> predicates(120), constants(10);
-  for (std::size_t at = 0; at < predicates.size(); ++at) predicates[at] = static_cast<int32_t>(at * 977 + 3);
-  for (std::size_t at = 0; at < constants.size(); ++at) constants[at] = static_cast<int32_t>(9 - at) * 100000;
-  std::vector<Rule> rules;
-  rules.push_back(rule({atom(7)}, {}, {2, 1, 0}));
-  rules.push_back(rule({atom(9, {variable(0), constant(2)})},
-                       {{atom(3, {variable(0), constant(9)}), false}, {atom(4, {integer(-5)}), true}}, {2, 3, 2}));
-  std::vector<Atom> wide;
-  for (int32_t at = 0; at < 9; ++at) wide.push_back(atom(at, {constant(at)}));
-  rules.push_back(rule(wide, {{atom(1), true}}, {2, 2, 1}));
-  std::vector<Literal> longBody;
-  for (int32_t at = 0; at < 40; ++at) longBody.push_back({atom(50 + at, {variable(at % 3), constant(at % 10)}), at % 2 == 1});
-  rules.push_back(rule({atom(99, {variable(0)})}, longBody, {2, 4, 0xAAAAAAAAu}));
-  rules.push_back(rule({atom(8, std::vector<Term>(10, constant(1)))}, {}, {5, UINT32_MAX, 0}));
-  Rule headless = rule({}, {{atom(2), false}, {atom(3), true}}, {5, 6, 2});
-  headless.head.reset();
-  rules.push_back(headless);
-  Rule mixed = rule({atom(1)}, {{atom(2), false}, {atom(3), false}, {atom(4), true}}, {5, 7, 1});
-  mixed.body->literals[0].negated = true;
-  mixed.body->literals[2].negated = false;
-  rules.push_back(mixed);
-  const uint32_t shift = UINT32_MAX - 3;
+  struct Shape {
+    int copies;
+    int32_t rulesBefore;
+  };
+  for (Shape shape : {Shape{1, 40}, Shape{300, 0}}) {
+    const int copies = shape.copies;
+    std::vector<int32_t> predicates(120), constants(10);
+    for (std::size_t at = 0; at < predicates.size(); ++at) predicates[at] = static_cast<int32_t>(at * 977 + 3);
+    for (std::size_t at = 0; at < constants.size(); ++at) constants[at] = static_cast<int32_t>(9 - at) * 100000;
+    std::vector<Rule> rules;
+    rules.push_back(rule({atom(7)}, {}, {2, 1, 0}));
+    rules.push_back(rule({atom(9, {variable(0), constant(2)})},
+                         {{atom(3, {variable(0), constant(9)}), false}, {atom(4, {integer(-5)}), true}}, {2, 3, 2}));
+    std::vector<Atom> wide;
+    for (int32_t at = 0; at < 9; ++at) wide.push_back(atom(at, {constant(at)}));
+    rules.push_back(rule(wide, {{atom(1), true}}, {2, 2, 1}));
+    std::vector<Literal> longBody;
+    for (int32_t at = 0; at < 40; ++at) longBody.push_back({atom(50 + at, {variable(at % 3), constant(at % 10)}), at % 2 == 1});
+    rules.push_back(rule({atom(99, {variable(0)})}, longBody, {2, 4, 0xAAAAAAAAu}));
+    rules.push_back(rule({atom(8, std::vector<Term>(10, constant(1)))}, {}, {5, UINT32_MAX, 0}));
+    Rule headless = rule({}, {{atom(2), false}, {atom(3), true}}, {5, 6, 2});
+    headless.head.reset();
+    rules.push_back(headless);
+    Rule mixed = rule({atom(1)}, {{atom(2), false}, {atom(3), false}, {atom(4), true}}, {5, 7, 1});
+    mixed.body->literals[0].negated = true;
+    mixed.body->literals[2].negated = false;
+    rules.push_back(mixed);
+    const std::size_t distinct = rules.size();
+    for (int copy = 1; copy < copies; ++copy) {
+      for (std::size_t at = 0; at < distinct; ++at) rules.push_back(rules[at]);
+    }
+    const uint32_t shift = UINT32_MAX - 3;
 
-  RuleStore from;
-  for (const Rule& each : rules) appendRule(from, each);
-  RuleStore expected, renumbered;
-  for (RuleStore* store : {&expected, &renumbered}) {
-    for (int32_t number = 0; number < 40; ++number) appendRule(*store, rule({atom(number)}, {}, {5, 9, 0}));
-  }
-  for (Rule each : rules) {
-    auto mapAtom = [&](Atom& mapped) {
-      mapped.predicate = predicates[static_cast<std::size_t>(mapped.predicate)];
-      if (!mapped.arguments) return;
-      for (Term& term : *mapped.arguments) {
-        if (term.kind == TermKind::Constant) term.value = constants[static_cast<std::size_t>(term.value)];
+    RuleStore from;
+    for (const Rule& each : rules) appendRule(from, each);
+    RuleStore expected, renumbered;
+    for (RuleStore* store : {&expected, &renumbered}) {
+      for (int32_t number = 0; number < shape.rulesBefore; ++number) {
+        appendRule(*store, rule({atom(number)}, {}, {5, 9, 0}));
       }
-    };
-    if (each.head) {
-      for (Atom& mapped : *each.head) mapAtom(mapped);
     }
-    if (each.body) {
-      for (Literal& literal : each.body->literals) mapAtom(literal.atom);
+    for (Rule each : rules) {
+      auto mapAtom = [&](Atom& mapped) {
+        mapped.predicate = predicates[static_cast<std::size_t>(mapped.predicate)];
+        if (!mapped.arguments) return;
+        for (Term& term : *mapped.arguments) {
+          if (term.kind == TermKind::Constant) term.value = constants[static_cast<std::size_t>(term.value)];
+        }
+      };
+      if (each.head) {
+        for (Atom& mapped : *each.head) mapAtom(mapped);
+      }
+      if (each.body) {
+        for (Literal& literal : each.body->literals) mapAtom(literal.atom);
+      }
+      each.source.line += shift;
+      appendRule(expected, each);
     }
-    each.source.line += shift;
-    appendRule(expected, each);
-  }
-  appendRenumbered(renumbered, from, RuleRenumbering{&predicates, &constants, shift});
-  ASSERT_EQ(ruleCount(renumbered), ruleCount(expected));
-  for (std::size_t first : {0, 32, 39, 40, 41, 46}) {
-    RuleReader fromExpected = readRulesFrom(expected, first);
-    RuleReader fromRenumbered = readRulesFrom(renumbered, first);
-    Rule want, read;
-    while (readRule(fromExpected, want)) {
-      ASSERT_TRUE(readRule(fromRenumbered, read));
-      ASSERT_EQ(describe(read), describe(want)) << "from " << first;
+    appendRenumbered(renumbered, from, RuleRenumbering{&predicates, &constants, shift});
+    ASSERT_EQ(ruleCount(renumbered), ruleCount(expected));
+    for (std::size_t first : {0, 32, 39, 40, 41, 46}) {
+      RuleReader fromExpected = readRulesFrom(expected, first);
+      RuleReader fromRenumbered = readRulesFrom(renumbered, first);
+      Rule want, read;
+      while (readRule(fromExpected, want)) {
+        ASSERT_TRUE(readRule(fromRenumbered, read));
+        ASSERT_EQ(describe(read), describe(want)) << "from " << first << " of " << copies << " copies";
+      }
+      EXPECT_FALSE(readRule(fromRenumbered, read));
     }
-    EXPECT_FALSE(readRule(fromRenumbered, read));
   }
 }
 }  // namespace
