@@ -108,11 +108,14 @@ void writeListings(const RewrittenProgram& rewritten) {
 }
 
 // The crew holds two batches of plans and texts at a time: a small input
-// gets smaller batches, so that they stay small beside it.
-std::size_t renderBatchFor(const Model& model) {
+// gets smaller batches, so that they stay small beside it. Batches of
+// propagation rules, a few atoms each, are larger: the crew would
+// otherwise wait to be woken for much of the time.
+void setBatchesFor(const Model& model, RewriteSettings& settings) {
   std::size_t rules = 0;
   for (const UpdateProgram& program : model.updateSequence.programs) rules += ruleCount(program.rules);
-  return std::clamp<std::size_t>(rules / 48, 256, 2048);
+  settings.renderBatch = std::clamp<std::size_t>(rules / 48, 256, 2048);
+  settings.propagationBatch = std::clamp<std::size_t>(rules / 16, 256, 16384);
 }
 }  // namespace
 
@@ -121,7 +124,7 @@ void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgra
     if (options.verbose) writeOutLine("Rewriting updates ...");
     openProgramFileEarly(inputs, rewritten);
     RewriteSettings settings = rewriteSettings();
-    settings.renderBatch = renderBatchFor(rewritten.model);
+    setBatchesFor(rewritten.model, settings);
     if (Outcome failure = rewriteUpdateSequence(settings, rewritten)) endRunWith(*failure);
     if (options.explain) keepRulesForExplanation(kept, rewritten.model);
   }

@@ -217,19 +217,41 @@ bool isUserPredicate(const RewrittenProgram& rewritten, std::string_view name) {
   return !isGeneratedName(rewritten, name);
 }
 
+bool isUserEntry(const RewrittenProgram& rewritten, int32_t entry) {
+  const std::string& name = nameOf(rewritten.model.predicates, entry);
+  if (hasReservedPrefix(name) || kindOf(rewritten.model.predicates, entry) == PredicateKind::BuiltIn) return false;
+  return !isGeneratedName(rewritten, name);
+}
+
 // What a made update predicate's name holds before its last "_P": a user's
 // predicate or its complement with an update predicate, or "rej" once a
 // rejection predicate was made.
+namespace {
+bool updateMadeFor(const GeneratedNames& names, int32_t user, bool complement) {
+  std::size_t key = updateKey(user, complement);
+  return key < names.updateMade.size() && names.updateMade[key] != 0;
+}
+}  // namespace
+
 bool hasUpdatePredicate(const RewrittenProgram& rewritten, std::string_view name) {
   const GeneratedNames& names = rewritten.names;
   if (name == "rej" && names.rejectionCount > 0) return true;
-  auto madeFor = [&names](int32_t user, bool complement) {
-    std::size_t key = updateKey(user, complement);
-    return key < names.updateMade.size() && names.updateMade[key] != 0;
-  };
-  if (std::optional<int32_t> user = find(rewritten.model.predicates, name); user && madeFor(*user, false)) return true;
+  if (std::optional<int32_t> user = find(rewritten.model.predicates, name); user && updateMadeFor(names, *user, false)) {
+    return true;
+  }
   std::optional<int32_t> user = find(rewritten.model.predicates, complementName(name));
-  return user && madeFor(*user, true);
+  return user && updateMadeFor(names, *user, true);
+}
+
+bool hasUpdatePredicateAt(const RewrittenProgram& rewritten, int32_t entry, int32_t complement) {
+  const GeneratedNames& names = rewritten.names;
+  if (names.rejectionCount > 0 && nameOf(rewritten.model.predicates, entry) == "rej") return true;
+  return updateMadeFor(names, entry, false) || (complement >= 0 && updateMadeFor(names, complement, true));
+}
+
+int32_t complementEntry(RewrittenProgram& rewritten, int32_t entry) {
+  extendComplements(rewritten.names.complements, rewritten.model.predicates);
+  return rewritten.names.complements.of[static_cast<std::size_t>(entry)];
 }
 
 std::optional<RejectionFacts> madeRejection(const RewrittenProgram& rewritten, std::string_view name) {

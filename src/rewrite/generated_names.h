@@ -136,7 +136,15 @@ std::vector<std::string> generatedNamesOf(const RewrittenProgram& rewritten, Nam
 // the user's, neither for propagation nor for brook's constraints.
 bool hasReservedPrefix(std::string_view name);
 bool isUserPredicate(const RewrittenProgram& rewritten, std::string_view name);
+// The same for the table's entry.
+bool isUserEntry(const RewrittenProgram& rewritten, int32_t entry);
 bool hasUpdatePredicate(const RewrittenProgram& rewritten, std::string_view name);
+// The same for the table's entry, asked of the entry and of its
+// complement's entry (-1 for none) rather than of their names.
+bool hasUpdatePredicateAt(const RewrittenProgram& rewritten, int32_t entry, int32_t complement);
+// The entry of the table whose name is the complement of the entry's, -1
+// for none.
+int32_t complementEntry(RewrittenProgram& rewritten, int32_t entry);
 // Only the names that rejectionPredicate made have facts: a user's name, or
 // the update predicate of a user's name, that looks like one has none.
 std::optional<RejectionFacts> madeRejection(const RewrittenProgram& rewritten, std::string_view name);

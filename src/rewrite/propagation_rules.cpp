@@ -3,6 +3,8 @@
 //   p(X) :- p_P0(X).            -p(X) :- -p_P0(X).            (i = 0)
 #include "rewrite/propagation_rules.h"
 
+#include <cassert>
+
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/batch_rendering.h"
@@ -10,16 +12,20 @@
 #include "rewrite/rewritten_program.h"
 
 namespace {
-bool qualifies(const RewrittenProgram& rewritten, const std::string& name, RewriteMode mode) {
-  return mode == RewriteMode::Succinct ? hasUpdatePredicate(rewritten, name) : isUserPredicate(rewritten, name);
+// Asked of the walk's entries and their complements' entries rather than of
+// their names: a large table's look-ups by name would each wait for memory.
+bool qualifies(RewrittenProgram& rewritten, int32_t entry, RewriteMode mode) {
+  if (mode != RewriteMode::Succinct) return isUserEntry(rewritten, entry);
+  return hasUpdatePredicateAt(rewritten, entry, complementEntry(rewritten, entry));
 }
 
 // -q is left to q when q handles the pair itself.
-bool leftToPositive(const RewrittenProgram& rewritten, const std::string& name, RewriteMode mode) {
+bool leftToPositive(RewrittenProgram& rewritten, int32_t entry, RewriteMode mode) {
+  const std::string& name = nameOf(rewritten.model.predicates, entry);
   if (name.empty() || name[0] != '-') return false;
-  std::string positiveName = name.substr(1);
-  if (!contains(rewritten.model.predicates, positiveName)) return false;
-  return mode == RewriteMode::Plain || hasUpdatePredicate(rewritten, positiveName);
+  const int32_t positive = complementEntry(rewritten, entry);
+  if (positive < 0) return false;
+  return mode == RewriteMode::Plain || hasUpdatePredicateAt(rewritten, positive, entry);
 }
 
 // A side of a propagation rule: the update predicate of the user's
@@ -30,6 +36,7 @@ struct Side {
   int32_t user = 0;
   bool complement = false;
   unsigned level = 0;
+  bool operator==(const Side&) const = default;
 };
 
 void printSide(const RewrittenProgram& rewritten, TextWriter& out, Dialect dialect, const Side& side,
@@ -47,6 +54,7 @@ void printSide(const RewrittenProgram& rewritten, TextWriter& out, Dialect diale
 struct SidesRule {
   Side head;
   Side body;
+  bool operator==(const SidesRule&) const = default;
 };
 
 void renderSidesRule(std::string& chunk, const RewrittenProgram& rewritten, Dialect dialect, const SidesRule& rule,
@@ -89,16 +97,32 @@ void namePropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned pr
   }
 }
 
-// A predicate of a batch: its rules are rules[first, first + count).
+// The rule-th rule that namePropagation makes for user, from the
+// predicates of its head and body: the rest of its sides follows from where
+// the rule comes.
+SidesRule sidesOf(int32_t user, unsigned programCount, std::size_t rule, int32_t head, int32_t body) {
+  const unsigned level = programCount - 1 - static_cast<unsigned>(rule / 2);
+  const bool complement = rule % 2 == 1;
+  const Side headSide = level >= 1 ? Side{head, user, complement, level - 1} : Side{head};
+  return SidesRule{headSide, Side{body, user, complement, level}};
+}
+
+// A predicate of a batch: its rules' heads and bodies are
+// sides[first, first + 2 * count), a head and a body for each rule.
 struct PropagationPlan {
+  int32_t predicate = 0;
   int32_t arity = 0;
   std::size_t first = 0;
   std::size_t count = 0;
 };
 
-struct PropagationBatch {
+// Each batch on cache lines of its own, and its rules as little as their
+// predicates: the crew reads the batch it writes while the next one is
+// filled, and every line written that the crew has read must first be
+// taken back from the crew's caches.
+struct alignas(64) PropagationBatch {
   std::vector<PropagationPlan> predicates;
-  std::vector<SidesRule> rules;
+  std::vector<int32_t> sides;
   std::vector<std::string> arguments;  // by share
 };
 
@@ -122,20 +146,23 @@ void finishWriting(PropagationBatches& batches, BatchRendering& rendering) {
 
 // Has the crew write the batch being named; the other one is named next.
 void writeNamedBatch(RewrittenProgram& rewritten, PropagationBatches& batches, BatchRendering& rendering,
-                     Dialect dialect) {
+                     Dialect dialect, unsigned programCount) {
   finishWriting(batches, rendering);
   PropagationBatch& batch = batches.batches[batches.naming];
   batch.arguments.resize(crewSize(rendering.crew));
   const std::string_view separator = separatorOf(dialect);
   startBatch(rendering, rewritten, separator, {&rewritten.rules}, batch.predicates.size(),
-             [&rewritten, &batch, dialect, separator](unsigned share, std::size_t item,
-                                                      std::vector<RenderedText>& texts) {
+             [&rewritten, &batch, dialect, separator, programCount](unsigned share, std::size_t item,
+                                                                    std::vector<RenderedText>& texts) {
                const PropagationPlan& plan = batch.predicates[item];
                std::string& arguments = batch.arguments[share];
                writeArguments(rewritten, arguments, plan.arity);
-               for (std::size_t rule = plan.first; rule < plan.first + plan.count; ++rule) {
+               const int32_t* sides = batch.sides.data() + plan.first;
+               for (std::size_t rule = 0; rule < plan.count; ++rule) {
+                 const SidesRule sidesRule =
+                     sidesOf(plan.predicate, programCount, rule, sides[2 * rule], sides[2 * rule + 1]);
                  addRendered(texts[0], separator, [&](std::string& out) {
-                   renderSidesRule(out, rewritten, dialect, batch.rules[rule], arguments);
+                   renderSidesRule(out, rewritten, dialect, sidesRule, arguments);
                  });
                }
              });
@@ -143,7 +170,7 @@ void writeNamedBatch(RewrittenProgram& rewritten, PropagationBatches& batches, B
   if (!batches.beside) finishWriting(batches, rendering);
   batches.naming ^= 1;
   batches.batches[batches.naming].predicates.clear();
-  batches.batches[batches.naming].rules.clear();
+  batches.batches[batches.naming].sides.clear();
 }
 }  // namespace
 
@@ -163,8 +190,7 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
   std::string arguments;
   walkInNameOrder(predicates, [&](int32_t index) {
     if (rewritten.names.failure) return;
-    const std::string& name = nameOf(predicates, index);
-    if (!qualifies(rewritten, name, settings.mode) || leftToPositive(rewritten, name, settings.mode)) return;
+    if (!qualifies(rewritten, index, settings.mode) || leftToPositive(rewritten, index, settings.mode)) return;
     const int32_t arity = arityOf(predicates, index);
     if (!inBatches) {
       writeArguments(rewritten, arguments, arity);
@@ -177,16 +203,20 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
     // A batch's names are made here, predicate by predicate; its rules are
     // written once it is full, or at a failure, which ends the walk.
     PropagationBatch& batch = batches.batches[batches.naming];
-    batch.predicates.push_back(PropagationPlan{arity, batch.rules.size(), 0});
-    namePropagation(rewritten, index, programCount, arity,
-                    [&](const SidesRule& rule) { batch.rules.push_back(rule); });
-    batch.predicates.back().count = batch.rules.size() - batch.predicates.back().first;
-    if (batch.rules.size() >= settings.renderBatch || rewritten.names.failure) {
-      writeNamedBatch(rewritten, batches, rendering, settings.dialect);
+    const std::size_t first = batch.sides.size();
+    namePropagation(rewritten, index, programCount, arity, [&](const SidesRule& rule) {
+      assert(sidesOf(index, programCount, (batch.sides.size() - first) / 2, rule.head.predicate,
+                     rule.body.predicate) == rule);
+      batch.sides.push_back(rule.head.predicate);
+      batch.sides.push_back(rule.body.predicate);
+    });
+    batch.predicates.push_back(PropagationPlan{index, arity, first, (batch.sides.size() - first) / 2});
+    if (batch.sides.size() / 2 >= settings.propagationBatch || rewritten.names.failure) {
+      writeNamedBatch(rewritten, batches, rendering, settings.dialect, programCount);
     }
   });
   if (!batches.batches[batches.naming].predicates.empty()) {
-    writeNamedBatch(rewritten, batches, rendering, settings.dialect);
+    writeNamedBatch(rewritten, batches, rendering, settings.dialect, programCount);
   }
   finishWriting(batches, rendering);
   flushBatches(rendering);

@@ -19,9 +19,11 @@ struct RewriteSettings {
   bool trace = false;  // -debug: "Added ..." lines on standard error
   Dialect dialect = Dialect::Tarn;
   // The threads that write the rewritten program's text, and how many
-  // rules each round of writing takes; one thread writes rule by rule.
+  // rules each round of writing takes (propagation rules, of a few atoms
+  // each, take several times as many); one thread writes rule by rule.
   unsigned renderThreads = 1;
   std::size_t renderBatch = 2048;
+  std::size_t propagationBatch = 8192;
 };
 
 inline bool testsMinimality(const RewriteSettings& settings) { return settings.minimal || settings.strict; }

@@ -79,6 +79,7 @@ Result rewriteWith(const std::string& input, const Mode& mode, unsigned threads,
   settings.dialect = mode.brook ? Dialect::Brook : Dialect::Tarn;
   settings.renderThreads = threads;
   settings.renderBatch = batch;
+  settings.propagationBatch = batch;
   testing::internal::CaptureStderr();
   Outcome failure = rewriteUpdateSequence(settings, rewritten);
   result.messages = testing::internal::GetCapturedStderr();
