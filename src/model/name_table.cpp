@@ -234,6 +234,14 @@ void dropEntriesFrom(PredicateTable& table, int32_t first) {
 
 void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit,
                      const std::function<bool(int32_t index)>& include) {
+  walkInNameOrder(table, visit, include, nullptr);
+}
+
+void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit,
+                     const std::function<bool(int32_t index)>& include,
+                     const std::function<void(int32_t index, unsigned stage)>& ahead) {
+  // Steps before its visit at which an entry reaches each stage.
+  constexpr std::size_t stageDistance[aheadStages] = {16, 8, 4};
   // The entries present at the start, sorted once, merged with the entries
   // added behind the current one, kept in a queue by name.
   std::vector<int32_t> snapshot = sortedByName(table.names, include);
@@ -245,6 +253,11 @@ void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t ind
   while (next < snapshot.size() || !added.empty()) {
     int32_t current;
     if (added.empty() || (next < snapshot.size() && *table.names[snapshot[next]] < *table.names[added.top()])) {
+      if (ahead) {
+        for (unsigned stage = 0; stage < aheadStages; ++stage) {
+          if (next + stageDistance[stage] < snapshot.size()) ahead(snapshot[next + stageDistance[stage]], stage);
+        }
+      }
       current = snapshot[next++];
     } else {
       current = added.top();

@@ -243,9 +243,10 @@ bool hasUpdatePredicate(const RewrittenProgram& rewritten, std::string_view name
   return user && updateMadeFor(names, *user, true);
 }
 
-bool hasUpdatePredicateAt(const RewrittenProgram& rewritten, int32_t entry, int32_t complement) {
+bool hasUpdatePredicateAt(const RewrittenProgram& rewritten, std::string_view name, int32_t entry,
+                          int32_t complement) {
   const GeneratedNames& names = rewritten.names;
-  if (names.rejectionCount > 0 && nameOf(rewritten.model.predicates, entry) == "rej") return true;
+  if (names.rejectionCount > 0 && name == "rej") return true;
   return updateMadeFor(names, entry, false) || (complement >= 0 && updateMadeFor(names, complement, true));
 }
 

@@ -260,6 +260,44 @@ void prefetchRewriting(const RewrittenProgram& rewritten, const Rule& rule, unsi
   }
 }
 
+void prefetchPropagation(const RewrittenProgram& rewritten, int32_t entry, unsigned stage) {
+  const PredicateTable& predicates = rewritten.model.predicates;
+  const GeneratedNames& names = rewritten.names;
+  const GeneratedPredicates& generated = rewritten.model.generated;
+  const std::vector<int32_t, HugePageAllocator<int32_t>>& complements = names.complements.of;
+  // Where the user's predicate's update predicates of both polarities are
+  // marked made.
+  auto prefetchUpdates = [&](int32_t user) {
+    const auto key = static_cast<std::size_t>(user) * 2;
+    if (key < names.updateMade.size()) __builtin_prefetch(&names.updateMade[key]);
+    const int32_t update = laidOutUpdate(generated, user, false, 0);
+    const auto at = static_cast<std::size_t>(update - firstUpdateIndex);
+    if (update >= 0 && at + 2 * generated.levels <= generated.updateSlots.size()) {
+      __builtin_prefetch(&generated.updateSlots[at]);
+      __builtin_prefetch(&generated.updateSlots[at + 2 * generated.levels - 1]);
+    }
+  };
+  const auto at = static_cast<std::size_t>(entry);
+  const bool paired = at < complements.size();
+  if (stage == 0) {
+    __builtin_prefetch(&predicates.names[at]);
+    __builtin_prefetch(&predicates.facts[at]);
+    if (paired) __builtin_prefetch(&complements[at]);
+    prefetchUpdates(entry);
+  } else if (stage == 1) {
+    __builtin_prefetch(predicates.names[at]);
+    if (paired && complements[at] >= 0) prefetchUpdates(complements[at]);
+  } else {
+    // The user's name and its complement are entered at the newest level.
+    const std::string& name = *predicates.names[at];
+    __builtin_prefetch(name.data());
+    prefetchSlot(predicates, keyOf(name));
+    std::string complement;
+    complementName(name, complement);
+    prefetchSlot(predicates, keyOf(complement));
+  }
+}
+
 namespace {
 // A predicate made of a level and a rule number, kept in list by both.
 int32_t levelRulePredicate(RewrittenProgram& rewritten, std::vector<std::vector<int32_t>>& list, GeneratedKind kind,

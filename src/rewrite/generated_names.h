@@ -105,6 +105,10 @@ bool mayDeclash(RewrittenProgram& rewritten);
 // update predicates of its head and the texts of its atoms' names. Asked a
 // few rules ahead, those reads find their data in the cache.
 void prefetchRewriting(const RewrittenProgram& rewritten, const Rule& rule, unsigned level);
+// The same for the propagation rules of the table's entry, in the stages of
+// a name-order walk's look-ahead: the entry's places in the tables, then its
+// name and its complement's places, then their names' slots.
+void prefetchPropagation(const RewrittenProgram& rewritten, int32_t entry, unsigned stage);
 
 // The same by name; a base name that is no predicate yet is entered as the
 // user's.
@@ -139,9 +143,10 @@ bool isUserPredicate(const RewrittenProgram& rewritten, std::string_view name);
 // The same for the table's entry.
 bool isUserEntry(const RewrittenProgram& rewritten, int32_t entry);
 bool hasUpdatePredicate(const RewrittenProgram& rewritten, std::string_view name);
-// The same for the table's entry, asked of the entry and of its
-// complement's entry (-1 for none) rather than of their names.
-bool hasUpdatePredicateAt(const RewrittenProgram& rewritten, int32_t entry, int32_t complement);
+// The same for the table's entry of that name, asked of the entry and of
+// its complement's entry (-1 for none) rather than of their names.
+bool hasUpdatePredicateAt(const RewrittenProgram& rewritten, std::string_view name, int32_t entry,
+                          int32_t complement);
 // The entry of the table whose name is the complement of the entry's, -1
 // for none.
 int32_t complementEntry(RewrittenProgram& rewritten, int32_t entry);

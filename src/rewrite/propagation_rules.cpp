@@ -16,16 +16,17 @@ namespace {
 // their names: a large table's look-ups by name would each wait for memory.
 bool qualifies(RewrittenProgram& rewritten, int32_t entry, RewriteMode mode) {
   if (mode != RewriteMode::Succinct) return isUserEntry(rewritten, entry);
-  return hasUpdatePredicateAt(rewritten, entry, complementEntry(rewritten, entry));
+  return hasUpdatePredicateAt(rewritten, nameOf(rewritten.model.predicates, entry), entry,
+                              complementEntry(rewritten, entry));
 }
 
 // -q is left to q when q handles the pair itself.
 bool leftToPositive(RewrittenProgram& rewritten, int32_t entry, RewriteMode mode) {
-  const std::string& name = nameOf(rewritten.model.predicates, entry);
+  const std::string_view name = nameOf(rewritten.model.predicates, entry);
   if (name.empty() || name[0] != '-') return false;
   const int32_t positive = complementEntry(rewritten, entry);
   if (positive < 0) return false;
-  return mode == RewriteMode::Plain || hasUpdatePredicateAt(rewritten, positive, entry);
+  return mode == RewriteMode::Plain || hasUpdatePredicateAt(rewritten, name.substr(1), positive, entry);
 }
 
 // A side of a propagation rule: the update predicate of the user's
@@ -214,7 +215,7 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
     if (batch.sides.size() / 2 >= settings.propagationBatch || rewritten.names.failure) {
       writeNamedBatch(rewritten, batches, rendering, settings.dialect, programCount);
     }
-  });
+  }, nullptr, [&rewritten](int32_t index, unsigned stage) { prefetchPropagation(rewritten, index, stage); });
   if (!batches.batches[batches.naming].predicates.empty()) {
     writeNamedBatch(rewritten, batches, rendering, settings.dialect, programCount);
   }

@@ -1,5 +1,7 @@
 #include "model/name_table.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,38 @@ TEST(PredicateTable, NameOrderWalkMeetsEntriesAddedBehindOnly) {
   });
   EXPECT_EQ(visited, (std::vector<std::string>{"b", "c", "ca", "d", "e"}));
   EXPECT_EQ(count(table), 7);
+}
+
+// The look-ahead sees every entry present at the start far enough ahead
+// (those too near the start excepted), each stage before the next and all
+// before the visit, and changes neither the order nor what is met.
+TEST(PredicateTable, WalkLooksAheadInStages) {
+  PredicateTable table;
+  for (int number = 39; number >= 0; --number) insert(table, "p" + std::to_string(number), 0, Kind::Undetermined);
+  std::vector<std::string> plain, visited;
+  walkInNameOrder(table, [&](int32_t index) { plain.push_back(nameOf(table, index)); });
+  std::map<std::string, std::vector<unsigned>> stagesSeen;
+  bool added = false;
+  walkInNameOrder(
+      table,
+      [&](int32_t index) {
+        visited.push_back(nameOf(table, index));
+        if (!added) insert(table, "q", 0, Kind::Undetermined);  // met last, never looked ahead at
+        added = true;
+      },
+      nullptr,
+      [&](int32_t index, unsigned stage) {
+        const std::string& name = nameOf(table, index);
+        EXPECT_EQ(std::count(visited.begin(), visited.end(), name), 0) << name << " looked at after its visit";
+        stagesSeen[name].push_back(stage);
+      });
+  plain.push_back("q");
+  EXPECT_EQ(visited, plain);
+  for (std::size_t at = 16; at < 40; ++at) {
+    EXPECT_EQ(stagesSeen[visited[at]], (std::vector<unsigned>{0, 1, 2})) << visited[at];
+  }
+  EXPECT_EQ(stagesSeen.count(visited[0]), 0u);
+  EXPECT_EQ(stagesSeen.count("q"), 0u);
 }
 
 TEST(Builtins, HoldTheFirstTenIndicesForTarnOnly) {
