@@ -104,4 +104,4 @@ void waitForCrew(WorkCrew& crew) {
 
 unsigned startedShares(const WorkCrew& crew) { return std::max(1u, static_cast<unsigned>(crew.threads.size())); }
 
-unsigned defaultCrewSize() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+unsigned defaultCrewSize() { return std::clamp(std::thread::hardware_concurrency(), 1u, 12u); }

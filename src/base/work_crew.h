@@ -49,7 +49,7 @@ void waitForCrew(WorkCrew& crew);
 unsigned startedShares(const WorkCrew& crew);
 
 // The threads a parallel part of the run uses by default: as many as the
-// machine has, at most eight.
+// machine has, at most twelve.
 unsigned defaultCrewSize();
 
 // Share of count items, in order: [begin, end) of share out of shares.

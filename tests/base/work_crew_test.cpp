@@ -52,6 +52,6 @@ TEST(WorkCrew, SharesCoverTheItemsInOrder) {
     EXPECT_EQ(covered, count);
   }
   EXPECT_GE(defaultCrewSize(), 1u);
-  EXPECT_LE(defaultCrewSize(), 8u);
+  EXPECT_LE(defaultCrewSize(), 12u);
 }
 }  // namespace
