@@ -35,6 +35,11 @@ void serve(WorkCrew& crew, unsigned share) {
       ++crew.sleeping;
       crew.wake.wait(lock, started);
       --crew.sleeping;
+      // A step wakes one sleeper, and each one woken wakes up to two more:
+      // the caller makes one system call, not one for each thread.
+      const unsigned others = std::min(crew.sleeping, 2u);
+      lock.unlock();
+      for (unsigned other = 0; other < others; ++other) crew.wake.notify_one();
     }
     if (crew.stopping.load(std::memory_order_acquire)) return;
     seen = crew.generation.load(std::memory_order_acquire);
@@ -90,7 +95,7 @@ void startOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job) {
     crew.generation.fetch_add(1, std::memory_order_release);
     anySleeps = crew.sleeping != 0;
   }
-  if (anySleeps) crew.wake.notify_all();
+  if (anySleeps) crew.wake.notify_one();
 }
 
 void waitForCrew(WorkCrew& crew) {

@@ -11,7 +11,8 @@ namespace {
 // Every share of every job runs once, and the job is over for all of them
 // when waitForCrew returns; a crew never started runs share 0 alone, at
 // once. Jobs follow each other at once (the threads are still watching), or
-// after a pause (they sleep), or last a while (the caller sleeps).
+// after a pause (they sleep, and those woken wake the others), or last a
+// while (the caller sleeps).
 TEST(WorkCrew, RunsEveryShareOncePerJob) {
   using std::chrono::milliseconds;
   struct Pace {
@@ -21,7 +22,7 @@ TEST(WorkCrew, RunsEveryShareOncePerJob) {
   };
   for (const Pace& pace : {Pace{milliseconds(0), milliseconds(0), 500}, Pace{milliseconds(2), milliseconds(0), 20},
                            Pace{milliseconds(0), milliseconds(2), 20}}) {
-    for (unsigned size : {1u, 3u}) {
+    for (unsigned size : {1u, 3u, 12u}) {
       WorkCrew crew;
       if (size > 1) startCrew(crew, size);
       startCrew(crew, size);  // started again: no more members
