@@ -79,8 +79,15 @@ void writeArguments(const RewrittenProgram& rewritten, std::string& arguments, i
 // sides are made.
 template <typename Add>
 void namePropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned programCount, int32_t arity, Add add) {
-  auto update = [&rewritten, predicate, arity](bool complement, unsigned at) {
-    return Side{updatePredicateOf(rewritten, predicate, complement, at, arity), predicate, complement, at};
+  // Most are made already, at their computed index: that is looked at
+  // here, as updatePredicateOf would first, without the call.
+  const GeneratedPredicates& generated = rewritten.model.generated;
+  auto update = [&rewritten, &generated, predicate, arity](bool complement, unsigned at) {
+    const int32_t laidOut = laidOutUpdate(generated, predicate, complement, at);
+    const int32_t made = laidOut >= 0 && isMadeLaidOut(generated, laidOut)
+                             ? laidOut
+                             : updatePredicateOf(rewritten, predicate, complement, at, arity);
+    return Side{made, predicate, complement, at};
   };
   for (unsigned level = programCount; level-- > 0;) {
     if (level >= 1) {
