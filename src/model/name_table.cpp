@@ -233,11 +233,6 @@ void dropEntriesFrom(PredicateTable& table, int32_t first) {
 }
 
 void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit,
-                     const std::function<bool(int32_t index)>& include) {
-  walkInNameOrder(table, visit, include, nullptr);
-}
-
-void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit,
                      const std::function<bool(int32_t index)>& include,
                      const std::function<void(int32_t index, unsigned stage)>& ahead) {
   // Steps before its visit at which an entry reaches each stage.

@@ -114,14 +114,12 @@ std::vector<const std::string*> namesInOrder(const std::vector<const std::string
 // the entry being visited, and never when it sorts before it. With include,
 // only the entries it takes are sorted and met: a walk that has nothing to
 // do for most entries need not order them all.
-void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit,
-                     const std::function<bool(int32_t index)>& include = nullptr);
-// The same; ahead(index, stage) is called for the entries present at the
+// With ahead, ahead(index, stage) is called for the entries present at the
 // start some steps before they are visited, stage 0 farthest and
 // aheadStages - 1 nearest, so that a walk over a large table can have
 // what it reads fetched in time, each stage from what the one before
 // fetched.
 inline constexpr unsigned aheadStages = 3;
 void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t index)>& visit,
-                     const std::function<bool(int32_t index)>& include,
-                     const std::function<void(int32_t index, unsigned stage)>& ahead);
+                     const std::function<bool(int32_t index)>& include = nullptr,
+                     const std::function<void(int32_t index, unsigned stage)>& ahead = nullptr);

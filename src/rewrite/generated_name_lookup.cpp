@@ -217,12 +217,6 @@ bool isUserPredicate(const RewrittenProgram& rewritten, std::string_view name) {
   return !isGeneratedName(rewritten, name);
 }
 
-bool isUserEntry(const RewrittenProgram& rewritten, int32_t entry) {
-  const std::string& name = nameOf(rewritten.model.predicates, entry);
-  if (hasReservedPrefix(name) || kindOf(rewritten.model.predicates, entry) == PredicateKind::BuiltIn) return false;
-  return !isGeneratedName(rewritten, name);
-}
-
 // What a made update predicate's name holds before its last "_P": a user's
 // predicate or its complement with an update predicate, or "rej" once a
 // rejection predicate was made.

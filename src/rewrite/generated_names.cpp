@@ -264,7 +264,7 @@ void prefetchPropagation(const RewrittenProgram& rewritten, int32_t entry, unsig
   const PredicateTable& predicates = rewritten.model.predicates;
   const GeneratedNames& names = rewritten.names;
   const GeneratedPredicates& generated = rewritten.model.generated;
-  const std::vector<int32_t, HugePageAllocator<int32_t>>& complements = names.complements.of;
+  const auto& complements = names.complements.of;
   // Where the user's predicate's update predicates of both polarities are
   // marked made.
   auto prefetchUpdates = [&](int32_t user) {

@@ -140,8 +140,6 @@ std::vector<std::string> generatedNamesOf(const RewrittenProgram& rewritten, Nam
 // the user's, neither for propagation nor for brook's constraints.
 bool hasReservedPrefix(std::string_view name);
 bool isUserPredicate(const RewrittenProgram& rewritten, std::string_view name);
-// The same for the table's entry.
-bool isUserEntry(const RewrittenProgram& rewritten, int32_t entry);
 bool hasUpdatePredicate(const RewrittenProgram& rewritten, std::string_view name);
 // The same for the table's entry of that name, asked of the entry and of
 // its complement's entry (-1 for none) rather than of their names.

@@ -15,7 +15,7 @@ namespace {
 // Asked of the walk's entries and their complements' entries rather than of
 // their names: a large table's look-ups by name would each wait for memory.
 bool qualifies(RewrittenProgram& rewritten, int32_t entry, RewriteMode mode) {
-  if (mode != RewriteMode::Succinct) return isUserEntry(rewritten, entry);
+  if (mode != RewriteMode::Succinct) return isUserPredicate(rewritten, nameOf(rewritten.model.predicates, entry));
   return hasUpdatePredicateAt(rewritten, nameOf(rewritten.model.predicates, entry), entry,
                               complementEntry(rewritten, entry));
 }
