@@ -25,8 +25,8 @@ bool watchFor(Done done) {
   }
 }
 
-void serve(WorkCrew& crew, unsigned share) {
-  uint64_t seen = 0;
+// seen: the step the crew was at when the thread started.
+void serve(WorkCrew& crew, unsigned share, uint64_t seen) {
   for (;;) {
     auto started = [&] { return crew.stopping.load(std::memory_order_acquire) ||
                                 crew.generation.load(std::memory_order_acquire) != seen; };
@@ -71,7 +71,8 @@ void startCrew(WorkCrew& crew, unsigned size) {
   while (crewSize(crew) < size) {
     // A thread the system refuses leaves the crew smaller, not failed.
     try {
-      crew.threads.emplace_back(serve, std::ref(crew), static_cast<unsigned>(crew.threads.size()));
+      crew.threads.emplace_back(serve, std::ref(crew), static_cast<unsigned>(crew.threads.size()),
+                                crew.generation.load(std::memory_order_relaxed));
     } catch (const std::system_error&) {
       break;
     }
@@ -109,4 +110,8 @@ void waitForCrew(WorkCrew& crew) {
 
 unsigned startedShares(const WorkCrew& crew) { return std::max(1u, static_cast<unsigned>(crew.threads.size())); }
 
-unsigned defaultCrewSize() { return std::clamp(std::thread::hardware_concurrency(), 1u, 12u); }
+unsigned defaultCrewSize() {
+  // The system is asked once: each asking reads a file.
+  static const unsigned size = std::clamp(std::thread::hardware_concurrency(), 1u, 12u);
+  return size;
+}

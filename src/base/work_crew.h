@@ -36,7 +36,8 @@ struct WorkCrew {
 };
 
 // Starts the threads of a crew of size members, the caller one of them;
-// fewer when the system has no more to give.
+// fewer when the system has no more to give. A crew may grow while a job
+// runs: the members started then take part from the next job on.
 void startCrew(WorkCrew& crew, unsigned size);
 // The members: 1 for a crew that was never started.
 unsigned crewSize(const WorkCrew& crew);

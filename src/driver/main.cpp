@@ -27,13 +27,15 @@ int main(int argc, char** argv) {
   MinimalityPath path = chooseMinimalityPath();
   if (options.json) noteJsonMinimality(path);
   // The run's records; the run ends inside evaluateAndFinish, so they are
-  // never taken apart.
+  // never taken apart. The crew's threads, made once for reading and
+  // writing, then wait unused: ending them would cost the run time.
   Model model;
+  WorkCrew crew;
   if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins(model);
   InputFiles inputs;
-  readInputs(argc, argv, firstFile, model, inputs);
+  readInputs(argc, argv, firstFile, model, inputs, crew);
   RewrittenProgram rewritten(model);
   KeptRules kept;
-  rewriteAndReport(inputs, kept, rewritten);
+  rewriteAndReport(inputs, kept, rewritten, crew);
   evaluateAndFinish(path, inputs, kept, rewritten);
 }

@@ -39,6 +39,8 @@ ParallelReading parallelReadingFor(uint64_t size) {
   parallel.workers = static_cast<unsigned>(std::clamp<uint64_t>(size / bytesPerWorker, 1, threads - 1));
   parallel.partBytes = std::clamp<uint64_t>(size / (4 * parallel.workers), 96 << 10, 1 << 20);
   parallel.partsAhead = parallel.workers + 2;
+  // The rewriting writes on the whole crew.
+  parallel.crewSize = threads;
   return parallel;
 }
 
@@ -67,7 +69,7 @@ void stopAfterInputProblems(const Diagnostics& diagnostics, unsigned unopened) {
 }
 }  // namespace
 
-void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& inputs) {
+void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& inputs, WorkCrew& crew) {
   Lexer lexer;
   Diagnostics diagnostics;
   const InputSettings settings = inputSettings();
@@ -100,7 +102,7 @@ void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& 
     if (parallel.workers > 0) {
       keepWorkerMemoryShort(parallel);
       failure = readFileInParallel(fd, static_cast<uint64_t>(status.st_size), label, lexer, model, diagnostics,
-                                   settings, parallel);
+                                   settings, parallel, crew);
       malloc_trim(0);
     } else {
       startLexer(lexer, fd, label);

@@ -119,13 +119,13 @@ void setBatchesFor(const Model& model, RewriteSettings& settings) {
 }
 }  // namespace
 
-void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten) {
+void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten, WorkCrew& crew) {
   if (!rewritten.model.updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
     openProgramFileEarly(inputs, rewritten);
     RewriteSettings settings = rewriteSettings();
     setBatchesFor(rewritten.model, settings);
-    if (Outcome failure = rewriteUpdateSequence(settings, rewritten)) endRunWith(*failure);
+    if (Outcome failure = rewriteUpdateSequence(settings, rewritten, crew)) endRunWith(*failure);
     if (options.explain) keepRulesForExplanation(kept, rewritten.model);
   }
   if (options.verbose) writeStatistics(rewritten);

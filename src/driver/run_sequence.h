@@ -1,5 +1,6 @@
 #pragma once
 #include "backend/explanation.h"
+#include "base/work_crew.h"
 #include "driver/minimality_path.h"
 #include "model/model.h"
 #include "rewrite/rewritten_program.h"
@@ -24,11 +25,13 @@ struct InputFiles {
 
 // Reads every input file in command-line order, then standard input with
 // -stdin into model; stops the run after the files, and again after standard
-// input, when an input could not be opened or had counted errors.
-void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& inputs);
+// input, when an input could not be opened or had counted errors. A large
+// file is read on crew, the run's threads.
+void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& inputs, WorkCrew& crew);
 // Fills rewritten from its model, which the rest of the run reads; with
-// -explain, keeps the rules as read in kept first.
-void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten);
+// -explain, keeps the rules as read in kept first. The text is written on
+// crew.
+void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten, WorkCrew& crew);
 // Before the rewriting: opens the program file where its rules' text can go
 // straight into it with every output as it would be otherwise; else the
 // text is held aside and the file made in evaluateAndFinish.

@@ -180,7 +180,8 @@ Outcome readPartInOrder(const Pipeline& pipeline, const InputPart& part, std::st
 }  // namespace
 
 Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, Lexer& lexer, Model& model,
-                           Diagnostics& diagnostics, const InputSettings& settings, const ParallelReading& parallel) {
+                           Diagnostics& diagnostics, const InputSettings& settings, const ParallelReading& parallel,
+                           WorkCrew& crew) {
   Pipeline pipeline;
   pipeline.source = PartSource{fd, size, model.sourceFiles.current, model.builtinCount > 0, settings, 0, false};
   findFirstToken(pipeline.source);
@@ -193,13 +194,17 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
   const std::size_t ahead = std::max<std::size_t>(parallel.partsAhead, 1);
   pipeline.readLimit = std::min(parts, ahead);
   // The calling thread puts the parts into the model: the crew's own
-  // threads read them.
-  WorkCrew crew;
-  startCrew(crew, static_cast<unsigned>(std::min<std::size_t>(parallel.workers, parts)) + 1);
+  // threads read them, as many as there are workers; a larger crew's
+  // other members have nothing to do.
+  const auto workers = static_cast<unsigned>(std::min<std::size_t>(parallel.workers, parts));
+  startCrew(crew, workers + 1);
   if (crewSize(crew) < 2) {
     return readInOrder(fd, 0, inputLabel, InputPosition::Start, lexer, model, diagnostics, settings);
   }
-  startOnCrew(crew, [&pipeline](unsigned) { work(pipeline); });
+  startOnCrew(crew, [&pipeline, workers](unsigned share) {
+    if (share < workers) work(pipeline);
+  });
+  startCrew(crew, parallel.crewSize);
   MergedParts merged;
   merged.line = diagnostics.line;
   const UpdateSequence& sequence = model.updateSequence;

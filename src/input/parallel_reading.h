@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/failure.h"
+#include "base/work_crew.h"
 #include "input/lexer.h"
 #include "input/parse_input.h"
 
@@ -28,11 +29,17 @@ struct ParallelReading {
   // Parts read ahead of the first one whose names are not yet in the
   // model, at most: what bounds the memory the parts' names hold.
   unsigned partsAhead = 0;
+  // The members the crew is to have for what follows the reading: those
+  // the reading does not use are started while the first parts are read,
+  // when the calling thread would only wait.
+  unsigned crewSize = 0;
   PartCounts* counts = nullptr;  // when set, counts how the parts went
 };
 
 // Reads the regular file open at fd (at its start), of size bytes, as
 // parseInput reads it with a lexer started on it; diagnostics stand at its
-// line 1 and the model's current source file is this one.
+// line 1 and the model's current source file is this one. The parts are
+// read on crew, the run's, which is grown as needed and left idle.
 Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, Lexer& lexer, Model& model,
-                           Diagnostics& diagnostics, const InputSettings& settings, const ParallelReading& parallel);
+                           Diagnostics& diagnostics, const InputSettings& settings, const ParallelReading& parallel,
+                           WorkCrew& crew);

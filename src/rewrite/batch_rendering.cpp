@@ -51,9 +51,11 @@ bool rendersInBatches(const RewriteSettings& settings, std::size_t elements) {
   return settings.renderThreads > 1 && !settings.trace && elements > settings.renderBatch;
 }
 
-void startBatchRendering(BatchRendering& rendering, const RewriteSettings& settings, std::size_t elements) {
+void startBatchRendering(BatchRendering& rendering, const RewriteSettings& settings, std::size_t elements,
+                         WorkCrew& crew) {
   if (!rendersInBatches(settings, elements)) return;
-  startCrew(rendering.crew, settings.renderThreads);
+  rendering.crew = &crew;
+  startCrew(crew, settings.renderThreads);
 }
 
 void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::string_view separator,
@@ -61,8 +63,8 @@ void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, st
                 const ShareWork& besides) {
   fillNameTexts(rewritten);
   const unsigned set = rendering.writing;
-  const unsigned shares = startedShares(rendering.crew);
-  const std::size_t runs = std::min<std::size_t>(count, std::size_t{crewSize(rendering.crew)} * runsPerThread);
+  const unsigned shares = startedShares(*rendering.crew);
+  const std::size_t runs = std::min<std::size_t>(count, std::size_t{crewSize(*rendering.crew)} * runsPerThread);
   if (rendering.texts[set].size() < runs) rendering.texts[set].resize(runs);
   rendering.runs[set] = runs;
   rendering.groups[set] = groups;
@@ -72,7 +74,7 @@ void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, st
   rendering.nextRun.store(0, std::memory_order_relaxed);
   const bool hand = rendering.waiting;
   rendering.waiting = false;
-  startOnCrew(rendering.crew, [&rendering, set, hand, shares, besides](unsigned share) {
+  startOnCrew(*rendering.crew, [&rendering, set, hand, shares, besides](unsigned share) {
     if (share == 0 && hand) appendTexts(rendering, set ^ 1);
     writeRuns(rendering, share);
     if (besides) besides(share, shares);
@@ -81,8 +83,8 @@ void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, st
 
 void finishBatch(BatchRendering& rendering) {
   // The caller's texts are kept apart from every thread's by its own share.
-  writeRuns(rendering, crewSize(rendering.crew) - 1);
-  waitForCrew(rendering.crew);
+  writeRuns(rendering, crewSize(*rendering.crew) - 1);
+  waitForCrew(*rendering.crew);
   rendering.waiting = true;
   rendering.writing ^= 1;
 }

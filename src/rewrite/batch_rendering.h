@@ -23,7 +23,10 @@ using RenderItem = std::function<void(unsigned, std::size_t, std::vector<Rendere
 // the other waits to join its groups, which the crew's first thread does
 // at the start of the next batch, so that the caller never waits for it.
 struct BatchRendering {
-  WorkCrew crew;
+  // The run's crew when writing in batches pays, else one never started,
+  // on which every job runs on the caller.
+  WorkCrew alone;
+  WorkCrew* crew = &alone;
   std::vector<std::vector<RenderedText>> texts[2];
   std::vector<RenderedGroup*> groups[2];  // what each set's texts join
   std::string_view separators[2];
@@ -40,8 +43,10 @@ struct BatchRendering {
 // elements to write in batches: with -debug every element's trace line
 // follows it, so the elements are added one by one.
 bool rendersInBatches(const RewriteSettings& settings, std::size_t elements);
-// Starts the crew when the run renders in batches.
-void startBatchRendering(BatchRendering& rendering, const RewriteSettings& settings, std::size_t elements);
+// Writes on crew, started to the settings' threads, when the run renders
+// in batches.
+void startBatchRendering(BatchRendering& rendering, const RewriteSettings& settings, std::size_t elements,
+                         WorkCrew& crew);
 
 // Work of a share (of so many) that has nothing to do with the batch.
 using ShareWork = std::function<void(unsigned share, unsigned shares)>;

@@ -157,7 +157,7 @@ void writeNamedBatch(RewrittenProgram& rewritten, PropagationBatches& batches, B
                      Dialect dialect, unsigned programCount) {
   finishWriting(batches, rendering);
   PropagationBatch& batch = batches.batches[batches.naming];
-  batch.arguments.resize(crewSize(rendering.crew));
+  batch.arguments.resize(crewSize(*rendering.crew));
   const std::string_view separator = separatorOf(dialect);
   startBatch(rendering, rewritten, separator, {&rewritten.rules}, batch.predicates.size(),
              [&rewritten, &batch, dialect, separator, programCount](unsigned share, std::size_t item,
@@ -187,7 +187,7 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
   // The walk is over the live table: names entered behind the current one
   // are met later in the same walk.
   PredicateTable& predicates = rewritten.model.predicates;
-  const bool inBatches = crewSize(rendering.crew) > 1 &&
+  const bool inBatches = crewSize(*rendering.crew) > 1 &&
                          rendersInBatches(settings, propagationRuleCount(predicates, programCount));
   PropagationBatches batches;
   // The names entered here are a user's name and its complement, which

@@ -57,6 +57,11 @@ void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end,
 }  // namespace
 
 Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten) {
+  WorkCrew crew;
+  return rewriteUpdateSequence(settings, rewritten, crew);
+}
+
+Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten, WorkCrew& crew) {
   UpdateSequence& sequence = rewritten.model.updateSequence;
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
@@ -74,7 +79,7 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
     std::size_t largest = 0;
     for (const UpdateProgram& program : sequence.programs) largest = std::max(largest, ruleCount(program.rules));
     largest = std::max(largest, propagationRuleCount(rewritten.model.predicates, programCount));
-    startBatchRendering(rendering, settings, largest);
+    startBatchRendering(rendering, settings, largest, crew);
   }
   for (unsigned level = 0; level < programCount;) {
     const unsigned batchedEnd = lean ? level : batchedRunEnd(sequence, level, settings, rendering);
@@ -253,23 +258,23 @@ void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end,
     if (batch.size() < size) batch.resize(size);
   }
   std::vector<BodyText>& bodies = batches.bodies;
-  bodies.resize(crewSize(rendering.crew));
+  bodies.resize(crewSize(*rendering.crew));
   const std::string_view separator = settings.dialect == Dialect::Brook ? ",\n" : "\n";
   const std::vector<RenderedGroup*> lastGroups = {&rewritten.rules};
   std::vector<RenderedGroup*> otherGroups = lastGroups;
   if (testsMinimality(settings)) otherGroups.push_back(&rewritten.globalMinimalityConstraints);
   const bool beside = !testsMinimality(settings) && !mayDeclash(rewritten);
-  const unsigned shares = startedShares(rendering.crew);
+  const unsigned shares = startedShares(*rendering.crew);
   auto decode = [&sequence, &spans, &plans](std::size_t batch, unsigned share, unsigned of) {
     if (batch >= spans.size()) return;
     const BatchSpan& span = spans[batch];
     decodeShare(sequence.programs[span.level], plans[batch % 3], span.first, span.count, share, of);
   };
-  startOnCrew(rendering.crew, [&](unsigned share) {
+  startOnCrew(*rendering.crew, [&](unsigned share) {
     decode(0, share, shares);
     decode(1, share, shares);
   });
-  waitForCrew(rendering.crew);
+  waitForCrew(*rendering.crew);
   // The programs below released have let go of their rules; the last
   // one's are left to the caller.
   unsigned released = first;
@@ -327,7 +332,7 @@ void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end,
 unsigned batchedRunEnd(const UpdateSequence& sequence, unsigned first, const RewriteSettings& settings,
                        const BatchRendering& rendering) {
   auto batched = [&](unsigned level) {
-    return crewSize(rendering.crew) > 1 && rendersInBatches(settings, ruleCount(sequence.programs[level].rules));
+    return crewSize(*rendering.crew) > 1 && rendersInBatches(settings, ruleCount(sequence.programs[level].rules));
   };
   if (!batched(first)) return first;
   unsigned end = first + 1;

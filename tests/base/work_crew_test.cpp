@@ -43,6 +43,28 @@ TEST(WorkCrew, RunsEveryShareOncePerJob) {
   }
 }
 
+// Members started while a job runs leave that job to the others and take
+// part in the next one; the job's shares below the old size each ran once.
+TEST(WorkCrew, GrowsWhileAJobRuns) {
+  WorkCrew crew;
+  startCrew(crew, 3);
+  std::vector<std::atomic<int>> runs(8);
+  std::atomic<bool> release = false;
+  startOnCrew(crew, [&](unsigned share) {
+    while (!release.load()) std::this_thread::yield();
+    ++runs[share];
+  });
+  startCrew(crew, 9);
+  ASSERT_EQ(startedShares(crew), 8u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));  // time for a wrong start
+  release = true;
+  waitForCrew(crew);
+  for (unsigned share = 0; share < 8; ++share) EXPECT_EQ(runs[share].load(), share < 2 ? 1 : 0) << share;
+  startOnCrew(crew, [&](unsigned share) { ++runs[share]; });
+  waitForCrew(crew);
+  for (unsigned share = 0; share < 8; ++share) EXPECT_EQ(runs[share].load(), share < 2 ? 2 : 1) << share;
+}
+
 TEST(WorkCrew, SharesCoverTheItemsInOrder) {
   for (std::size_t count : {0u, 1u, 7u, 64u}) {
     std::size_t covered = 0;

@@ -135,7 +135,9 @@ Result read(const Inputs& run, const Reading& reading, PartCounts* counts = null
     if (reading.parallel && at + 1 == run.files.size()) {
       ParallelReading parallel = reading.settings;
       parallel.counts = counts;
-      failure = readFileInParallel(fd, fs::file_size(path), label, lexer, model, diagnostics, settings, parallel);
+      WorkCrew crew;
+      failure =
+          readFileInParallel(fd, fs::file_size(path), label, lexer, model, diagnostics, settings, parallel, crew);
     } else {
       startLexer(lexer, fd, label);
       failure = parseInput(lexer, model, diagnostics, settings);
@@ -281,7 +283,7 @@ class ParallelReadingTest : public testing::Test {
   // reading it in order; the parts that were merged, summed over them.
   PartCounts expectSameAsInOrder(const Inputs& run) {
     static const Reading readings[] = {
-        {true, {1, 7, 1}}, {true, {2, 40, 2}}, {true, {3, 90, 5}}, {true, {4, 700, 3}}, {true, {4, 23, 9}}};
+        {true, {1, 7, 1}}, {true, {2, 40, 2, 6}}, {true, {3, 90, 5}}, {true, {4, 700, 3, 12}}, {true, {4, 23, 9}}};
     PartCounts sum;
     for (bool builtins : {true, false}) {
       Inputs variant = run;
