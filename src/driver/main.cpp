@@ -31,11 +31,12 @@ int main(int argc, char** argv) {
   // writing, then wait unused: ending them would cost the run time.
   Model model;
   WorkCrew crew;
+  RewriteWorkspace workspace(crew);
   if (options.evaluatorType == EvaluatorType::Tarn) registerBuiltins(model);
   InputFiles inputs;
   readInputs(argc, argv, firstFile, model, inputs, crew);
   RewrittenProgram rewritten(model);
   KeptRules kept;
-  rewriteAndReport(inputs, kept, rewritten, crew);
+  rewriteAndReport(inputs, kept, rewritten, workspace);
   evaluateAndFinish(path, inputs, kept, rewritten);
 }

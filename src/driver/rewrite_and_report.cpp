@@ -119,13 +119,14 @@ void setBatchesFor(const Model& model, RewriteSettings& settings) {
 }
 }  // namespace
 
-void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten, WorkCrew& crew) {
+void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten,
+                      RewriteWorkspace& workspace) {
   if (!rewritten.model.updateSequence.programs.empty()) {
     if (options.verbose) writeOutLine("Rewriting updates ...");
     openProgramFileEarly(inputs, rewritten);
     RewriteSettings settings = rewriteSettings();
     setBatchesFor(rewritten.model, settings);
-    if (Outcome failure = rewriteUpdateSequence(settings, rewritten, crew)) endRunWith(*failure);
+    if (Outcome failure = rewriteUpdateSequence(settings, rewritten, workspace)) endRunWith(*failure);
     if (options.explain) keepRulesForExplanation(kept, rewritten.model);
   }
   if (options.verbose) writeStatistics(rewritten);

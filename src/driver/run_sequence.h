@@ -4,6 +4,7 @@
 #include "driver/minimality_path.h"
 #include "model/model.h"
 #include "rewrite/rewritten_program.h"
+#include "rewrite/update_rewriting.h"
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -29,9 +30,9 @@ struct InputFiles {
 // file is read on crew, the run's threads.
 void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& inputs, WorkCrew& crew);
 // Fills rewritten from its model, which the rest of the run reads; with
-// -explain, keeps the rules as read in kept first. The text is written on
-// crew.
-void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten, WorkCrew& crew);
+// -explain, keeps the rules as read in kept first.
+void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten,
+                      RewriteWorkspace& workspace);
 // Before the rewriting: opens the program file where its rules' text can go
 // straight into it with every output as it would be otherwise; else the
 // text is held aside and the file made in evaluateAndFinish.

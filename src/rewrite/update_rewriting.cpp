@@ -40,14 +40,6 @@ struct RulePlan {
   RewrittenNames rewritten;
 };
 
-// The rules of three batches and each thread's body text, kept from one
-// program to the next: what a rule's records hold is allocated once, not
-// once a program.
-struct RuleBatches {
-  std::vector<RulePlan> plans[3];
-  std::vector<BodyText> bodies;
-};
-
 void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
                        const RewriteSettings& settings);
 unsigned batchedRunEnd(const UpdateSequence& sequence, unsigned first, const RewriteSettings& settings,
@@ -56,12 +48,25 @@ void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end,
                       const RewriteSettings& settings, BatchRendering& rendering, RuleBatches& batches);
 }  // namespace
 
+// The rules of three batches and each thread's body text, kept from one
+// program to the next: what a rule's records hold is allocated once, not
+// once a program.
+struct RuleBatches {
+  std::vector<RulePlan> plans[3];
+  std::vector<BodyText> bodies;
+};
+
+RewriteWorkspace::RewriteWorkspace(WorkCrew& threads) : crew(threads), batches(std::make_unique<RuleBatches>()) {}
+RewriteWorkspace::~RewriteWorkspace() = default;
+
 Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten) {
   WorkCrew crew;
-  return rewriteUpdateSequence(settings, rewritten, crew);
+  RewriteWorkspace workspace(crew);
+  return rewriteUpdateSequence(settings, rewritten, workspace);
 }
 
-Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten, WorkCrew& crew) {
+Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram& rewritten,
+                              RewriteWorkspace& workspace) {
   UpdateSequence& sequence = rewritten.model.updateSequence;
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
@@ -74,12 +79,12 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
     lean = analyseRejectability(rewritten.model);
   }
   BatchRendering rendering;
-  RuleBatches batches;
+  RuleBatches& batches = *workspace.batches;
   if (!lean) {
     std::size_t largest = 0;
     for (const UpdateProgram& program : sequence.programs) largest = std::max(largest, ruleCount(program.rules));
     largest = std::max(largest, propagationRuleCount(rewritten.model.predicates, programCount));
-    startBatchRendering(rendering, settings, largest, crew);
+    startBatchRendering(rendering, settings, largest, workspace.crew);
   }
   for (unsigned level = 0; level < programCount;) {
     const unsigned batchedEnd = lean ? level : batchedRunEnd(sequence, level, settings, rendering);
