@@ -39,6 +39,15 @@ FirstByte firstSignificantByte(int fd, uint64_t offset, uint64_t end) {
   return {false, offset >= end, offset, 0};
 }
 
+void reserveNames(PartNames& names, const std::vector<const std::string*>& all, int32_t first) {
+  std::size_t bytes = 0;
+  for (std::size_t at = static_cast<std::size_t>(first); at < all.size(); ++at) bytes += all[at]->size();
+  const std::size_t count = all.size() - static_cast<std::size_t>(first);
+  names.text.reserve(bytes);
+  names.ends.reserve(count);
+  names.keys.reserve(count);
+}
+
 void keepName(PartNames& names, std::string_view name) {
   names.text += name;
   names.ends.push_back(static_cast<uint32_t>(names.text.size()));
@@ -76,6 +85,11 @@ void readInputPart(InputPart& part, const PartSource& source, Lexer& lexer) {
   part.emptyBetween = part.quiet && partial && first.exhausted;
   part.lineEnds = diagnostics.line - 1;
   if (!part.quiet) return;
+  // Each list is made at its size: grown step by step, each would leave
+  // the memory of its steps behind in the thread's heap.
+  reserveNames(part.predicates, model.predicates.names, model.builtinCount);
+  part.predicates.arities.reserve(static_cast<std::size_t>(count(model.predicates) - model.builtinCount));
+  reserveNames(part.constants, model.constants.names, 0);
   for (int32_t at = model.builtinCount; at < count(model.predicates); ++at) {
     keepName(part.predicates, nameOf(model.predicates, at));
     part.predicates.arities.push_back(arityOf(model.predicates, at));
