@@ -26,8 +26,9 @@ namespace {
 // others and putting the parts together cost more than they save.
 constexpr uint64_t parallelFrom = uint64_t{1} << 20;
 // A worker for about this much of the input, up to the crew's size: each
-// costs memory of its own, and a few do as well on a small input.
-constexpr uint64_t bytesPerWorker = uint64_t{512} << 10;
+// costs memory of its own (about its part's tables, some 450 KB on parts of
+// 140 KB).
+constexpr uint64_t bytesPerWorker = uint64_t{384} << 10;
 
 // Parts of up to 1 MB, since a part's tables take several times its size
 // while it is read; about four for each worker, so that putting one into

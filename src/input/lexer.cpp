@@ -11,6 +11,10 @@
 
 namespace {
 constexpr std::size_t blockSize = 64 * 1024;
+// A part is read in smaller blocks: several threads read parts at once,
+// each with a buffer of its own, and a read costs little beside what
+// reading a block's statements does.
+constexpr std::size_t partBlockSize = 16 * 1024;
 constexpr int endOfInput = -1;
 
 // Reports the failure to read that errno tells; the input ends there.
@@ -58,7 +62,8 @@ bool fill(Lexer& lexer) {
   }
   // A block more only when less than half of one is free: topping the
   // buffer up to a whole free block would double what it holds.
-  if (lexer.buffer.size() - lexer.end < blockSize / 2) lexer.buffer.resize(lexer.end + blockSize);
+  const std::size_t block = lexer.readsPart ? partBlockSize : blockSize;
+  if (lexer.buffer.size() - lexer.end < block / 2) lexer.buffer.resize(lexer.end + block);
   if (lexer.readsPart) return fillFromPart(lexer);
   while (true) {
     ssize_t got = read(lexer.fd, lexer.buffer.data() + lexer.end, lexer.buffer.size() - lexer.end);
