@@ -84,7 +84,7 @@ std::optional<std::string> termValue(const Model& model, const Term& term, const
       if (static_cast<std::size_t>(term.value) < binding.size()) return binding[static_cast<std::size_t>(term.value)];
       return std::nullopt;
     case TermKind::Constant:
-      return nameOf(model.constants, term.value);
+      return std::string(nameOf(model.constants, term.value));
     case TermKind::Integer:
       return std::to_string(term.value);
     case TermKind::Unset:
@@ -101,7 +101,7 @@ std::string termText(const Model& model, const Term& term, const Binding& bindin
 
 // The atom as the answer reader writes it: name(arg,arg).
 std::string atomText(const Model& model, const Atom& atom, const Binding& binding) {
-  std::string text = nameOf(model.predicates, atom.predicate);
+  std::string text(nameOf(model.predicates, atom.predicate));
   if (atom.arguments && !atom.arguments->empty()) {
     text += '(';
     bool first = true;
@@ -320,7 +320,7 @@ bool solve(Search& search, std::size_t at) {
     }
     return false;
   }
-  const std::string& name = nameOf(model.predicates, literal.atom.predicate);
+  const std::string name(nameOf(model.predicates, literal.atom.predicate));
   auto entries = search.index.byName.find(name);
   if (entries == search.index.byName.end()) return false;
   auto tryValues = [&](const std::vector<std::string>& values) {

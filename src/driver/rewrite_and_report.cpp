@@ -35,7 +35,7 @@ void writeStatistics(const RewrittenProgram& rewritten) {
   }
 }
 
-void listNames(std::string& text, std::string_view heading, const std::vector<const std::string*>& names) {
+void listNames(std::string& text, std::string_view heading, const std::vector<std::string_view>& names) {
   text += heading;
   printNames(text, dialectOf(options.evaluatorType), namesInOrder(names), ", ");
   text += "\n\n";
@@ -44,9 +44,9 @@ void listNames(std::string& text, std::string_view heading, const std::vector<co
 // The generated names are rendered for the listing; more are names of the
 // predicate table listed with them.
 void listNames(std::string& text, std::string_view heading, const std::vector<std::string>& names,
-               const std::vector<const std::string*>& more = {}) {
-  std::vector<const std::string*> all = more;
-  for (const std::string& name : names) all.push_back(&name);
+               const std::vector<std::string_view>& more = {}) {
+  std::vector<std::string_view> all = more;
+  for (const std::string& name : names) all.push_back(name);
   listNames(text, heading, all);
 }
 

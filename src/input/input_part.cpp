@@ -39,9 +39,9 @@ FirstByte firstSignificantByte(int fd, uint64_t offset, uint64_t end) {
   return {false, offset >= end, offset, 0};
 }
 
-void reserveNames(PartNames& names, const std::vector<const std::string*>& all, int32_t first) {
+void reserveNames(PartNames& names, const std::vector<std::string_view>& all, int32_t first) {
   std::size_t bytes = 0;
-  for (std::size_t at = static_cast<std::size_t>(first); at < all.size(); ++at) bytes += all[at]->size();
+  for (std::size_t at = static_cast<std::size_t>(first); at < all.size(); ++at) bytes += all[at].size();
   const std::size_t count = all.size() - static_cast<std::size_t>(first);
   names.text.reserve(bytes);
   names.ends.reserve(count);

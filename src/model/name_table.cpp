@@ -5,12 +5,43 @@
 #include <queue>
 
 namespace {
-bool nameBefore(const std::string* a, const std::string* b) { return *a < *b; }
+// Blocks grow from a small first one, so that a small table takes little,
+// up to a size whose last, partly used block costs little beside the rest.
+constexpr std::size_t firstBlockBytes = std::size_t{1} << 10;
+constexpr std::size_t largestBlockBytes = std::size_t{1} << 20;
+
+std::string_view keep(NameStorage& storage, std::string_view name) {
+  std::vector<NameStorage::Block>& blocks = storage.blocks;
+  if (blocks.empty() || blocks.back().capacity - blocks.back().size < name.size()) {
+    const std::size_t grown = blocks.empty() ? firstBlockBytes : std::min(blocks.back().capacity * 2, largestBlockBytes);
+    const std::size_t capacity = std::max(grown, name.size());
+    blocks.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
+  }
+  NameStorage::Block& block = blocks.back();
+  char* at = block.bytes.get() + block.size;
+  if (!name.empty()) std::memcpy(at, name.data(), name.size());
+  block.size += name.size();
+  return {at, name.size()};
+}
+
+// Gives back the bytes of first and of every name kept after it.
+void truncate(NameStorage& storage, std::string_view first) {
+  std::vector<NameStorage::Block>& blocks = storage.blocks;
+  while (!blocks.empty()) {
+    NameStorage::Block& block = blocks.back();
+    const char* start = block.bytes.get();
+    if (first.data() >= start && first.data() <= start + block.size) {
+      block.size = static_cast<std::size_t>(first.data() - start);
+      return;
+    }
+    blocks.pop_back();
+  }
+}
 
 // The first eight bytes of name as a number that orders like the bytes
 // (unsigned, a missing byte as 0): names with different keys are ordered by
 // their keys alone.
-uint64_t orderKey(const std::string& name) {
+uint64_t orderKey(std::string_view name) {
   uint64_t key = 0;
   for (std::size_t at = 0; at < 8; ++at) {
     key <<= 8;
@@ -22,7 +53,7 @@ uint64_t orderKey(const std::string& name) {
 // The indices of the names that include takes, in ascending name order.
 // Sorting keys held beside the indices keeps most comparisons away from the
 // names themselves.
-std::vector<int32_t> sortedByName(const std::vector<const std::string*>& names,
+std::vector<int32_t> sortedByName(const std::vector<std::string_view>& names,
                                   const std::function<bool(int32_t index)>& include) {
   struct Keyed {
     uint64_t key;
@@ -31,11 +62,11 @@ std::vector<int32_t> sortedByName(const std::vector<const std::string*>& names,
   std::vector<Keyed> keyed;
   for (std::size_t i = 0; i < names.size(); ++i) {
     auto index = static_cast<int32_t>(i);
-    if (!include || include(index)) keyed.push_back({orderKey(*names[i]), index});
+    if (!include || include(index)) keyed.push_back({orderKey(names[i]), index});
   }
   std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
     if (a.key != b.key) return a.key < b.key;
-    return *names[a.index] < *names[b.index];
+    return names[a.index] < names[b.index];
   });
   std::vector<int32_t> order(keyed.size());
   for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].index;
@@ -95,20 +126,20 @@ namespace {
 
 // The slot of name: the one holding it, or the empty one where it belongs.
 // A name of at most taggedBytes is decided by its slot alone.
-std::size_t slotOf(const NameIndex& index, const std::vector<const std::string*>& names, std::string_view name,
+std::size_t slotOf(const NameIndex& index, const std::vector<std::string_view>& names, std::string_view name,
                    NameKey key) {
   const std::size_t mask = index.slots.size() - 1;
   for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
     const NameSlot& slot = index.slots[at];
     if (slot.index < 0) return at;
     if (slot.tag == key.tag && slot.tagRest == key.tagRest &&
-        (name.size() <= taggedBytes || *names[static_cast<std::size_t>(slot.index)] == name)) {
+        (name.size() <= taggedBytes || names[static_cast<std::size_t>(slot.index)] == name)) {
       return at;
     }
   }
 }
 
-std::optional<int32_t> lookUp(const NameIndex& index, const std::vector<const std::string*>& names,
+std::optional<int32_t> lookUp(const NameIndex& index, const std::vector<std::string_view>& names,
                               std::string_view name, NameKey key) {
   if (index.slots.empty()) return std::nullopt;
   int32_t found = index.slots[slotOf(index, names, name, key)].index;
@@ -127,11 +158,11 @@ void place(NameIndex& index, NameKey key, int32_t entry) {
 
 // The entries are placed anew from their names, in the order they were
 // entered: the names are read one after the other.
-void rebuild(NameIndex& index, const std::vector<const std::string*>& names, std::size_t slots) {
+void rebuild(NameIndex& index, const std::vector<std::string_view>& names, std::size_t slots) {
   index.slots.assign(slots, NameSlot{});
   index.used = 0;
   for (std::size_t entry = 0; entry < names.size(); ++entry) {
-    place(index, keyOf(*names[entry]), static_cast<int32_t>(entry));
+    place(index, keyOf(names[entry]), static_cast<int32_t>(entry));
   }
 }
 
@@ -141,14 +172,14 @@ struct Entry {
   bool added;
 };
 
-Entry enter(NameIndex& index, NameStorage& storage, std::vector<const std::string*>& names, std::string_view name,
+Entry enter(NameIndex& index, NameStorage& storage, std::vector<std::string_view>& names, std::string_view name,
             NameKey key) {
   if ((index.used + 1) * 2 > index.slots.size()) rebuild(index, names, index.slots.empty() ? 64 : index.slots.size() * 2);
   NameSlot& slot = index.slots[slotOf(index, names, name, key)];
   if (slot.index >= 0) return {slot.index, false};
   slot = NameSlot{key.tag, key.tagRest, static_cast<int32_t>(names.size())};
   ++index.used;
-  names.push_back(&storage.texts.emplace_back(name));
+  names.push_back(keep(storage, name));
   return {slot.index, true};
 }
 }  // namespace
@@ -163,13 +194,13 @@ std::optional<int32_t> find(const ConstantTable& table, std::string_view name) {
   return lookUp(table.byName, table.names, name, keyOf(name));
 }
 
-const std::string& nameOf(const ConstantTable& table, int32_t index) { return *table.names[index]; }
+std::string_view nameOf(const ConstantTable& table, int32_t index) { return table.names[index]; }
 
 int32_t count(const ConstantTable& table) { return static_cast<int32_t>(table.names.size()); }
 
-std::vector<const std::string*> namesInOrder(const std::vector<const std::string*>& names) {
-  std::vector<const std::string*> order = names;
-  std::sort(order.begin(), order.end(), nameBefore);
+std::vector<std::string_view> namesInOrder(const std::vector<std::string_view>& names) {
+  std::vector<std::string_view> order = names;
+  std::sort(order.begin(), order.end());
   return order;
 }
 
@@ -216,7 +247,7 @@ std::optional<int32_t> find(const PredicateTable& table, std::string_view name, 
 
 bool contains(const PredicateTable& table, std::string_view name) { return find(table, name).has_value(); }
 
-const std::string& nameOf(const PredicateTable& table, int32_t index) { return *table.names[index]; }
+std::string_view nameOf(const PredicateTable& table, int32_t index) { return table.names[index]; }
 int32_t arityOf(const PredicateTable& table, int32_t index) { return table.facts[static_cast<std::size_t>(index)].arity; }
 PredicateKind kindOf(const PredicateTable& table, int32_t index) {
   return table.facts[static_cast<std::size_t>(index)].kind;
@@ -225,7 +256,7 @@ int32_t count(const PredicateTable& table) { return static_cast<int32_t>(table.n
 
 void dropEntriesFrom(PredicateTable& table, int32_t first) {
   const auto kept = static_cast<std::size_t>(first);
-  while (table.storage.texts.size() > kept) table.storage.texts.pop_back();
+  if (kept < table.names.size()) truncate(table.storage, table.names[kept]);
   table.names.resize(kept);
   table.facts.resize(kept);
   table.arityHints.resize(kept);
@@ -240,14 +271,14 @@ void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t ind
   // The entries present at the start, sorted once, merged with the entries
   // added behind the current one, kept in a queue by name.
   std::vector<int32_t> snapshot = sortedByName(table.names, include);
-  auto later = [&table](int32_t a, int32_t b) { return *table.names[a] > *table.names[b]; };
+  auto later = [&table](int32_t a, int32_t b) { return table.names[a] > table.names[b]; };
   std::priority_queue<int32_t, std::vector<int32_t>, decltype(later)> added(later);
   std::vector<int32_t> newEntries;
   table.addedDuringWalk = &newEntries;
   std::size_t next = 0;
   while (next < snapshot.size() || !added.empty()) {
     int32_t current;
-    if (added.empty() || (next < snapshot.size() && *table.names[snapshot[next]] < *table.names[added.top()])) {
+    if (added.empty() || (next < snapshot.size() && table.names[snapshot[next]] < table.names[added.top()])) {
       if (ahead) {
         for (unsigned stage = 0; stage < aheadStages; ++stage) {
           if (next + stageDistance[stage] < snapshot.size()) ahead(snapshot[next + stageDistance[stage]], stage);
@@ -260,7 +291,7 @@ void walkInNameOrder(PredicateTable& table, const std::function<void(int32_t ind
     }
     visit(current);
     for (int32_t entry : newEntries) {
-      if ((!include || include(entry)) && *table.names[current] < *table.names[entry]) added.push(entry);
+      if ((!include || include(entry)) && table.names[current] < table.names[entry]) added.push(entry);
     }
     newEntries.clear();
   }

@@ -4,8 +4,8 @@
 // order (unsigned bytes, a proper prefix first) when a walk or a listing
 // asks for it.
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,15 +13,17 @@
 
 #include "base/huge_page_allocator.h"
 
-// The names of a table, owned here; an element never moves, so the index ->
-// name list can point into it. A table is moved, never copied.
+// The names of a table, owned here, one after another in blocks that never
+// move, so that the index -> name list can view them as the table grows: a
+// name costs its bytes and its view, not a string object of its own. A
+// table is moved, never copied.
 struct NameStorage {
-  std::deque<std::string> texts;
-  NameStorage() = default;
-  NameStorage(NameStorage&&) = default;
-  NameStorage& operator=(NameStorage&&) = default;
-  NameStorage(const NameStorage&) = delete;
-  NameStorage& operator=(const NameStorage&) = delete;
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+  };
+  std::vector<Block> blocks;
 };
 
 // An open-addressing index from a name to its table index. A slot keeps the
@@ -51,14 +53,14 @@ NameKey keyOf(std::string_view name);
 struct ConstantTable {
   NameStorage storage;
   NameIndex byName;
-  std::vector<const std::string*> names;  // index -> name
+  std::vector<std::string_view> names;  // index -> name, in storage
 };
 
 int32_t intern(ConstantTable& table, std::string_view name);
 // The same with the key of name computed beforehand.
 int32_t intern(ConstantTable& table, std::string_view name, NameKey key);
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name);
-const std::string& nameOf(const ConstantTable& table, int32_t index);
+std::string_view nameOf(const ConstantTable& table, int32_t index);
 int32_t count(const ConstantTable& table);
 // Asks the processor to fetch the slot where a look-up of key begins.
 void prefetchSlot(const ConstantTable& table, NameKey key);
@@ -68,7 +70,7 @@ enum class PredicateKind : int32_t { Undetermined = 0, EDB = 1, IDB = 2, BuiltIn
 struct PredicateTable {
   NameStorage storage;
   NameIndex byName;
-  std::vector<const std::string*> names;
+  std::vector<std::string_view> names;
   // Beside each other, so checking an entry reads one place.
   struct Facts {
     int32_t arity;
@@ -98,7 +100,7 @@ std::optional<int32_t> find(const PredicateTable& table, std::string_view name);
 // The same with the key of name computed beforehand.
 std::optional<int32_t> find(const PredicateTable& table, std::string_view name, NameKey key);
 bool contains(const PredicateTable& table, std::string_view name);
-const std::string& nameOf(const PredicateTable& table, int32_t index);
+std::string_view nameOf(const PredicateTable& table, int32_t index);
 int32_t arityOf(const PredicateTable& table, int32_t index);
 PredicateKind kindOf(const PredicateTable& table, int32_t index);
 int32_t count(const PredicateTable& table);
@@ -107,7 +109,7 @@ int32_t count(const PredicateTable& table);
 void dropEntriesFrom(PredicateTable& table, int32_t first);
 
 // The names of either table in ascending name order.
-std::vector<const std::string*> namesInOrder(const std::vector<const std::string*>& names);
+std::vector<std::string_view> namesInOrder(const std::vector<std::string_view>& names);
 
 // Visits the entries in ascending name order over the live table: an entry
 // that visit adds is met later in the same walk when its name sorts after

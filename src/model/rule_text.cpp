@@ -196,11 +196,11 @@ void printConstraints(std::string& out, Dialect dialect, const GeneratedPredicat
   });
 }
 
-void printNames(std::string& out, Dialect dialect, const std::vector<const std::string*>& names, std::string_view sep) {
+void printNames(std::string& out, Dialect dialect, const std::vector<std::string_view>& names, std::string_view sep) {
   bool first = true;
-  for (const std::string* name : names) {
+  for (std::string_view name : names) {
     if (!first) out += sep;
     first = false;
-    printPredicateName(out, dialect, *name);
+    printPredicateName(out, dialect, name);
   }
 }

@@ -27,7 +27,7 @@ void printRules(std::string& out, Dialect dialect, const GeneratedPredicates& ge
 void printConstraints(std::string& out, Dialect dialect, const GeneratedPredicates& generated,
                       std::span<const Constraint> constraints, std::string_view sep);
 // Names as listed, for example those of namesInOrder.
-void printNames(std::string& out, Dialect dialect, const std::vector<const std::string*>& names, std::string_view sep);
+void printNames(std::string& out, Dialect dialect, const std::vector<std::string_view>& names, std::string_view sep);
 
 void printAtoms(std::string& out, Dialect dialect, const GeneratedPredicates& generated, std::span<const Atom> atoms,
                 std::string_view sep);

@@ -85,7 +85,7 @@ bool looksGenerated(std::string_view name) {
 // once, so an update predicate costs no look-up of its complement's name.
 void lookAtNewEntries(RewrittenProgram& rewritten, GeneratedNames& names) {
   for (; names.entriesLookedAt < count(rewritten.model.predicates); ++names.entriesLookedAt) {
-    const std::string& entry = nameOf(rewritten.model.predicates, names.entriesLookedAt);
+    const std::string_view entry = nameOf(rewritten.model.predicates, names.entriesLookedAt);
     if (looksGenerated(entry)) intern(names.lookalikes, entry);
   }
   extendComplements(names.complements, rewritten.model.predicates);
@@ -285,11 +285,11 @@ void prefetchPropagation(const RewrittenProgram& rewritten, int32_t entry, unsig
     if (paired) __builtin_prefetch(&complements[at]);
     prefetchUpdates(entry);
   } else if (stage == 1) {
-    __builtin_prefetch(predicates.names[at]);
+    __builtin_prefetch(predicates.names[at].data());
     if (paired && complements[at] >= 0) prefetchUpdates(complements[at]);
   } else {
     // The user's name and its complement are entered at the newest level.
-    const std::string& name = *predicates.names[at];
+    const std::string_view name = predicates.names[at];
     __builtin_prefetch(name.data());
     prefetchSlot(predicates, keyOf(name));
     std::string complement;

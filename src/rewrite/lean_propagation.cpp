@@ -19,7 +19,7 @@ void addLeanPropagationRules(RewrittenProgram& rewritten, const Rejectability& a
       [&rewritten, &predicates, &analysis, &settings](int32_t index) {
         auto position = static_cast<std::size_t>(index);
         if (position >= analysis.updateLevelsAbove.size() || analysis.updateLevelsAbove[position] == 0) return;
-        const std::string name = nameOf(predicates, index);
+        const std::string name(nameOf(predicates, index));
         int32_t arity = arityOf(predicates, index);
         auto vars = variableList(arity);
         auto update = [&rewritten, &vars, index, arity](unsigned level) {

@@ -96,7 +96,7 @@ void namePropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned pr
       Side complementBody = update(true, level);
       add(SidesRule{update(true, level - 1), complementBody});
     } else {
-      const std::string name = nameOf(rewritten.model.predicates, predicate);
+      const std::string name(nameOf(rewritten.model.predicates, predicate));
       Side body = update(false, 0);
       add(SidesRule{Side{enterGeneratedPredicate(rewritten, name, arity)}, body});
       Side complementBody = update(true, 0);

@@ -67,9 +67,9 @@ std::string patternKey(const std::vector<int32_t>& pattern) {
 // The solver reads 007 and 7 as one integer: numbers compare by value.
 Term canonical(const ConstantTable& constants, const Term& term) {
   if (term.kind != TermKind::Constant) return term;
-  const std::string& name = nameOf(constants, term.value);
+  const std::string_view name = nameOf(constants, term.value);
   if (name.empty() || name[0] < '0' || name[0] > '9') return term;
-  return Term{TermKind::Integer, static_cast<int32_t>(std::strtol(name.c_str(), nullptr, 10))};
+  return Term{TermKind::Integer, static_cast<int32_t>(std::strtol(std::string(name).c_str(), nullptr, 10))};
 }
 
 void appendTerm(const ConstantTable& constants, std::string& key, const Term& term) {

@@ -77,10 +77,10 @@ std::string modelText(const Model& model) {
     appendBody(out, constraint.body);
     out += '\n';
   }
-  for (int32_t at = 0; at < count(model.constants); ++at) out += nameOf(model.constants, at) + " ";
+  for (int32_t at = 0; at < count(model.constants); ++at) out += std::string(nameOf(model.constants, at)) + " ";
   out += '\n';
   for (int32_t at = 0; at < count(model.predicates); ++at) {
-    out += nameOf(model.predicates, at) + "/" + std::to_string(arityOf(model.predicates, at)) + "/" +
+    out += std::string(nameOf(model.predicates, at)) + "/" + std::to_string(arityOf(model.predicates, at)) + "/" +
            std::to_string(static_cast<int>(kindOf(model.predicates, at))) + " ";
   }
   return out;

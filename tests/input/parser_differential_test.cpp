@@ -50,10 +50,10 @@ Result run(ParseFunction parse, const std::string& text, bool builtinsAllowed) {
     result.model += "{" + programText(model, i, dialect) + "}";
   }
   result.model += " " + constraintText(model, dialect) + "\n";
-  for (int32_t i = 0; i < count(model.constants); ++i) result.model += nameOf(model.constants, i) + " ";
+  for (int32_t i = 0; i < count(model.constants); ++i) result.model += std::string(nameOf(model.constants, i)) + " ";
   result.model += "\n";
   for (int32_t i = model.builtinCount; i < count(model.predicates); ++i) {
-    result.model += nameOf(model.predicates, i) + "/" + std::to_string(arityOf(model.predicates, i)) + " ";
+    result.model += std::string(nameOf(model.predicates, i)) + "/" + std::to_string(arityOf(model.predicates, i)) + " ";
   }
   return result;
 }

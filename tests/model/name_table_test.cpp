@@ -72,7 +72,7 @@ TEST(NameOrder, IsByteWiseWithPrefixFirst) {
   ConstantTable table;
   for (const char* name : {"b", "\xe9", "ab", "a", "B", "-p"}) intern(table, name);
   std::vector<std::string> order;
-  for (const std::string* name : namesInOrder(table.names)) order.push_back(*name);
+  for (std::string_view name : namesInOrder(table.names)) order.emplace_back(name);
   EXPECT_EQ(order, (std::vector<std::string>{"-p", "B", "a", "ab", "b", "\xe9"}));
 }
 
@@ -137,7 +137,7 @@ TEST(PredicateTable, NameOrderWalkMeetsEntriesAddedBehindOnly) {
   for (const char* name : {"b", "d"}) insert(table, name, 0, Kind::Undetermined);
   std::vector<std::string> visited;
   walkInNameOrder(table, [&](int32_t index) {
-    const std::string& name = nameOf(table, index);
+    const std::string name(nameOf(table, index));
     visited.push_back(name);
     if (name == "b") {
       insert(table, "a", 0, Kind::Undetermined);  // before the current entry: not met
@@ -158,19 +158,19 @@ TEST(PredicateTable, WalkLooksAheadInStages) {
   PredicateTable table;
   for (int number = 39; number >= 0; --number) insert(table, "p" + std::to_string(number), 0, Kind::Undetermined);
   std::vector<std::string> plain, visited;
-  walkInNameOrder(table, [&](int32_t index) { plain.push_back(nameOf(table, index)); });
+  walkInNameOrder(table, [&](int32_t index) { plain.emplace_back(nameOf(table, index)); });
   std::map<std::string, std::vector<unsigned>> stagesSeen;
   bool added = false;
   walkInNameOrder(
       table,
       [&](int32_t index) {
-        visited.push_back(nameOf(table, index));
+        visited.emplace_back(nameOf(table, index));
         if (!added) insert(table, "q", 0, Kind::Undetermined);  // met last, never looked ahead at
         added = true;
       },
       nullptr,
       [&](int32_t index, unsigned stage) {
-        const std::string& name = nameOf(table, index);
+        const std::string name(nameOf(table, index));
         EXPECT_EQ(std::count(visited.begin(), visited.end(), name), 0) << name << " looked at after its visit";
         stagesSeen[name].push_back(stage);
       });

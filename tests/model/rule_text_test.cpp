@@ -80,7 +80,7 @@ TEST(RuleText, NamesInNameOrderPerDialect) {
   printNames(text, Dialect::Brook, namesInOrder(model.predicates.names), ", ");
   EXPECT_EQ(text, "NEG_p, p, q");
   text.clear();
-  printNames(text, Dialect::Tarn, std::vector<const std::string*>{}, ", ");
+  printNames(text, Dialect::Tarn, std::vector<std::string_view>{}, ", ");
   EXPECT_EQ(text, "");
 }
 }  // namespace

@@ -72,7 +72,7 @@ TEST_P(UpdateLevels, OnlyWhereARejectionReadsThem) {
   for (int32_t index = 0; index < count(model.predicates); ++index) {
     if (!goesThroughLevels(analysis, index)) continue;
     if (!text.empty()) text += ' ';
-    text += nameOf(model.predicates, index) + ":" +
+    text += std::string(nameOf(model.predicates, index)) + ":" +
             std::to_string(analysis.updateLevelsAbove[static_cast<std::size_t>(index)]);
   }
   EXPECT_EQ(text, GetParam().levels);

@@ -193,8 +193,7 @@ TEST(Rewriting, RegistryAndTableAfterwards) {
   rewrite("{ a. } { -a :- b. b. }", {}, rewritten);
   std::string names;
   std::vector<std::string> made = generatedNamesOf(rewritten, NameFamily::Update);
-  std::vector<const std::string*> listed;
-  for (const std::string& name : made) listed.push_back(&name);
+  std::vector<std::string_view> listed(made.begin(), made.end());
   printNames(names, Dialect::Tarn, namesInOrder(listed), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
   EXPECT_NE(joinedText(rewritten.rules).find("a_P0 :- not rej_P0_R0."), std::string::npos);
