@@ -51,9 +51,14 @@ ParallelReading parallelReadingFor(uint64_t size) {
 // parts held would stay with the process for the rest of the run. A fixed
 // threshold of about a part gives it back as it is freed (a smaller one
 // would give back and take again what the next part needs); malloc_trim
-// afterwards gives back what is left in between.
+// afterwards gives back what is left in between. Fixing it also keeps the
+// size from which a block is mapped on its own at its first 128 KB, so a
+// part's index of its names would be mapped and unmapped for each part,
+// and each unmapping stops every thread of the run for a moment: from
+// 512 KB on, such an index comes from the arena and is used again.
 void keepWorkerMemoryShort(const ParallelReading& parallel) {
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::max<uint64_t>(parallel.partBytes, 128 << 10)));
+  mallopt(M_MMAP_THRESHOLD, 512 << 10);
 }
 
 // Ends the run when an input could not be opened or had counted errors:
