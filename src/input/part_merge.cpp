@@ -7,8 +7,9 @@
 #include "model/predicate_complements.h"
 
 namespace {
-// The slots a few names on are fetched while one is looked up.
-constexpr std::size_t fetchedAhead = 8;
+// The slots a few names on are fetched while one is looked up, and the
+// facts of the entries in them half as many names on.
+constexpr std::size_t fetchedAhead = 16;
 
 // Enters the part's predicates into the model in the part's order, with
 // the checks reading the part in order makes, and gives each one's index
@@ -26,6 +27,7 @@ bool enterPredicates(Model& model, const InputPart& part, std::vector<int32_t>& 
   std::string complement;
   for (std::size_t at = 0; at < nameCount(names); ++at) {
     if (at + fetchedAhead < nameCount(names)) prefetchSlot(run, names.keys[at + fetchedAhead]);
+    if (at + fetchedAhead / 2 < nameCount(names)) prefetchEntry(run, names.keys[at + fetchedAhead / 2]);
     const std::string_view name = nameAt(names, at);
     const int32_t arity = names.arities[at];
     const int32_t before = count(run);
