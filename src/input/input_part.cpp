@@ -45,13 +45,11 @@ void reserveNames(PartNames& names, const std::vector<std::string_view>& all, in
   const std::size_t count = all.size() - static_cast<std::size_t>(first);
   names.text.reserve(bytes);
   names.ends.reserve(count);
-  names.keys.reserve(count);
 }
 
 void keepName(PartNames& names, std::string_view name) {
   names.text += name;
   names.ends.push_back(static_cast<uint32_t>(names.text.size()));
-  names.keys.push_back(keyOf(name));
 }
 }  // namespace
 

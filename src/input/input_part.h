@@ -34,12 +34,10 @@ void findFirstToken(PartSource& source);
 
 // A part's names in order of first use, kept compactly once the part is
 // read: the tables it was read with go, so that a part waiting to be put
-// into the model holds little. Each name's key is reckoned with it, so
-// that looking it up in the run's tables costs less.
+// into the model holds little.
 struct PartNames {
   std::string text;            // the names one after another
   std::vector<uint32_t> ends;  // where each name ends in text
-  std::vector<NameKey> keys;
   std::vector<int32_t> arities;  // of predicates
 };
 

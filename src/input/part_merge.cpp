@@ -11,6 +11,21 @@ namespace {
 // facts of the entries in them half as many names on.
 constexpr std::size_t fetchedAhead = 16;
 
+// The keys of a part's names from the first on, each reckoned once, as far
+// ahead as they are fetched.
+struct KeysAhead {
+  const PartNames& names;
+  NameKey keys[fetchedAhead + 1];
+  std::size_t reckoned = 0;  // the keys of the names below are in keys
+
+  explicit KeysAhead(const PartNames& of) : names(of) {}
+  // The key of name at, once every name below at was asked for.
+  const NameKey& operator[](std::size_t at) {
+    for (; reckoned <= at; ++reckoned) keys[reckoned % (fetchedAhead + 1)] = keyOf(nameAt(names, reckoned));
+    return keys[at % (fetchedAhead + 1)];
+  }
+};
+
 // Enters the part's predicates into the model in the part's order, with
 // the checks reading the part in order makes, and gives each one's index
 // there. A conflict of arities, with the name's earlier use or with its
@@ -25,13 +40,14 @@ bool enterPredicates(Model& model, const InputPart& part, std::vector<int32_t>& 
   indices.resize(builtins + nameCount(names));
   for (std::size_t at = 0; at < builtins; ++at) indices[at] = static_cast<int32_t>(at);
   std::string complement;
+  KeysAhead keys(names);
   for (std::size_t at = 0; at < nameCount(names); ++at) {
-    if (at + fetchedAhead < nameCount(names)) prefetchSlot(run, names.keys[at + fetchedAhead]);
-    if (at + fetchedAhead / 2 < nameCount(names)) prefetchEntry(run, names.keys[at + fetchedAhead / 2]);
+    if (at + fetchedAhead < nameCount(names)) prefetchSlot(run, keys[at + fetchedAhead]);
+    if (at + fetchedAhead / 2 < nameCount(names)) prefetchEntry(run, keys[at + fetchedAhead / 2]);
     const std::string_view name = nameAt(names, at);
     const int32_t arity = names.arities[at];
     const int32_t before = count(run);
-    InsertResult entered = insert(run, name, names.keys[at], arity, PredicateKind::Undetermined);
+    InsertResult entered = insert(run, name, keys[at], arity, PredicateKind::Undetermined);
     bool conflict = !entered.ok;
     if (!conflict && entered.index == before) {
       complementName(name, complement);
@@ -50,9 +66,10 @@ bool enterPredicates(Model& model, const InputPart& part, std::vector<int32_t>& 
 void enterConstants(Model& model, const InputPart& part, std::vector<int32_t>& indices) {
   const PartNames& names = part.constants;
   indices.resize(nameCount(names));
+  KeysAhead keys(names);
   for (std::size_t at = 0; at < nameCount(names); ++at) {
-    if (at + fetchedAhead < nameCount(names)) prefetchSlot(model.constants, names.keys[at + fetchedAhead]);
-    indices[at] = intern(model.constants, nameAt(names, at), names.keys[at]);
+    if (at + fetchedAhead < nameCount(names)) prefetchSlot(model.constants, keys[at + fetchedAhead]);
+    indices[at] = intern(model.constants, nameAt(names, at), keys[at]);
   }
 }
 
