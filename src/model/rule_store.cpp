@@ -10,6 +10,7 @@
 #include "model/rule_store.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -451,6 +452,27 @@ Rule ruleAt(const RuleStore& store, std::size_t number) {
   Rule rule;
   readRule(reader, rule);
   return rule;
+}
+
+void releaseRules(RuleStore& store) {
+  struct Range {
+    uint8_t* start;
+    std::size_t bytes;
+  };
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<Range> mapped;
+  for (RuleBlock& block : store.blocks) {
+    const std::size_t bytes = block.bytes.get_deleter().mapped;
+    if (bytes == 0) continue;
+    mapped.push_back({block.bytes.release(), (bytes + page - 1) / page * page});
+  }
+  store = RuleStore{};
+  std::sort(mapped.begin(), mapped.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
+  for (std::size_t at = 0; at < mapped.size();) {
+    Range run = mapped[at];
+    for (++at; at < mapped.size() && mapped[at].start == run.start + run.bytes; ++at) run.bytes += mapped[at].bytes;
+    munmap(run.start, run.bytes);
+  }
 }
 
 void BlockRelease::operator()(uint8_t* bytes) const {

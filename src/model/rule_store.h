@@ -44,6 +44,11 @@ struct RuleStore {
   uint32_t lastLine = 0;
 };
 
+// Empties store and gives its memory back: its blocks mapped on their own
+// that lie next to each other in one call each run, since each call stops
+// every thread of the process for a moment.
+void releaseRules(RuleStore& store);
+
 // Every rule can be stored, as long as its body's firstNegative is at most
 // the number of its literals.
 void appendRule(RuleStore& store, const Rule& rule);

@@ -98,7 +98,7 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
     }
     // Only -explain reads a program's rules once they are rewritten: a
     // large input's rules are not held beside their text.
-    if (!settings.explain) sequence.programs[level].rules = RuleStore{};
+    if (!settings.explain) releaseRules(sequence.programs[level].rules);
     if (settings.strict) addStrictnessRules(rewritten, level + 1, settings);
     if (rewritten.names.failure) return rewritten.names.failure;
     ++level;
@@ -285,7 +285,7 @@ void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end,
   unsigned released = first;
   auto release = [&](std::size_t written) {
     for (; written > 0 && spans[written - 1].level > released; ++released) {
-      if (!settings.explain) sequence.programs[released].rules = RuleStore{};
+      if (!settings.explain) releaseRules(sequence.programs[released].rules);
     }
   };
   bool writing = false;

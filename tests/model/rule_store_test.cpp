@@ -266,4 +266,36 @@ TEST(RuleStore, RenumberedRulesReadAsAppended) {
     }
   }
 }
+// A store whose renumbered rules came in several runs holds several blocks
+// mapped on their own, mostly next to each other, beside ordinary ones:
+// released, it is empty, and it fills and reads again.
+TEST(RuleStore, ReleasedStoreIsEmptyAndFillsAgain) {
+  std::vector<int32_t> predicates(64), constants(4);
+  for (std::size_t at = 0; at < predicates.size(); ++at) predicates[at] = static_cast<int32_t>(at);
+  for (std::size_t at = 0; at < constants.size(); ++at) constants[at] = static_cast<int32_t>(at);
+  RuleStore from;
+  for (int32_t at = 0; at < 4000; ++at) {
+    appendRule(from, rule({atom(at % 64, {variable(0), constant(at % 4)})}, {{atom(1 + at % 7, {variable(0)}), at % 2 == 1}},
+                          {1, static_cast<uint32_t>(at + 1), 0}));
+  }
+  RuleStore store;
+  appendRule(store, rule({atom(3)}, {}, {1, 1, 0}));
+  for (int run = 0; run < 3; ++run) {
+    RuleStore continuation = storeContinuing(endOf(store));
+    appendRenumbered(continuation, from, RuleRenumbering{&predicates, &constants, 0});
+    appendStore(store, std::move(continuation));
+  }
+  ASSERT_EQ(ruleCount(store), 1 + 3 * ruleCount(from));
+  releaseRules(store);
+  EXPECT_EQ(ruleCount(store), 0u);
+  EXPECT_TRUE(store.blocks.empty());
+  const Rule again = rule({atom(5, {constant(1)})}, {{atom(2), true}}, {1, 7, 0});
+  appendRule(store, again);
+  RuleReader reader = readRulesFrom(store);
+  Rule read;
+  ASSERT_TRUE(readRule(reader, read));
+  EXPECT_EQ(read.head->front().predicate, 5);
+  EXPECT_EQ(read.source.line, 7u);
+  EXPECT_FALSE(readRule(reader, read));
+}
 }  // namespace
