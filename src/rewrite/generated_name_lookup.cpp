@@ -217,31 +217,28 @@ bool isUserPredicate(const RewrittenProgram& rewritten, std::string_view name) {
   return !isGeneratedName(rewritten, name);
 }
 
-// What a made update predicate's name holds before its last "_P": a user's
-// predicate or its complement with an update predicate, or "rej" once a
-// rejection predicate was made.
 namespace {
 bool updateMadeFor(const GeneratedNames& names, int32_t user, bool complement) {
+  if (user < 0) return false;
   std::size_t key = updateKey(user, complement);
   return key < names.updateMade.size() && names.updateMade[key] != 0;
 }
 }  // namespace
 
+// What a made update predicate's name holds before its last "_P": a user's
+// predicate or its complement with an update predicate, or "rej" once a
+// rejection predicate was made.
 bool hasUpdatePredicate(const RewrittenProgram& rewritten, std::string_view name) {
-  const GeneratedNames& names = rewritten.names;
-  if (name == "rej" && names.rejectionCount > 0) return true;
-  if (std::optional<int32_t> user = find(rewritten.model.predicates, name); user && updateMadeFor(names, *user, false)) {
-    return true;
-  }
-  std::optional<int32_t> user = find(rewritten.model.predicates, complementName(name));
-  return user && updateMadeFor(names, *user, true);
+  const PredicateTable& predicates = rewritten.model.predicates;
+  return hasUpdatePredicateAt(rewritten, name, find(predicates, name).value_or(-1),
+                              find(predicates, complementName(name)).value_or(-1));
 }
 
 bool hasUpdatePredicateAt(const RewrittenProgram& rewritten, std::string_view name, int32_t entry,
                           int32_t complement) {
   const GeneratedNames& names = rewritten.names;
   if (names.rejectionCount > 0 && name == "rej") return true;
-  return updateMadeFor(names, entry, false) || (complement >= 0 && updateMadeFor(names, complement, true));
+  return updateMadeFor(names, entry, false) || updateMadeFor(names, complement, true);
 }
 
 int32_t complementEntry(RewrittenProgram& rewritten, int32_t entry) {

@@ -141,8 +141,8 @@ std::vector<std::string> generatedNamesOf(const RewrittenProgram& rewritten, Nam
 bool hasReservedPrefix(std::string_view name);
 bool isUserPredicate(const RewrittenProgram& rewritten, std::string_view name);
 bool hasUpdatePredicate(const RewrittenProgram& rewritten, std::string_view name);
-// The same for the table's entry of that name, asked of the entry and of
-// its complement's entry (-1 for none) rather than of their names.
+// The same asked of the table's entry of that name and of its complement's
+// entry (-1 for none) rather than of their names.
 bool hasUpdatePredicateAt(const RewrittenProgram& rewritten, std::string_view name, int32_t entry,
                           int32_t complement);
 // The entry of the table whose name is the complement of the entry's, -1

@@ -1,8 +1,8 @@
 #pragma once
 // The update rewriting: the whole update sequence becomes one program.
-#include "base/failure.h"
 #include <memory>
 
+#include "base/failure.h"
 #include "base/work_crew.h"
 #include "model/model.h"
 #include "rewrite/rewrite_settings.h"
