@@ -74,10 +74,18 @@ void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, st
   rendering.nextRun.store(0, std::memory_order_relaxed);
   const bool hand = rendering.waiting;
   rendering.waiting = false;
-  startOnCrew(*rendering.crew, [&rendering, set, hand, shares, besides](unsigned share) {
+  // The first thread, which joins the texts to their groups, is left out of
+  // the work beside the batch: it would be the one the others wait for.
+  const bool aside = hand && shares > 1;
+  startOnCrew(*rendering.crew, [&rendering, set, hand, aside, shares, besides](unsigned share) {
     if (share == 0 && hand) appendTexts(rendering, set ^ 1);
     writeRuns(rendering, share);
-    if (besides) besides(share, shares);
+    if (!besides) return;
+    if (!aside) {
+      besides(share, shares);
+    } else if (share > 0) {
+      besides(share - 1, shares - 1);
+    }
   });
 }
 

@@ -59,7 +59,9 @@ using ShareWork = std::function<void(unsigned share, unsigned shares)>;
 // changes; finishBatch has the caller write what is left, then waits for
 // the writing. A batch must be finished before the next is
 // started, and flushBatches called before anything else adds to the groups
-// or reads them. Each share does its besides once it has written its items.
+// or reads them. Each share does its besides once it has written its items;
+// the one that joins the texts to their groups does none where others can,
+// so besides may be given one share fewer.
 void startBatch(BatchRendering& rendering, const RewrittenProgram& rewritten, std::string_view separator,
                 const std::vector<RenderedGroup*>& groups, std::size_t count, const RenderItem& render,
                 const ShareWork& besides = nullptr);
