@@ -1,6 +1,7 @@
 // The rewriting written on several threads in tiny batches gives exactly
 // what writing it rule by rule gives: every group's text and count, the
-// generated names in order of making, the messages and the failure.
+// generated names in order of making and their counts, the messages and the
+// failure.
 #include "rewrite/batch_rendering.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ struct Result {
   std::string rules, minimalityRules, minimalityConstraints, consistencyConstraints;
   std::size_t counts[4] = {};
   std::vector<std::string> updateNames, minimalityNames;
-  std::size_t generated = 0;
+  std::size_t generated = 0, rejections = 0;
   int status = 0;
   std::string messages;
 };
@@ -53,6 +54,7 @@ void expectSame(const Result& sequential, const Result& batched, const std::stri
   EXPECT_EQ(sequential.updateNames, batched.updateNames) << what;
   EXPECT_EQ(sequential.minimalityNames, batched.minimalityNames) << what;
   EXPECT_EQ(sequential.generated, batched.generated) << what;
+  EXPECT_EQ(sequential.rejections, batched.rejections) << what;
   EXPECT_EQ(sequential.status, batched.status) << what;
   EXPECT_EQ(sequential.messages, batched.messages) << what;
 }
@@ -95,6 +97,7 @@ Result rewriteWith(const std::string& input, const Mode& mode, unsigned threads,
   result.updateNames = generatedNamesOf(rewritten, NameFamily::Update);
   result.minimalityNames = generatedNamesOf(rewritten, NameFamily::Minimality);
   result.generated = generatedCount(model.generated);
+  result.rejections = rewritten.names.rejectionCount;
   return result;
 }
 
