@@ -196,7 +196,6 @@ std::optional<int32_t> find(const ConstantTable& table, std::string_view name) {
 
 std::string_view nameOf(const ConstantTable& table, int32_t index) { return table.names[index]; }
 
-int32_t count(const ConstantTable& table) { return static_cast<int32_t>(table.names.size()); }
 
 std::vector<std::string_view> namesInOrder(const std::vector<std::string_view>& names) {
   std::vector<std::string_view> order = names;
@@ -255,11 +254,9 @@ std::optional<int32_t> find(const PredicateTable& table, std::string_view name, 
 bool contains(const PredicateTable& table, std::string_view name) { return find(table, name).has_value(); }
 
 std::string_view nameOf(const PredicateTable& table, int32_t index) { return table.names[index]; }
-int32_t arityOf(const PredicateTable& table, int32_t index) { return table.facts[static_cast<std::size_t>(index)].arity; }
 PredicateKind kindOf(const PredicateTable& table, int32_t index) {
   return table.facts[static_cast<std::size_t>(index)].kind;
 }
-int32_t count(const PredicateTable& table) { return static_cast<int32_t>(table.names.size()); }
 
 void dropEntriesFrom(PredicateTable& table, int32_t first) {
   const auto kept = static_cast<std::size_t>(first);

@@ -61,7 +61,8 @@ int32_t intern(ConstantTable& table, std::string_view name);
 int32_t intern(ConstantTable& table, std::string_view name, NameKey key);
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name);
 std::string_view nameOf(const ConstantTable& table, int32_t index);
-int32_t count(const ConstantTable& table);
+// Inline, as the next ones below: the rewriting asks for one per name it makes.
+inline int32_t count(const ConstantTable& table) { return static_cast<int32_t>(table.names.size()); }
 // Asks the processor to fetch the slot where a look-up of key begins.
 void prefetchSlot(const ConstantTable& table, NameKey key);
 
@@ -104,9 +105,11 @@ std::optional<int32_t> find(const PredicateTable& table, std::string_view name);
 std::optional<int32_t> find(const PredicateTable& table, std::string_view name, NameKey key);
 bool contains(const PredicateTable& table, std::string_view name);
 std::string_view nameOf(const PredicateTable& table, int32_t index);
-int32_t arityOf(const PredicateTable& table, int32_t index);
+inline int32_t arityOf(const PredicateTable& table, int32_t index) {
+  return table.facts[static_cast<std::size_t>(index)].arity;
+}
 PredicateKind kindOf(const PredicateTable& table, int32_t index);
-int32_t count(const PredicateTable& table);
+inline int32_t count(const PredicateTable& table) { return static_cast<int32_t>(table.names.size()); }
 // Forgets the entries from index first on, as if they had never been
 // entered; the index is made anew, so it costs as much as the table.
 void dropEntriesFrom(PredicateTable& table, int32_t first);

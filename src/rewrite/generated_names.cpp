@@ -84,6 +84,9 @@ bool looksGenerated(std::string_view name) {
 // lookalikes and the pairs of complementary names. Each entry is looked at
 // once, so an update predicate costs no look-up of its complement's name.
 void lookAtNewEntries(RewrittenProgram& rewritten, GeneratedNames& names) {
+  // Asked for every name made, when there is seldom anything new.
+  const int32_t entries = count(rewritten.model.predicates);
+  if (names.entriesLookedAt == entries && names.complements.of.size() == static_cast<std::size_t>(entries)) return;
   for (; names.entriesLookedAt < count(rewritten.model.predicates); ++names.entriesLookedAt) {
     const std::string_view entry = nameOf(rewritten.model.predicates, names.entriesLookedAt);
     if (looksGenerated(entry)) intern(names.lookalikes, entry);
