@@ -13,7 +13,8 @@ constexpr std::size_t largestBlockBytes = std::size_t{1} << 20;
 std::string_view keep(NameStorage& storage, std::string_view name) {
   std::vector<NameStorage::Block>& blocks = storage.blocks;
   if (blocks.empty() || blocks.back().capacity - blocks.back().size < name.size()) {
-    const std::size_t grown = blocks.empty() ? firstBlockBytes : std::min(blocks.back().capacity * 2, largestBlockBytes);
+    const std::size_t grown =
+        blocks.empty() ? firstBlockBytes : std::min(blocks.back().capacity * 2, largestBlockBytes);
     const std::size_t capacity = std::max(grown, name.size());
     blocks.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
   }
@@ -196,7 +197,6 @@ std::optional<int32_t> find(const ConstantTable& table, std::string_view name) {
 
 std::string_view nameOf(const ConstantTable& table, int32_t index) { return table.names[index]; }
 
-
 std::vector<std::string_view> namesInOrder(const std::vector<std::string_view>& names) {
   std::vector<std::string_view> order = names;
   std::sort(order.begin(), order.end());
@@ -215,7 +215,9 @@ void prefetchEntry(const PredicateTable& table, NameKey key) {
   const auto& slots = table.byName.slots;
   if (slots.empty()) return;
   const NameSlot& slot = slots[key.hash & (slots.size() - 1)];
-  if (slot.index >= 0 && slot.tag == key.tag) __builtin_prefetch(&table.arityHints[static_cast<std::size_t>(slot.index)]);
+  if (slot.index >= 0 && slot.tag == key.tag) {
+    __builtin_prefetch(&table.arityHints[static_cast<std::size_t>(slot.index)]);
+  }
 }
 
 InsertResult insert(PredicateTable& table, std::string_view name, int32_t arity, PredicateKind kind) {

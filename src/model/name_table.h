@@ -61,7 +61,8 @@ int32_t intern(ConstantTable& table, std::string_view name);
 int32_t intern(ConstantTable& table, std::string_view name, NameKey key);
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name);
 std::string_view nameOf(const ConstantTable& table, int32_t index);
-// Inline, as the next ones below: the rewriting asks for one per name it makes.
+// Inline, as arityOf and count of the predicate table: the rewriting asks
+// for them with every name it makes.
 inline int32_t count(const ConstantTable& table) { return static_cast<int32_t>(table.names.size()); }
 // Asks the processor to fetch the slot where a look-up of key begins.
 void prefetchSlot(const ConstantTable& table, NameKey key);

@@ -87,7 +87,7 @@ void lookAtNewEntries(RewrittenProgram& rewritten, GeneratedNames& names) {
   // Asked for every name made, when there is seldom anything new.
   const int32_t entries = count(rewritten.model.predicates);
   if (names.entriesLookedAt == entries && names.complements.of.size() == static_cast<std::size_t>(entries)) return;
-  for (; names.entriesLookedAt < count(rewritten.model.predicates); ++names.entriesLookedAt) {
+  for (; names.entriesLookedAt < entries; ++names.entriesLookedAt) {
     const std::string_view entry = nameOf(rewritten.model.predicates, names.entriesLookedAt);
     if (looksGenerated(entry)) intern(names.lookalikes, entry);
   }

@@ -36,9 +36,12 @@ Parsed parse(const std::string& input, EvaluatorType type = EvaluatorType::Tarn)
   }
   std::string constraints = constraintText(model, dialectOf(type));
   if (!constraints.empty()) parsed.programs += " " + constraints;
-  for (int32_t i = 0; i < count(model.constants); ++i) parsed.constantsInOrder += std::string(nameOf(model.constants, i)) + " ";
+  for (int32_t i = 0; i < count(model.constants); ++i) {
+    parsed.constantsInOrder += std::string(nameOf(model.constants, i)) + " ";
+  }
   for (int32_t i = model.builtinCount; i < count(model.predicates); ++i) {
-    parsed.predicatesInOrder += std::string(nameOf(model.predicates, i)) + "/" + std::to_string(arityOf(model.predicates, i)) + " ";
+    parsed.predicatesInOrder +=
+        std::string(nameOf(model.predicates, i)) + "/" + std::to_string(arityOf(model.predicates, i)) + " ";
   }
   parsed.propositional = model.inputIsPropositional;
   return parsed;

@@ -266,6 +266,7 @@ TEST(RuleStore, RenumberedRulesReadAsAppended) {
     }
   }
 }
+
 // A store whose renumbered rules came in several runs holds several blocks
 // mapped on their own, mostly next to each other, beside ordinary ones:
 // released, it is empty, and it fills and reads again.
@@ -275,8 +276,8 @@ TEST(RuleStore, ReleasedStoreIsEmptyAndFillsAgain) {
   for (std::size_t at = 0; at < constants.size(); ++at) constants[at] = static_cast<int32_t>(at);
   RuleStore from;
   for (int32_t at = 0; at < 4000; ++at) {
-    appendRule(from, rule({atom(at % 64, {variable(0), constant(at % 4)})}, {{atom(1 + at % 7, {variable(0)}), at % 2 == 1}},
-                          {1, static_cast<uint32_t>(at + 1), 0}));
+    appendRule(from, rule({atom(at % 64, {variable(0), constant(at % 4)})},
+                          {{atom(1 + at % 7, {variable(0)}), at % 2 == 1}}, {1, static_cast<uint32_t>(at + 1), 0}));
   }
   RuleStore store;
   appendRule(store, rule({atom(3)}, {}, {1, 1, 0}));
