@@ -4,13 +4,15 @@
 // to 3, half as many predicates as rules per program) and grown in both.
 // For each size: MB of input per second, time per MB against the smallest
 // size, peak memory against the input, and the time of `cat` over the input
-// and over the output as the reference of the same run. A size is run
-// again until its runs took a few seconds (at most 15 runs): a run of a
-// tenth of a second varies by a fifth from one run to the next on a shared
-// machine; the table has the median time and the largest peak. The speed
-// of such a machine also drifts by a fifth over minutes, so the smallest
-// size is run again just before and just after each larger one, and time
-// per MB is against those runs ("ref s", their median time).
+// and over the output as the reference of the same run.
+//
+// A shared machine's speed drifts by a fifth and more within a minute, and
+// a single run of a large size spans much of that. So each run of a larger
+// size is paired with the smallest size run just before and just after it
+// ("ref s": the median of those); its time per MB is against theirs, and
+// the table has the median of the runs' times and of these ratios. A size
+// runs at least three times and then until its runs took a few seconds (at
+// most 15 runs); the table has the largest peak.
 //
 // Sizes in MB may be given as arguments (`throughput_bench 3 30`) to run
 // only those rows; the first one given is the reference of time per MB.
@@ -60,29 +62,75 @@ Measurement measureCapped(const std::vector<std::string>& argv, const std::strin
   return m;
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One run on a new program file, as every run makes one: writing over an
+// existing one costs the file system more.
+Measurement measureOnce(const std::vector<std::string>& argv, const std::string& programFile, double gigabytes) {
+  std::remove(programFile.c_str());
+  return measureCapped(argv, "/dev/null", gigabytes);
+}
+
 // Runs until the runs took runSeconds or maxRuns were made, or one failed
-// (that one is the result); the median time, the largest peak. Each run
-// writes a new program file, as the first does: writing over an existing
-// one costs the file system more.
+// (that one is the result); the median time, the largest peak.
 Measurement measureRepeated(const std::vector<std::string>& argv, const std::string& programFile, double gigabytes,
-                            int& runs, double runSeconds = 2) {
+                            double runSeconds, int& runs) {
   constexpr int maxRuns = 15;
   std::vector<double> seconds;
   Measurement result;
   double total = 0;
   for (runs = 0; runs < maxRuns && (runs == 0 || total < runSeconds);) {
-    std::remove(programFile.c_str());
-    Measurement run = measureCapped(argv, "/dev/null", gigabytes);
+    Measurement run = measureOnce(argv, programFile, gigabytes);
     ++runs;
     if (run.status != 0) return run;
     seconds.push_back(run.seconds);
     total += run.seconds;
     result.peakKilobytes = std::max(result.peakKilobytes, run.peakKilobytes);
   }
-  std::sort(seconds.begin(), seconds.end());
-  const std::size_t middle = seconds.size() / 2;
-  result.seconds = seconds.size() % 2 == 1 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
+  result.seconds = median(seconds);
   return result;
+}
+
+// A larger size's runs, each between two runs of the reference: the
+// median time and ratio of time per MB, the largest peak, the median of
+// the reference's times; or the failed run.
+struct PairedRuns {
+  Measurement run;
+  int runs = 0;
+  double referenceSeconds = 0;
+  double ratio = 0;
+};
+
+template <typename Reference>
+PairedRuns measurePaired(const std::vector<std::string>& argv, const std::string& programFile, double gigabytes,
+                         double megabytes, double referenceMegabytes, Reference reference) {
+  constexpr int minRuns = 3, maxRuns = 15;
+  constexpr double runSeconds = 2;
+  PairedRuns paired;
+  std::vector<double> seconds, ratios, references{reference()};
+  double total = 0;
+  while (paired.runs < maxRuns && (paired.runs < minRuns || total < runSeconds)) {
+    Measurement run = measureOnce(argv, programFile, gigabytes);
+    ++paired.runs;
+    if (run.status != 0) {
+      paired.run = run;
+      return paired;
+    }
+    references.push_back(reference());
+    const double beside = (references[references.size() - 2] + references.back()) / 2;
+    seconds.push_back(run.seconds);
+    ratios.push_back((run.seconds / megabytes) / (beside / referenceMegabytes));
+    total += run.seconds;
+    paired.run.peakKilobytes = std::max(paired.run.peakKilobytes, run.peakKilobytes);
+  }
+  paired.run.seconds = median(seconds);
+  paired.referenceSeconds = median(references);
+  paired.ratio = median(ratios);
+  return paired;
 }
 }  // namespace
 
@@ -99,10 +147,11 @@ int main(int argc, char** argv) {
   const std::string reference = scratch.path("reference.lp");
   const std::string referenceOutput = scratch.path("reference.out.lp");
   double referenceMegabytes = 0;
+  // A short median: it is run beside every run of the larger sizes.
   auto referenceSeconds = [&] {
     int runs = 0;
     return measureRepeated({binaryDir() + "/evo", "-silent", "-f=" + referenceOutput, reference}, referenceOutput,
-                           cap, runs, 1)
+                           cap, 0.3, runs)
         .seconds;
   };
   for (double megabytes : sizes) {
@@ -117,12 +166,18 @@ int main(int argc, char** argv) {
     }
     const double inputMegabytes = fileMegabytes(input);
     Measurement catInput = measureRun({"cat", input}, {0});
-    const double before = first ? 0 : referenceSeconds();
-    int runs = 0;
-    Measurement run =
-        measureRepeated({binaryDir() + "/evo", "-silent", "-f=" + output, input}, output, cap, runs);
-    const double beside = first ? run.seconds : (before + referenceSeconds()) / 2;
-    if (first) referenceMegabytes = inputMegabytes;
+    const std::vector<std::string> command = {binaryDir() + "/evo", "-silent", "-f=" + output, input};
+    PairedRuns paired;
+    if (first) {
+      paired.run = measureRepeated(command, output, cap, 2, paired.runs);
+      paired.referenceSeconds = paired.run.seconds;
+      paired.ratio = 1;
+      referenceMegabytes = inputMegabytes;
+    } else {
+      paired = measurePaired(command, output, cap, inputMegabytes, referenceMegabytes, referenceSeconds);
+    }
+    const Measurement& run = paired.run;
+    const int runs = paired.runs;
     const std::string size = megabytes >= 1000 ? std::to_string(static_cast<int>(megabytes / 1000)) + " GB"
                                                : std::to_string(static_cast<int>(megabytes)) + " MB";
     if (run.status != 0) {
@@ -133,11 +188,10 @@ int main(int argc, char** argv) {
       if (first) return 1;  // no reference for the other sizes
     } else {
       Measurement catOutput = measureRun({"cat", output}, {0});
-      const double secondsPerMegabyte = run.seconds / inputMegabytes;
       const double peakMegabytes = static_cast<double>(run.peakKilobytes) / 1024.0;
       std::printf("%-8s %9.1f %9.1f %5d %9.3f %9.1f %7.3f %8.2f %10.1f %9.1f %9.2f %9.2f\n", size.c_str(),
-                  inputMegabytes, fileMegabytes(output), runs, run.seconds, inputMegabytes / run.seconds, beside,
-                  secondsPerMegabyte / (beside / referenceMegabytes), peakMegabytes, peakMegabytes / inputMegabytes,
+                  inputMegabytes, fileMegabytes(output), runs, run.seconds, inputMegabytes / run.seconds,
+                  paired.referenceSeconds, paired.ratio, peakMegabytes, peakMegabytes / inputMegabytes,
                   catInput.seconds, catOutput.seconds);
     }
     if (!first) std::remove(input.c_str());
