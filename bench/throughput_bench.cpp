@@ -4,7 +4,11 @@
 // to 3, half as many predicates as rules per program) and grown in both.
 // For each size: MB of input per second, time per MB against the smallest
 // size, peak memory against the input, and the time of `cat` over the input
-// and over the output as the reference of the same run.
+// and over the output as the reference of the same run. Also for
+// reference, the time of writing a new file of the output's size in blocks
+// of 1 MB ("dd out s"): what the system alone takes to put that much text
+// into its page cache, which on a virtual machine that backs memory lazily
+// grows faster than the size once gigabytes are written.
 //
 // A shared machine's speed drifts by a fifth and more within a minute, and
 // a single run of a large size spans much of that. So each run of a larger
@@ -137,8 +141,8 @@ PairedRuns measurePaired(const std::vector<std::string>& argv, const std::string
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // show each size as it finishes
   const double cap = memoryCapGigabytes();
-  std::printf("%-8s %9s %9s %5s %9s %9s %7s %8s %10s %9s %9s %9s\n", "size", "input MB", "output MB", "runs",
-              "seconds", "MB/s", "ref s", "s/MB x", "peak MB", "peak x", "cat in s", "cat out s");
+  std::printf("%-8s %9s %9s %5s %9s %9s %7s %8s %10s %9s %9s %9s %9s\n", "size", "input MB", "output MB", "runs",
+              "seconds", "MB/s", "ref s", "s/MB x", "peak MB", "peak x", "cat in s", "cat out s", "dd out s");
   ScratchFiles scratch;
   std::vector<double> sizes = {3.0, 30.0, 300.0, 1000.0};
   if (argc > 1) sizes.clear();
@@ -182,17 +186,24 @@ int main(int argc, char** argv) {
                                                : std::to_string(static_cast<int>(megabytes)) + " MB";
     if (run.status != 0) {
       // evo's own refusal (status 2, "Out of memory") or any other failure.
-      std::printf("%-8s %9.1f %9s %5d %9.2f %9s %7s %8s %10.1f %9s %9.2f %9s  status %d%s\n", size.c_str(),
+      std::printf("%-8s %9.1f %9s %5d %9.2f %9s %7s %8s %10.1f %9s %9.2f %9s %9s  status %d%s\n", size.c_str(),
                   inputMegabytes, "-", runs, run.seconds, "-", "-", "-", static_cast<double>(run.peakKilobytes) / 1024.0,
-                  "-", catInput.seconds, "-", run.status, run.status == 2 ? ": out of memory under the cap" : "");
+                  "-", catInput.seconds, "-", "-", run.status, run.status == 2 ? ": out of memory under the cap" : "");
       if (first) return 1;  // no reference for the other sizes
     } else {
       Measurement catOutput = measureRun({"cat", output}, {0});
+      const double outputMegabytes = fileMegabytes(output);
+      std::remove(output.c_str());
+      const std::string written = scratch.path("written.out");
+      const auto blocks = static_cast<long>(outputMegabytes * 1e6 / (1 << 20)) + 1;
+      Measurement writeOutput = measureRun(
+          {"dd", "if=/dev/zero", "of=" + written, "bs=1M", "count=" + std::to_string(blocks), "status=none"}, {0});
+      std::remove(written.c_str());
       const double peakMegabytes = static_cast<double>(run.peakKilobytes) / 1024.0;
-      std::printf("%-8s %9.1f %9.1f %5d %9.3f %9.1f %7.3f %8.2f %10.1f %9.1f %9.2f %9.2f\n", size.c_str(),
-                  inputMegabytes, fileMegabytes(output), runs, run.seconds, inputMegabytes / run.seconds,
+      std::printf("%-8s %9.1f %9.1f %5d %9.3f %9.1f %7.3f %8.2f %10.1f %9.1f %9.2f %9.2f %9.2f\n", size.c_str(),
+                  inputMegabytes, outputMegabytes, runs, run.seconds, inputMegabytes / run.seconds,
                   paired.referenceSeconds, paired.ratio, peakMegabytes, peakMegabytes / inputMegabytes,
-                  catInput.seconds, catOutput.seconds);
+                  catInput.seconds, catOutput.seconds, writeOutput.seconds);
     }
     if (!first) std::remove(input.c_str());
     std::remove(output.c_str());
