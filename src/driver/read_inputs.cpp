@@ -32,14 +32,16 @@ constexpr uint64_t bytesPerWorker = uint64_t{384} << 10;
 
 // Parts of up to 1 MB, since a part's tables take several times its size
 // while it is read; about four for each worker, so that putting one into
-// the model overlaps the reading of the next.
+// the model overlaps the reading of the next. The workers read a few parts
+// further ahead than they are: the first parts take longest to put into the
+// model, whose tables are still growing, and the workers would wait for them.
 ParallelReading parallelReadingFor(uint64_t size) {
   ParallelReading parallel;
   const unsigned threads = defaultCrewSize();
   if (threads < 2 || size < parallelFrom) return parallel;
   parallel.workers = static_cast<unsigned>(std::clamp<uint64_t>(size / bytesPerWorker, 1, threads - 1));
   parallel.partBytes = std::clamp<uint64_t>(size / (4 * parallel.workers), 96 << 10, 1 << 20);
-  parallel.partsAhead = parallel.workers + 2;
+  parallel.partsAhead = parallel.workers + 6;
   // The rewriting writes on the whole crew.
   parallel.crewSize = threads;
   return parallel;
