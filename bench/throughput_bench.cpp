@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
     } else {
       Measurement catOutput = measureRun({"cat", output}, {0});
       const double outputMegabytes = fileMegabytes(output);
+      // Gone first, as before each run, so that dd finds the memory evo found.
       std::remove(output.c_str());
       const std::string written = scratch.path("written.out");
       const auto blocks = static_cast<long>(outputMegabytes * 1e6 / (1 << 20)) + 1;

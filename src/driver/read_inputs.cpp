@@ -32,9 +32,10 @@ constexpr uint64_t bytesPerWorker = uint64_t{384} << 10;
 
 // Parts of up to 1 MB, since a part's tables take several times its size
 // while it is read; about four for each worker, so that putting one into
-// the model overlaps the reading of the next. The workers read a few parts
-// further ahead than they are: the first parts take longest to put into the
-// model, whose tables are still growing, and the workers would wait for them.
+// the model overlaps the reading of the next. The workers may read six
+// parts more than there are workers ahead of the one being put into the
+// model: the first parts take longest to put in, while the model's tables
+// still grow, and with less room the workers would wait for them.
 ParallelReading parallelReadingFor(uint64_t size) {
   ParallelReading parallel;
   const unsigned threads = defaultCrewSize();
