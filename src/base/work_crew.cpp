@@ -3,28 +3,10 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <system_error>
 
 namespace {
-// How long a thread watches for the next step before it sleeps: jobs of a
-// batch follow each other within a fraction of this, and watching costs a
-// few microseconds of a processor, not a wake-up's system calls and delay.
-constexpr auto watchTime = std::chrono::microseconds(100);
-
-template <typename Done>
-bool watchFor(Done done) {
-  const auto until = std::chrono::steady_clock::now() + watchTime;
-  for (;;) {
-    for (int spin = 0; spin < 64; ++spin) {
-      if (done()) return true;
-      __builtin_ia32_pause();
-    }
-    if (std::chrono::steady_clock::now() >= until) return done();
-  }
-}
-
 // seen: the step the crew was at when the thread started.
 void serve(WorkCrew& crew, unsigned share, uint64_t seen) {
   for (;;) {

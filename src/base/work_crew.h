@@ -6,6 +6,7 @@
 // of work, and a caller waiting for it, watch for the next step a little
 // while before they sleep. The crew's end stops and joins its threads.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,24 @@ struct WorkCrew {
   WorkCrew& operator=(const WorkCrew&) = delete;
   ~WorkCrew();
 };
+
+// How long a thread watches for the next step before it sleeps: jobs of a
+// batch follow each other within a fraction of this, and watching costs a
+// few microseconds of a processor, not a wake-up's system calls and delay.
+constexpr auto watchTime = std::chrono::microseconds(100);
+
+// Watches for done() for up to watchTime: whether it came.
+template <typename Done>
+bool watchFor(Done done) {
+  const auto until = std::chrono::steady_clock::now() + watchTime;
+  for (;;) {
+    for (int spin = 0; spin < 64; ++spin) {
+      if (done()) return true;
+      __builtin_ia32_pause();
+    }
+    if (std::chrono::steady_clock::now() >= until) return done();
+  }
+}
 
 // Starts the threads of a crew of size members, the caller one of them;
 // fewer when the system has no more to give. A crew may grow while a job

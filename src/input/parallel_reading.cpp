@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -91,7 +92,35 @@ struct Pipeline {
   std::size_t readLimit = 0;
   std::deque<std::size_t> toEncode;
   bool stopping = false;
+  // Counts the changes above, made under the mutex and watched without it.
+  std::atomic<uint64_t> changes = 0;
 };
+
+// A change is counted before anyone is woken for it.
+void countChange(Pipeline& pipeline) { pipeline.changes.fetch_add(1, std::memory_order_release); }
+
+// Waits, with lock held, until ready(): a part is read or encoded every
+// few dozen microseconds, so the thread watches for the next change a
+// little while before it sleeps; waking a sleeping thread costs as much.
+template <typename Ready>
+void waitUntil(Pipeline& pipeline, std::unique_lock<std::mutex>& lock, std::condition_variable& woken, Ready ready) {
+  while (!ready()) {
+    const uint64_t seen = pipeline.changes.load(std::memory_order_acquire);
+    lock.unlock();
+    const bool changed = watchFor([&] { return pipeline.changes.load(std::memory_order_acquire) != seen; });
+    lock.lock();
+    if (!changed) {
+      woken.wait(lock, ready);
+      return;
+    }
+  }
+}
+
+// One worker for each new job: waking all of them for one costs the
+// caller a wake-up of each, and the woken ones a turn at the mutex.
+void wakeWorkers(Pipeline& pipeline, std::size_t jobs) {
+  for (std::size_t job = 0; job < jobs; ++job) pipeline.workToDo.notify_one();
+}
 
 // A worker: encodes the rules of merged parts first, so that the memory
 // they hold is freed soon, and reads parts ahead while it may.
@@ -99,7 +128,7 @@ void work(Pipeline& pipeline) {
   Lexer lexer;
   std::unique_lock lock(pipeline.mutex);
   while (true) {
-    pipeline.workToDo.wait(lock, [&pipeline] {
+    waitUntil(pipeline, lock, pipeline.workToDo, [&pipeline] {
       return !pipeline.toEncode.empty() || pipeline.stopping || pipeline.nextToRead < pipeline.readLimit;
     });
     if (!pipeline.toEncode.empty()) {
@@ -122,8 +151,17 @@ void work(Pipeline& pipeline) {
       lock.lock();
       slot.state = PartState::Read;
     }
-    pipeline.workDone.notify_all();
+    countChange(pipeline);
+    // Only the thread that puts the parts into the model waits for this.
+    pipeline.workDone.notify_one();
   }
+}
+
+// Lets reading ahead go up to limit: how many more parts may be read.
+std::size_t raiseReadLimit(Pipeline& pipeline, std::size_t limit) {
+  const std::size_t more = limit - pipeline.readLimit;
+  pipeline.readLimit = limit;
+  return more;
 }
 
 bool inState(const Pipeline& pipeline, std::size_t at, PartState state) {
@@ -135,6 +173,7 @@ void stopWorkers(Pipeline& pipeline, WorkCrew& crew) {
   {
     std::lock_guard lock(pipeline.mutex);
     pipeline.stopping = true;
+    countChange(pipeline);
   }
   pipeline.workToDo.notify_all();
   waitForCrew(crew);
@@ -216,8 +255,9 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
   std::size_t merging = 0, appended = 0;
   bool inOrder = false;
   while (appended < parts) {
+    std::size_t newReads = 0;  // parts a worker may now read
     std::unique_lock lock(pipeline.mutex);
-    pipeline.workDone.wait(lock, [&] {
+    waitUntil(pipeline, lock, pipeline.workDone, [&] {
       return (appended < merging && inState(pipeline, appended, PartState::Encoded)) ||
              (!inOrder && merging < parts && inState(pipeline, merging, PartState::Read)) ||
              (inOrder && appended == merging);
@@ -232,17 +272,19 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
       lock.unlock();
       const bool mergedWell = mergePart(model, merged, slot.part, slot.rules);
       lock.lock();
+      std::size_t jobs = 0;
       if (mergedWell) {
         if (parallel.counts) ++parallel.counts->merged;
         slot.state = PartState::Encoding;
         pipeline.toEncode.push_back(merging);
         ++merging;
-        pipeline.readLimit = std::min(parts, merging + ahead);
+        jobs = 1 + raiseReadLimit(pipeline, std::min(parts, merging + ahead));
+        countChange(pipeline);
       } else {
         inOrder = true;
       }
       lock.unlock();
-      pipeline.workToDo.notify_all();
+      wakeWorkers(pipeline, jobs);
       continue;
     } else {
       const InputPart& part = pipeline.slots[merging]->part;
@@ -261,13 +303,14 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
       }
       lock.lock();
       ++merging;
-      pipeline.readLimit = std::min(parts, merging + ahead);
+      newReads = raiseReadLimit(pipeline, std::min(parts, merging + ahead));
+      countChange(pipeline);
       inOrder = false;
     }
     pipeline.slots[appended].reset();
     ++appended;
     lock.unlock();
-    pipeline.workToDo.notify_all();
+    wakeWorkers(pipeline, newReads);
   }
   stopWorkers(pipeline, crew);
   diagnostics.line = merged.line;
