@@ -26,9 +26,9 @@ namespace {
 // others and putting the parts together cost more than they save.
 constexpr uint64_t parallelFrom = uint64_t{1} << 20;
 // A worker for about this much of the input, up to the crew's size: each
-// costs memory of its own (about its part's tables, some 450 KB on parts of
-// 140 KB).
-constexpr uint64_t bytesPerWorker = uint64_t{384} << 10;
+// costs memory of its own (its arena holds the part it reads and parts
+// waiting to be put into the model, some 300-450 KB on parts of 100 KB).
+constexpr uint64_t bytesPerWorker = uint64_t{256} << 10;
 
 // Parts of up to 1 MB, since a part's tables take several times its size
 // while it is read; about four for each worker, so that putting one into
@@ -58,10 +58,13 @@ ParallelReading parallelReadingFor(uint64_t size) {
 // size from which a block is mapped on its own at its first 128 KB, so a
 // part's index of its names would be mapped and unmapped for each part,
 // and each unmapping stops every thread of the run for a moment: from
-// 512 KB on, such an index comes from the arena and is used again.
+// 512 KB on, such an index comes from the arena and is used again. An
+// arena grows by what is asked for, without the usual pad of 128 KB on
+// top: the workers' pads would add a megabyte to a small input's peak.
 void keepWorkerMemoryShort(const ParallelReading& parallel) {
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::max<uint64_t>(parallel.partBytes, 128 << 10)));
   mallopt(M_MMAP_THRESHOLD, 512 << 10);
+  mallopt(M_TOP_PAD, 0);
 }
 
 // Ends the run when an input could not be opened or had counted errors:
