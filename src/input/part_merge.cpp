@@ -40,10 +40,17 @@ bool enterPredicates(Model& model, const InputPart& part, std::vector<int32_t>& 
   indices.resize(builtins + nameCount(names));
   for (std::size_t at = 0; at < builtins; ++at) indices[at] = static_cast<int32_t>(at);
   std::string complement;
+  std::string complementAhead;
   KeysAhead keys(names);
   for (std::size_t at = 0; at < nameCount(names); ++at) {
     if (at + fetchedAhead < nameCount(names)) prefetchSlot(run, keys[at + fetchedAhead]);
-    if (at + fetchedAhead / 2 < nameCount(names)) prefetchEntry(run, keys[at + fetchedAhead / 2]);
+    // A new name's complement is looked up as well: its slot is fetched
+    // as early as the name is seen to be new.
+    const std::size_t soon = at + fetchedAhead / 2;
+    if (soon < nameCount(names) && prefetchEntry(run, keys[soon])) {
+      complementName(nameAt(names, soon), complementAhead);
+      prefetchSlot(run, keyOf(complementAhead));
+    }
     const std::string_view name = nameAt(names, at);
     const int32_t arity = names.arities[at];
     const int32_t before = count(run);

@@ -211,13 +211,14 @@ void prefetchSlot(const PredicateTable& table, NameKey key) {
   if (!table.byName.slots.empty()) __builtin_prefetch(&table.byName.slots[key.hash & (table.byName.slots.size() - 1)]);
 }
 
-void prefetchEntry(const PredicateTable& table, NameKey key) {
+bool prefetchEntry(const PredicateTable& table, NameKey key) {
   const auto& slots = table.byName.slots;
-  if (slots.empty()) return;
+  if (slots.empty()) return true;
   const NameSlot& slot = slots[key.hash & (slots.size() - 1)];
   if (slot.index >= 0 && slot.tag == key.tag) {
     __builtin_prefetch(&table.arityHints[static_cast<std::size_t>(slot.index)]);
   }
+  return slot.index < 0;
 }
 
 InsertResult insert(PredicateTable& table, std::string_view name, int32_t arity, PredicateKind kind) {

@@ -90,8 +90,9 @@ struct PredicateTable {
 // Asks the processor to fetch the slot where a look-up of key begins.
 void prefetchSlot(const PredicateTable& table, NameKey key);
 // Once that slot is at hand: asks for the facts of the entry in it, which
-// entering the name again most likely checks.
-void prefetchEntry(const PredicateTable& table, NameKey key);
+// entering the name again most likely checks. Whether the slot is free:
+// the name is then most likely new.
+bool prefetchEntry(const PredicateTable& table, NameKey key);
 
 struct InsertResult {
   int32_t index = 0;
