@@ -7,9 +7,11 @@
 #include "model/predicate_complements.h"
 
 namespace {
-// The slots a few names on are fetched while one is looked up, and the
-// facts of the entries in them half as many names on.
-constexpr std::size_t fetchedAhead = 16;
+// The slots a few dozen names on are fetched while one is looked up, and
+// the facts of the entries in them half as many names on: a large input's
+// table is far larger than the caches, and each look-up takes a few dozen
+// nanoseconds of the thread, so that is about how long a fetch takes.
+constexpr std::size_t fetchedAhead = 32;
 
 // The keys of a part's names from the first on, each reckoned once, as far
 // ahead as they are fetched.
