@@ -60,7 +60,8 @@ ParallelReading parallelReadingFor(uint64_t size) {
 // and each unmapping stops every thread of the run for a moment: from
 // 512 KB on, such an index comes from the arena and is used again. An
 // arena grows by what is asked for, without the usual pad of 128 KB on
-// top: the workers' pads would add a megabyte to a small input's peak.
+// top: the workers' pads, up to 128 KB each, added about half a megabyte
+// to a small input's peak.
 void keepWorkerMemoryShort(const ParallelReading& parallel) {
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::max<uint64_t>(parallel.partBytes, 128 << 10)));
   mallopt(M_MMAP_THRESHOLD, 512 << 10);

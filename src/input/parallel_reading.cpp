@@ -99,9 +99,10 @@ struct Pipeline {
 // A change is counted before anyone is woken for it.
 void countChange(Pipeline& pipeline) { pipeline.changes.fetch_add(1, std::memory_order_release); }
 
-// Waits, with lock held, until ready(): a part is read or encoded every
-// few dozen microseconds, so the thread watches for the next change a
-// little while before it sleeps; waking a sleeping thread costs as much.
+// Waits, with lock held, until ready(). The threads read, merge and encode
+// parts one after another, so the next change mostly comes within the
+// watch time: the thread watches for it that long before it sleeps, since
+// waking a sleeper costs the waker a system call and the sleeper a delay.
 template <typename Ready>
 void waitUntil(Pipeline& pipeline, std::unique_lock<std::mutex>& lock, std::condition_variable& woken, Ready ready) {
   while (!ready()) {
