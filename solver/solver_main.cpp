@@ -213,6 +213,15 @@ std::vector<RejectionPredicate> readRejections(const SolverOptions& options, Sym
   return predicates;
 }
 
+// Whether clingo reported no error but the stop of its solving threads.
+bool onlyStoppedBySignal(const std::string& errors) {
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("*** ERROR") && line != "*** ERROR: (clingo): solving stopped by signal") return false;
+  }
+  return true;
+}
+
 // clingo's own messages about its options and its state.
 bool reportClingoMessages(const std::string& errors) {
   std::istringstream lines(errors);
@@ -266,6 +275,7 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
 
   unsigned long answerSets = 0;
   bool interrupted = false;
+  bool stopSummary = false;  // clingo's summary says a time limit or an interrupt ended the search
   bool modelFollows = false;
   bool reporting = options.minimality == Minimality::None;  // else only between the script's markers
   for (std::string_view outputLine; nextLine(process.output, outputLine, nullptr);) {
@@ -282,17 +292,23 @@ int solverMain(int argc, char** argv, SolverDialect dialect) {
       reporting = outputLine == reportMarker;
     } else if (outputLine == interruptedMarker) {
       interrupted = true;
+    } else if (outputLine.starts_with("TIME LIMIT ") || outputLine.starts_with("INTERRUPTED ")) {
+      stopSummary = true;
     }
   }
   ChildEnd end = finishClingo(process);
   stopForwardingInterrupts();
 
   // clingo's status: 10, 20 or 30 when the search ended, plus 1 when it was
-  // interrupted; 1 also for its errors, which it explains.
+  // interrupted, 65 for its errors, which it explains. With several threads
+  // a time limit or an interrupt also stops the threads "by signal", which
+  // clingo reports as an error of its own (status 65 plus 10 or 20); its
+  // summary still says why the search ended. A clingo that ends without that
+  // summary failed, whatever its status.
   int code = end.signal == 0 ? end.exitStatus : -1;
   bool ended = code == 10 || code == 20 || code == 30;
   std::string errors = ended ? std::string() : clingoErrors(process);
-  interrupted |= (code == 1 || code == 11) && errors.find("*** ERROR") == std::string::npos;
+  interrupted |= stopSummary && !ended && end.signal == 0 && onlyStoppedBySignal(errors);
   bool solved = ended || interrupted;
   if (!solved) {
     bool reported = reportClingoErrors(errors, program, options);

@@ -13,7 +13,8 @@
 // Every other file is an input, copied with its mode into a fresh working
 // directory; the run gets a fresh, empty directory of its own as TMPDIR.
 // After the run the working directory must hold exactly the inputs and the
-// expected files, and the temporary directory nothing.
+// expected files, the temporary directory nothing, and the run's session
+// (it gets one of its own) no process.
 // In args and in the names of input and expected files, "@NL@" stands for a
 // line end. In outputs, the working directory reads "@WORK@", the build
 // directory "@BUILD@", a temporary file "TMPDIR/tempXXXXXX" "@TEMP@" and the
@@ -42,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scratch_directory.h"
+#include "support/session_processes.h"
 
 namespace fs = std::filesystem;
 
@@ -111,6 +113,7 @@ struct RunResult {
   std::string out;
   std::string err;
   int status = 0;
+  std::vector<pid_t> leftRunning;  // processes of the run's session still running after it ended
 };
 
 RunResult runEvo(const fs::path& caseDir, const ScratchDirectory& scratch) {
@@ -130,6 +133,8 @@ RunResult runEvo(const fs::path& caseDir, const ScratchDirectory& scratch) {
 
   pid_t child = fork();
   if (child == 0) {
+    // A session of its own: whatever the run leaves running is found.
+    if (setsid() < 0) _exit(125);
     if (chdir(workDir.c_str()) != 0) _exit(125);
     if (setenv("TMPDIR", scratch.temporary.c_str(), 1) != 0) _exit(125);
     int in = open(inPath.c_str(), O_RDONLY);
@@ -149,6 +154,7 @@ RunResult runEvo(const fs::path& caseDir, const ScratchDirectory& scratch) {
   int waitStatus = 0;
   waitpid(child, &waitStatus, 0);
   RunResult result;
+  result.leftRunning = leftInSession(child);
   result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
   result.out = readFile(outPath);
   result.err = readFile(errPath);
@@ -218,6 +224,7 @@ TEST_P(Case, MatchesExpectations) {
   for (const auto& name : left) EXPECT_TRUE(allowed.count(name)) << "unexpected file left behind: " << name;
 
   for (const auto& name : filesBelow(scratch.temporary)) ADD_FAILURE() << "temporary file left behind: " << name;
+  for (pid_t pid : result.leftRunning) ADD_FAILURE() << "process " << pid << " left running";
   fs::remove_all(scratch.root);
 }
 
