@@ -135,14 +135,11 @@ Outcome readAnswerLine(AnswerReader& reader, const EvaluationSettings& settings,
       return std::nullopt;
     }
   }
-  bool witnessTaken = false;
-  if (!settings.brave && !settings.cautious) {
-    if (!settings.json) writeOut(endsWithNewline ? reader.answerText + "\n" : reader.answerText);
-  } else {
-    witnessTaken = applyGoalTest(settings, reader.answerText, reader.result, reader.witness);
+  if (settings.brave || settings.cautious) {
+    bool witnessTaken = applyGoalTest(settings, reader.answerText, reader.result, reader.witness);
     if (witnessTaken && reader.keepAtoms) reader.witnessAtoms = reader.atoms;
   }
-  if (reader.onReported) reader.onReported(reader.answerText, reader.atoms);
+  if (reader.onReported) reader.onReported(reader.answerText, endsWithNewline, reader.atoms);
   ++reader.reportedCount;
   reader.limitReached = settings.answerLimit != 0 && reader.reportedCount >= settings.answerLimit;
   showProgress(reader.settledCount, reader.reportedCount);

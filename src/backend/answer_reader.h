@@ -1,7 +1,8 @@
 #pragma once
 // Reading the evaluation program's output: lines outside answer sets pass
 // through; each answer set is rebuilt without the generated atoms (and with
-// brook's "NEG_" read back as "-"), then printed or given to the goal test.
+// brook's "NEG_" read back as "-"), given to the goal test with -FB= or
+// -FC=, and handed to the listener that reports it.
 // With -min or -strict (without -integral) every answer set is a candidate,
 // reported only when its check shows it minimal.
 #include <functional>
@@ -20,9 +21,11 @@
 using CandidateCheck = std::function<Outcome(CandidateSettling& settling, std::vector<RejectionId>& rejections,
                                              unsigned long number, const std::vector<Rule>& rules, bool& minimal)>;
 
-// Called after each reported answer set, with its text as printed and its
-// atoms when they are kept.
-using AnswerListener = std::function<void(const std::string& answerText, const AnswerAtoms& atoms)>;
+// Called with each reported answer set: its text without the generated
+// atoms, whether the solver's line of its end ended with a newline, and its
+// atoms when they are kept. The reader prints nothing of it: the listener
+// reports it.
+using AnswerListener = std::function<void(const std::string& answerText, bool lineEnded, const AnswerAtoms& atoms)>;
 
 struct RewrittenProgram;
 
@@ -36,7 +39,7 @@ struct AnswerReader {
   bool candidateMode = false;   // every answer set is a candidate
   CandidateCheck checkCandidate;  // needed in candidateMode
   bool keepAtoms = false;       // fill atoms (and witnessAtoms); only -explain needs them
-  AnswerListener onReported;    // optional
+  AnswerListener onReported;    // optional: without it nothing is reported
 
   // -FB=: whether some reported answer set holds the goal; -FC=: whether
   // every one does. The witness is the answer set that shows it.
@@ -53,7 +56,7 @@ struct AnswerReader {
   std::vector<RejectionId> candidateRejections;
   CandidateSettling settling;
   unsigned long settledCount = 0;   // candidates decided so far
-  unsigned long reportedCount = 0;  // answer sets printed or given to the goal test
+  unsigned long reportedCount = 0;  // answer sets listed or given to the goal test
   bool limitReached = false;        // -n= answer sets have been reported
 };
 

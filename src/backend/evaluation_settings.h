@@ -16,17 +16,13 @@ struct EvaluationSettings {
   EvaluatorType type = EvaluatorType::Tarn;
   bool verbose = false;  // -v
   bool debug = false;    // -debug
-  // -f=: programFile is the user's and stays; otherwise it is a temporary
-  // file, removed once read.
+  // -f=: the program file is the user's and stays; otherwise it is a
+  // temporary file, removed once read.
   bool keepProgramFile = false;
-  std::string programFile;
   bool brave = false;     // -FB=
   bool cautious = false;  // -FC=
   std::string goal;
   unsigned long answerLimit = 0;  // -n=; 0 = all
-  bool json = false;              // -json: answer sets go to the document, not to standard output
   // The candidates' rules are made with these.
   RewriteSettings rewrite;
-  // Of the model read: brook is not run on a first-order program.
-  bool inputIsPropositional = true;
 };

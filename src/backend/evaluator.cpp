@@ -6,6 +6,8 @@
 #include "base/output.h"
 #include "base/progress.h"
 #include "base/termination.h"
+#include "model/model.h"
+#include "rewrite/rewritten_program.h"
 
 namespace {
 std::string withOptions(const EvaluatorCall& call) {
@@ -23,9 +25,6 @@ Outcome runCall(const EvaluationSettings& settings, const EvaluatorCall& call,
                 const std::function<bool(std::string_view)>& onLine, int& status, bool& stopped) {
   status = 0;
   stopped = false;
-  if (settings.type == EvaluatorType::Brook && !settings.inputIsPropositional) {
-    return Failure{1, "Sorry, BROOK cannot process first order programs! Aborting."};
-  }
   if (settings.verbose) {
     std::string line = "Executing " + withOptions(call);
     if (settings.keepProgramFile) line += " " + call.file;
@@ -54,6 +53,11 @@ void sayFileIsGone(const EvaluationSettings& settings, const EvaluatorCall& call
 
 Outcome runEvaluator(const EvaluationSettings& settings, const EvaluatorCall& call, AnswerReader& reader,
                      int& status) {
+  // A candidate's test program is of the same input: only the run itself
+  // needs the check.
+  if (settings.type == EvaluatorType::Brook && !reader.rewritten.model.inputIsPropositional) {
+    return Failure{1, "Sorry, BROOK cannot process first order programs! Aborting."};
+  }
   Outcome failure;
   bool stopped = false;
   Outcome notRun = runCall(

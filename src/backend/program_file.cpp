@@ -108,9 +108,11 @@ Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram&
   writer.fileName = fileName;
   const Dialect dialect = dialectOf(settings.type);
   const bool brook = dialect == Dialect::Brook;
-  // The rules' text (after the header) is in the file already.
-  const bool opened = rewritten.rules.spoolIsOutput && fileName == settings.programFile;
-  bool temporaryCandidate = !settings.keepProgramFile && fileName != settings.programFile;
+  // The rewritten program's rules (after the header) are in the file
+  // already; a candidate's test program is a file of its own.
+  const bool candidate = candidateRules != nullptr;
+  const bool opened = rewritten.rules.spoolIsOutput && !candidate;
+  bool temporaryCandidate = !settings.keepProgramFile && candidate;
   if (opened) {
     writer.fd = rewritten.rules.spool;
   } else if (temporaryCandidate) {

@@ -23,6 +23,7 @@ bool openProgramFile(const EvaluationSettings& settings, RewrittenProgram& rewri
 // Writes the rewritten program; withMinimality adds the global minimality
 // rules and constraints and the candidate's rules. Fails when the file
 // cannot be opened or written. The program file that openProgramFile
-// opened is finished instead of opened again.
+// opened is finished instead of opened again; a candidate's test program
+// (candidateRules given) is always a file of its own.
 Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram& rewritten, const std::string& fileName,
                      bool withMinimality, const std::vector<Rule>* candidateRules);

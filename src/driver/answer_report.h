@@ -1,14 +1,15 @@
 #pragma once
-// What follows each reported answer set besides its line: the -explain
-// lines, and the witnesses of the -json document.
+// Handing the answer reader's results to the run's reporter: every reported
+// answer set, and after the search the verdict of -FB= or -FC=.
 #include "backend/answer_reader.h"
 #include "backend/explanation.h"
-#include "rewrite/rewritten_program.h"
+#include "driver/report.h"
+#include "driver/run_plan.h"
 
-// Hooks the reporting into the answer reader when -json or -explain asks
-// for it; kept (the rules as read) must outlive the reader.
-void startAnswerReport(AnswerReader& reader, KeptRules& kept);
-// After a search with -FB= or -FC=: the verdict's explanation and, for
-// -json, the query object; known is false when a search cut short left
-// the verdict open.
-void reportQueryOutcome(const AnswerReader& reader, bool known, KeptRules& kept);
+// Hooks the reporter into the reader; kept (the rules as read, for
+// -explain) and reporter must outlive the reader.
+void startAnswerReport(const RunPlan& plan, const Reporter& reporter, AnswerReader& reader, KeptRules& kept);
+// After a search with -FB= or -FC=: the verdict; known is false when a
+// search cut short left it open.
+void reportQueryOutcome(const RunPlan& plan, const Reporter& reporter, const AnswerReader& reader, bool known,
+                        KeptRules& kept);

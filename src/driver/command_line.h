@@ -1,16 +1,18 @@
 #pragma once
-// The option scan, the banner, the usage text and the goal check.
+// The option scan, the banner and the usage texts, all from one table of the
+// options (option_table.h).
 #include <cstdio>
+#include <string>
 #include <string_view>
 
-// Fills options and returns the index of the first file argument. Ends the
-// process for -help, -h, --help, --version and unknown options.
-int parseCommandLine(int argc, char** argv);
+#include "driver/options.h"
+
+// Fills options from the arguments before the file names and returns the
+// index of the first file argument. Ends the process for -help, -h,
+// --help, --version and unknown options.
+int parseCommandLine(int argc, char** argv, Options& options);
 // Whether the argument would be taken as an option before the file names.
 bool isOptionName(std::string_view argument);
+// The banner line and an empty line.
+std::string bannerText();
 void printBanner(std::FILE* stream);
-bool isValidGoal(std::string_view goal);
-// Ends the run when brave and cautious reasoning are both asked for, the
-// goal is invalid, or no answer sets would be read to decide it. Leaves
-// the goal as the reader prints atoms.
-void checkReasoningOptions();

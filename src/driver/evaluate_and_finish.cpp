@@ -17,17 +17,15 @@
 #include "driver/answer_report.h"
 #include "driver/bundled_solver.h"
 #include "driver/exit_codes.h"
-#include "driver/json_report.h"
-#include "driver/options.h"
 #include "driver/program_memory.h"
 #include "driver/run_end.h"
 #include "driver/run_sequence.h"
 #include "rewrite/generated_names.h"
 
 namespace {
-void sayWhichPath(MinimalityPath path) {
-  std::string updates = options.strict ? "strict minimal" : "minimal";
-  if (path == MinimalityPath::SingleRun) {
+void sayWhichPath(const RunPlan& plan) {
+  std::string updates = plan.strict ? "strict minimal" : "minimal";
+  if (plan.minimality == MinimalityPath::SingleRun) {
     writeOutLine("Computing " + updates + " updates in one run of the evaluation program ...");
   } else {
     writeOutLine("Computing " + updates + " updates by testing candidates ...");
@@ -53,9 +51,9 @@ bool sameDirectory(const std::string& a, const std::string& b) {
 
 // The number of the candidate whose test program, kept beside the program
 // file of -f=, would be the input; 0 when there is none.
-unsigned long candidateNumberOf(const std::string& input) {
+unsigned long candidateNumberOf(const std::string& input, const std::string& programFile) {
   PathParts in = splitPath(input);
-  PathParts program = splitPath(options.programFile);
+  PathParts program = splitPath(programFile);
   std::size_t mark = in.name.rfind("_MM");
   if (mark == std::string::npos) return 0;
   unsigned long number = std::strtoul(in.name.c_str() + mark + 3, nullptr, 10);
@@ -83,120 +81,119 @@ bool isStandardStream(const struct stat& status) {
   return false;
 }
 
-void refuseInputAsProgramFile(const InputFiles& inputs) {
+// Without -integral a candidate's test program may be written beside the
+// program file, whichever path the plan takes.
+Outcome refuseInputAsProgramFile(const RunPlan& plan, const InputFiles& inputs) {
+  const std::string& file = plan.keptProgramFile;
   struct stat status {};
-  bool exists = stat(options.programFile.c_str(), &status) == 0;
-  const bool candidates = (options.minimal || options.strict) && !options.integral && !options.evaluatorPath.empty();
+  bool exists = stat(file.c_str(), &status) == 0;
+  const bool candidates = plan.minimality != MinimalityPath::None && !plan.integral && !plan.evaluatorPath.empty();
   for (const auto& input : inputs.files) {
     if (exists && isFileOf(input, status)) {
-      writeErrLine("-f=" + options.programFile + " names the input file " + input.name +
-                   ", which the rewritten program would overwrite. Aborting.");
-      terminateRun(1);
+      return Failure{1, "-f=" + file + " names the input file " + input.name +
+                            ", which the rewritten program would overwrite. Aborting."};
     }
-    unsigned long number = candidates ? candidateNumberOf(input.name) : 0;
+    unsigned long number = candidates ? candidateNumberOf(input.name, file) : 0;
     if (number != 0) {
-      writeErrLine("-f=" + options.programFile + " would keep the test program of candidate " +
-                   std::to_string(number) + " in the input file " + input.name + ". Aborting.");
-      terminateRun(1);
+      return Failure{1, "-f=" + file + " would keep the test program of candidate " + std::to_string(number) +
+                            " in the input file " + input.name + ". Aborting."};
     }
   }
+  return std::nullopt;
 }
 }  // namespace
 
-void openProgramFileEarly(const InputFiles& inputs, RewrittenProgram& rewritten) {
+void openProgramFileEarly(const RunPlan& plan, const InputFiles& inputs, RewrittenProgram& rewritten,
+                          std::string& programFile) {
   // Candidate tests write the rules again and -debug lists them; a run that
   // may de-clash names may fail while rewriting, which must leave an
   // existing -f= file as it was.
-  if (options.minimal || options.strict || options.debug || mayDeclash(rewritten)) return;
-  const EvaluationSettings settings = evaluationSettings();
-  if (options.keepProgramFile) {
+  if (plan.minimality != MinimalityPath::None || plan.debug || mayDeclash(rewritten)) return;
+  const EvaluationSettings& settings = plan.evaluation;
+  if (!plan.keptProgramFile.empty()) {
     // Only a regular file that takes no other output: a device, a pipe or
     // the file of standard output would get the text before the messages of
     // the rewriting. An input is refused later, untouched.
     struct stat status {};
-    if (stat(options.programFile.c_str(), &status) == 0 &&
+    if (stat(programFile.c_str(), &status) == 0 &&
         (!S_ISREG(status.st_mode) || isInput(inputs, status) || isStandardStream(status))) {
       return;
     }
-    openProgramFile(settings, rewritten, options.programFile);
+    openProgramFile(settings, rewritten, programFile);
     return;
   }
   // A failure here is met again, and reported, where the file is made
   // otherwise.
-  if (chooseProgramFile(options.programFile)) {
-    options.programFile.clear();
+  if (chooseProgramFile(programFile)) {
+    programFile.clear();
     return;
   }
-  if (!openProgramFile(settings, rewritten, options.programFile)) {
-    removeTemporaryFile(options.programFile);
-    options.programFile.clear();
+  if (!openProgramFile(settings, rewritten, programFile)) {
+    removeTemporaryFile(programFile);
+    programFile.clear();
   }
 }
 
-void evaluateAndFinish(MinimalityPath path, const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten) {
-  if (options.keepProgramFile) refuseInputAsProgramFile(inputs);
-  if (!options.keepProgramFile && options.programFile.empty()) {
-    if (Outcome failure = chooseProgramFile(options.programFile)) endRunWith(*failure);
+void evaluateAndFinish(const RunPlan& plan, const Reporter& reporter, const InputFiles& inputs, KeptRules& kept,
+                       RewrittenProgram& rewritten, std::string& programFile) {
+  const bool keptFile = !plan.keptProgramFile.empty();
+  if (keptFile) {
+    if (Outcome failure = refuseInputAsProgramFile(plan, inputs)) endRunWith(reporter, *failure);
   }
-  EvaluationSettings settings = evaluationSettings();
-  settings.inputIsPropositional = rewritten.model.inputIsPropositional;
+  if (!keptFile && programFile.empty()) {
+    if (Outcome failure = chooseProgramFile(programFile)) endRunWith(reporter, *failure);
+  }
+  const EvaluationSettings& settings = plan.evaluation;
+  const MinimalityPath path = plan.minimality;
   // On the single run the solver itself decides minimality: the program
   // file holds no test pieces, and the side file names the rejections.
-  if (Outcome failure = writeProgram(settings, rewritten, options.programFile, false, nullptr)) endRunWith(*failure);
+  if (Outcome failure = writeProgram(settings, rewritten, programFile, false, nullptr)) endRunWith(reporter, *failure);
   int status = 0;
   AnswerReader reader = makeAnswerReader(settings, rewritten);
   bool evaluated = false;
   bool searchComplete = false;
   bool cutShort = false;  // a bundled solver's time limit or interrupt
-  if (!options.evaluatorPath.empty()) {
+  if (!plan.evaluatorPath.empty()) {
     std::string rejectionFile;
-    EvaluatorCall call{options.evaluatorPath, options.evaluatorOptions, options.programFile, {}};
+    EvaluatorCall call{plan.evaluatorPath, plan.evaluatorOptions, programFile, {}};
     if (path == MinimalityPath::SingleRun) {
-      if (Outcome failure = writeRejectionFile(dialectOf(options.evaluatorType), rewritten.model, rejectionFile)) {
-        endRunWith(*failure);
+      if (Outcome failure = writeRejectionFile(plan.dialect, rewritten.model, rejectionFile)) {
+        endRunWith(reporter, *failure);
       }
-      call.minimalityArgument = (options.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
+      call.minimalityArgument = (plan.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
     // Candidate testing writes the rules again and reads constants, and
     // explanations show the rules with their values.
-    if (path != MinimalityPath::Candidates && !options.explain) releaseProgramModel(rewritten);
+    if (path != MinimalityPath::Candidates && !plan.explain) releaseProgramModel(rewritten);
     if (path != MinimalityPath::None) {
-      if (options.verbose) sayWhichPath(path);
-      if (options.evaluatorType != EvaluatorType::Unknown) startProgress(path == MinimalityPath::Candidates);
+      if (plan.verbose) sayWhichPath(plan);
+      if (plan.evaluatorType != EvaluatorType::Unknown) startProgress(path == MinimalityPath::Candidates);
     }
     reader.candidateMode = path == MinimalityPath::Candidates;
     if (reader.candidateMode) reader.checkCandidate = candidateCheck(settings, rewritten, call);
-    startAnswerReport(reader, kept);
+    startAnswerReport(plan, reporter, reader, kept);
     Outcome failure = runEvaluator(settings, call, reader, status);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
-    if (failure) endRunWith(*failure);
-    cutShort = status == incompleteSearchStatus && namesBundledSolver(options.evaluatorPath);
-    searchComplete = options.evaluatorType != EvaluatorType::Unknown && !reader.limitReached && !cutShort;
+    if (failure) endRunWith(reporter, *failure);
+    cutShort = status == incompleteSearchStatus && namesBundledSolver(plan.evaluatorPath);
+    searchComplete = plan.evaluatorType != EvaluatorType::Unknown && !reader.limitReached && !cutShort;
     evaluated = true;
-    if (options.json) noteJsonSearchEnd(status, searchComplete, cutShort);
-  } else if (!options.keepProgramFile) {
-    removeTemporaryFile(options.programFile);
+    reporter.searchEnd(SearchEnd{status, searchComplete, cutShort});
+  } else if (!keptFile) {
+    removeTemporaryFile(programFile);
     writeErrLine("Nothing was evaluated: name an evaluation program with -p=" +
-                 bundledSolverBeside(options.programName, brookDialect()) +
+                 bundledSolverBeside(plan.programName, plan.dialect == Dialect::Brook) +
                  ", or keep the rewritten program with -f=FILE.");
   }
-  if (options.brave || options.cautious) {
+  if (plan.query != QueryKind::None) {
     const bool result = reader.result;
-    bool witnessed = (options.brave && result) || (options.cautious && !result);
-    if (!options.json) {
-      // Only a witness proves a verdict when a bundled solver's search was cut short.
-      if (!witnessed && cutShort) {
-        writeOutLine("unknown: the search was not complete.");
-      } else {
-        writeOutLine(result ? "true." : "false.");
-        if (witnessed) writeOutLine(reader.witness);
-      }
-    }
-    reportQueryOutcome(reader, witnessed || !cutShort, kept);
+    const bool witnessed = (plan.query == QueryKind::Brave && result) || (plan.query == QueryKind::Cautious && !result);
+    // Only a witness proves a verdict when a bundled solver's search was cut short.
+    reportQueryOutcome(plan, reporter, reader, witnessed || !cutShort, kept);
   }
-  if (options.verbose) writeOutLine("");
-  if (options.clingoExitCodes && evaluated) {
+  if (plan.verbose) writeOutLine("");
+  if (plan.clingoExitCodes && evaluated) {
     status = clingoExitStatus(status, reader.reportedCount != 0, searchComplete, cutShort);
   }
   terminateRun(status);

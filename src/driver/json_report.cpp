@@ -1,4 +1,6 @@
-#include "driver/json_report.h"
+// The JSON report: one document in the shape clingo writes with --outf=2,
+// written as the run goes: the head once the plan is made, every witness as
+// it is reported, the rest on the way out, also when a signal ends the run.
 
 #include <signal.h>
 #include <time.h>
@@ -11,7 +13,7 @@
 
 #include "backend/answer_reader.h"
 #include "driver/build_info.h"
-#include "driver/options.h"
+#include "driver/report.h"
 #include "base/output.h"
 #include "base/termination.h"
 #include "base/write_all.h"
@@ -28,10 +30,13 @@ struct JsonDocument {
   bool complete = false;
   bool cutShort = false;
   MinimalityPath path = MinimalityPath::None;
+  bool strict = false;
   bool queryNoted = false;
   Json query;
+  ReportSink sink;
 };
 
+// The process's one document: the signal handler closes it.
 JsonDocument document;
 
 // What the signal handler writes: the document's end as far as it can be
@@ -60,10 +65,7 @@ struct SignalsHeld {
   SignalsHeld& operator=(const SignalsHeld&) = delete;
 };
 
-void writeText(const std::string& text) {
-  std::fflush(stdout);
-  writeAll(STDOUT_FILENO, text.data(), text.size());
-}
+void writeText(const std::string& text) { document.sink(text); }
 
 // Bytes that are not UTF-8 are replaced rather than refused: an atom may
 // hold any byte the solver wrote.
@@ -115,7 +117,7 @@ std::size_t formatSeconds(char* out, long milliseconds) {
 
 Json minimalityObject() {
   Json object;
-  object["Mode"] = options.strict ? "strict" : "minimal";
+  object["Mode"] = document.strict ? "strict" : "minimal";
   object["Path"] = document.path == MinimalityPath::SingleRun ? "single run" : "candidates";
   return object;
 }
@@ -126,7 +128,7 @@ Json endMembers(const char* result, bool more, unsigned long witnesses) {
   end["Result"] = result;
   end["Models"] = Json{{"Number", witnesses}, {"More", more ? "yes" : "no"}};
   end["Calls"] = 1;
-  if ((options.minimal || options.strict) && document.path != MinimalityPath::None) end["Minimality"] = minimalityObject();
+  if (document.path != MinimalityPath::None) end["Minimality"] = minimalityObject();
   return end;
 }
 
@@ -147,7 +149,7 @@ void prepareSignalTail() {
 }
 
 // Without allocating: after a signal (status above 128) or when memory ran
-// out.
+// out. Only the command line's document is open then, on standard output.
 void closeFromSignal(int status) {
   if (insideWitness) {
     writeAll(STDOUT_FILENO, signalTailInside, static_cast<std::size_t>(signalTailInsideLength));
@@ -212,13 +214,18 @@ Json rejectedList(const std::vector<RejectedRule>& rejected) {
   }
   return list;
 }
-}  // namespace
 
-void openJsonDocument(int argc, char** argv, int firstFile) {
+
+// Writes the head ("Solver", "Input": the input files, and "stdin" with
+// -stdin) and opens the witness list.
+void openDocument(const RunPlan& plan, ReportSink sink) {
   divertStandardOutput();
-  std::vector<std::string> inputs(argv + firstFile, argv + argc);
-  if (options.readStdin) inputs.emplace_back("stdin");
+  std::vector<std::string> inputs = plan.inputFiles;
+  if (plan.readStdin) inputs.emplace_back("stdin");
   clock_gettime(CLOCK_MONOTONIC, &document.start);
+  document.sink = std::move(sink);
+  document.path = plan.minimality;
+  document.strict = plan.strict;
   Json head;
   head["Solver"] = std::string("evo ") + buildTag;
   head["Input"] = inputs;
@@ -230,13 +237,8 @@ void openJsonDocument(int argc, char** argv, int firstFile) {
   closingHook = closeDocument;
 }
 
-void noteJsonMinimality(MinimalityPath path) {
-  SignalsHeld held;
-  document.path = path;
-  prepareSignalTail();
-}
-
-void writeJsonWitness(const std::string& answerText, const std::vector<RejectedRule>* rejected) {
+// One witness: the atoms of the answer text, and Rejected when given.
+void writeWitness(const std::string& answerText, const std::vector<RejectedRule>* rejected) {
   // The atoms are written one by one, in pieces of about a megabyte, so an
   // answer set of millions of atoms is never held as a JSON value; between
   // two pieces a signal closes the witness after its last complete atom.
@@ -269,22 +271,45 @@ void writeJsonWitness(const std::string& answerText, const std::vector<RejectedR
   insideWitness = 0;
 }
 
-void noteJsonSearchEnd(int status, bool complete, bool cutShort) {
-  document.searchEnded = true;
-  document.cutShort = cutShort;
-  document.searchStatus = status;
-  document.complete = complete;
-}
-
-void noteJsonQuery(std::optional<bool> value, const std::string& witness, const std::vector<RejectedRule>* rejected) {
+// The verdict (none when the search was cut short before a witness proved
+// one) and its witness, if there is one.
+void noteQuery(const QueryVerdict& verdict) {
+  const std::string witness = verdict.witnessed ? std::string(verdict.witness) : std::string();
   Json query;
-  query["Kind"] = options.brave ? "brave" : "cautious";
-  query["Goal"] = options.goal;
-  query["Value"] = value ? Json(*value) : Json(nullptr);
+  query["Kind"] = verdict.kind == QueryKind::Brave ? "brave" : "cautious";
+  query["Goal"] = std::string(verdict.goal);
+  query["Value"] = verdict.value ? Json(*verdict.value) : Json(nullptr);
   if (!witness.empty()) {
     query["Witness"] = atomList(witness);
-    if (rejected != nullptr) query["Rejected"] = rejectedList(*rejected);
+    if (verdict.explain) query["Rejected"] = rejectedList(verdict.explain());
   }
   document.query = std::move(query);
   document.queryNoted = true;
+}
+}  // namespace
+
+Reporter jsonReporter(const RunPlan& plan, ReportSink sink) {
+  openDocument(plan, std::move(sink));
+  Reporter reporter;
+  // Every answer set reported is a witness, also those given to the goal test.
+  reporter.answerSet = [](const AnswerSetEvent& event) {
+    if (!event.explain) {
+      writeWitness(event.text, nullptr);
+      return;
+    }
+    const std::vector<RejectedRule> rejected = event.explain();
+    writeWitness(event.text, &rejected);
+  };
+  reporter.verdict = noteQuery;
+  reporter.searchEnd = [](const SearchEnd& end) {
+    document.searchEnded = true;
+    document.cutShort = end.cutShort;
+    document.searchStatus = end.status;
+    document.complete = end.complete;
+  };
+  // The message goes to standard error; the document is closed on the way out.
+  reporter.failure = [](const Failure& failure) {
+    if (!failure.message.empty()) writeErrLine(failure.message);
+  };
+  return reporter;
 }

@@ -1,24 +1,20 @@
 #include "driver/minimality_path.h"
 
-#include "base/output.h"
-#include "base/termination.h"
 #include "driver/bundled_solver.h"
-#include "driver/options.h"
 
-MinimalityPath chooseMinimalityPath() {
-  if (!options.minimal && !options.strict) return MinimalityPath::None;
+Outcome chooseMinimalityPath(const Options& options, MinimalityPath& path) {
+  path = MinimalityPath::None;
+  if (!options.minimal && !options.strict) return std::nullopt;
   const bool bundled = !options.evaluatorPath.empty() && namesBundledSolver(options.evaluatorPath);
   if (options.integral) {
-    if (options.forceCandidates) {
-      writeErrLine("-integral and -candidates exclude each other. Aborting.");
-      terminateRun(1);
-    }
+    if (options.forceCandidates) return Failure{1, "-integral and -candidates exclude each other. Aborting."};
     // Without an evaluation program only the program file is written.
     if (!options.evaluatorPath.empty() && !bundled) {
-      writeErrLine("-integral needs evo-tarn or evo-brook as the evaluation program (-p=). Aborting.");
-      terminateRun(1);
+      return Failure{1, "-integral needs evo-tarn or evo-brook as the evaluation program (-p=). Aborting."};
     }
-    return MinimalityPath::SingleRun;
+    path = MinimalityPath::SingleRun;
+    return std::nullopt;
   }
-  return bundled && !options.forceCandidates ? MinimalityPath::SingleRun : MinimalityPath::Candidates;
+  path = bundled && !options.forceCandidates ? MinimalityPath::SingleRun : MinimalityPath::Candidates;
+  return std::nullopt;
 }

@@ -1,13 +1,17 @@
 #pragma once
-// The run's options, filled once by the command-line scan and read-only after.
+// What the user asks for, as the option scan leaves it: every option as
+// given, nothing checked or worked out. The run never reads it: it reads
+// the plan made from it (run_plan.h), which a client may also make from a
+// record it fills itself.
 #include <string>
+#include <vector>
 
 #include "backend/evaluation_settings.h"
-#include "input/parse_input.h"
 #include "rewrite/rewrite_settings.h"
 
 struct Options {
-  std::string programName;
+  std::string programName = "evo";
+  std::vector<std::string> inputFiles;  // read in this order, then standard input with readStdin
   bool verbose = false;
   bool debug = false;
   bool silent = false;
@@ -19,7 +23,7 @@ struct Options {
   bool brave = false;
   bool cautious = false;
   std::string goal;
-  std::string programFile;
+  std::string programFile;  // -f=; with keepProgramFile
   bool keepProgramFile = false;
   std::string evaluatorPath;
   std::string evaluatorOptions;
@@ -31,12 +35,3 @@ struct Options {
   bool explain = false;           // -explain: the rejected rules of every reported answer set
   bool clingoExitCodes = false;   // -exit-codes=clingo: 10, 20 or 30 after a finished search
 };
-
-extern Options options;
-
-inline bool brookDialect() { return options.evaluatorType == EvaluatorType::Brook; }
-
-// The settings each layer is handed, as the options make them.
-InputSettings inputSettings();
-RewriteSettings rewriteSettings();
-EvaluationSettings evaluationSettings();

@@ -9,10 +9,8 @@
 #include <string>
 
 #include "base/output.h"
-#include "base/termination.h"
 #include "base/work_crew.h"
 #include "driver/command_line.h"
-#include "driver/options.h"
 #include "driver/run_end.h"
 #include "driver/run_sequence.h"
 #include "input/diagnostics.h"
@@ -70,28 +68,22 @@ void keepWorkerMemoryShort(const ParallelReading& parallel) {
 
 // Ends the run when an input could not be opened or had counted errors:
 // what was read is not what the user meant to evaluate.
-void stopAfterInputProblems(const Diagnostics& diagnostics, unsigned unopened) {
-  if (unopened != 0) {
-    writeErrLine("Aborting due to input files that cannot be opened.");
-    terminateRun(2);
-  }
-  if (diagnostics.errorCount != 0) {
-    writeErrLine("Aborting due to parser errors.");
-    terminateRun(1);
-  }
+void stopAfterInputProblems(const Reporter& reporter, const Diagnostics& diagnostics, unsigned unopened) {
+  if (unopened != 0) endRunWith(reporter, Failure{2, "Aborting due to input files that cannot be opened."});
+  if (diagnostics.errorCount != 0) endRunWith(reporter, Failure{1, "Aborting due to parser errors."});
 }
 }  // namespace
 
-void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& inputs, WorkCrew& crew) {
+void readInputs(const RunPlan& plan, const Reporter& reporter, Model& model, InputFiles& inputs, WorkCrew& crew) {
   Lexer lexer;
   Diagnostics diagnostics;
-  const InputSettings settings = inputSettings();
-  if (options.verbose) diagnostics.reportingProgram = options.programName;
+  const InputSettings& settings = plan.input;
+  if (plan.verbose) diagnostics.reportingProgram = plan.programName;
   unsigned unopened = 0;
-  for (int index = firstFile; index < argc; ++index) {
-    diagnostics.fileName = argv[index];
+  for (const std::string& file : plan.inputFiles) {
+    diagnostics.fileName = file;
     diagnostics.line = 0;
-    int fd = open(argv[index], O_RDONLY | O_CLOEXEC);
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       reportInputError(diagnostics, isOptionName(diagnostics.fileName)
                                         ? "can't open input (options must come before the file names)"
@@ -102,13 +94,13 @@ void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& 
     struct stat status {};
     const bool known = fstat(fd, &status) == 0;
     if (known) inputs.files.push_back({diagnostics.fileName, status.st_dev, status.st_ino});
-    if (options.verbose) writeOutLine("Reading \"" + diagnostics.fileName + "\"");
+    if (plan.verbose) writeOutLine("Reading \"" + diagnostics.fileName + "\"");
     startSourceFile(model.sourceFiles, diagnostics.fileName);
     diagnostics.line = 1;
     const std::string label = "\"" + diagnostics.fileName + "\"";
     // What reading writes as it goes is written in order: -v and -debug read so.
     ParallelReading parallel;
-    if (known && S_ISREG(status.st_mode) && !options.verbose && !options.debug) {
+    if (known && S_ISREG(status.st_mode) && !plan.verbose && !plan.debug) {
       parallel = parallelReadingFor(static_cast<uint64_t>(status.st_size));
     }
     Outcome failure;
@@ -122,15 +114,15 @@ void readInputs(int argc, char** argv, int firstFile, Model& model, InputFiles& 
       failure = parseInput(lexer, model, diagnostics, settings);
     }
     close(fd);
-    if (failure) endRunWith(*failure);
+    if (failure) endRunWith(reporter, *failure);
   }
-  stopAfterInputProblems(diagnostics, unopened);
-  if (options.readStdin) {
+  stopAfterInputProblems(reporter, diagnostics, unopened);
+  if (plan.readStdin) {
     diagnostics.fileName.clear();
     diagnostics.line = 1;
     startSourceFile(model.sourceFiles, "stdin");
     startLexer(lexer, STDIN_FILENO, "standard input");
-    if (Outcome failure = parseInput(lexer, model, diagnostics, settings)) endRunWith(*failure);
-    stopAfterInputProblems(diagnostics, 0);
+    if (Outcome failure = parseInput(lexer, model, diagnostics, settings)) endRunWith(reporter, *failure);
+    stopAfterInputProblems(reporter, diagnostics, 0);
   }
 }

@@ -3,7 +3,6 @@
 
 #include "backend/explanation.h"
 #include "base/output.h"
-#include "driver/options.h"
 #include "driver/run_end.h"
 #include "driver/run_sequence.h"
 #include "model/model.h"
@@ -13,7 +12,7 @@
 #include "rewrite/update_rewriting.h"
 
 namespace {
-void writeStatistics(const RewrittenProgram& rewritten) {
+void writeStatistics(const RunPlan& plan, const RewrittenProgram& rewritten) {
   const Model& model = rewritten.model;
   std::string line =
       "The rewritten program consits of " + std::to_string(count(model.constants)) + " constants, " +
@@ -21,9 +20,9 @@ void writeStatistics(const RewrittenProgram& rewritten) {
       " predicates, " + std::to_string(elementCount(rewritten.rules)) + " rules, and " +
       std::to_string(model.rewrittenConstraints.size() + elementCount(rewritten.consistencyConstraints)) +
       " constraints";
-  if (!options.minimal && !options.strict) {
+  if (plan.minimality == MinimalityPath::None) {
     writeOutLine(line + ".");
-  } else if (options.integral) {
+  } else if (plan.integral) {
     writeOutLine(line + " plus " + std::to_string(elementCount(rewritten.globalMinimalityRules)) +
                  " minimality rules and " + std::to_string(elementCount(rewritten.globalMinimalityConstraints)) +
                  " minimality constraints.");
@@ -35,19 +34,20 @@ void writeStatistics(const RewrittenProgram& rewritten) {
   }
 }
 
-void listNames(std::string& text, std::string_view heading, const std::vector<std::string_view>& names) {
+void listNames(std::string& text, Dialect dialect, std::string_view heading,
+               const std::vector<std::string_view>& names) {
   text += heading;
-  printNames(text, dialectOf(options.evaluatorType), namesInOrder(names), ", ");
+  printNames(text, dialect, namesInOrder(names), ", ");
   text += "\n\n";
 }
 
 // The generated names are rendered for the listing; more are names of the
 // predicate table listed with them.
-void listNames(std::string& text, std::string_view heading, const std::vector<std::string>& names,
+void listNames(std::string& text, Dialect dialect, std::string_view heading, const std::vector<std::string>& names,
                const std::vector<std::string_view>& more = {}) {
   std::vector<std::string_view> all = more;
   for (const std::string& name : names) all.push_back(name);
-  listNames(text, heading, all);
+  listNames(text, dialect, heading, all);
 }
 
 std::vector<std::string> allGeneratedNames(const RewrittenProgram& rewritten) {
@@ -64,11 +64,11 @@ void listRules(std::string& text, std::string_view heading, const RenderedGroup&
 }
 
 // The input's constraints, then those the rewriting made.
-void listConstraints(std::string& text, std::string_view heading, const Model& model,
+void listConstraints(std::string& text, Dialect dialect, std::string_view heading, const Model& model,
                      const std::vector<Constraint>& constraints, const RenderedGroup& made, std::string_view after) {
   text += heading;
   text += '\n';
-  printConstraints(text, dialectOf(options.evaluatorType), model.generated, constraints, "\n");
+  printConstraints(text, dialect, model.generated, constraints, "\n");
   if (!constraints.empty() && !isEmpty(made)) text += '\n';
   appendJoined(text, made, "\n");
   text += after;
@@ -82,21 +82,22 @@ void listConstraints(std::string& text, std::string_view heading, const Rendered
   text += after;
 }
 
-void writeListings(const RewrittenProgram& rewritten) {
-  const bool minimality = options.minimal || options.strict;
+void writeListings(const RunPlan& plan, const RewrittenProgram& rewritten) {
+  const bool minimality = plan.minimality != MinimalityPath::None;
+  const Dialect dialect = plan.dialect;
   std::string text = "\n";
   const Model& model = rewritten.model;
-  listNames(text, "The following constants have been introduced: ", model.constants.names);
-  listNames(text, "The following predicates have been introduced: ", allGeneratedNames(rewritten),
+  listNames(text, dialect, "The following constants have been introduced: ", model.constants.names);
+  listNames(text, dialect, "The following predicates have been introduced: ", allGeneratedNames(rewritten),
             model.predicates.names);
-  listNames(text,
-            "The following update predicates have been introduced: ", generatedNamesOf(rewritten, NameFamily::Update));
+  listNames(text, dialect, "The following update predicates have been introduced: ",
+            generatedNamesOf(rewritten, NameFamily::Update));
   if (minimality) {
-    listNames(text, "The following minimality predicates have been introduced: ",
+    listNames(text, dialect, "The following minimality predicates have been introduced: ",
               generatedNamesOf(rewritten, NameFamily::Minimality));
   }
   listRules(text, "The following rules have been introduced: ", rewritten.rules);
-  listConstraints(text, "The following constraints have been introduced: ", model, model.rewrittenConstraints,
+  listConstraints(text, dialect, "The following constraints have been introduced: ", model, model.rewrittenConstraints,
                   rewritten.consistencyConstraints, "\n\n\n");
   if (minimality) {
     listRules(text, "The following (global/integral) minimality rules have been introduced: ",
@@ -119,16 +120,16 @@ void setBatchesFor(const Model& model, RewriteSettings& settings) {
 }
 }  // namespace
 
-void rewriteAndReport(const InputFiles& inputs, KeptRules& kept, RewrittenProgram& rewritten,
-                      RewriteWorkspace& workspace) {
+void rewriteAndReport(const RunPlan& plan, const Reporter& reporter, const InputFiles& inputs, KeptRules& kept,
+                      RewrittenProgram& rewritten, RewriteWorkspace& workspace, std::string& programFile) {
   if (!rewritten.model.updateSequence.programs.empty()) {
-    if (options.verbose) writeOutLine("Rewriting updates ...");
-    openProgramFileEarly(inputs, rewritten);
-    RewriteSettings settings = rewriteSettings();
+    if (plan.verbose) writeOutLine("Rewriting updates ...");
+    openProgramFileEarly(plan, inputs, rewritten, programFile);
+    RewriteSettings settings = plan.rewrite;
     setBatchesFor(rewritten.model, settings);
-    if (Outcome failure = rewriteUpdateSequence(settings, rewritten, workspace)) endRunWith(*failure);
-    if (options.explain) keepRulesForExplanation(kept, rewritten.model);
+    if (Outcome failure = rewriteUpdateSequence(settings, rewritten, workspace)) endRunWith(reporter, *failure);
+    if (plan.explain) keepRulesForExplanation(kept, rewritten.model);
   }
-  if (options.verbose) writeStatistics(rewritten);
-  if (options.debug) writeListings(rewritten);
+  if (plan.verbose) writeStatistics(plan, rewritten);
+  if (plan.debug) writeListings(plan, rewritten);
 }

@@ -1,10 +1,9 @@
 #include "driver/run_end.h"
 
-#include "base/output.h"
 #include "base/termination.h"
 
-void endRunWith(const Failure& failure) {
-  if (!failure.message.empty()) writeErrLine(failure.message);
+void endRunWith(const Reporter& reporter, const Failure& failure) {
+  reporter.failure(failure);
   if (failure.ending == Ending::AtOnce) exitProcess(failure.status);
   terminateRun(failure.status);
 }

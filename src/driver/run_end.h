@@ -1,7 +1,8 @@
 #pragma once
 // The one place where a failure of a lower layer ends the run.
 #include "base/failure.h"
+#include "driver/report.h"
 
-// Writes the failure's message, if it has one, and ends the process with
-// its status: after -wait, or at once.
-[[noreturn]] void endRunWith(const Failure& failure);
+// Hands the failure to the reporter, which writes its message, and ends
+// the process with its status: after -wait, or at once.
+[[noreturn]] void endRunWith(const Reporter& reporter, const Failure& failure);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/candidate_check.h"
+#include "base/output.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/generated_names.h"
@@ -35,8 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
                              {"p(\"a\\\")", "q(\"b\\\\\",\"c) d\\\")"}},
                     ScanCase{std::string("{a\0b, c}", 8), {std::string("a\0b", 3), "c"}}));
 
-// Runs the reader over lines and returns what it printed.
+// Runs the reader over lines and returns what it passed through and what it
+// reported, each answer set as the text report lists it, in order.
 std::string readLines(AnswerReader& reader, const EvaluationSettings& settings, const std::vector<std::string>& lines) {
+  const bool forGoal = settings.brave || settings.cautious;
+  reader.onReported = [forGoal](const std::string& text, bool lineEnded, const AnswerAtoms&) {
+    if (!forGoal) writeOut(lineEnded ? text + "\n" : text);
+  };
   testing::internal::CaptureStdout();
   for (const auto& line : lines) EXPECT_FALSE(readAnswerLine(reader, settings, line));
   return testing::internal::GetCapturedStdout();

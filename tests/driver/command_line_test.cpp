@@ -5,15 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/goal_syntax.h"
 #include "driver/options.h"
 #include "support/test_support.h"
 
 namespace {
-int scan(std::vector<std::string> arguments) {
+int scan(std::vector<std::string> arguments, Options& options) {
   arguments.insert(arguments.begin(), "evo");
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
-  return parseCommandLine(static_cast<int>(argv.size()), argv.data());
+  return parseCommandLine(static_cast<int>(argv.size()), argv.data(), options);
 }
 
 // Every field that the scan sets, as text, so a failing row shows it all.
@@ -39,10 +40,9 @@ const std::string defaults = " goal= file= path= opts= type=1 mode=2";
 class OptionTable : public testing::TestWithParam<OptionCase> {};
 
 TEST_P(OptionTable, SetsTheFields) {
-  options = Options{};
-  options.programName = "evo";
+  Options options;
   const OptionCase& row = GetParam();
-  EXPECT_EQ(scan(row.arguments), row.firstFile);
+  EXPECT_EQ(scan(row.arguments, options), row.firstFile);
   EXPECT_EQ(describe(options), row.expected);
 }
 
