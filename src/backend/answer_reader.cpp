@@ -1,12 +1,46 @@
 #include "backend/answer_reader.h"
 
-#include "backend/candidate_check.h"
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 #include "base/output.h"
 #include "base/progress.h"
 #include "model/atom_scan.h"
+#include "model/generated_names.h"
 #include "rewrite/candidate_rules.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
+
+namespace {
+Term argumentTerm(ConstantTable& constants, const std::string& text) {
+  if (text == "0") return Term{TermKind::Integer, 0};
+  errno = 0;
+  long value = std::strtol(text.c_str(), nullptr, 10);
+  // A number beyond the model's integers is kept as the constant it reads as.
+  if (value != 0 && errno == 0 && value >= INT32_MIN && value <= INT32_MAX) {
+    return Term{TermKind::Integer, static_cast<int32_t>(value)};
+  }
+  return Term{TermKind::Constant, intern(constants, text)};
+}
+}  // namespace
+
+std::optional<Atom> makeRejectionAtom(RewrittenProgram& rewritten, std::string_view text) {
+  std::size_t open = text.find('(');
+  std::string name(text.substr(0, open));
+  Atom atom;
+  if (open != std::string_view::npos) {
+    std::string_view inside = text.substr(open + 1);
+    if (!inside.empty()) inside.remove_suffix(1);
+    atom.arguments.emplace();
+    for (std::string_view argument : splitArguments(inside))
+      atom.arguments->push_back(argumentTerm(rewritten.model.constants, std::string(argument)));
+    if (atom.arguments->empty()) atom.arguments.reset();
+  }
+  auto arity = static_cast<int32_t>(atom.arguments ? atom.arguments->size() : 0);
+  atom.predicate = enterNamedPredicate(rewritten.names, rewritten.model, name, arity);
+  if (atom.predicate == noPredicate) return std::nullopt;
+  return atom;
+}
 
 AnswerReader makeAnswerReader(const EvaluationSettings& settings, RewrittenProgram& rewritten) {
   AnswerReader reader(rewritten);
@@ -97,11 +131,13 @@ Outcome readAnswerLine(AnswerReader& reader, const EvaluationSettings& settings,
     if (brook && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
     if (reader.keepAtoms) {
-      if (isRejectionPredicate(reader.rewritten, name)) reader.atoms.rejections.push_back(atom);
+      if (isRejectionPredicate(reader.rewritten.names, reader.rewritten.model, name)) {
+        reader.atoms.rejections.push_back(atom);
+      }
       reader.atoms.atoms.insert(atom);
     }
-    if (isGeneratedName(reader.rewritten, name)) {
-      if (reader.candidateMode && isRejectionPredicate(reader.rewritten, name)) {
+    if (isGeneratedName(reader.rewritten.names, reader.rewritten.model, name)) {
+      if (reader.candidateMode && isRejectionPredicate(reader.rewritten.names, reader.rewritten.model, name)) {
         std::optional<Atom> rejection = makeRejectionAtom(reader.rewritten, atom);
         if (!rejection) {
           failure = Failure{1, "", Ending::AtOnce};

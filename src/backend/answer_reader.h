@@ -6,6 +6,7 @@
 // With -min or -strict (without -integral) every answer set is a candidate,
 // reported only when its check shows it minimal.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,3 +73,8 @@ Outcome readAnswerLine(AnswerReader& reader, const EvaluationSettings& settings,
 void forEachAtom(std::string_view line, const std::function<void(std::string& atom)>& visit);
 // The same atoms as a list.
 std::vector<std::string> scanAtoms(std::string_view line);
+
+// The atom of a rejection atom's text as read from an answer set, its names
+// entered in rewritten's model; none when its predicate conflicts with one of
+// another arity (the lines are written).
+std::optional<Atom> makeRejectionAtom(RewrittenProgram& rewritten, std::string_view text);

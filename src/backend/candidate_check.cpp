@@ -1,46 +1,11 @@
 #include "backend/candidate_check.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
 #include "backend/program_file.h"
 #include "base/output.h"
 #include "model/atom_scan.h"
+#include "model/generated_names.h"
 #include "model/model.h"
 #include "model/rule_text.h"
-#include "rewrite/generated_names.h"
-
-namespace {
-Term argumentTerm(ConstantTable& constants, const std::string& text) {
-  if (text == "0") return Term{TermKind::Integer, 0};
-  errno = 0;
-  long value = std::strtol(text.c_str(), nullptr, 10);
-  // A number beyond the model's integers is kept as the constant it reads as.
-  if (value != 0 && errno == 0 && value >= INT32_MIN && value <= INT32_MAX) {
-    return Term{TermKind::Integer, static_cast<int32_t>(value)};
-  }
-  return Term{TermKind::Constant, intern(constants, text)};
-}
-}  // namespace
-
-std::optional<Atom> makeRejectionAtom(RewrittenProgram& rewritten, std::string_view text) {
-  std::size_t open = text.find('(');
-  std::string name(text.substr(0, open));
-  Atom atom;
-  if (open != std::string_view::npos) {
-    std::string_view inside = text.substr(open + 1);
-    if (!inside.empty()) inside.remove_suffix(1);
-    atom.arguments.emplace();
-    for (std::string_view argument : splitArguments(inside))
-      atom.arguments->push_back(argumentTerm(rewritten.model.constants, std::string(argument)));
-    if (atom.arguments->empty()) atom.arguments.reset();
-  }
-  auto arity = static_cast<int32_t>(atom.arguments ? atom.arguments->size() : 0);
-  atom.predicate = enterNamedPredicate(rewritten, name, arity);
-  if (atom.predicate == noPredicate) return std::nullopt;
-  return atom;
-}
 
 std::string candidateFileName(const std::string& file, unsigned long number) {
   std::string mark = "_MM" + std::to_string(number);

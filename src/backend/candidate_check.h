@@ -24,10 +24,5 @@
 CandidateCheck candidateCheck(const EvaluationSettings& settings, const RewrittenProgram& rewritten,
                               const EvaluatorCall& call);
 
-// The atom of a rejection atom's text as read from an answer set, its names
-// entered in rewritten's model; none when its predicate conflicts with one of
-// another arity (the lines are written).
-std::optional<Atom> makeRejectionAtom(RewrittenProgram& rewritten, std::string_view text);
-
 // "out.lp" -> "out_MM3.lp", "results/run" -> "results/run_MM3".
 std::string candidateFileName(const std::string& file, unsigned long number);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "rewrite/generated_names.h"
+#include "model/generated_names.h"
+#include "rewrite/rewritten_program.h"
 
 std::size_t RejectionSetHash::operator()(const std::vector<RejectionId>& set) const {
   std::size_t hash = set.size();
@@ -45,7 +46,7 @@ RejectionId rejectionId(CandidateSettling& settling, const RewrittenProgram& rew
                         std::string_view name) {
   auto known = settling.ids.find(atom);
   if (known != settling.ids.end()) return known->second;
-  std::optional<RejectionFacts> facts = madeRejection(rewritten, name);
+  std::optional<RejectionFacts> facts = madeRejection(rewritten.names, rewritten.model, name);
   auto id = static_cast<RejectionId>(settling.levels.size());
   settling.levels.push_back(facts ? facts->level : 0);
   settling.ids.emplace(atom, id);

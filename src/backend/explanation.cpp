@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "model/atom_scan.h"
+#include "model/generated_names.h"
 #include "model/source_files.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/lean_rewriting.h"
 #include "rewrite/rewritten_program.h"
 
@@ -372,7 +372,8 @@ std::vector<const Literal*> searchOrder(const Model& model, const Rule& rule) {
 
 std::string rejectionAtomText(const Explaining& run, unsigned program, unsigned rule, const Binding& binding,
                               std::size_t arity) {
-  std::string text = rejectionPredicate(run.rewritten, program, rule, static_cast<int32_t>(arity));
+  std::string text =
+      rejectionPredicate(run.rewritten.names, run.rewritten.model, program, rule, static_cast<int32_t>(arity));
   if (arity == 0) return text;
   text += '(';
   for (std::size_t at = 0; at < arity; ++at) {
@@ -455,7 +456,7 @@ struct RejectionName {
 std::optional<RejectionName> readRejection(const Explaining& run, const std::string& atom) {
   std::size_t open = atom.find('(');
   std::string_view name = std::string_view(atom).substr(0, open);
-  std::optional<RejectionFacts> facts = madeRejection(run.rewritten, name);
+  std::optional<RejectionFacts> facts = madeRejection(run.rewritten.names, run.rewritten.model, name);
   if (!facts) return std::nullopt;
   RejectionName result;
   result.program = facts->level;

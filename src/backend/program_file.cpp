@@ -9,9 +9,9 @@
 #include "base/output.h"
 #include "base/temporary_files.h"
 #include "base/write_all.h"
+#include "model/generated_names.h"
 #include "model/model.h"
 #include "model/rule_text.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
 namespace {

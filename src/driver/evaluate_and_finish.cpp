@@ -20,7 +20,7 @@
 #include "driver/program_memory.h"
 #include "driver/run_end.h"
 #include "driver/run_sequence.h"
-#include "rewrite/generated_names.h"
+#include "model/generated_names.h"
 
 namespace {
 void sayWhichPath(const RunPlan& plan) {
@@ -108,7 +108,7 @@ void openProgramFileEarly(const RunPlan& plan, const InputFiles& inputs, Rewritt
   // Candidate tests write the rules again and -debug lists them; a run that
   // may de-clash names may fail while rewriting, which must leave an
   // existing -f= file as it was.
-  if (plan.minimality != MinimalityPath::None || plan.debug || mayDeclash(rewritten)) return;
+  if (plan.minimality != MinimalityPath::None || plan.debug || mayDeclash(rewritten.names, rewritten.model)) return;
   const EvaluationSettings& settings = plan.evaluation;
   if (!plan.keptProgramFile.empty()) {
     // Only a regular file that takes no other output: a device, a pipe or

@@ -5,9 +5,9 @@
 #include "base/output.h"
 #include "driver/run_end.h"
 #include "driver/run_sequence.h"
+#include "model/generated_names.h"
 #include "model/model.h"
 #include "model/rule_text.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 #include "rewrite/update_rewriting.h"
 
@@ -51,8 +51,8 @@ void listNames(std::string& text, Dialect dialect, std::string_view heading, con
 }
 
 std::vector<std::string> allGeneratedNames(const RewrittenProgram& rewritten) {
-  std::vector<std::string> names = generatedNamesOf(rewritten, NameFamily::Update);
-  for (std::string& name : generatedNamesOf(rewritten, NameFamily::Minimality)) names.push_back(std::move(name));
+  std::vector<std::string> names = generatedNamesOf(rewritten.model, NameFamily::Update);
+  for (std::string& name : generatedNamesOf(rewritten.model, NameFamily::Minimality)) names.push_back(std::move(name));
   return names;
 }
 
@@ -91,10 +91,10 @@ void writeListings(const RunPlan& plan, const RewrittenProgram& rewritten) {
   listNames(text, dialect, "The following predicates have been introduced: ", allGeneratedNames(rewritten),
             model.predicates.names);
   listNames(text, dialect, "The following update predicates have been introduced: ",
-            generatedNamesOf(rewritten, NameFamily::Update));
+            generatedNamesOf(rewritten.model, NameFamily::Update));
   if (minimality) {
     listNames(text, dialect, "The following minimality predicates have been introduced: ",
-              generatedNamesOf(rewritten, NameFamily::Minimality));
+              generatedNamesOf(rewritten.model, NameFamily::Minimality));
   }
   listRules(text, "The following rules have been introduced: ", rewritten.rules);
   listConstraints(text, dialect, "The following constraints have been introduced: ", model, model.rewrittenConstraints,

@@ -2,20 +2,18 @@
 // The predicates the rewriting generates, kept as what each is made of
 // rather than as names: an update predicate is a user's predicate (or its
 // complement) at a level, a rejection predicate a level and a rule. Their
-// indices lie above every index of the predicate table, and their names are
-// rendered where they are written. Which name a new one gets is decided by
-// the rewriting (rewrite/generated_names.h); the counter it got then is kept
-// here, so rendering gives exactly the name decided.
+// indices lie above every index of the predicate table. Their names are
+// made, written and read back by one unit (model/generated_names.h); the
+// counter a name got when it was made is kept here, so writing it gives
+// exactly the name decided.
 #include <cstdint>
 #include <map>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/huge_page_allocator.h"
 #include "model/name_texts.h"
-#include "model/text_writer.h"
 
 inline constexpr int32_t firstGeneratedIndex = int32_t{1} << 30;
 
@@ -150,6 +148,9 @@ inline bool isMadeLaidOut(const GeneratedPredicates& generated, int32_t predicat
 // What a generated predicate is made of, read from its record or from its
 // computed index.
 GeneratedPredicate generatedRecord(const GeneratedPredicates& generated, int32_t predicate);
+// The same without the arity of a computed update predicate: writing a name
+// reads nothing of the predicate table but the texts.
+GeneratedPredicate generatedShape(const GeneratedPredicates& generated, int32_t predicate);
 std::size_t generatedCount(const GeneratedPredicates& generated);
 // Makes the predicate record stands for, whose name got the counter declash
 // (-1 for none), and gives its index: the computed one for an update,
@@ -165,36 +166,9 @@ template <typename Visit>
 void forEachRejection(const GeneratedPredicates& generated, Visit visit);
 // The counter the name of a generated predicate got, -1 for none.
 int32_t declashOf(const GeneratedPredicates& generated, int32_t predicate);
+bool isDeclashed(const GeneratedPredicates& generated, int32_t predicate);
 
-// The name, appended as the program file has it; negative is how the
-// dialect writes the sign of classical negation ("-" or "NEG_").
-void appendGeneratedName(std::string& out, const GeneratedPredicates& generated, int32_t predicate,
-                         std::string_view negative = "-");
-// The name of predicate, the update predicate of the user's predicate (or
-// with complement, of its complement) at level, and of predicate, the
-// rejection predicate of level and rule: the same text, mostly without
-// reading the record.
-void appendUpdateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
-                      bool complement, unsigned level, std::string_view negative = "-");
-void appendRejectionName(std::string& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
-                         unsigned rule);
-// The same through a writer.
-void appendGeneratedName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate,
-                         std::string_view negative = "-");
-void appendUpdateName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate, int32_t user,
-                      bool complement, unsigned level, std::string_view negative = "-");
-void appendRejectionName(TextWriter& out, const GeneratedPredicates& generated, int32_t predicate, unsigned level,
-                         unsigned rule);
-// Whether name is the generated predicate's, compared without rendering it.
-bool hasGeneratedName(const GeneratedPredicates& generated, int32_t predicate, std::string_view name);
-// Of any predicate, generated or in the predicate table.
-void appendPredicateName(std::string& out, const GeneratedPredicates& generated, int32_t predicate);
-std::string predicateName(const GeneratedPredicates& generated, int32_t predicate);
 int32_t predicateArity(const GeneratedPredicates& generated, int32_t predicate);
-
-// A quoted name ("odd name", -"odd name") takes its suffixes inside the
-// quotes: "odd name"_P1 would be no name at all for the solver.
-bool isQuotedName(std::string_view name);
 
 template <typename Visit>
 void forEachGenerated(const GeneratedPredicates& generated, Visit visit) {

@@ -1,7 +1,11 @@
 #include "model/name_texts.h"
 
-#include "model/generated_predicates.h"
 #include "model/name_table.h"
+
+bool isQuotedName(std::string_view name) {
+  if (name.starts_with("-")) name.remove_prefix(1);
+  return name.size() >= 2 && name.front() == '"' && name.back() == '"';
+}
 
 void extendPredicateTexts(NameTexts& texts) {
   const PredicateTable& predicates = *texts.predicateTable;

@@ -33,6 +33,11 @@ struct ConstantText {
 struct PredicateTable;
 struct ConstantTable;
 
+// A quoted name ("odd name", -"odd name") takes the suffixes of its
+// generated names inside the quotes: "odd name"_P1 would be no name at all
+// for the solver.
+bool isQuotedName(std::string_view name);
+
 // The tables mirrored are the model's, which sets them when it is made.
 struct NameTexts {
   const PredicateTable* predicateTable = nullptr;

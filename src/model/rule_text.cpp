@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/generated_predicates.h"
+#include "model/generated_names.h"
 #include "model/model.h"
 
 namespace {

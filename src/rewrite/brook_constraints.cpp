@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/generated_names.h"
 #include "model/model.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
 namespace {
@@ -16,7 +16,7 @@ void addConsistencyConstraint(RewrittenProgram& rewritten, const std::string& na
                               const RewriteSettings& settings);
 
 bool isPredicateName(const RewrittenProgram& rewritten, std::string_view name) {
-  return contains(rewritten.model.predicates, name) || findGenerated(rewritten, name);
+  return contains(rewritten.model.predicates, name) || findGenerated(rewritten.names, rewritten.model, name);
 }
 
 bool skipped(const RewrittenProgram& rewritten, int32_t index, std::string_view name) {
@@ -93,9 +93,11 @@ void addConsistencyConstraint(RewrittenProgram& rewritten, const std::string& na
                               const RewriteSettings& settings) {
   auto vars = variableList(arity);
   Constraint constraint;
-  addLiteral(constraint.body, positive(makeAtom(enterGeneratedPredicate(rewritten, name, arity), vars)));
   addLiteral(constraint.body,
-             positive(makeAtom(enterGeneratedPredicate(rewritten, complementName(name), arity), vars)));
+             positive(makeAtom(enterGeneratedPredicate(rewritten.names, rewritten.model, name, arity), vars)));
+  addLiteral(
+      constraint.body,
+      positive(makeAtom(enterGeneratedPredicate(rewritten.names, rewritten.model, complementName(name), arity), vars)));
   addConstraint(rewritten, rewritten.consistencyConstraints, settings, "constraint", constraint, toNoList);
 }
 }  // namespace

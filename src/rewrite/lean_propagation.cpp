@@ -6,8 +6,8 @@
 // Levels above T hold nothing of p, so nothing is carried down from them.
 #include "rewrite/lean_propagation.h"
 
+#include "model/generated_names.h"
 #include "model/model.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/propagation_rules.h"
 #include "rewrite/rewritten_program.h"
 
@@ -23,14 +23,16 @@ void addLeanPropagationRules(RewrittenProgram& rewritten, const Rejectability& a
         int32_t arity = arityOf(predicates, index);
         auto vars = variableList(arity);
         auto update = [&rewritten, &vars, index, arity](unsigned level) {
-          return makeAtom(updatePredicateOf(rewritten, index, false, level, arity), vars);
+          return makeAtom(updatePredicateOf(rewritten.names, rewritten.model, index, false, level, arity), vars);
         };
         for (unsigned level = analysis.updateLevelsAbove[position] - 1; level >= 1; --level) {
           Atom body = update(level);
           addPropagationRule(rewritten, update(level - 1), body, settings);
         }
         Atom body = update(0);
-        addPropagationRule(rewritten, makeAtom(enterGeneratedPredicate(rewritten, name, arity), vars), body, settings);
+        addPropagationRule(rewritten,
+                           makeAtom(enterGeneratedPredicate(rewritten.names, rewritten.model, name, arity), vars), body,
+                           settings);
       },
       [&analysis](int32_t index) {
         // Only the heads the analysis saw have anything to propagate.

@@ -15,7 +15,7 @@
 
 #include <unordered_map>
 
-#include "rewrite/generated_names.h"
+#include "model/generated_names.h"
 #include "rewrite/rejection_rules.h"
 #include "rewrite/rewritten_program.h"
 
@@ -30,7 +30,7 @@ int32_t arityOfHead(const Atom& head) { return static_cast<int32_t>(head.argumen
 int32_t headPredicate(RewrittenProgram& rewritten, const Rejectability& analysis, unsigned level, std::size_t rule,
                       const Atom& head) {
   if (!derivesUpdatePredicate(analysis, level, rule, head.predicate)) return head.predicate;
-  return updatePredicateOf(rewritten, head.predicate, false, level, arityOfHead(head));
+  return updatePredicateOf(rewritten.names, rewritten.model, head.predicate, false, level, arityOfHead(head));
 }
 
 // C of a rule that can be rejected.
@@ -41,9 +41,9 @@ int32_t complementPredicate(RewrittenProgram& rewritten, const Rejectability& an
   std::string complement = complementName(nameOf(predicates, head.predicate));
   auto known = find(predicates, complement);
   if (known && goesThroughLevels(analysis, *known)) {
-    return updatePredicateOf(rewritten, head.predicate, true, level + 1, arity);
+    return updatePredicateOf(rewritten.names, rewritten.model, head.predicate, true, level + 1, arity);
   }
-  return enterGeneratedPredicate(rewritten, complement, arity);
+  return enterGeneratedPredicate(rewritten.names, rewritten.model, complement, arity);
 }
 
 void addToRules(RewrittenProgram& rewritten, const Rule& rule, std::string_view entry,
@@ -57,7 +57,7 @@ void addToRules(RewrittenProgram& rewritten, const Rule& rule, std::string_view 
 Atom addRejection(RewrittenProgram& rewritten, unsigned level, unsigned rule, const std::optional<TermList>& vars,
                   std::optional<int32_t> factsOf, Body body, const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
-  int32_t index = rejectionPredicateOf(rewritten, level, rule, arity);
+  int32_t index = rejectionPredicateOf(rewritten.names, rewritten.model, level, rule, arity);
   if (factsOf) {
     rewritten.factsRejections.push_back(FactsRejection{predicateName(rewritten.model.generated, index), level, *factsOf});
   }
@@ -147,7 +147,8 @@ void rewriteLeanProgram(RewrittenProgram& rewritten, const UpdateProgram& progra
       int32_t arity = arityOfHead(head);
       auto first = static_cast<unsigned>(number);
       LeanHead lean{head.predicate, complementPredicate(rewritten, analysis, level, head)};
-      groups.push_back(FactGroup{head.predicate, lean, first, factsPredicateOf(rewritten, level, first, arity)});
+      groups.push_back(FactGroup{head.predicate, lean, first,
+                                 factsPredicateOf(rewritten.names, rewritten.model, level, first, arity)});
     }
     FactGroup& group = groups[at->second];
     if (group.lean.predicate == head.predicate) {

@@ -3,7 +3,7 @@
 // and the truth fact in the rewritten program:  is_true :- .
 #include "rewrite/minimality_rules.h"
 
-#include "rewrite/generated_names.h"
+#include "model/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
 namespace {
@@ -33,22 +33,22 @@ void addMinimalityRule(RewrittenProgram& rewritten, const std::vector<Atom>& hea
 }  // namespace
 
 void addStrictnessRules(RewrittenProgram& rewritten, unsigned level, const RewriteSettings& settings) {
-  Atom ok = generatedAtom(okPredicateOf(rewritten));
-  Atom okLevel = generatedAtom(okLevelPredicate(rewritten, level));
+  Atom ok = generatedAtom(okPredicateOf(rewritten.names, rewritten.model));
+  Atom okLevel = generatedAtom(okLevelPredicate(rewritten.names, rewritten.model, level));
   addMinimalityRule(rewritten, {ok}, {positive(okLevel)}, settings);
 
-  Atom equal = generatedAtom(equalityPredicateOf(rewritten, level, 0));
-  Atom equalAbove = generatedAtom(equalityPredicateOf(rewritten, level + 1, 0));
-  Atom okLevelAgain = generatedAtom(okLevelPredicate(rewritten, level));
+  Atom equal = generatedAtom(equalityPredicateOf(rewritten.names, rewritten.model, level, 0));
+  Atom equalAbove = generatedAtom(equalityPredicateOf(rewritten.names, rewritten.model, level + 1, 0));
+  Atom okLevelAgain = generatedAtom(okLevelPredicate(rewritten.names, rewritten.model, level));
   addMinimalityRule(rewritten, {equal}, {positive(equalAbove), negative(okLevelAgain)}, settings);
 }
 
 void addMinimalityBase(RewrittenProgram& rewritten, unsigned programCount, const RewriteSettings& settings) {
-  Atom ok = generatedAtom(okPredicateOf(rewritten));
-  Atom truth = generatedAtom(truthPredicate(rewritten));
+  Atom ok = generatedAtom(okPredicateOf(rewritten.names, rewritten.model));
+  Atom truth = generatedAtom(truthPredicate(rewritten.names, rewritten.model));
   addMinimalityRule(rewritten, {}, {negative(ok)}, settings);
   if (settings.strict) {
-    Atom top = generatedAtom(equalityPredicateOf(rewritten, programCount + 1, 0));
+    Atom top = generatedAtom(equalityPredicateOf(rewritten.names, rewritten.model, programCount + 1, 0));
     addMinimalityRule(rewritten, {top}, {positive(truth)}, settings);
   }
   Rule fact;

@@ -5,28 +5,30 @@
 
 #include <cassert>
 
+#include "model/generated_names.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/batch_rendering.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
 namespace {
 // Asked of the walk's entries and their complements' entries rather than of
 // their names: a large table's look-ups by name would each wait for memory.
 bool qualifies(RewrittenProgram& rewritten, int32_t entry, RewriteMode mode) {
-  if (mode != RewriteMode::Succinct) return isUserPredicate(rewritten, nameOf(rewritten.model.predicates, entry));
-  return hasUpdatePredicateAt(rewritten, nameOf(rewritten.model.predicates, entry), entry,
-                              complementEntry(rewritten, entry));
+  if (mode != RewriteMode::Succinct) {
+    return isUserPredicate(rewritten.names, rewritten.model, nameOf(rewritten.model.predicates, entry));
+  }
+  return hasUpdatePredicateAt(rewritten.names, nameOf(rewritten.model.predicates, entry), entry,
+                              complementEntry(rewritten.names, rewritten.model, entry));
 }
 
 // -q is left to q when q handles the pair itself.
 bool leftToPositive(RewrittenProgram& rewritten, int32_t entry, RewriteMode mode) {
   const std::string_view name = nameOf(rewritten.model.predicates, entry);
   if (name.empty() || name[0] != '-') return false;
-  const int32_t positive = complementEntry(rewritten, entry);
+  const int32_t positive = complementEntry(rewritten.names, rewritten.model, entry);
   if (positive < 0) return false;
-  return mode == RewriteMode::Plain || hasUpdatePredicateAt(rewritten, name.substr(1), positive, entry);
+  return mode == RewriteMode::Plain || hasUpdatePredicateAt(rewritten.names, name.substr(1), positive, entry);
 }
 
 // A side of a propagation rule: the update predicate of the user's
@@ -86,7 +88,7 @@ void namePropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned pr
     const int32_t laidOut = laidOutUpdate(generated, predicate, complement, at);
     const int32_t made = laidOut >= 0 && isMadeLaidOut(generated, laidOut)
                              ? laidOut
-                             : updatePredicateOf(rewritten, predicate, complement, at, arity);
+                             : updatePredicateOf(rewritten.names, rewritten.model, predicate, complement, at, arity);
     return Side{made, predicate, complement, at};
   };
   for (unsigned level = programCount; level-- > 0;) {
@@ -98,9 +100,10 @@ void namePropagation(RewrittenProgram& rewritten, int32_t predicate, unsigned pr
     } else {
       const std::string name(nameOf(rewritten.model.predicates, predicate));
       Side body = update(false, 0);
-      add(SidesRule{Side{enterGeneratedPredicate(rewritten, name, arity)}, body});
+      add(SidesRule{Side{enterGeneratedPredicate(rewritten.names, rewritten.model, name, arity)}, body});
       Side complementBody = update(true, 0);
-      add(SidesRule{Side{enterGeneratedPredicate(rewritten, complementName(name), arity)}, complementBody});
+      add(SidesRule{Side{enterGeneratedPredicate(rewritten.names, rewritten.model, complementName(name), arity)},
+                    complementBody});
     }
   }
 }
@@ -194,35 +197,42 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
   // look like a generated name only if the user's name does: whether names
   // may get counters does not change during the walk, and without such
   // names none entered is compared with a generated one's text.
-  batches.beside = inBatches && !mayDeclash(rewritten);
+  batches.beside = inBatches && !mayDeclash(rewritten.names, rewritten.model);
   std::string arguments;
-  walkInNameOrder(predicates, [&](int32_t index) {
-    if (rewritten.names.failure) return;
-    if (!qualifies(rewritten, index, settings.mode) || leftToPositive(rewritten, index, settings.mode)) return;
-    const int32_t arity = arityOf(predicates, index);
-    if (!inBatches) {
-      writeArguments(rewritten, arguments, arity);
-      namePropagation(rewritten, index, programCount, arity, [&](const SidesRule& rule) {
-        addElement(rewritten, rewritten.rules, settings, "propagation rule", toRewrittenRules,
-                   [&](std::string& chunk) { renderSidesRule(chunk, rewritten, settings.dialect, rule, arguments); });
+  walkInNameOrder(
+      predicates,
+      [&](int32_t index) {
+        if (rewritten.names.failure) return;
+        if (!qualifies(rewritten, index, settings.mode) || leftToPositive(rewritten, index, settings.mode)) return;
+        const int32_t arity = arityOf(predicates, index);
+        if (!inBatches) {
+          writeArguments(rewritten, arguments, arity);
+          namePropagation(rewritten, index, programCount, arity, [&](const SidesRule& rule) {
+            addElement(
+                rewritten, rewritten.rules, settings, "propagation rule", toRewrittenRules,
+                [&](std::string& chunk) { renderSidesRule(chunk, rewritten, settings.dialect, rule, arguments); });
+          });
+          return;
+        }
+        // A batch's names are made here, predicate by predicate; its rules are
+        // written once it is full, or at a failure, which ends the walk.
+        PropagationBatch& batch = batches.batches[batches.naming];
+        const std::size_t first = batch.sides.size();
+        namePropagation(rewritten, index, programCount, arity, [&](const SidesRule& rule) {
+          assert(sidesOf(index, programCount, (batch.sides.size() - first) / 2, rule.head.predicate,
+                         rule.body.predicate) == rule);
+          batch.sides.push_back(rule.head.predicate);
+          batch.sides.push_back(rule.body.predicate);
+        });
+        batch.predicates.push_back(PropagationPlan{index, arity, first, (batch.sides.size() - first) / 2});
+        if (batch.sides.size() / 2 >= settings.propagationBatch || rewritten.names.failure) {
+          writeNamedBatch(rewritten, batches, rendering, settings.dialect, programCount);
+        }
+      },
+      nullptr,
+      [&rewritten](int32_t index, unsigned stage) {
+        prefetchPropagation(rewritten.names, rewritten.model, index, stage);
       });
-      return;
-    }
-    // A batch's names are made here, predicate by predicate; its rules are
-    // written once it is full, or at a failure, which ends the walk.
-    PropagationBatch& batch = batches.batches[batches.naming];
-    const std::size_t first = batch.sides.size();
-    namePropagation(rewritten, index, programCount, arity, [&](const SidesRule& rule) {
-      assert(sidesOf(index, programCount, (batch.sides.size() - first) / 2, rule.head.predicate,
-                     rule.body.predicate) == rule);
-      batch.sides.push_back(rule.head.predicate);
-      batch.sides.push_back(rule.body.predicate);
-    });
-    batch.predicates.push_back(PropagationPlan{index, arity, first, (batch.sides.size() - first) / 2});
-    if (batch.sides.size() / 2 >= settings.propagationBatch || rewritten.names.failure) {
-      writeNamedBatch(rewritten, batches, rendering, settings.dialect, programCount);
-    }
-  }, nullptr, [&rewritten](int32_t index, unsigned stage) { prefetchPropagation(rewritten, index, stage); });
   if (!batches.batches[batches.naming].predicates.empty()) {
     writeNamedBatch(rewritten, batches, rendering, settings.dialect, programCount);
   }

@@ -15,8 +15,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/generated_names.h"
 #include "model/predicate_complements.h"
-#include "rewrite/generated_names.h"
 
 namespace {
 struct Head {

@@ -8,9 +8,9 @@
 
 #include <span>
 
+#include "model/generated_names.h"
 #include "model/model.h"
 #include "model/rule_text.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 
 void writeBodyText(const RewrittenProgram& rewritten, BodyText& text, const Rule& rule, Dialect dialect) {
@@ -24,10 +24,10 @@ void writeBodyText(const RewrittenProgram& rewritten, BodyText& text, const Rule
 
 void nameRejectionRule(RewrittenProgram& rewritten, RejectionNames& names, const Rule& rule, unsigned level,
                        unsigned ruleNumber, int32_t arity) {
-  names.rejection = rejectionPredicateOf(rewritten, level, ruleNumber, arity);
+  names.rejection = rejectionPredicateOf(rewritten.names, rewritten.model, level, ruleNumber, arity);
   const Atom& head = rule.head->front();
   auto headArity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
-  names.complement = updatePredicateOf(rewritten, head.predicate, true, level + 1, headArity);
+  names.complement = updatePredicateOf(rewritten.names, rewritten.model, head.predicate, true, level + 1, headArity);
 }
 
 void renderRejectionRule(std::string& out, const RewrittenProgram& rewritten, Dialect dialect,
@@ -62,8 +62,8 @@ void addRejectionRule(RewrittenProgram& rewritten, const RejectionNames& names, 
 
 void nameRejectionConstraint(RewrittenProgram& rewritten, RejectionNames& names, unsigned level, int32_t arity,
                              const RewriteSettings& settings) {
-  names.minimality = minimalityRejectionOf(rewritten, names.rejection, arity);
-  names.equality = settings.strict ? equalityPredicateOf(rewritten, level + 1, 0) : 0;
+  names.minimality = minimalityRejectionOf(rewritten.names, rewritten.model, names.rejection, arity);
+  names.equality = settings.strict ? equalityPredicateOf(rewritten.names, rewritten.model, level + 1, 0) : 0;
 }
 
 void renderRejectionConstraint(std::string& out, const RewrittenProgram& rewritten, const RejectionNames& names,

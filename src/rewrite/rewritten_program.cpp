@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/output.h"
+#include "model/generated_names.h"
 #include "model/rule_text.h"
-#include "rewrite/generated_names.h"
 
 namespace {
 template <typename Element, typename Writer>
@@ -56,3 +56,27 @@ Atom makeAtom(int32_t predicate, std::optional<TermList> arguments) {
 
 Literal positive(Atom atom) { return Literal{std::move(atom), false}; }
 Literal negative(Atom atom) { return Literal{std::move(atom), true}; }
+
+std::optional<TermList> variableList(int32_t count) {
+  if (count <= 0) return std::nullopt;
+  TermList list;
+  for (int32_t number = 0; number < count; ++number) list.push_back(Term{TermKind::Variable, number});
+  return list;
+}
+
+std::optional<TermList> ruleVariables(const Rule& rule) {
+  int32_t highest = 0;
+  auto look = [&highest](const Atom& atom) {
+    if (!atom.arguments) return;
+    for (const auto& term : *atom.arguments) {
+      if (term.kind == TermKind::Variable && term.value + 1 > highest) highest = term.value + 1;
+    }
+  };
+  if (rule.head) {
+    for (const auto& atom : *rule.head) look(atom);
+  }
+  if (rule.body) {
+    for (const auto& literal : rule.body->literals) look(literal.atom);
+  }
+  return variableList(highest);
+}

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/generated_names.h"
 #include "model/model.h"
 #include "model/rule.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/rendered_group.h"
 #include "rewrite/rewrite_settings.h"
 
@@ -75,3 +75,7 @@ void addConstraint(const RewrittenProgram& rewritten, RenderedGroup& group, cons
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments = std::nullopt);
 Literal positive(Atom atom);
 Literal negative(Atom atom);
+
+// X0, ..., X(k-1), or no list for k = 0.
+std::optional<TermList> variableList(int32_t count);
+std::optional<TermList> ruleVariables(const Rule& rule);

@@ -9,11 +9,11 @@
 #include <algorithm>
 
 #include "base/output.h"
+#include "model/generated_names.h"
 #include "model/rule_store.h"
 #include "model/rule_text.h"
 #include "rewrite/batch_rendering.h"
 #include "rewrite/brook_constraints.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/lean_propagation.h"
 #include "rewrite/lean_rewriting.h"
 #include "rewrite/minimality_rules.h"
@@ -70,7 +70,7 @@ Outcome rewriteUpdateSequence(const RewriteSettings& settings, RewrittenProgram&
   UpdateSequence& sequence = rewritten.model.updateSequence;
   if (settings.trace) writeErrLine("\nUpdate Rewriting.");
   auto programCount = static_cast<unsigned>(sequence.programs.size());
-  layOutGeneratedNames(rewritten);
+  layOutGeneratedNames(rewritten.model);
   // The large lists go to unnamed files as they grow, not to memory.
   startSpooling(rewritten.rules);
   startSpooling(rewritten.globalMinimalityConstraints);
@@ -120,12 +120,12 @@ void nameRewrittenRule(RewrittenProgram& rewritten, RulePlan& plan, unsigned lev
                        const RewriteSettings& settings) {
   const Atom& head = plan.rule.head->front();
   auto arity = static_cast<int32_t>(head.arguments ? head.arguments->size() : 0);
-  plan.rewritten.update = updatePredicateOf(rewritten, head.predicate, false, level, arity);
+  plan.rewritten.update = updatePredicateOf(rewritten.names, rewritten.model, head.predicate, false, level, arity);
   const bool truth = !plan.rule.body && isLast && testsMinimality(settings);
-  plan.rewritten.truth = truth ? truthPredicate(rewritten) : 0;
-  plan.rewritten.rejection =
-      isLast ? 0
-             : rejectionPredicateOf(rewritten, level, plan.number, static_cast<int32_t>(plan.vars ? plan.vars->size() : 0));
+  plan.rewritten.truth = truth ? truthPredicate(rewritten.names, rewritten.model) : 0;
+  plan.rewritten.rejection = isLast ? 0
+                                    : rejectionPredicateOf(rewritten.names, rewritten.model, level, plan.number,
+                                                           static_cast<int32_t>(plan.vars ? plan.vars->size() : 0));
 }
 
 void renderRewrittenRule(std::string& chunk, const RewrittenProgram& rewritten, const RulePlan& plan, unsigned level,
@@ -173,7 +173,7 @@ void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program
   for (std::size_t number = 0; !rewritten.names.failure && more; ++number) {
     RulePlan& plan = plans[number % 2];
     more = readRule(reader, plans[(number + 1) % 2].rule);
-    if (more) prefetchRewriting(rewritten, plans[(number + 1) % 2].rule, level);
+    if (more) prefetchRewriting(rewritten.model, plans[(number + 1) % 2].rule, level);
     plan.number = static_cast<unsigned>(number);
     plan.vars = ruleVariables(plan.rule);
     writeBodyText(rewritten, body, plan.rule, settings.dialect);
@@ -212,7 +212,7 @@ std::size_t nameBatch(RewrittenProgram& rewritten, std::vector<RulePlan>& plans,
                       bool isLast, const RewriteSettings& settings) {
   for (std::size_t at = 0; at < count; ++at) {
     // What naming a few rules ahead reads is asked for now.
-    if (at + 4 < count) prefetchRewriting(rewritten, plans[at + 4].rule, level);
+    if (at + 4 < count) prefetchRewriting(rewritten.model, plans[at + 4].rule, level);
     RulePlan& plan = plans[at];
     if (!isLast) {
       nameRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, variableCount(plan));
@@ -268,7 +268,7 @@ void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end,
   const std::vector<RenderedGroup*> lastGroups = {&rewritten.rules};
   std::vector<RenderedGroup*> otherGroups = lastGroups;
   if (testsMinimality(settings)) otherGroups.push_back(&rewritten.globalMinimalityConstraints);
-  const bool beside = !testsMinimality(settings) && !mayDeclash(rewritten);
+  const bool beside = !testsMinimality(settings) && !mayDeclash(rewritten.names, rewritten.model);
   const unsigned shares = startedShares(*rendering.crew);
   auto decode = [&sequence, &spans, &plans](std::size_t batch, unsigned share, unsigned of) {
     if (batch >= spans.size()) return;

@@ -4,9 +4,9 @@
 
 #include "backend/candidate_check.h"
 #include "base/output.h"
+#include "model/generated_names.h"
 #include "model/model.h"
 #include "model/rule_text.h"
-#include "rewrite/generated_names.h"
 #include "support/test_support.h"
 
 namespace {
@@ -49,9 +49,9 @@ std::string readLines(AnswerReader& reader, const EvaluationSettings& settings, 
 }
 
 void withGeneratedNames(RewrittenProgram& rewritten) {
-  updatePredicate(rewritten, "a", 0, 0);
-  rejectionPredicate(rewritten, 0, 0, 0);
-  truthAtom(rewritten);
+  updatePredicate(rewritten.names, rewritten.model, "a", 0, 0);
+  rejectionPredicate(rewritten.names, rewritten.model, 0, 0, 0);
+  truthAtom(rewritten.names, rewritten.model);
 }
 
 struct ReaderCase {

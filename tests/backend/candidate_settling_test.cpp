@@ -1,11 +1,11 @@
 #include "backend/candidate_settling.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "rewrite/generated_names.h"
+#include "model/generated_names.h"
 #include "rewrite/rewritten_program.h"
 #include "support/test_support.h"
 
@@ -13,8 +13,8 @@ namespace {
 // Rejection atoms r0, r1 of rej_P0_R0 (level 0) and s0, s1 of rej_P1_R0
 // (level 1), once makeRejections has made the two.
 void makeRejections(RewrittenProgram& rewritten) {
-  rejectionPredicateOf(rewritten, 0, 0, 1);
-  rejectionPredicateOf(rewritten, 1, 0, 1);
+  rejectionPredicateOf(rewritten.names, rewritten.model, 0, 0, 1);
+  rejectionPredicateOf(rewritten.names, rewritten.model, 1, 0, 1);
 }
 
 std::vector<RejectionId> setOf(CandidateSettling& settling, const RewrittenProgram& rewritten,

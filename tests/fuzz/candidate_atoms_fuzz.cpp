@@ -8,10 +8,10 @@
 #include "backend/answer_reader.h"
 #include "backend/candidate_check.h"
 #include "fuzz_support.h"
+#include "model/generated_names.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/candidate_rules.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 #include "rewrite/update_rewriting.h"
 #include "support/test_support.h"
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<Rule> candidateRules;
   for (const std::string& atom : scanAtoms(output)) {
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
-    if (!isRejectionPredicate(rewritten, name)) continue;
+    if (!isRejectionPredicate(rewritten.names, rewritten.model, name)) continue;
     std::optional<Atom> rejection = makeRejectionAtom(rewritten, atom);
     if (!rejection) return 0;
     addCandidateModelRules(rewritten, *rejection, candidateRules, settings);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "golden/generated_run.h"
+#include "model/generated_names.h"
 #include "model/model.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
 #include "rewrite/update_rewriting.h"
 #include "support/test_support.h"
@@ -94,8 +94,8 @@ Result rewriteWith(const std::string& input, const Mode& mode, unsigned threads,
   result.counts[1] = elementCount(rewritten.globalMinimalityRules);
   result.counts[2] = elementCount(rewritten.globalMinimalityConstraints);
   result.counts[3] = elementCount(rewritten.consistencyConstraints);
-  result.updateNames = generatedNamesOf(rewritten, NameFamily::Update);
-  result.minimalityNames = generatedNamesOf(rewritten, NameFamily::Minimality);
+  result.updateNames = generatedNamesOf(rewritten.model, NameFamily::Update);
+  result.minimalityNames = generatedNamesOf(rewritten.model, NameFamily::Minimality);
   result.generated = generatedCount(model.generated);
   result.rejections = rewritten.names.rejectionCount;
   return result;

@@ -1,13 +1,12 @@
-#include "rewrite/update_rewriting.h"
-
 #include <gtest/gtest.h>
 
 #include "backend/evaluation_settings.h"
+#include "model/generated_names.h"
 #include "model/model.h"
 #include "model/rule_text.h"
 #include "rewrite/candidate_rules.h"
-#include "rewrite/generated_names.h"
 #include "rewrite/rewritten_program.h"
+#include "rewrite/update_rewriting.h"
 #include "support/test_support.h"
 
 namespace {
@@ -192,7 +191,7 @@ TEST(Rewriting, RegistryAndTableAfterwards) {
   RewrittenProgram rewritten(model);
   rewrite("{ a. } { -a :- b. b. }", {}, rewritten);
   std::string names;
-  std::vector<std::string> made = generatedNamesOf(rewritten, NameFamily::Update);
+  std::vector<std::string> made = generatedNamesOf(rewritten.model, NameFamily::Update);
   std::vector<std::string_view> listed(made.begin(), made.end());
   printNames(names, Dialect::Tarn, namesInOrder(listed), ", ");
   EXPECT_EQ(names, "-a_P0, -a_P1, -b_P0, -b_P1, a_P0, a_P1, b_P0, b_P1, rej_P0_R0");
@@ -239,9 +238,11 @@ TEST_P(CandidateRules, TwoPerRejectionAtom) {
   const RewriteSettings settings = settingsOf(GetParam().setting);
   std::vector<Rule> candidate;
   Term a{TermKind::Constant, intern(model.constants, "a")};
-  addCandidateModelRules(rewritten, Atom{*findGenerated(rewritten, "rej_P0_R0"), std::vector<Term>{}}, candidate,
-                         settings);
-  addCandidateModelRules(rewritten, Atom{*findGenerated(rewritten, "rej_P1_R0"), std::nullopt}, candidate, settings);
+  addCandidateModelRules(rewritten,
+                         Atom{*findGenerated(rewritten.names, rewritten.model, "rej_P0_R0"), std::vector<Term>{}},
+                         candidate, settings);
+  addCandidateModelRules(rewritten, Atom{*findGenerated(rewritten.names, rewritten.model, "rej_P1_R0"), std::nullopt},
+                         candidate, settings);
   // not a rejection
   addCandidateModelRules(rewritten, Atom{*find(model.predicates, "p"), std::vector<Term>{a}}, candidate, settings);
   EXPECT_EQ(rulesText(model, candidate), GetParam().rules);
@@ -261,7 +262,7 @@ TEST(CandidateRules, GroundArgumentsAreCopiedAndVariablesIgnored) {
   rewrite("{ p(X) :- q(X). } { }", minimal, rewritten);
   const RewriteSettings settings = settingsOf(minimal);
   std::vector<Rule> candidate;
-  int32_t rejection = *findGenerated(rewritten, "rej_P0_R0");
+  int32_t rejection = *findGenerated(rewritten.names, rewritten.model, "rej_P0_R0");
   Atom ground{rejection, std::vector<Term>{Term{TermKind::Integer, 7}}};
   addCandidateModelRules(rewritten, ground, candidate, settings);
   ground.arguments->front().value = 8;
