@@ -63,13 +63,16 @@ const OptionRow rows[] = {
      OptionAction::Apply, "-o=<opts>", "Pass <opts> as options to evaluation program."},
     {"-O=", OptionKind::Prefix,
      [](Options& o, std::string_view v) {
+       o.modeNamed = true;
        o.rewriteMode = v == "succint" || v == "succinct" ? RewriteMode::Succinct
                        : v == "lean"                       ? RewriteMode::Lean
                                                            : RewriteMode::Plain;
        return true;
      },
      OptionAction::Apply, "-O=<opt>", "Rewrite using optimization <opt>.", "-O=lean",
-     "Rewrite only what newer rules can reject (large inputs).", "succint", "succint succinct lean plain"},
+     "Rewrite only what newer rules can reject (large inputs);\n"
+     "             the default for a bundled solver without -f= and -debug.",
+     "succint", "succint succinct lean plain"},
     {"-P=", OptionKind::Prefix,
      [](Options& o, std::string_view v) {
        o.evaluatorType = v == "tarn"    ? EvaluatorType::Tarn

@@ -28,7 +28,8 @@ struct Options {
   std::string evaluatorPath;
   std::string evaluatorOptions;
   EvaluatorType evaluatorType = EvaluatorType::Tarn;
-  RewriteMode rewriteMode = RewriteMode::Succinct;
+  RewriteMode rewriteMode = RewriteMode::Succinct;  // as -O= names it
+  bool modeNamed = false;                           // -O= was given
   unsigned long answerLimit = 0;  // -n=K: stop after K reported answer sets; 0 = all
   bool forceCandidates = false;   // -candidates: test candidates even with a bundled solver
   bool json = false;              // -json: one JSON document on standard output

@@ -123,7 +123,10 @@ void setBatchesFor(const Model& model, RewriteSettings& settings) {
 void rewriteAndReport(const RunPlan& plan, const Reporter& reporter, const InputFiles& inputs, KeptRules& kept,
                       RewrittenProgram& rewritten, RewriteWorkspace& workspace, std::string& programFile) {
   if (!rewritten.model.updateSequence.programs.empty()) {
-    if (plan.verbose) writeOutLine("Rewriting updates ...");
+    if (plan.verbose) {
+      writeOutLine(plan.leanByDefault ? "Rewriting updates (lean; -f=, -O= or -debug give the full rewriting) ..."
+                                      : "Rewriting updates ...");
+    }
     openProgramFileEarly(plan, inputs, rewritten, programFile);
     RewriteSettings settings = plan.rewrite;
     setBatchesFor(rewritten.model, settings);

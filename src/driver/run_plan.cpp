@@ -1,6 +1,7 @@
 #include "driver/run_plan.h"
 
 #include "base/work_crew.h"
+#include "driver/bundled_solver.h"
 #include "driver/goal_syntax.h"
 
 namespace {
@@ -17,6 +18,13 @@ Outcome checkQuery(const Options& options) {
     return Failure{1, "Brave and cautious reasoning need the evaluation program type tarn or brook."};
   }
   return std::nullopt;
+}
+
+bool leanByDefault(const Options& options) {
+  if (options.modeNamed || options.keepProgramFile || options.debug) return false;
+  if (options.evaluatorType == EvaluatorType::Unknown || (options.json && options.explain)) return false;
+  // Another solver may read the program as it is documented.
+  return options.evaluatorPath.empty() || namesBundledSolver(options.evaluatorPath);
 }
 }  // namespace
 
@@ -51,7 +59,8 @@ Outcome makeRunPlan(const Options& options, RunPlan& plan) {
   plan.input.builtinsAllowed = options.evaluatorType == EvaluatorType::Tarn;
 
   RewriteSettings& rewrite = plan.rewrite;
-  rewrite.mode = options.rewriteMode;
+  plan.leanByDefault = leanByDefault(options);
+  rewrite.mode = plan.leanByDefault ? RewriteMode::Lean : options.rewriteMode;
   rewrite.minimal = options.minimal;
   rewrite.strict = options.strict;
   rewrite.explain = options.explain;

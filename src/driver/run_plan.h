@@ -57,6 +57,13 @@ struct RunPlan {
   std::string keptProgramFile;
 
   ReportKind report = ReportKind::Text;
+
+  // The lean rewriting runs because no option asked for another: without
+  // -O=, nothing but a bundled solver reads the program (no -f= keeps it,
+  // no -debug lists it, no other solver is named) and the output names
+  // none of its atoms (an unknown -P= type passes them through, -json
+  // -explain names rejection atoms).
+  bool leanByDefault = false;
 };
 
 // Fills plan from options. A combination that cannot run comes back as a

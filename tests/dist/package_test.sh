@@ -39,7 +39,7 @@ checkInstallation() {
     # shellcheck disable=SC2086 # the options are separate words
     output=$(cd "$scratch/elsewhere" && PATH="$prefix/bin:$PATH" evo -silent $run "$example" 2>&1) ||
       fail "$what: evo $run failed: $output"
-    [ "$output" = "{b, -a}" ] || fail "$what: evo $run printed \"$output\""
+    [ "$output" = "{-a, b}" ] || fail "$what: evo $run printed \"$output\""
   done
   [ "$(PATH="$prefix/bin:$PATH" command -v evo)" = "$prefix/bin/evo" ] || fail "$what: evo on PATH is another one"
   # Where evo says how it finds minimal updates, the installed solver beside

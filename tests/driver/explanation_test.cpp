@@ -207,8 +207,9 @@ TEST_P(Explanation, AgreesWithTheSolversAnswerSets) {
     if (witness["Rejected"].empty()) expectedLines.back() = "No rule rejected.";
   }
 
-  // The text form: each answer set's line, then its explanation lines.
-  const std::vector<std::string> text = splitLines(run(scratch, evo + " in.lp"));
+  // The text form of the same program: each answer set's line, then its
+  // explanation lines.
+  const std::vector<std::string> text = splitLines(run(scratch, evo + " -f=kept.lp in.lp"));
   std::string explanations;
   for (const auto& line : text) {
     if (!line.starts_with("{")) explanations += (explanations.empty() ? "" : "\n") + line;

@@ -1,9 +1,11 @@
-// The lean rewriting (-O=lean) against the specified one and against the
-// brute-force update semantics (support/update_semantics): on seeded random
-// update sequences (propositional and first-order, tarn and brook, plain,
-// -min and -strict on the single-run path and with -candidates, all answer
-// sets, brave and cautious; also with many facts in the older programs)
-// both rewritings must report the answer sets and verdicts of the semantics.
+// The lean rewriting (-O=lean, and the run without -O=, which evaluates it
+// with a bundled solver) against the specified one (-O=succinct) and against
+// the brute-force update semantics (support/update_semantics): on seeded
+// random update sequences (propositional and first-order, tarn and brook,
+// plain, -min and -strict on the single-run path and with -candidates, all
+// answer sets, brave and cautious; also with many facts in the older
+// programs) every run must report the answer sets and verdicts of the
+// semantics.
 //
 // EVO_DIFFERENTIAL_SEEDS sets the seeds per mode (default 300, 100 in
 // sanitizer builds).
@@ -81,10 +83,12 @@ TEST_P(LeanRewriting, ReportsWhatTheSpecifiedRewritingAndTheSemanticsReport) {
     std::vector<std::string> problems;
 
     std::vector<std::pair<std::string, std::vector<std::string>>> runs;
-    auto lean = arguments;
+    auto lean = arguments, specified = arguments;
     lean.insert(lean.begin() + 1, "-O=lean");
-    runs.emplace_back("specified", arguments);
+    specified.insert(specified.begin() + 1, "-O=succinct");
+    runs.emplace_back("specified", specified);
     runs.emplace_back("lean", lean);
+    runs.emplace_back("default", arguments);
     if (mode.minimality != Minimality::None) {
       for (auto [name, args] : std::vector(runs)) {
         args.insert(args.begin() + 1, "-candidates");
@@ -94,15 +98,16 @@ TEST_P(LeanRewriting, ReportsWhatTheSpecifiedRewritingAndTheSemanticsReport) {
     // -explain lists the same rejections: a rule that cannot be rejected
     // is never among them.
     if (run.reasoning == Reasoning::All && mode.minimality == Minimality::None) {
-      auto explained = arguments, leanExplained = lean;
-      explained.insert(explained.begin() + 1, "-explain");
-      leanExplained.insert(leanExplained.begin() + 1, "-explain");
-      Outcome specified = runEvo(binaryDir + "/evo", dir, temporary, explained);
-      Outcome leanOutcome = runEvo(binaryDir + "/evo", dir, temporary, leanExplained);
-      if (specified.status != 0 || leanOutcome.status != 0 ||
-          explanations(specified) != explanations(leanOutcome)) {
-        problems.push_back(std::string(mode.name) + " seed " + std::to_string(seed) + ": -explain differs\n" +
-                           specified.out + "-- lean:\n" + leanOutcome.out + run.input);
+      auto explained = specified, leanExplained = lean, defaultExplained = arguments;
+      for (auto* args : {&explained, &leanExplained, &defaultExplained}) args->insert(args->begin() + 1, "-explain");
+      Outcome specifiedOutcome = runEvo(binaryDir + "/evo", dir, temporary, explained);
+      for (const auto& [name, args] : {std::pair{"lean", leanExplained}, std::pair{"default", defaultExplained}}) {
+        Outcome outcome = runEvo(binaryDir + "/evo", dir, temporary, args);
+        if (specifiedOutcome.status != 0 || outcome.status != 0 ||
+            explanations(specifiedOutcome) != explanations(outcome)) {
+          problems.push_back(std::string(mode.name) + " seed " + std::to_string(seed) + ": -explain differs (" +
+                             name + ")\n" + specifiedOutcome.out + "-- " + name + ":\n" + outcome.out + run.input);
+        }
       }
     }
     for (const auto& [name, args] : runs) {

@@ -77,8 +77,10 @@ TEST(ProgramFileWriting, StraightOrHeldAsideGiveTheSameRun) {
       {"lean", {"-v", "-O=lean", "-f=out.lp"}, ""},
       // The messages and the text share standard output in today's order.
       {"standard output", {"-v", "-f=/dev/stdout"}, ""},
-      {"temporary, evaluated", {"-v", tarn}, ""},
-      {"temporary, not evaluated", {"-v"}, ""},
+      // -debug would otherwise keep the succinct rewriting where the run
+      // without it evaluates the lean one.
+      {"temporary, evaluated", {"-v", "-O=succinct", tarn}, ""},
+      {"temporary, not evaluated", {"-v", "-O=succinct"}, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

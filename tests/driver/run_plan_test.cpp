@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/command_line.h"
 #include "driver/report.h"
 
 namespace {
@@ -78,6 +79,45 @@ TEST(RunPlan, GivesEachLayerItsSettings) {
   EXPECT_EQ(plan.keptProgramFile, "out.lp");
   EXPECT_EQ(plan.report, ReportKind::Text);
 }
+
+struct ModeCase {
+  std::vector<std::string> arguments;
+  RewriteMode mode;
+  bool byDefault = false;  // lean because no option asked for another rewriting
+};
+
+class RunMode : public testing::TestWithParam<ModeCase> {};
+
+// The lean rewriting runs unless something reads the program it makes.
+TEST_P(RunMode, IsLeanUnlessTheProgramIsRead) {
+  std::vector<std::string> arguments = GetParam().arguments;
+  arguments.insert(arguments.begin(), "evo");
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  Options options;
+  parseCommandLine(static_cast<int>(argv.size()), argv.data(), options);
+  RunPlan plan;
+  ASSERT_FALSE(makeRunPlan(options, plan));
+  EXPECT_EQ(plan.rewrite.mode, GetParam().mode) << testing::PrintToString(GetParam().arguments);
+  EXPECT_EQ(plan.evaluation.rewrite.mode, GetParam().mode);
+  EXPECT_EQ(plan.leanByDefault, GetParam().byDefault) << testing::PrintToString(GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RunMode,
+    testing::Values(ModeCase{{}, RewriteMode::Lean, true}, ModeCase{{"-v", "-min", "-json"}, RewriteMode::Lean, true},
+                    ModeCase{{"-explain", "-strict"}, RewriteMode::Lean, true},
+                    ModeCase{{"-P=brook"}, RewriteMode::Lean, true}, ModeCase{{"-f="}, RewriteMode::Lean, true},
+                    ModeCase{{"-f=out.lp"}, RewriteMode::Succinct}, ModeCase{{"-debug"}, RewriteMode::Succinct},
+                    ModeCase{{"-O=succint"}, RewriteMode::Succinct}, ModeCase{{"-O=succinct"}, RewriteMode::Succinct},
+                    ModeCase{{"-O=plain"}, RewriteMode::Plain}, ModeCase{{"-O="}, RewriteMode::Plain},
+                    ModeCase{{"-O=lean"}, RewriteMode::Lean}, ModeCase{{"-O=lean", "-f=out.lp"}, RewriteMode::Lean},
+                    ModeCase{{"-O=lean", "-debug"}, RewriteMode::Lean},
+                    // the output names the program's atoms
+                    ModeCase{{"-P=xyz"}, RewriteMode::Succinct}, ModeCase{{"-json", "-explain"}, RewriteMode::Succinct},
+                    // another solver may read the program as documented
+                    ModeCase{{"-p=clingo"}, RewriteMode::Succinct},
+                    ModeCase{{"-p=./evo-tarn -n=1"}, RewriteMode::Succinct}));
 
 // The text report into a sink of the test's own: answer sets listed unless
 // they only go to the goal test, then the verdict and its witness.

@@ -121,7 +121,7 @@ TEST_F(SingleRun, StrictPassesTheStrictOptionAfterTheSolverOptions) {
 TEST_F(SingleRun, FirstOrderRejectionsAndLevelsAsRecorded) {
   std::ofstream(dir / "in.lp") << "{ p(X) :- q(X).  q(1). }\n{ r. }\n{ -p(X) :- q(X), not r.  -r. }\n";
   answers("{q(1)}\n");
-  Outcome result = run({"-min", "-p=./evo-tarn", "in.lp"});
+  Outcome result = run({"-min", "-O=succinct", "-p=./evo-tarn", "in.lp"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(readFile(dir / "rej.txt"), "0 1 rej_P0_R0\n0 0 rej_P0_R1\n1 0 rej_P1_R0\n");
 }
