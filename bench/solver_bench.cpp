@@ -36,7 +36,7 @@ bool writeTranslation(const std::string& path, const std::string& translated) {
   diagnostics.fileName = path;
   std::vector<SolverStatement> statements;
   ClingoProgram program;
-  if (readSolverProgram(text.str(), SolverDialect::Tarn, diagnostics, statements) ||
+  if (readSolverProgram(text.str(), Dialect::Tarn, diagnostics, statements) ||
       translateToClingo(statements, std::nullopt, diagnostics, program)) {
     return false;
   }

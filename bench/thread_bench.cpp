@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   diagnostics.fileName = program;
   std::vector<SolverStatement> statements;
   ClingoProgram clingoProgram;
-  if (readSolverProgram(readText(program), SolverDialect::Tarn, diagnostics, statements) ||
+  if (readSolverProgram(readText(program), Dialect::Tarn, diagnostics, statements) ||
       translateToClingo(statements, std::nullopt, diagnostics, clingoProgram)) {
     std::fprintf(stderr, "evo-tarn does not take the rewritten program\n");
     return 1;

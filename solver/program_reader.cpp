@@ -17,7 +17,7 @@ struct Reader {
   Token next;  // one token of look-ahead beyond current
   unsigned currentTokenLine = 1;
   unsigned nextTokenLine = 1;
-  SolverDialect dialect = SolverDialect::Tarn;
+  const DialectText* dialect = &dialectText(Dialect::Tarn);
   // After the first error the reader sees only the end of the input, so
   // every rule being read ends at once and nothing more is reported.
   bool failed = false;
@@ -105,7 +105,7 @@ std::vector<SolverTerm> readArguments(Reader& reader, std::size_t expected) {
 SolverAtom readAtom(Reader& reader) {
   SolverAtom atom;
   if (at(reader, TokenKind::Minus)) {
-    if (reader.dialect == SolverDialect::Brook) fail(reader, "parse error");
+    if (reader.dialect->minusNegatesByDefault) fail(reader, "parse error");
     atom.classicallyNegated = true;
     advance(reader);
   }
@@ -118,7 +118,7 @@ SolverAtom readAtom(Reader& reader) {
   }
   advance(reader);
   if (at(reader, TokenKind::LParen)) {
-    if (reader.dialect == SolverDialect::Brook) {
+    if (reader.dialect->propositional) {
       fail(reader, "brook programs are propositional, but " + atom.name + " has arguments");
     }
     atom.arguments = readArguments(reader, 0);
@@ -148,7 +148,7 @@ bool startsTerm(const Reader& reader) {
 }
 
 SolverLiteral readBuiltin(Reader& reader) {
-  if (reader.dialect == SolverDialect::Brook) fail(reader, "brook programs have no built-in predicates");
+  if (!reader.dialect->builtins) fail(reader, "brook programs have no built-in predicates");
   SolverLiteral literal;
   std::optional<Builtin> prefix = prefixBuiltin(reader.current.kind);
   if (prefix && reader.next.kind == TokenKind::LParen) {
@@ -184,7 +184,8 @@ SolverLiteral readLiteral(Reader& reader) {
   bool builtinStart = prefixBuiltin(reader.current.kind).has_value() && reader.next.kind == TokenKind::LParen;
   if (builtinStart || startsTerm(reader)) return readBuiltin(reader);
   SolverLiteral literal;
-  bool defaultNegation = at(reader, TokenKind::Not) || (reader.dialect == SolverDialect::Brook && at(reader, TokenKind::Minus));
+  bool defaultNegation =
+      at(reader, TokenKind::Not) || (reader.dialect->minusNegatesByDefault && at(reader, TokenKind::Minus));
   if (defaultNegation) {
     literal.negated = true;
     advance(reader);
@@ -226,45 +227,51 @@ SolverStatement readStatement(Reader& reader) {
   statement.line = reader.currentTokenLine;
   advance(reader);
   // Elements of a brook program are separated by commas.
-  if (reader.dialect == SolverDialect::Brook && at(reader, TokenKind::Comma)) advance(reader);
+  if (reader.dialect->separator.starts_with(",") && at(reader, TokenKind::Comma)) advance(reader);
   return statement;
 }
 }  // namespace
 
-// Blanks the header and trailer lines of a brook program, keeping the line
-// numbers of everything between them.
-Outcome stripBrookFrame(std::string& text, Diagnostics& diagnostics) {
+Outcome stripFrame(std::string& text, Dialect dialect, Diagnostics& diagnostics) {
+  const DialectText& frame = dialectText(dialect);
+  if (frame.header.empty()) return std::nullopt;
+  // brook's header is two lines, its trailer one.
+  const std::string_view header = frame.header.substr(0, frame.header.size() - 1);
+  const std::string_view opening = header.substr(0, header.find('\n'));
+  const std::string_view list = header.substr(opening.size() + 1);
+  const std::string_view closing = frame.trailer.substr(0, frame.trailer.size() - 1);
   auto lineEnd = [&text](std::size_t from) {
     std::size_t end = text.find('\n', from);
     return end == std::string::npos ? text.size() : end;
   };
-  auto fail = [&diagnostics](unsigned line, const char* what) -> Outcome {
+  auto fail = [&diagnostics](unsigned line, const std::string& what) -> Outcome {
     diagnostics.line = line;
     reportInputError(diagnostics, std::string("not a brook program: ") + what);
     return Failure{1, ""};
   };
   std::size_t first = lineEnd(0);
-  if (text.compare(0, first, "@SET FUNCTION") != 0) return fail(1, "it must begin with \"@SET FUNCTION\"");
+  if (text.compare(0, first, opening) != 0) return fail(1, "it must begin with \"" + std::string(opening) + "\"");
   std::size_t secondEnd = first < text.size() ? lineEnd(first + 1) : text.size();
-  if (first >= text.size() || text.compare(first + 1, secondEnd - first - 1, "@LP({") != 0) {
-    return fail(2, "its second line must be \"@LP({\"");
+  if (first >= text.size() || text.compare(first + 1, secondEnd - first - 1, list) != 0) {
+    return fail(2, "its second line must be \"" + std::string(list) + "\"");
   }
-  std::size_t trailer = text.rfind("})");
-  if (trailer == std::string::npos || text.find_first_not_of(" \t\r\n", trailer + 2) != std::string::npos) {
-    return fail(static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')) + 1, "it must end with \"})\"");
+  std::size_t trailer = text.rfind(closing);
+  if (trailer == std::string::npos ||
+      text.find_first_not_of(" \t\r\n", trailer + closing.size()) != std::string::npos) {
+    return fail(static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')) + 1,
+                "it must end with \"" + std::string(closing) + "\"");
   }
   for (std::size_t i = 0; i < secondEnd; ++i) {
     if (text[i] != '\n') text[i] = ' ';
   }
-  text[trailer] = ' ';
-  text[trailer + 1] = ' ';
+  for (std::size_t i = trailer; i < trailer + closing.size(); ++i) text[i] = ' ';
   return std::nullopt;
 }
 
-Outcome readSolverProgram(const std::string& text, SolverDialect dialect, Diagnostics& diagnostics,
+Outcome readSolverProgram(const std::string& text, Dialect dialect, Diagnostics& diagnostics,
                           std::vector<SolverStatement>& statements) {
   Reader reader(diagnostics);
-  reader.dialect = dialect;
+  reader.dialect = &dialectText(dialect);
   diagnostics.line = 1;
   startLexerOnText(reader.lexer, text);
   lookAhead(reader);

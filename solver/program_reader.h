@@ -12,10 +12,11 @@ struct Diagnostics;
 // Reads the statements of text into statements; the first problem is
 // reported as "FILE: line N: message." (FILE as diagnostics names it) and
 // fails with status 1.
-Outcome readSolverProgram(const std::string& text, SolverDialect dialect, Diagnostics& diagnostics,
+Outcome readSolverProgram(const std::string& text, Dialect dialect, Diagnostics& diagnostics,
                           std::vector<SolverStatement>& statements);
 
-// Blanks the "@SET FUNCTION", "@LP({" and "})" lines of a brook program,
-// keeping the line numbers of everything between; a program without them
-// is reported and fails with status 1.
-Outcome stripBrookFrame(std::string& text, Diagnostics& diagnostics);
+// Blanks the lines that open and close a program of the dialect (brook's
+// "@SET FUNCTION", "@LP({" and "})"), keeping the line numbers of everything
+// between; a program without them is reported and fails with status 1. A
+// dialect without them leaves the text as it is.
+Outcome stripFrame(std::string& text, Dialect dialect, Diagnostics& diagnostics);

@@ -235,12 +235,12 @@ bool reportClingoMessages(const std::string& errors) {
 }
 }  // namespace
 
-int solverMain(int argc, char** argv, SolverDialect dialect) {
+int solverMain(int argc, char** argv, Dialect dialect) {
   SolverOptions options = parseOptions(argc, argv);
   std::string text = readWholeFile(options, options.file);
   Diagnostics diagnostics;
   diagnostics.fileName = options.file;
-  if (dialect == SolverDialect::Brook && stripBrookFrame(text, diagnostics)) exitProcess(1);
+  if (stripFrame(text, dialect, diagnostics)) exitProcess(1);
   std::vector<SolverStatement> statements;
   if (readSolverProgram(text, dialect, diagnostics, statements)) exitProcess(1);
   ClingoProgram program;

@@ -4,4 +4,4 @@
 // clingo reports it.
 #include "solver/solver_program.h"
 
-int solverMain(int argc, char** argv, SolverDialect dialect);
+int solverMain(int argc, char** argv, Dialect dialect);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/builtin.h"
+#include "model/dialect.h"
 
 enum class SolverTermKind { Variable, Anonymous, Name, Integer };
 
@@ -32,5 +33,3 @@ struct SolverStatement {
   std::vector<SolverLiteral> body;
   unsigned line = 0;
 };
-
-enum class SolverDialect { Tarn, Brook };

@@ -1,3 +1,3 @@
 #include "solver/solver_main.h"
 // evo-tarn: the bundled evaluation program of type tarn.
-int main(int argc, char** argv) { return solverMain(argc, argv, SolverDialect::Tarn); }
+int main(int argc, char** argv) { return solverMain(argc, argv, Dialect::Tarn); }

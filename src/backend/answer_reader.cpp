@@ -124,11 +124,13 @@ Outcome readAnswerLine(AnswerReader& reader, const EvaluationSettings& settings,
   line.remove_prefix(first == std::string_view::npos ? line.size() : first);
   const bool closes = line.find('}') != std::string_view::npos;
 
-  const bool brook = settings.type == EvaluatorType::Brook;
+  // The model's sign of classical negation is "-".
+  const std::string_view negation = dialectText(dialectOf(settings.type)).classicalNegation;
+  const bool signed_ = negation != "-";
   Outcome failure;
-  forEachAtom(line, [brook, &settings, &failure, &reader](std::string& atom) {
+  forEachAtom(line, [signed_, negation, &settings, &failure, &reader](std::string& atom) {
     if (failure) return;
-    if (brook && atom.starts_with("NEG_")) atom.replace(0, 4, "-");
+    if (signed_ && atom.starts_with(negation)) atom.replace(0, negation.size(), "-");
     std::string_view name = std::string_view(atom).substr(0, atom.find('('));
     if (reader.keepAtoms) {
       if (isRejectionPredicate(reader.rewritten.names, reader.rewritten.model, name)) {

@@ -55,7 +55,7 @@ Outcome runEvaluator(const EvaluationSettings& settings, const EvaluatorCall& ca
                      int& status) {
   // A candidate's test program is of the same input: only the run itself
   // needs the check.
-  if (settings.type == EvaluatorType::Brook && !reader.rewritten.model.inputIsPropositional) {
+  if (dialectText(dialectOf(settings.type)).propositional && !reader.rewritten.model.inputIsPropositional) {
     return Failure{1, "Sorry, BROOK cannot process first order programs! Aborting."};
   }
   Outcome failure;

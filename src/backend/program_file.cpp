@@ -82,8 +82,6 @@ Failure writeFailure(const std::string& fileName) {
 }
 
 namespace {
-constexpr std::string_view brookHeader = "@SET FUNCTION\n@LP({\n";
-
 int openForWriting(const std::string& fileName) {
   return open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
 }
@@ -92,7 +90,7 @@ int openForWriting(const std::string& fileName) {
 bool openProgramFile(const EvaluationSettings& settings, RewrittenProgram& rewritten, const std::string& fileName) {
   int fd = openForWriting(fileName);
   if (fd < 0) return false;
-  const std::string_view header = dialectOf(settings.type) == Dialect::Brook ? brookHeader : "";
+  const std::string_view header = dialectText(dialectOf(settings.type)).header;
   if (!writeAll(fd, header)) {
     close(fd);
     return false;
@@ -107,7 +105,7 @@ Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram&
   ProgramWriter writer;
   writer.fileName = fileName;
   const Dialect dialect = dialectOf(settings.type);
-  const bool brook = dialect == Dialect::Brook;
+  const DialectText& text = dialectText(dialect);
   // The rewritten program's rules (after the header) are in the file
   // already; a candidate's test program is a file of its own.
   const bool candidate = candidateRules != nullptr;
@@ -122,7 +120,7 @@ Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram&
   }
   if (writer.fd < 0) return openFailure(fileName);
 
-  const std::string_view separator = brook ? ",\n" : "\n";
+  const std::string_view separator = text.separator;
   static const std::vector<Rule> noRules;
   const std::vector<Rule>& candidates = candidateRules ? *candidateRules : noRules;
   Group groups[] = {
@@ -136,17 +134,17 @@ Outcome writeProgram(const EvaluationSettings& settings, const RewrittenProgram&
     if (isEmpty(group)) group.written = false;
   }
 
-  if (brook && !opened) writer.buffer += brookHeader;
+  if (!opened) writer.buffer += text.header;
   for (std::size_t index = 0; index < std::size(groups); ++index) {
     const Group& group = groups[index];
     if (!group.written) continue;
     if (!writeElements(writer, rewritten.model, group, dialect, separator)) return writeFailed(writer);
     bool laterGroup = false;
     for (std::size_t later = index + 1; later < std::size(groups); ++later) laterGroup |= groups[later].written;
-    if (brook && laterGroup) writer.buffer += separator;
+    if (text.separatesGroups && laterGroup) writer.buffer += separator;
     writer.buffer += '\n';
   }
-  if (brook) writer.buffer += "})\n";
+  writer.buffer += text.trailer;
   if (!flush(writer)) return writeFailed(writer);
   if (close(writer.fd) != 0) return writeFailure(fileName);
   return std::nullopt;

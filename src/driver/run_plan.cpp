@@ -64,7 +64,7 @@ Outcome makeRunPlan(const Options& options, RunPlan& plan) {
   rewrite.minimal = options.minimal;
   rewrite.strict = options.strict;
   rewrite.explain = options.explain;
-  rewrite.brookConstraints = options.evaluatorType == EvaluatorType::Brook;
+  rewrite.brookConstraints = dialectText(plan.dialect).negationIsAtom;
   rewrite.trace = options.debug;
   rewrite.dialect = plan.dialect;
   rewrite.renderThreads = defaultCrewSize();

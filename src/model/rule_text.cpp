@@ -45,7 +45,7 @@ void printTerm(TextWriter& out, NameTexts& texts, const Term& term) {
   }
 }
 
-std::string_view negativeSign(Dialect dialect) { return dialect == Dialect::Brook ? "NEG_" : "-"; }
+std::string_view negativeSign(Dialect dialect) { return dialectText(dialect).classicalNegation; }
 
 template <typename Element, typename Writer>
 void printEach(TextWriter& out, std::span<const Element> elements, std::string_view sep, Writer write) {
@@ -103,7 +103,7 @@ void printAtom(TextWriter& out, Dialect dialect, const GeneratedPredicates& gene
 }
 
 void printLiteral(TextWriter& out, Dialect dialect, const GeneratedPredicates& generated, const Literal& literal) {
-  if (literal.negated) out.put(dialect == Dialect::Brook ? "~" : "not ");
+  if (literal.negated) out.put(dialectText(dialect).defaultNegation);
   printAtom(out, dialect, generated, literal.atom);
 }
 
@@ -137,8 +137,8 @@ void printLiteral(std::string& out, Dialect dialect, const GeneratedPredicates& 
 }
 
 void printPredicateName(std::string& out, Dialect dialect, std::string_view name) {
-  if (dialect == Dialect::Brook && !name.empty() && name[0] == '-') {
-    out += "NEG_";
+  if (!name.empty() && name[0] == '-') {
+    out += dialectText(dialect).classicalNegation;
     out += name.substr(1);
   } else {
     out += name;

@@ -1,6 +1,6 @@
 #pragma once
-// Text of model objects in a dialect: brook writes "-p" as "NEG_p" and
-// default negation as "~", tarn writes them as "-p" and "not ". Each writer
+// Text of model objects in a dialect, spelled as model/dialect.h has it
+// (brook writes "-p" as "NEG_p" and default negation as "~"). Each writer
 // appends to out and puts sep before every element but the first, even an element that
 // prints nothing. Generated predicates are named from generated, their records.
 #include <optional>
@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/dialect.h"
 #include "model/generated_predicates.h"
 #include "model/name_table.h"
 #include "model/rule.h"
 #include "model/text_writer.h"
-
-enum class Dialect { Tarn, Brook };
 
 void printTerms(std::string& out, const GeneratedPredicates& generated, std::span<const Term> terms,
                 std::string_view sep);

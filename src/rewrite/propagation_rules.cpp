@@ -147,8 +147,6 @@ struct PropagationBatches {
   bool beside = false;
 };
 
-std::string_view separatorOf(Dialect dialect) { return dialect == Dialect::Brook ? ",\n" : "\n"; }
-
 void finishWriting(PropagationBatches& batches, BatchRendering& rendering) {
   if (!batches.writing) return;
   finishBatch(rendering);
@@ -161,7 +159,7 @@ void writeNamedBatch(RewrittenProgram& rewritten, PropagationBatches& batches, B
   finishWriting(batches, rendering);
   PropagationBatch& batch = batches.batches[batches.naming];
   batch.arguments.resize(crewSize(*rendering.crew));
-  const std::string_view separator = separatorOf(dialect);
+  const std::string_view separator = dialectText(dialect).separator;
   startBatch(rendering, rewritten, separator, {&rewritten.rules}, batch.predicates.size(),
              [&rewritten, &batch, dialect, separator, programCount](unsigned share, std::size_t item,
                                                                     std::vector<RenderedText>& texts) {

@@ -60,7 +60,7 @@ void traceAdded(const RewrittenProgram& rewritten, const RewriteSettings& settin
 template <typename Render>
 void addElement(const RewrittenProgram& rewritten, RenderedGroup& group, const RewriteSettings& settings,
                 std::string_view entry, std::string_view ending, Render render) {
-  std::string_view separator = settings.dialect == Dialect::Brook ? ",\n" : "\n";
+  std::string_view separator = dialectText(settings.dialect).separator;
   std::size_t start = addRendered(group, separator, render);
   if (settings.trace) {
     traceAdded(rewritten, settings, entry, std::string_view(group.chunks.back()).substr(start), ending);

@@ -152,7 +152,7 @@ void renderRewrittenRule(std::string& chunk, const RewrittenProgram& rewritten, 
   out.put(body.negative);
   if (rejected) {
     if (truth || !body.positive.empty() || !body.negative.empty()) out.put(", ");
-    out.put(dialect == Dialect::Brook ? "~" : "not ");
+    out.put(dialectText(dialect).defaultNegation);
     printRejectionAtom(out, generated, plan.rewritten.rejection, level, plan.number, plan.vars);
   }
   out.put('.');
@@ -264,7 +264,7 @@ void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end,
   }
   std::vector<BodyText>& bodies = batches.bodies;
   bodies.resize(crewSize(*rendering.crew));
-  const std::string_view separator = settings.dialect == Dialect::Brook ? ",\n" : "\n";
+  const std::string_view separator = dialectText(settings.dialect).separator;
   const std::vector<RenderedGroup*> lastGroups = {&rewritten.rules};
   std::vector<RenderedGroup*> otherGroups = lastGroups;
   if (testsMinimality(settings)) otherGroups.push_back(&rewritten.globalMinimalityConstraints);

@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::size_t split = input.find('\0');
   std::string program(input.substr(0, split));
   std::string_view model = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
-  SolverDialect dialect = mode & 1 ? SolverDialect::Brook : SolverDialect::Tarn;
+  Dialect dialect = mode & 1 ? Dialect::Brook : Dialect::Tarn;
   std::optional<long long> range;
   if (mode & 2) range = mode >> 2;
-  if (dialect == SolverDialect::Brook && !wentWell(stripBrookFrame(program, diagnostics))) return 0;
+  if (!wentWell(stripFrame(program, dialect, diagnostics))) return 0;
   std::vector<SolverStatement> statements;
   if (!wentWell(readSolverProgram(program, dialect, diagnostics, statements))) return 0;
   ClingoProgram translated;
