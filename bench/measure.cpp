@@ -15,29 +15,28 @@
 #include <vector>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+
+#include "support/child_process.h"
 
 namespace {
+// Standard input is the benchmark's own; a command is found on PATH.
 pid_t startCommand(const std::vector<std::string>& argv, const std::string& outputPath) {
-  pid_t child = fork();
-  if (child == 0) {
-    int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(out, 1);
-    std::vector<char*> words;
-    for (const auto& word : argv) words.push_back(const_cast<char*>(word.c_str()));
-    words.push_back(nullptr);
-    execvp(words[0], words.data());
-    _exit(127);
-  }
-  return child;
+  ChildProcess process;
+  process.arguments = argv;
+  process.searchPath = true;
+  process.standardInput = ChildStream{};
+  process.standardOutput = ChildStream{outputPath};
+  return startChild(process);
 }
 
-Measurement finished(std::chrono::steady_clock::time_point start, int status, const struct rusage& usage) {
+Measurement finished(std::chrono::steady_clock::time_point start, const ChildExit& end, const struct rusage& usage) {
   Measurement result;
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   result.peakKilobytes = usage.ru_maxrss;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.status = end.status;
   return result;
 }
 
@@ -67,13 +66,13 @@ Measurement measureTree(const std::vector<std::string>& argv, const std::string&
   auto start = std::chrono::steady_clock::now();
   pid_t child = startCommand(argv, outputPath);
   long peak = 0;
-  int status = 0;
   struct rusage usage {};
-  while (wait4(child, &status, WNOHANG, &usage) == 0) {
+  std::optional<ChildExit> end;
+  while (!(end = childEnded(child, &usage))) {
     peak = std::max(peak, treeKilobytes(child));
     usleep(5000);
   }
-  Measurement result = finished(start, status, usage);
+  Measurement result = finished(start, *end, usage);
   result.treePeakKilobytes = std::max(peak, result.peakKilobytes);
   return result;
 }
@@ -101,10 +100,9 @@ Measurement measureTreeRun(const std::vector<std::string>& argv, std::initialize
 Measurement measure(const std::vector<std::string>& argv, const std::string& outputPath) {
   auto start = std::chrono::steady_clock::now();
   pid_t child = startCommand(argv, outputPath);
-  int status = 0;
   struct rusage usage {};
-  wait4(child, &status, 0, &usage);
-  return finished(start, status, usage);
+  ChildExit end = waitForChild(child, &usage);
+  return finished(start, end, usage);
 }
 
 Measurement measureRun(const std::vector<std::string>& argv, std::initializer_list<int> accepted,

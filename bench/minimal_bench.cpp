@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include <filesystem>
 #include <string>
 
 #include "measure.h"
@@ -32,8 +33,9 @@ int main() {
                          "/evo-tarn \"$@\"\nstatus=$?\ncase \"$*\" in *_MM*) kind=candidate;; *) kind=main;; esac\n"
                          "echo $start $(date +%s%N) $kind >> " + log + "\nexit $status\n");
   writeText(path, text);
-  std::string chmod = "chmod +x " + wrapper;
-  if (std::system(chmod.c_str()) != 0) return 1;
+  std::error_code error;
+  std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all, error);
+  if (error) return 1;
 
   Measurement m = measureRun({binaryDir() + "/evo", "-silent", "-min", "-p=" + wrapper, path}, {0}, output);
   std::FILE* runs = std::fopen(log.c_str(), "r");

@@ -3,6 +3,7 @@
 // solver; prints time and peak memory of evo for each.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "measure.h"
@@ -61,8 +62,9 @@ int main() {
   for (long atoms : {1000000L, 10000000L}) {
     writeText(solver, "#!/bin/sh\nawk 'BEGIN { printf \"{\"; for (i = 0; i < " + std::to_string(atoms) +
                           "; i++) printf \"p(x%d, %d), \", i, i; print \"q}\" }'\n");
-    std::string chmod = "chmod +x " + solver;
-    if (std::system(chmod.c_str()) != 0) return 1;
+    std::error_code error;
+    std::filesystem::permissions(solver, std::filesystem::perms::owner_all, error);
+    if (error) return 1;
     Measurement m = measureRun({binaryDir() + "/evo", "-silent", "-p=" + solver, program}, {0}, output);
     long printed = countAtoms(output);
     if (printed != atoms + 1) {

@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/scratch_directory.h"
 #include "support/session_processes.h"
 
@@ -54,13 +55,6 @@ const std::set<std::string> expectationNames = {"args", "stdin", "expected-stdou
                                                 "expected-status", "expected-files"};
 // The binaries under test, each with the folder of its cases.
 const std::set<std::string> binaries = {"evo", "evo-tarn", "evo-brook"};
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -116,6 +110,14 @@ struct RunResult {
   std::vector<pid_t> leftRunning;  // processes of the run's session still running after it ended
 };
 
+// In the child before the run: a session of its own, so that whatever the
+// run leaves running is found, and an alarm, so that a hanging case fails
+// instead of stalling the suite.
+void ownSessionWithAlarm() {
+  if (setsid() < 0) _exit(125);
+  alarm(120);
+}
+
 RunResult runEvo(const fs::path& caseDir, const ScratchDirectory& scratch) {
   const fs::path& workDir = scratch.work;
   const std::string command = caseDir.parent_path().filename().string();
@@ -131,31 +133,19 @@ RunResult runEvo(const fs::path& caseDir, const ScratchDirectory& scratch) {
   std::string errPath = (scratch.root / "stderr").string();
   std::string inPath = fs::exists(caseDir / "stdin") ? (caseDir / "stdin").string() : "/dev/null";
 
-  pid_t child = fork();
-  if (child == 0) {
-    // A session of its own: whatever the run leaves running is found.
-    if (setsid() < 0) _exit(125);
-    if (chdir(workDir.c_str()) != 0) _exit(125);
-    if (setenv("TMPDIR", scratch.temporary.c_str(), 1) != 0) _exit(125);
-    int in = open(inPath.c_str(), O_RDONLY);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) _exit(125);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    alarm(120);  // a hanging case fails instead of stalling the suite
-    execv(argv[0], argv.data());
-    _exit(126);
-  }
-  int waitStatus = 0;
-  waitpid(child, &waitStatus, 0);
+  ChildProcess process;
+  process.arguments = arguments;
+  process.directory = workDir;
+  process.environment = {{"TMPDIR", scratch.temporary.string()}};
+  process.standardInput = ChildStream{inPath};
+  process.standardOutput = ChildStream{outPath};
+  process.standardError = ChildStream{errPath};
+  process.beforeExec = ownSessionWithAlarm;
+  pid_t child = startChild(process);
+  const ChildExit end = waitForChild(child);
   RunResult result;
   result.leftRunning = leftInSession(child);
-  result.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+  result.status = end.status;
   result.out = readFile(outPath);
   result.err = readFile(errPath);
   fs::remove(outPath);

@@ -30,7 +30,7 @@
 
 #include <gtest/gtest.h>
 
-#include "golden/generated_run.h"
+#include "support/generated_run.h"
 #include "golden/run_digest.h"
 #include "support/child_process.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "golden/generated_run.h"
+#include "support/generated_run.h"
 #include "model/generated_names.h"
 #include "model/model.h"
 #include "rewrite/rewritten_program.h"

@@ -12,10 +12,13 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/child_process.h"
 
 namespace {
 const std::string binaryDir = EVO_BINARY_DIR;
@@ -141,9 +144,11 @@ std::set<AnswerSet> bruteForce(const std::vector<RandomRule>& rules, int atoms) 
   return answers;
 }
 
+// A file of the test's own under its TMPDIR (default /tmp).
 std::string writeScratch(const std::string& text) {
-  char path[] = "/tmp/evo-differential-XXXXXX";
-  int fd = mkstemp(path);
+  const char* base = std::getenv("TMPDIR");
+  std::string path = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/evo-differential-XXXXXX";
+  int fd = mkstemp(path.data());
   EXPECT_GE(fd, 0);
   EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   close(fd);
@@ -153,12 +158,18 @@ std::string writeScratch(const std::string& text) {
 std::set<AnswerSet> solve(const std::string& solver, const std::string& text, bool brook,
                           const std::string& options = "") {
   std::string path = writeScratch(text);
-  std::string command = binaryDir + "/" + solver + " " + options + path;
-  std::FILE* output = popen(command.c_str(), "r");
+  ChildProcess process;
+  process.arguments = {binaryDir + "/" + solver};
+  std::istringstream words(options);
+  for (std::string word; words >> word;) process.arguments.push_back(word);
+  process.arguments.push_back(path);
+  std::string output;
+  const ChildExit ended = runChild(process, output);
   std::set<AnswerSet> answers;
-  char line[4096];
-  while (std::fgets(line, sizeof line, output) != nullptr) {
-    std::string printed(line);
+  for (std::size_t at = 0; at < output.size();) {
+    std::size_t next = std::min(output.find('\n', at), output.size() - 1) + 1;
+    std::string printed = output.substr(at, next - at);
+    at = next;
     EXPECT_TRUE(printed.starts_with("{") && printed.ends_with("}\n")) << printed;
     AnswerSet answer;
     std::string atoms = printed.substr(1, printed.size() - 3);
@@ -173,7 +184,7 @@ std::set<AnswerSet> solve(const std::string& solver, const std::string& text, bo
     }
     EXPECT_TRUE(answers.insert(answer).second) << "printed twice: " << printed;
   }
-  EXPECT_EQ(pclose(output), 0) << command;
+  EXPECT_EQ(ended.status, 0) << solver << " " << options << path;
   unlink(path.c_str());
   return answers;
 }

@@ -1,14 +1,17 @@
 #pragma once
-// The tests' one launcher: runs a program in a child process with its own
-// working directory, environment and standard streams, and reads back what
-// it left. Everything the child needs is prepared before fork, so the child
-// calls only async-signal-safe functions and tests that launch from several
-// threads at once can use it too.
+// Starting a program in a child process with its own working directory,
+// environment and standard streams, waiting for it and reading back what it
+// left: used by every test and benchmark that runs a program. Everything the
+// child needs is prepared before fork, so the child calls only
+// async-signal-safe functions and tests that launch from several threads at
+// once can use it too.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -37,6 +40,7 @@ struct EnvironmentChange {
 
 struct ChildProcess {
   std::vector<std::string> arguments{};  // arguments[0] is the program's path
+  bool searchPath = false;               // a program named without a "/" is looked for on PATH
   std::filesystem::path directory{};     // empty: this process's
   bool inheritEnvironment = true;        // false: only the changes below
   std::vector<EnvironmentChange> environment{};
@@ -63,10 +67,28 @@ inline bool redirectChildStream(const ChildStream& stream, int target, int flags
   return dup2(fd, target) == target;
 }
 
+// The first executable file of that name in a directory of PATH, as the
+// shell finds it; the name itself when there is none.
+inline std::string programOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (name.find('/') != std::string::npos || path == nullptr) return name;
+  std::string_view entries = path;
+  while (true) {
+    std::size_t colon = entries.find(':');
+    std::string_view entry = entries.substr(0, colon);
+    std::string candidate = (entry.empty() ? std::string(".") : std::string(entry)) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (colon == std::string_view::npos) return name;
+    entries.remove_prefix(colon + 1);
+  }
+}
+
 // The child's process id, or -1 when fork fails. The child ends with 125
 // when it cannot be set up and with 126 when the program cannot be run.
 inline pid_t startChild(const ChildProcess& process) {
   std::vector<std::string> arguments = process.arguments;
+  if (arguments.empty()) return -1;
+  const std::string program = process.searchPath ? programOnPath(arguments[0]) : arguments[0];
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -99,20 +121,48 @@ inline pid_t startChild(const ChildProcess& process) {
       _exit(125);
     }
     if (process.beforeExec != nullptr) process.beforeExec();
-    execve(argv[0], argv.data(), envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(126);
   }
   return child;
 }
 
-// Waits for child to end.
-inline ChildExit waitForChild(pid_t child) {
+inline ChildExit exitOf(int status) {
   ChildExit end;
-  int status = 0;
-  if (child <= 0 || waitpid(child, &status, 0) != child) return end;
   end.bySignal = WIFSIGNALED(status);
   end.status = end.bySignal ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
   return end;
+}
+
+// Waits for child to end; usage, when given, gets what it used.
+inline ChildExit waitForChild(pid_t child, struct rusage* usage = nullptr) {
+  int status = 0;
+  if (child <= 0 || wait4(child, &status, 0, usage) != child) return ChildExit{};
+  return exitOf(status);
+}
+
+// How child ended, once it has, without waiting for it.
+inline std::optional<ChildExit> childEnded(pid_t child, struct rusage* usage = nullptr) {
+  int status = 0;
+  pid_t waited = child <= 0 ? -1 : wait4(child, &status, WNOHANG, usage);
+  if (waited == 0) return std::nullopt;
+  if (waited != child) return ChildExit{};
+  return exitOf(status);
+}
+
+// Runs process to its end with its standard output read into output
+// through a pipe.
+inline ChildExit runChild(ChildProcess process, std::string& output) {
+  output.clear();
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return ChildExit{};
+  process.standardOutput = ChildStream{{}, ends[1]};
+  pid_t child = startChild(process);
+  close(ends[1]);
+  char buffer[65536];
+  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(got));
+  close(ends[0]);
+  return waitForChild(child);
 }
 
 // The whole content of the file at path; empty when it cannot be read.

@@ -4,7 +4,7 @@
 // standard input, propositional or first-order, with at most one deliberate
 // error. Rules are built safe on purpose (head and non-binding variables drawn
 // from the bound ones), so that the unsafe ones are only the injected errors.
-#include "golden/generated_run.h"
+#include "support/generated_run.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,8 +7,8 @@
 // body. The text lines
 // must say the same as the JSON entries. An interrupt under -json still
 // leaves one valid document.
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/child_process.h"
 #include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -38,18 +39,26 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
-// Runs command in the scratch working directory with its own TMPDIR;
+// The words of a list of options written with blanks between them.
+std::vector<std::string> words(std::string_view text) {
+  std::vector<std::string> list;
+  std::istringstream in{std::string(text)};
+  for (std::string word; in >> word;) list.push_back(word);
+  return list;
+}
+
+// Runs arguments in the scratch working directory with its own TMPDIR;
 // returns standard output.
-std::string run(const ScratchDirectory& scratch, const std::string& command) {
-  std::string line = "cd " + quoted(scratch.work.string()) + " && TMPDIR=" + quoted(scratch.temporary.string()) +
-                     " " + command + " 2>/dev/null";
-  std::FILE* pipe = popen(line.c_str(), "r");
-  if (pipe == nullptr) return {};
+std::string run(const ScratchDirectory& scratch, std::vector<std::string> arguments,
+                const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  ChildProcess process;
+  process.arguments = std::move(arguments);
+  process.directory = scratch.work;
+  process.environment = {{"TMPDIR", scratch.temporary.string()}};
+  process.standardError = ChildStream{"/dev/null"};
   std::string out;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
+  runChild(process, out);
   return out;
 }
 
@@ -144,16 +153,20 @@ TEST_P(Explanation, AgreesWithTheSolversAnswerSets) {
   ASSERT_FALSE(scratch.root.empty());
   std::ofstream(scratch.work / "in.lp") << input.text;
   const std::string type = input.type;
-  const std::string solver = quoted(buildDir + "/evo-" + type);
-  const std::string evo =
-      quoted(buildDir + "/evo") + " -silent -P=" + type + " -p=" + solver + " -explain " + input.options +
-      (*input.solverOptions != '\0' ? " -o=" + quoted(input.solverOptions) : std::string());
+  const std::string solver = buildDir + "/evo-" + type;
+  std::vector<std::string> evo = {buildDir + "/evo", "-silent", "-P=" + type, "-p=" + quoted(solver), "-explain"};
+  for (std::string& word : words(input.options)) evo.push_back(std::move(word));
+  if (*input.solverOptions != '\0') evo.push_back(std::string("-o=") + input.solverOptions);
 
-  Json document = Json::parse(run(scratch, evo + " -json -f=kept.lp in.lp"), nullptr, false);
+  Json document = Json::parse(run(scratch, evo, {"-json", "-f=kept.lp", "in.lp"}), nullptr, false);
   ASSERT_FALSE(document.is_discarded());
   const Json& witnesses = document["Call"][0]["Witnesses"];
   std::vector<std::string> full;
-  for (const auto& line : splitLines(run(scratch, solver + " " + input.solverOptions + " kept.lp"))) {
+  for (const auto& line : splitLines(run(scratch, {solver}, [&] {
+                                  std::vector<std::string> more = words(input.solverOptions);
+                                  more.push_back("kept.lp");
+                                  return more;
+                                }()))) {
     if (line.starts_with("{")) full.push_back(line);
   }
   ASSERT_EQ(full.size(), witnesses.size());
@@ -209,7 +222,7 @@ TEST_P(Explanation, AgreesWithTheSolversAnswerSets) {
 
   // The text form of the same program: each answer set's line, then its
   // explanation lines.
-  const std::vector<std::string> text = splitLines(run(scratch, evo + " -f=kept.lp in.lp"));
+  const std::vector<std::string> text = splitLines(run(scratch, evo, {"-f=kept.lp", "in.lp"}));
   std::string explanations;
   for (const auto& line : text) {
     if (!line.starts_with("{")) explanations += (explanations.empty() ? "" : "\n") + line;
@@ -261,20 +274,14 @@ TEST(JsonDocument, StaysValidWhenInterrupted) {
   std::ofstream(dir / "solver") << "#!/bin/sh\necho '{a}'\necho started > started\nexec sleep 60\n";
   fs::permissions(dir / "solver", fs::perms::owner_all);
   int output[2];
-  ASSERT_EQ(pipe(output), 0);
-  pid_t evo = fork();
-  if (evo == 0) {
-    if (chdir(dir.c_str()) != 0 || setenv("TMPDIR", scratch.temporary.c_str(), 1) != 0) _exit(125);
-    dup2(output[1], STDOUT_FILENO);
-    close(output[0]);
-    close(output[1]);
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen("/dev/null", "w", stderr);
-    std::string binary = buildDir + "/evo";
-    execl(binary.c_str(), binary.c_str(), "-silent", "-json", "-explain", "-p=./solver", "in.lp",
-          static_cast<char*>(nullptr));
-    _exit(126);
-  }
+  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+  ChildProcess process;
+  process.arguments = {buildDir + "/evo", "-silent", "-json", "-explain", "-p=./solver", "in.lp"};
+  process.directory = dir;
+  process.environment = {{"TMPDIR", scratch.temporary.string()}};
+  process.standardOutput = ChildStream{{}, output[1]};
+  process.standardError = ChildStream{"/dev/null"};
+  pid_t evo = startChild(process);
   close(output[1]);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!fs::exists(dir / "started") && std::chrono::steady_clock::now() < deadline) {
@@ -290,10 +297,9 @@ TEST(JsonDocument, StaysValidWhenInterrupted) {
   ssize_t got = 0;
   while ((got = read(output[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
   close(output[0]);
-  int status = 0;
-  waitpid(evo, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+  const ChildExit end = waitForChild(evo);
+  ASSERT_FALSE(end.bySignal);
+  EXPECT_EQ(end.status, 128 + SIGINT);
   Json document = Json::parse(text, nullptr, false);
   ASSERT_FALSE(document.is_discarded()) << text;
   EXPECT_EQ(document["Result"], "UNKNOWN");
