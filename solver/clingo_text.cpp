@@ -28,17 +28,23 @@ std::string symbolFor(SymbolMap& symbols, const std::string& name) {
   return remember(symbols, name, "_n" + std::to_string(symbols.nextSymbol++));
 }
 
-// A quoted string keeps its order among strings as a clingo string.
+// A quoted string keeps its order among strings as a clingo string. Its
+// escapes are clingo's; a backslash that starts none stands for itself.
 std::string stringFor(SymbolMap& symbols, const std::string& quoted) {
   std::string text = "\"";
   for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
     char c = quoted[i];
-    if (c == '\\') {
-      text += "\\\\";
-    } else if (c == '\n') {
-      text += "\\n";
-    } else {
+    if (c != '\\') {
       text += c;
+      continue;
+    }
+    const char escaped = i + 2 < quoted.size() ? quoted[i + 1] : '\0';
+    if (escaped == '"' || escaped == '\\' || escaped == 'n') {
+      text += c;
+      text += escaped;
+      ++i;
+    } else {
+      text += "\\\\";
     }
   }
   text += '"';

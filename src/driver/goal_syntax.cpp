@@ -1,7 +1,10 @@
 #include "driver/goal_syntax.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+
+#include "input/goal_text.h"
 
 namespace {
 bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -80,11 +83,17 @@ bool followsGoalSyntax(std::string s) {
 }
 }  // namespace
 
+// A goal the input language reads as an atom is valid; any other is judged
+// as before, so that no goal valid before is refused.
 bool isValidGoal(std::string_view goal) {
+  if (goalAtomText(goal)) return true;
   std::string s = withoutBlanksAfterCommas(goal);
   if (s.starts_with("-")) s.erase(0, 1);
   return followsGoalSyntax(s) && !hasVariableArgument(s);
 }
 
 
-std::string goalAsPrinted(std::string_view goal) { return withoutBlanksAfterCommas(goal); }
+std::string goalAsPrinted(std::string_view goal) {
+  std::optional<std::string> atom = goalAtomText(goal);
+  return atom ? *atom : withoutBlanksAfterCommas(goal);
+}

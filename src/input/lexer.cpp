@@ -176,12 +176,66 @@ Token identifier(Lexer& lexer) {
   return Token{TokenKind::Ident, text};
 }
 
+[[gnu::noinline, gnu::cold]] Token lineEndInString(Lexer& lexer, Diagnostics& diagnostics, std::size_t length) {
+  consume(lexer, length);
+  return lexicalError(diagnostics, "line end in a quoted string");
+}
+
+// A backslash escapes the byte after it (\", \\, \n): the text keeps it
+// as written, as clingo prints it. A string ends on its line.
 [[gnu::noinline]] Token quotedString(Lexer& lexer, Diagnostics& diagnostics) {
-  std::size_t length = extend(lexer, 1, [](unsigned char c) { return c != '"'; });
+  std::size_t length = 1;
+  while (true) {
+    length = extend(lexer, length, [](unsigned char c) { return c != '"' && c != '\\' && c != '\n'; });
+    const int c = peek(lexer, length);
+    if (c != '\\') break;
+    const int escaped = peek(lexer, length + 1);
+    if (escaped == endOfInput) return strayByte(lexer, diagnostics, '"');
+    if (escaped == '\n') {
+      ++length;
+      break;
+    }
+    length += 2;
+  }
+  const int closing = peek(lexer, length);
+  if (closing == '\n') return lineEndInString(lexer, diagnostics, length);
   // An empty string is no token, nor one without its closing quote: the
   // first quote is a stray byte.
-  if (length > 1 && peek(lexer, length) == '"') return Token{TokenKind::Ident, take(lexer, length + 1)};
+  if (length > 1 && closing == '"') return Token{TokenKind::Ident, take(lexer, length + 1)};
   return strayByte(lexer, diagnostics, '"');
+}
+
+// "%*" to the "*%" that closes it, counting line ends; comments nest, as in
+// clingo. One not closed is an error on the line where it opens.
+[[gnu::noinline]] bool blockComment(Lexer& lexer, Diagnostics& diagnostics) {
+  const unsigned opened = diagnostics.line;
+  lexer.start += 2;
+  unsigned depth = 1;
+  while (depth > 0) {
+    skip(lexer, [](unsigned char c) { return c != '*' && c != '%' && c != '\n'; });
+    const int c = peek(lexer, 0);
+    if (c == endOfInput) {
+      const unsigned reached = diagnostics.line;
+      diagnostics.line = opened;
+      reportCountedError(diagnostics, "block comment not closed");
+      diagnostics.line = reached;
+      return false;
+    }
+    const int after = peek(lexer, 1);
+    if (c == '\n') {
+      ++diagnostics.line;
+      lexer.start += 1;
+    } else if (c == '*' && after == '%') {
+      --depth;
+      lexer.start += 2;
+    } else if (c == '%' && after == '*') {
+      ++depth;
+      lexer.start += 2;
+    } else {
+      lexer.start += 1;
+    }
+  }
+  return true;
 }
 
 [[gnu::noinline]] Token underscore(Lexer& lexer, Diagnostics& diagnostics) {
@@ -306,6 +360,13 @@ Token nextToken(Lexer& lexer, Diagnostics& diagnostics) {
         skip(lexer, [](unsigned char next) { return next == ' ' || next == '\t'; });
         continue;
       case '%':
+        if (peek(lexer, 1) == '*') {
+          if (!blockComment(lexer, diagnostics)) {
+            lexer.tokenLength = 0;
+            return Token{TokenKind::Error, {}};
+          }
+          continue;
+        }
         skip(lexer, [](unsigned char next) { return next != '\n'; });
         continue;
       case ',': return simple(lexer, TokenKind::Comma, 1);

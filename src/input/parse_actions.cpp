@@ -13,8 +13,6 @@
 #include "model/source_files.h"
 
 namespace {
-constexpr std::size_t identifierLimit = 31;
-
 // The body in the model's order, in a list of exactly its size.
 Body finishBody(ParseState& state, BodyHandle handle) {
   BodyParts& parts = state.bodies[static_cast<std::size_t>(handle.at)];
@@ -47,7 +45,7 @@ void clearArena(ParseState& state) {
   state.bodiesUsed = 0;
   state.rules.clear();
   clearVariables(state.variables);
-  state.builtinRefused = false;
+  state.formRefused = false;
   state.headLine = 0;
 }
 }  // namespace
@@ -103,14 +101,14 @@ void actionParseError(ParseState& state, const char* message, std::string_view f
 void actionStartProgram(ParseState& state) { startUpdateProgram(state.model); }
 
 void actionAcceptRule(ParseState& state, RuleHandle rule) {
-  if (!state.builtinRefused && !state.stopped) {
+  if (!state.formRefused && !state.stopped) {
     acceptRule(state.model, std::move(state.rules[rule.at]), state.diagnostics);
   }
   clearArena(state);
 }
 
 void actionAcceptConstraint(ParseState& state, BodyHandle body) {
-  if (!state.builtinRefused && !state.stopped) {
+  if (!state.formRefused && !state.stopped) {
     acceptConstraint(state.model, finishBody(state, body), state.diagnostics);
   }
   clearArena(state);
@@ -228,27 +226,36 @@ TermHandle actionNameTerm(ParseState& state, TextHandle name) {
   return keep<TermHandle>(state.terms, term);
 }
 
-TermHandle actionNumberTerm(ParseState& state, TextHandle digits) {
-  int32_t value = 0;
+namespace {
+// A form of the language that only the tarn type has: reported, and the
+// statement dropped.
+void refuseOutsideTarn(ParseState& state, std::string_view form) {
+  if (state.builtinsAllowed || state.stopped) return;
+  reportCountedError(state.diagnostics, std::string(form) + " needs the evaluation program type tarn");
+  state.formRefused = true;
+}
+
+int32_t numberValue(const ParseState& state, TextHandle digits) {
+  int32_t value = 0;  // at most nine digits
   for (char c : textOf(state, digits)) value = value * 10 + (c - '0');
+  return value;
+}
+}  // namespace
+
+TermHandle actionNumberTerm(ParseState& state, TextHandle digits) {
+  return keep<TermHandle>(state.terms, Term{TermKind::Integer, numberValue(state, digits)});
+}
+
+TermHandle actionNegativeNumberTerm(ParseState& state, TextHandle digits) {
+  const int32_t value = -numberValue(state, digits);
+  refuseOutsideTarn(state, "the negative number " + std::to_string(value));
   return keep<TermHandle>(state.terms, Term{TermKind::Integer, value});
 }
 
 TermHandle actionAnonymousTerm(ParseState& state) { return keep<TermHandle>(state.terms, freshVariable(state.variables)); }
 
-namespace {
-TextSpan& checkedName(ParseState& state, TextHandle text) {
-  TextSpan& name = state.texts[static_cast<std::size_t>(text.at)];
-  if (name.length > identifierLimit && !state.stopped) {
-    name.length = identifierLimit;
-    reportCountedError(state.diagnostics, "identifier too long, truncated to 31 characters");
-  }
-  return name;
-}
-}  // namespace
-
 TextHandle actionIdentName(ParseState& state, TextHandle text) {
-  TextSpan& name = checkedName(state, text);
+  TextSpan& name = state.texts[static_cast<std::size_t>(text.at)];
   std::string_view written = textOf(state, text);
   if (written[0] < 'A' || written[0] > 'Z') {
     name.key = keyOf(written);
@@ -259,7 +266,7 @@ TextHandle actionIdentName(ParseState& state, TextHandle text) {
 }
 
 TextHandle actionNegatedName(ParseState& state, TextHandle text) {
-  TextSpan& name = checkedName(state, text);
+  TextSpan& name = state.texts[static_cast<std::size_t>(text.at)];
   state.predicateName.assign(1, '-');
   state.predicateName += textOf(state, text);
   name.key = keyOf(state.predicateName);
@@ -272,11 +279,7 @@ TextHandle actionVName(ParseState& state) { return actionIdentName(state, action
 TextHandle actionNegatedVName(ParseState& state) { return actionNegatedName(state, actionTokenText(state, "v")); }
 
 AtomHandle actionBuiltin(ParseState& state, Builtin builtin, std::initializer_list<TermHandle> terms) {
-  if (!state.builtinsAllowed && !state.stopped) {
-    reportCountedError(state.diagnostics, std::string("built-in predicate ") + builtinPredicate(builtin).name +
-                       " needs the evaluation program type tarn");
-    state.builtinRefused = true;
-  }
+  refuseOutsideTarn(state, std::string("built-in predicate ") + builtinPredicate(builtin).name);
   Atom atom;
   atom.predicate = static_cast<int32_t>(builtin);  // the built-ins hold the first indices
   atom.arguments.emplace();

@@ -63,6 +63,7 @@ TermsHandle actionTerms(ParseState& state, TermHandle term);
 TermsHandle actionAddTerm(ParseState& state, TermsHandle terms, TermHandle term);
 TermHandle actionNameTerm(ParseState& state, TextHandle name);
 TermHandle actionNumberTerm(ParseState& state, TextHandle digits);
+TermHandle actionNegativeNumberTerm(ParseState& state, TextHandle digits);
 TermHandle actionAnonymousTerm(ParseState& state);
 TextHandle actionIdentName(ParseState& state, TextHandle text);
 TextHandle actionVName(ParseState& state);

@@ -63,10 +63,11 @@ struct ParseState {
   // Reused for the name of a classically negated atom and for a complement.
   std::string predicateName;
   std::string complementName;
-  // A built-in literal was read for a type without built-ins; the statement
-  // is dropped so it can never refer to an ordinary predicate.
-  bool builtinRefused = false;
-  bool builtinsAllowed = true;
+  // A form only the tarn type has (a built-in literal, a negative number,
+  // ...) was read for another type; the statement is dropped so it can
+  // never refer to an ordinary predicate.
+  bool formRefused = false;
+  bool builtinsAllowed = true;  // the type is tarn
   unsigned headLine = 0;  // where the statement's first atom was read
   // Outlives the statements: the input stops at it.
   Outcome stopped;

@@ -9,7 +9,7 @@
 //   literal    : atom | "not" atom | builtin
 //   atom       : name | "-" name | name "(" terms ")" | "-" name "(" terms ")"
 //   terms      : term | terms "," term
-//   term       : name | NUMBER | "_"
+//   term       : name | NUMBER | "-" NUMBER | "_"
 //   name       : IDENT | "v"
 //   builtin    : compare "(" term "," term ")" | term compare term
 //              | "#int" "(" term ")" | "#succ" "(" term "," term ")"
@@ -124,6 +124,11 @@ bool term(Parser& parser, TermHandle& result) {
     case TokenKind::Ident:
     case TokenKind::V: result = actionNameTerm(parser.state, name(parser)); return true;
     case TokenKind::Number: result = actionNumberTerm(parser.state, shift(parser)); return true;
+    case TokenKind::Minus:
+      shift(parser);
+      if (lookahead(parser) != TokenKind::Number) return syntaxError(parser);
+      result = actionNegativeNumberTerm(parser.state, shift(parser));
+      return true;
     case TokenKind::Anon:
       shift(parser);
       result = actionAnonymousTerm(parser.state);
@@ -163,12 +168,17 @@ bool atomAfterName(Parser& parser, TextHandle atomName, bool classicallyNegated,
   return true;
 }
 
+// A classically negated atom once its "-" is read.
+bool negatedAtom(Parser& parser, AtomHandle& result) {
+  if (!startsName(lookahead(parser))) return syntaxError(parser);
+  return atomAfterName(parser, negatedName(parser), true, result);
+}
+
 // An atom whose first token (a name or "-") is the next one.
 bool atom(Parser& parser, AtomHandle& result) {
   if (lookahead(parser) == TokenKind::Minus) {
     shift(parser);
-    if (!startsName(lookahead(parser))) return syntaxError(parser);
-    return atomAfterName(parser, negatedName(parser), true, result);
+    return negatedAtom(parser, result);
   }
   return atomAfterName(parser, name(parser), false, result);
 }
@@ -233,7 +243,15 @@ bool literal(Parser& parser, LiteralHandle& result) {
   AtomHandle read;
   switch (lookahead(parser)) {
     case TokenKind::Minus:
-      if (!atom(parser, read)) return false;
+      // A classically negated atom, or a negative number that starts an
+      // infix built-in.
+      shift(parser);
+      if (lookahead(parser) == TokenKind::Number) {
+        TermHandle first = actionNegativeNumberTerm(parser.state, shift(parser));
+        if (!builtinInfix(parser, first, read)) return false;
+      } else if (!negatedAtom(parser, read)) {
+        return false;
+      }
       break;
     case TokenKind::Not:
       shift(parser);

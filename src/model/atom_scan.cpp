@@ -8,10 +8,13 @@ bool isSeparator(char c) {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // One past the string that opens at `at`, or the end of text when it is
-// not closed.
+// not closed. A backslash escapes the byte after it.
 std::size_t stringEnd(std::string_view text, std::size_t at) {
-  std::size_t closing = text.find('"', at + 1);
-  return closing == std::string_view::npos ? text.size() : closing + 1;
+  for (++at; at < text.size(); ++at) {
+    if (text[at] == '"') return at + 1;
+    if (text[at] == '\\') ++at;
+  }
+  return text.size();
 }
 
 // Where the argument list starting at `at` ends: its first ")" outside a

@@ -1,9 +1,9 @@
 #pragma once
 // Reading atoms back from the text of an answer set: the one reader of atom
 // text, for evo's answer reader and the bundled solvers' reading of
-// clingo's models. A double-quoted string runs to the next double quote:
-// no string of the input language holds one, and none of clingo's escapes
-// of such a string (a doubled backslash, "\n") makes one.
+// clingo's models. A double-quoted string runs to the next double quote
+// that no backslash escapes, as in the input language and in clingo's
+// text.
 #include <string_view>
 #include <vector>
 

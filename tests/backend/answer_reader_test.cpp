@@ -31,9 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"{\"odd name\", -\"odd, name\"(a, b), c}",
                              {"\"odd name\"", "-\"odd, name\"(a,b)", "c"}},
                     ScanCase{"{\"open name", {"\"open name"}},
-                    // A backslash escapes nothing: the next quote closes the string.
-                    ScanCase{"{p(\"a\\\"), q(\"b\\\\\", \"c) d\\\")}",
-                             {"p(\"a\\\")", "q(\"b\\\\\",\"c) d\\\")"}},
+                    // A backslash escapes the byte after it, as in clingo's strings.
+                    ScanCase{"{p(\"a\\\\\"), q(\"b\\\"c) d\")}", {"p(\"a\\\\\")", "q(\"b\\\"c) d\")"}},
+                    ScanCase{"{p(\"say \\\"hi\\\"\", -3), q(\"a\\\\\")}",
+                             {"p(\"say \\\"hi\\\"\",-3)", "q(\"a\\\\\")"}},
                     ScanCase{std::string("{a\0b, c}", 8), {std::string("a\0b", 3), "c"}}));
 
 // Runs the reader over lines and returns what it passed through and what it

@@ -97,9 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Goals, GoalSyntax,
                                          // variables never match; blanks may follow commas; one "-"
                                          GoalCase{"grant(X,wiki)", false}, GoalCase{"grant(bob,_)", false},
                                          GoalCase{"grant(bob, Y)", false}, GoalCase{"grant(bob, wiki)", true},
-                                         GoalCase{"p(a,\t \"X\")", true}, GoalCase{"p(a ,b)", false},
-                                         GoalCase{"p( a)", false}, GoalCase{"-grant(bob,payroll)", true},
-                                         GoalCase{"--p", false}, GoalCase{"-", false}, GoalCase{"- p", false},
+                                         GoalCase{"p(a,\t \"X\")", true}, GoalCase{"p(a ,b)", true},
+                                         GoalCase{"p( a)", true}, GoalCase{"-grant(bob,payroll)", true},
+                                         GoalCase{"--p", false}, GoalCase{"-", false}, GoalCase{"- p", true},
+                                         GoalCase{"~p(007,-3)", true}, GoalCase{"p(- a)", false},
                                          GoalCase{"Grant(bob)", true}));
 // A file that cannot be opened and would be read as an option gets a hint.
 TEST(OptionNames, AreRecognisedAsTheScanWouldTakeThem) {

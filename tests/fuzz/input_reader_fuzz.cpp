@@ -2,12 +2,16 @@
 // the input had no counted error, also the update rewriting and the text of
 // everything it produced. The first byte chooses the evaluation program type
 // (bits 0-1), -min (bit 2), -strict (bit 3), -O=plain (bit 4) and -v (bit 5).
+// The input's first line is also read as a goal, whose text must read as
+// itself again.
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "backend/evaluation_settings.h"
 #include "fuzz_support.h"
 #include "input/diagnostics.h"
+#include "input/goal_text.h"
 #include "model/generated_names.h"
 #include "model/model.h"
 #include "model/rule_text.h"
@@ -31,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (type == EvaluatorType::Tarn) registerBuiltins(model);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string_view input = text.empty() ? text : text.substr(1);
+  if (std::optional<std::string> goal = goalAtomText(input.substr(0, input.find('\n')))) {
+    if (goalAtomText(*goal) != goal) std::abort();
+  }
   if (!wentWell(parseText(model, diagnostics, input, InputSettings{type == EvaluatorType::Tarn}))) return 0;
   if (diagnostics.errorCount != 0 || model.updateSequence.programs.empty()) return 0;
   if (!wentWell(rewriteUpdateSequence(settings, rewritten))) return 0;

@@ -76,10 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"a % comment \"not a string\"\nb % last line", "IDENT(a) IDENT(b)", "", 0, 2},
         LexCase{"a\r\nb\nc\r\n", "IDENT(a) IDENT(b) IDENT(c)", "", 0, 4},
         LexCase{"a\rb", "IDENT(a) ERROR IDENT(b)", "t.lp: line 1: syntax error (\r).\n", 1, 1},
-        LexCase{"\"two\nlines\" x\ny", "IDENT(\"two\nlines\") IDENT(x) IDENT(y)", "", 0, 2},
+        LexCase{"\"two\nlines\" x\ny", "ERROR IDENT(lines) ERROR IDENT(y)",
+                "t.lp: line 1: line end in a quoted string.\nt.lp: line 2: line end in a quoted string.\n", 2, 3},
+        LexCase{"\"a\\\"b\" \"c\\\\\" \"\\n\"", "IDENT(\"a\\\"b\") IDENT(\"c\\\\\") IDENT(\"\\n\")", "", 0, 1},
+        LexCase{"\"a\\\nb\"", "ERROR IDENT(b) ERROR", "t.lp: line 1: line end in a quoted string.\n"
+                "t.lp: line 2: syntax error (\").\n", 2, 2},
+        LexCase{"a %* x\ny *% b %*%**%*%\nc", "IDENT(a) IDENT(b) IDENT(c)", "", 0, 3},
         LexCase{"\"a%b\" \"A, b\"", "IDENT(\"a%b\") IDENT(\"A, b\")", "", 0, 1},
         LexCase{"\"\" x", "ERROR ERROR IDENT(x)", "t.lp: line 1: syntax error (\").\nt.lp: line 1: syntax error (\").\n", 2, 1},
-        LexCase{"p(\"open\n", "IDENT(p) LPAREN ERROR IDENT(open)", "t.lp: line 1: syntax error (\").\n", 1, 2},
+        LexCase{"p(\"open\n", "IDENT(p) LPAREN ERROR", "t.lp: line 1: line end in a quoted string.\n", 1, 2},
+        LexCase{"p(\"open", "IDENT(p) LPAREN ERROR IDENT(open)", "t.lp: line 1: syntax error (\").\n", 1, 1},
         LexCase{std::string("a\0b", 3), "IDENT(a) ERROR IDENT(b)", "t.lp: line 1: syntax error (\\0).\n", 1, 1},
         LexCase{"\x0b\x0c\xc3", "ERROR ERROR ERROR",
                 "t.lp: line 1: syntax error (\x0b).\nt.lp: line 1: syntax error (\x0c).\n"

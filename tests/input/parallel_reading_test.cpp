@@ -189,6 +189,11 @@ class FileGenerator {
       case 2: return " ";
       case 3: return "  % a comment ending in a dot.\n";
       case 4: return "\n% a comment line.\n";
+      case 5:
+        // A block comment over lines ending in a dot: a part may start
+        // inside it.
+        if (chance(0.05)) return "\n%* p0.\n%* p1(a). *%\np0.\n*%\n";
+        return "\n";
       default: return "\n";
     }
   }
@@ -197,14 +202,14 @@ class FileGenerator {
   std::string gap() { return chance(0.08) ? "\n  " : " "; }
 
   std::string term(bool variables) {
-    static const char* const constants[] = {"a", "b", "c", "v", "7", "\"a text\"", "12"};
+    static const char* const constants[] = {"a", "b", "c", "v", "7", "\"a text\"", "12", "-3", "\"a \\\"b.\\\"\""};
     static const char* const named[] = {"X", "Y", "Z"};
     if (variables && chance(0.6)) return named[pick(0, 2)];
     if (fault()) return "_";
     // A quoted name over a line end that ends in a dot: a part may start
     // inside it.
     if (chance(0.002)) return "\"a line.\nend\"";
-    return constants[pick(0, 6)];
+    return constants[pick(0, 8)];
   }
 
   // An atom of predicate p (negated with "-" when negated), its variables
@@ -360,6 +365,9 @@ TEST_F(ParallelReadingTest, PartBoundaries) {
       "p0.\n{ p0. }\np0.\n",
       "{\r\np0.\r\n}\r\n{\r\np1(a).\r\n}\r\n",
       "%% only a comment.\n",
+      "p0.\n%* p0.\np1(a).\n*% p0.\np0.\n",
+      "{ p0. }\n%* { p0. }\n%* { p1(a). }\n*%\n{ p0. }\n*%\n{ p0. }\n",
+      "p0.\np0.\n%* never closed.\np0.\np0.\n",
       "\n\n\n\n",
       "",
   };

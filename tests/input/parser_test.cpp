@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"p :- X = Y.", "{}", "test.lp: line 1: parse error at \".\".\n", 1},
         ParseCase{"p().", "{}", "test.lp: line 1: parse error at \")\".\n", 1},
         ParseCase{"p(f(a)).", "{}", "test.lp: line 1: parse error at \"(\".\n", 1},
-        ParseCase{"p(-1).", "{}", "test.lp: line 1: parse error at \"-\".\n", 1},
+        ParseCase{"p(-1).", "{p(-1).}", "", 0},
+        ParseCase{"p(X) :- q(X), -2 < X, X != - 3.", "{p(X0) :- q(X0), <(-2,X0), !=(X0,-3).}", "", 0},
+        ParseCase{"p(- a).", "{}", "test.lp: line 1: parse error at \"a\".\n", 1},
         ParseCase{"Foo(a). \"quoted name\"(b). -Bar.", "{Foo(a).\n\"quoted name\"(b).\n-Bar.}", "", 0},
         ParseCase{":- p(X), not q(X). :- 1 < 2.", "{} :- p(X0), not q(X0).\n:- <(1,2).", "", 0},
         ParseCase{"p :- not q, r, not s, t.", "{p :- r, t, not q, not s.}", "", 0},
@@ -97,15 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "test.lp: line 3: Rule is not safe.\n", 1},
         ParseCase{"a :- b$.", "{}", "test.lp: line 1: syntax error ($).\ntest.lp: line 1: parse error at \"$\".\n", 2},
         ParseCase{"a.\n:- b", "{a.}", "test.lp: line 2: parse error at end of input.\n", 1},
-        ParseCase{"p(\"x\nx\") :- q.\n%c\n.", "{p(\"x\nx\") :- q.}", "test.lp: line 3: parse error at \".\".\n", 1},
+        ParseCase{"p(\"x\nx\") :- q.\n%c\n.", "{}",
+                  "test.lp: line 1: line end in a quoted string.\ntest.lp: line 1: parse error at \"\"x\".\n", 2},
+        ParseCase{"p(\"say \\\"hi\\\"\", \"a\\\\\").", "{p(\"say \\\"hi\\\"\",\"a\\\\\").}", "", 0},
+        ParseCase{"%* a\n%* nested *%\n b. *% a.\n\nb(X) :- c.", "{a.}", "test.lp: line 5: Rule is not safe.\n", 1},
+        ParseCase{"a.\n%* open\n\n", "{a.}",
+                  "test.lp: line 2: block comment not closed.\ntest.lp: line 4: parse error at end of input.\n", 2},
         ParseCase{"a. 0123456789 x.", "{a.}", "test.lp: line 1: numeric constant 0123456789 is too long.\n"
                   "test.lp: line 1: parse error at \"0123456789\".\n", 2},
         ParseCase{"p :- q \"a long quoted name of more than...ty-two bytes\".", "{}",
                   "test.lp: line 1: parse error at \"\"a long quoted name of more than...\".\n", 1},
-        ParseCase{"aaaaaaaaaabbbbbbbbbbccccccccccdddddddddd. x.", "{aaaaaaaaaabbbbbbbbbbccccccccccd.\nx.}",
-                  "test.lp: line 1: identifier too long, truncated to 31 characters.\n", 1},
-        ParseCase{"p(\"0123456789012345678901234567890123456789\").", "{p(\"012345678901234567890123456789).}",
-                  "test.lp: line 1: identifier too long, truncated to 31 characters.\n", 1}));
+        // names and strings of any length
+        ParseCase{"aaaaaaaaaabbbbbbbbbbccccccccccdddddddddd. x.", "{aaaaaaaaaabbbbbbbbbbccccccccccdddddddddd.\nx.}", "", 0},
+        ParseCase{"p(\"0123456789012345678901234567890123456789\").",
+                  "{p(\"0123456789012345678901234567890123456789\").}", "", 0}));
 
 TEST(Parser, EntersConstantsAndPredicatesAsAtomsComplete) {
   Parsed parsed = parse("p(a) :- q(b).");

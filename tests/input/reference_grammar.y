@@ -97,6 +97,7 @@ terms
 term
   : name                            { $$ = actionNameTerm(state, $1); }
   | NUMBER                          { $$ = actionNumberTerm(state, $1); }
+  | MINUS NUMBER                    { $$ = actionNegativeNumberTerm(state, $2); }
   | ANON                            { $$ = actionAnonymousTerm(state); }
   ;
 

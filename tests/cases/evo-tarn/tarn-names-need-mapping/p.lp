@@ -4,8 +4,7 @@ v(v).
 NEG_p.
 p("a, b").
 p("back\\slash % c").
-p("two
-lines").
+p("two\nlines").
 p("tab	here").
 -Bar("x").
 q(X) :- p(X), X < "b".

@@ -1,5 +1,6 @@
-% A string may end in a backslash; clingo prints it doubled.
-p("a\").
-p("b\\", "c) d\").
+% A string may end in a backslash, written escaped; clingo prints it so.
+p("a\\").
+p("b\\\\", "c) d\\").
 q(X, Y) :- p(X, Y).
--r("\", x).
+-r("\\", x).
+r("\"", y).

@@ -1,3 +1,3 @@
-% Strings may end in a backslash: the next double quote closes them.
-{ p("a\"). p("b\\"). p("c, d\"). q(X) :- p(X). }
+% A string may end in a backslash, written escaped: "\\"; "\"" holds a quote.
+{ p("a\\"). p("b\\\\"). p("c, d\\"). p("e \"f\""). q(X) :- p(X). }
 { -q(X) :- p(X), not r. }

@@ -1,0 +1,3 @@
+a.
+%* never closed
+b.

@@ -1,0 +1,5 @@
+%* one
+two *% a. %* three
+four
+*% b :- c$.
+%* six *% d(X) :- not e(X).
