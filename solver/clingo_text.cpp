@@ -83,11 +83,11 @@ const char* comparisonText(Builtin kind) {
   }
 }
 
-// Which operands of "+" and "*" clingo knows before the arithmetic, so that
-// they need no range. This is not the safety of evo's input, where every
-// built-in but the comparisons binds its arguments: here only the positive
-// ordinary literals give variables values, and "+" and "*" pass them on to
-// their results.
+// Which operands of the arithmetic clingo knows before it, so that they need
+// no range. This is not the safety of evo's input, where every built-in but
+// the comparisons binds its arguments: here only the positive ordinary
+// literals give variables values, and the arithmetic passes them on to its
+// results.
 bool hasValue(const SolverTerm& term, const std::set<std::string>& valued) {
   return (term.kind != SolverTermKind::Variable && term.kind != SolverTermKind::Anonymous) || valued.count(term.text);
 }
@@ -103,7 +103,7 @@ std::set<std::string> valuedVariables(const SolverStatement& statement) {
   for (bool grew = true; grew;) {
     grew = false;
     for (const auto& literal : statement.body) {
-      bool arithmetic = literal.builtin == Builtin::Plus || literal.builtin == Builtin::Times;
+      bool arithmetic = literal.builtin && isArithmetic(*literal.builtin);
       if (!arithmetic || !hasValue(literal.terms[0], valued) || !hasValue(literal.terms[1], valued)) continue;
       const SolverTerm& result = literal.terms[2];
       if (result.kind == SolverTermKind::Variable && valued.insert(result.text).second) grew = true;
@@ -137,12 +137,14 @@ std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const 
       if (!maxInteger) failure = needsRange(diagnostics, statement, *literal.builtin);
       return t[0] + " = " + range + ", " + t[1] + " = " + t[0] + "+1, " + t[1] + " <= " + top;
     default: {
-      const char* op = literal.builtin == Builtin::Plus ? "+" : "*";
+      // clingo's own operators: "/" rounds towards zero, and an instance
+      // whose operation is undefined (a division by zero, a name as an
+      // operand) does not hold.
+      const char* op = builtinPredicate(*literal.builtin).name;
       std::string result = t[2] + " = " + t[0] + op + t[1];
       if (hasValue(literal.terms[0], valued) && hasValue(literal.terms[1], valued)) {
-        std::string text = result + ", " + t[0] + " >= 0, " + t[1] + " >= 0";
-        if (maxInteger) text += ", " + t[2] + " <= " + top;
-        return text;
+        if (maxInteger) return result + ", " + t[2] + " <= " + top;
+        return result;
       }
       if (!maxInteger) failure = needsRange(diagnostics, statement, *literal.builtin);
       return t[0] + " = " + range + ", " + t[1] + " = " + range + ", " + result + ", " + t[2] + " <= " + top;

@@ -167,10 +167,9 @@ SolverLiteral readBuiltin(Reader& reader) {
   }
   expect(reader, TokenKind::Assign);
   SolverTerm first = readTerm(reader);
-  if (at(reader, TokenKind::Plus)) {
-    literal.builtin = Builtin::Plus;
-  } else if (at(reader, TokenKind::Times)) {
-    literal.builtin = Builtin::Times;
+  std::optional<Builtin> operation = builtinOfToken(reader.current.kind);
+  if (operation && isArithmetic(*operation)) {
+    literal.builtin = operation;
   } else {
     fail(reader, "parse error");
   }

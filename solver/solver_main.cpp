@@ -48,7 +48,7 @@ std::string usageText(const std::string& name) {
   return "usage: " + name +
          " [options] FILE\n"
          "  -n=K        print at most K answer sets (0, the default, prints all)\n"
-         "  -N=K        integers range over 0 to K (#int, #succ, + and *)\n"
+         "  -N=K        integers range over 0 to K (#int, #succ, arithmetic)\n"
          "  -stats      print a summary after the answer sets\n"
          "  -silent     accepted; nothing but answer sets is printed anyway\n"
          "  -clingo=P   run clingo from P instead of from PATH\n"

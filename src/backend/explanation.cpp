@@ -214,9 +214,12 @@ bool holdsBuiltin(const Model& model, const Atom& atom, Binding& binding, std::v
   std::vector<Term> terms(atom.arguments->begin(), atom.arguments->end());
   auto value = [&](std::size_t at) { return termValue(model, terms[at], binding); };
   auto number = [&](std::size_t at) { return integerOf(value(at)); };
+  // A result computed from its operands, as clingo computes it; an operand
+  // found from the others lies in the generators' range, from 0 up.
   auto give = [&](std::size_t at, long long result) {
-    return result >= 0 && matchTerm(model, terms[at], std::to_string(result), binding, bound);
+    return matchTerm(model, terms[at], std::to_string(result), binding, bound);
   };
+  auto generate = [&](std::size_t at, long long result) { return result >= 0 && give(at, result); };
   int position = atom.predicate;
   if (static_cast<Builtin>(position) == Builtin::Eq && value(0).has_value() != value(1).has_value()) {
     // X == 1 with X unbound gives X its value, as an assignment does.
@@ -238,14 +241,20 @@ bool holdsBuiltin(const Model& model, const Atom& atom, Binding& binding, std::v
   std::string_view name = builtinPredicates[position].name;
   if (name == "#int") return number(0) && *number(0) >= 0;
   if (name == "#succ") {
-    if (number(0)) return give(1, *number(0) + 1);
-    return number(1) && give(0, *number(1) - 1);
+    if (number(0)) return generate(1, *number(0) + 1);
+    return number(1) && generate(0, *number(1) - 1);
   }
   if (name == "+") {
     if (number(0) && number(1)) return give(2, *number(0) + *number(1));
-    if (number(0) && number(2)) return give(1, *number(2) - *number(0));
-    return number(1) && number(2) && give(0, *number(2) - *number(1));
+    if (number(0) && number(2)) return generate(1, *number(2) - *number(0));
+    return number(1) && number(2) && generate(0, *number(2) - *number(1));
   }
+  if (name == "-") {
+    if (number(0) && number(1)) return give(2, *number(0) - *number(1));
+    if (number(0) && number(2)) return generate(1, *number(0) - *number(2));
+    return number(1) && number(2) && generate(0, *number(2) + *number(1));
+  }
+  if (name == "/") return number(0) && number(1) && *number(1) != 0 && give(2, *number(0) / *number(1));
   return number(0) && number(1) && give(2, *number(0) * *number(1));
 }
 
@@ -266,8 +275,10 @@ bool decidable(const Model& model, const Atom& atom, const Binding& binding) {
     case Builtin::Succ:
       return known >= 1;
     case Builtin::Plus:
+    case Builtin::Minus:
       return known >= 2;
     case Builtin::Times:
+    case Builtin::Divide:
       return has[0] && has[1];
     default:
       return known == 2;

@@ -89,7 +89,7 @@ void writeListings(const RunPlan& plan, const RewrittenProgram& rewritten) {
   const Model& model = rewritten.model;
   listNames(text, dialect, "The following constants have been introduced: ", model.constants.names);
   listNames(text, dialect, "The following predicates have been introduced: ", allGeneratedNames(rewritten),
-            model.predicates.names);
+            listedPredicateNames(model));
   listNames(text, dialect, "The following update predicates have been introduced: ",
             generatedNamesOf(rewritten.model, NameFamily::Update));
   if (minimality) {

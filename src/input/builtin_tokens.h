@@ -6,7 +6,9 @@
 #include "input/lexer.h"
 #include "model/builtin.h"
 
-// A comparison, an arithmetic operation, #int or #succ; none for any other token.
+// A comparison, an arithmetic operation, #int or #succ; none for any other
+// token. "-" names subtraction where a built-in stands, as in "-(X,Y,Z)"
+// and after "Z = X".
 inline std::optional<Builtin> builtinOfToken(TokenKind kind) {
   switch (kind) {
     case TokenKind::Eq: return Builtin::Eq;
@@ -19,6 +21,8 @@ inline std::optional<Builtin> builtinOfToken(TokenKind kind) {
     case TokenKind::Succ: return Builtin::Succ;
     case TokenKind::Plus: return Builtin::Plus;
     case TokenKind::Times: return Builtin::Times;
+    case TokenKind::Minus: return Builtin::Minus;
+    case TokenKind::Slash: return Builtin::Divide;
     default: return std::nullopt;
   }
 }

@@ -378,6 +378,7 @@ Token nextToken(Lexer& lexer, Diagnostics& diagnostics) {
       case '!': return peek(lexer, 1) == '=' ? simple(lexer, TokenKind::Ne, 2) : simple(lexer, TokenKind::Bang, 1);
       case '+': return simple(lexer, TokenKind::Plus, 1);
       case '*': return simple(lexer, TokenKind::Times, 1);
+      case '/': return simple(lexer, TokenKind::Slash, 1);
       case '=': return peek(lexer, 1) == '=' ? simple(lexer, TokenKind::Eq, 2) : simple(lexer, TokenKind::Assign, 1);
       case '|': return simple(lexer, TokenKind::Bar, 1);
       case '(': return simple(lexer, TokenKind::LParen, 1);

@@ -23,6 +23,7 @@ enum class TokenKind {
   Bang,
   Plus,
   Times,
+  Slash,
   Assign,
   Bar,
   V,

@@ -280,6 +280,7 @@ TextHandle actionNegatedVName(ParseState& state) { return actionNegatedName(stat
 
 AtomHandle actionBuiltin(ParseState& state, Builtin builtin, std::initializer_list<TermHandle> terms) {
   refuseOutsideTarn(state, std::string("built-in predicate ") + builtinPredicate(builtin).name);
+  state.model.builtinsUsed |= 1u << static_cast<unsigned>(builtin);
   Atom atom;
   atom.predicate = static_cast<int32_t>(builtin);  // the built-ins hold the first indices
   atom.arguments.emplace();

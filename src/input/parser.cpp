@@ -14,6 +14,7 @@
 //   builtin    : compare "(" term "," term ")" | term compare term
 //              | "#int" "(" term ")" | "#succ" "(" term "," term ")"
 //              | arith "(" term "," term "," term ")" | term "=" term arith term
+//   arith      : "+" | "*" | "-" | "/"
 //
 // Every construct is reported to the parse actions in the order of its
 // completion, and a token is read only where the next step depends on it:
@@ -86,7 +87,9 @@ bool isComparison(TokenKind kind) {
   }
 }
 
-bool isArithmetic(TokenKind kind) { return kind == TokenKind::Plus || kind == TokenKind::Times; }
+bool isArithmetic(TokenKind kind) {
+  return kind == TokenKind::Plus || kind == TokenKind::Times || kind == TokenKind::Minus || kind == TokenKind::Slash;
+}
 
 bool startsTerm(TokenKind kind) {
   return startsName(kind) || kind == TokenKind::Number || kind == TokenKind::Anon;
@@ -193,11 +196,20 @@ bool callTerms(Parser& parser, std::size_t count, TermHandle (&result)[3]) {
   return expect(parser, TokenKind::RParen);
 }
 
+// An arithmetic built-in written as a call, once its operator is read.
+bool arithmeticCall(Parser& parser, Builtin builtin, AtomHandle& result) {
+  TermHandle arguments[3];
+  if (!callTerms(parser, 3, arguments)) return false;
+  result = actionBuiltin(parser.state, builtin, {arguments[0], arguments[1], arguments[2]});
+  return true;
+}
+
 // A built-in written as a call: "#int", "#succ", a comparison or an
 // arithmetic operator, then its terms.
 bool builtinCall(Parser& parser, AtomHandle& result) {
   const TokenKind kind = lookahead(parser);
   shift(parser);
+  if (isArithmetic(kind)) return arithmeticCall(parser, builtinOf(kind), result);
   TermHandle arguments[3];
   if (kind == TokenKind::Int) {
     if (!callTerms(parser, 1, arguments)) return false;
@@ -205,12 +217,9 @@ bool builtinCall(Parser& parser, AtomHandle& result) {
   } else if (kind == TokenKind::Succ) {
     if (!callTerms(parser, 2, arguments)) return false;
     result = actionBuiltin(parser.state, Builtin::Succ, {arguments[0], arguments[1]});
-  } else if (isComparison(kind)) {
+  } else {
     if (!callTerms(parser, 2, arguments)) return false;
     result = actionBuiltin(parser.state, builtinOf(kind), {arguments[0], arguments[1]});
-  } else {
-    if (!callTerms(parser, 3, arguments)) return false;
-    result = actionBuiltin(parser.state, builtinOf(kind), {arguments[0], arguments[1], arguments[2]});
   }
   return true;
 }
@@ -243,10 +252,12 @@ bool literal(Parser& parser, LiteralHandle& result) {
   AtomHandle read;
   switch (lookahead(parser)) {
     case TokenKind::Minus:
-      // A classically negated atom, or a negative number that starts an
-      // infix built-in.
+      // A classically negated atom, a subtraction written as a call, or a
+      // negative number that starts an infix built-in.
       shift(parser);
-      if (lookahead(parser) == TokenKind::Number) {
+      if (lookahead(parser) == TokenKind::LParen) {
+        if (!arithmeticCall(parser, Builtin::Minus, read)) return false;
+      } else if (lookahead(parser) == TokenKind::Number) {
         TermHandle first = actionNegativeNumberTerm(parser.state, shift(parser));
         if (!builtinInfix(parser, first, read)) return false;
       } else if (!negatedAtom(parser, read)) {

@@ -136,6 +136,7 @@ bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& ru
   part.predicates = PartNames{};
   part.constants = PartNames{};
   if (!own.inputIsPropositional) model.inputIsPropositional = false;
+  model.builtinsUsed |= own.builtinsUsed;
   merged.openProgramEnd = end;
   merged.line += part.lineEnds;
   merged.position = *part.reached;

@@ -4,19 +4,22 @@
 // this order, so a built-in's index is its enumerator.
 #include <cstdint>
 
-enum class Builtin : int32_t { Eq, Ne, Lt, Gt, Le, Ge, Int, Succ, Plus, Times };
+enum class Builtin : int32_t { Eq, Ne, Lt, Gt, Le, Ge, Int, Succ, Plus, Times, Minus, Divide };
 
 struct BuiltinPredicate {
   Builtin builtin;
   const char* name;  // as the program file writes it
   int32_t arity;
+  // Named in the listing of predicates only once the input uses it: the
+  // listing has always named the first ten.
+  bool listedWhenUsed = false;
 };
 
-inline constexpr int builtinTotal = 10;
+inline constexpr int builtinTotal = 12;
 inline constexpr BuiltinPredicate builtinPredicates[builtinTotal] = {
     {Builtin::Eq, "==", 2},     {Builtin::Ne, "!=", 2},      {Builtin::Lt, "<", 2},   {Builtin::Gt, ">", 2},
     {Builtin::Le, "<=", 2},     {Builtin::Ge, ">=", 2},      {Builtin::Int, "#int", 1}, {Builtin::Succ, "#succ", 2},
-    {Builtin::Plus, "+", 3},    {Builtin::Times, "*", 3},
+    {Builtin::Plus, "+", 3},    {Builtin::Times, "*", 3},    {Builtin::Minus, "-", 3, true}, {Builtin::Divide, "/", 3, true},
 };
 
 constexpr bool rowsFollowTheEnumeration() {
@@ -31,5 +34,8 @@ constexpr const BuiltinPredicate& builtinPredicate(Builtin builtin) {
   return builtinPredicates[static_cast<int>(builtin)];
 }
 
-// The six comparisons bind no variable; #int, #succ, + and * generate values.
+// The six comparisons bind no variable; #int, #succ and the arithmetic
+// generate values.
 constexpr bool isComparison(Builtin builtin) { return builtin < Builtin::Int; }
+// +, *, - and / (integer division, rounded towards zero as clingo does).
+constexpr bool isArithmetic(Builtin builtin) { return builtin >= Builtin::Plus; }

@@ -30,6 +30,17 @@ void registerBuiltins(Model& model) {
   model.builtinCount = builtinTotal;
 }
 
+std::vector<std::string_view> listedPredicateNames(const Model& model) {
+  std::vector<std::string_view> names;
+  names.reserve(model.predicates.names.size());
+  for (std::size_t at = 0; at < model.predicates.names.size(); ++at) {
+    const bool builtin = at < static_cast<std::size_t>(model.builtinCount);
+    if (builtin && builtinPredicates[at].listedWhenUsed && (model.builtinsUsed & (1u << at)) == 0) continue;
+    names.push_back(model.predicates.names[at]);
+  }
+  return names;
+}
+
 void startUpdateProgram(Model& model) {
   UpdateProgram program;
   program.name = Term{TermKind::Constant, intern(model.constants, "evo")};

@@ -59,6 +59,7 @@ struct Model {
   UpdateSequence updateSequence;
   std::vector<Constraint> rewrittenConstraints;
   int builtinCount = 0;
+  uint32_t builtinsUsed = 0;  // a bit for each Builtin the input's statements use
   bool inputIsPropositional = true;
   SourceFiles sourceFiles;
 };
@@ -82,6 +83,9 @@ inline int32_t enterPredicate(Model& model, std::string_view name, NameKey key, 
   return reportPredicateConflict(model, name, result.index, arity);
 }
 void registerBuiltins(Model& model);
+// The predicate table's names by index, for the listing of predicates: the
+// built-ins listed only when used are left out unless the input uses them.
+std::vector<std::string_view> listedPredicateNames(const Model& model);
 
 void startUpdateProgram(Model& model);
 

@@ -12,7 +12,7 @@
 
 namespace {
 const char* const kindNames[] = {"EOF", "COMMA", "DOT",      "COLON",    "SEMICOLON", "MINUS",  "BANG",   "PLUS",
-                                 "TIMES", "ASSIGN", "BAR",   "V",        "IF",        "LPAREN", "RPAREN", "LBRACKET",
+                                 "TIMES", "SLASH", "ASSIGN", "BAR",   "V",        "IF",        "LPAREN", "RPAREN", "LBRACKET",
                                  "RBRACKET", "LBRACE", "RBRACE", "EQ",   "NE",        "LT",     "GT",     "LE",
                                  "GE",    "NOT",   "INT",    "SUCC",     "ANON",      "IDENT",  "NUMBER", "ERROR"};
 
@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"nota none vote v_a v not non not(", "IDENT(nota) IDENT(none) IDENT(vote) IDENT(v_a) V NOT NOT NOT LPAREN",
                 "", 0, 1},
         LexCase{"#intx #succ #in", "INT IDENT(x) SUCC ERROR IDENT(in)", "t.lp: line 1: syntax error (#).\n", 1, 1},
-        LexCase{"<= <- -> <> != == = < > >= : :- ! | ; [ ] { } + * .",
+        LexCase{"<= <- -> <> != == = < > >= : :- ! | ; [ ] { } + * / .",
                 "LE IF MINUS GT NE NE EQ ASSIGN LT GT GE COLON IF BANG BAR SEMICOLON LBRACKET RBRACKET LBRACE RBRACE "
-                "PLUS TIMES DOT",
+                "PLUS TIMES SLASH DOT",
                 "", 0, 1},
         LexCase{"_1 _ x __x", "ANON NUMBER(1) ANON IDENT(x) ANON ERROR",
                 "t.lp: line 1: identifier starts with an underscore.\n", 1, 1},

@@ -29,7 +29,7 @@ void yyerror(Lexer& lexer, ParseState& state, const char* message);
   Builtin builtin;
 }
 
-%token COMMA DOT COLON SEMICOLON MINUS BANG PLUS TIMES ASSIGN BAR V IF
+%token COMMA DOT COLON SEMICOLON MINUS BANG PLUS TIMES SLASH ASSIGN BAR V IF
 %token LPAREN RPAREN LBRACKET RBRACKET LBRACE RBRACE
 %token EQ NE LT GT LE GE NOT INT SUCC ANON ERROR
 %token <text> IDENT NUMBER
@@ -127,6 +127,8 @@ compare
 arith
   : PLUS                            { $$ = Builtin::Plus; }
   | TIMES                           { $$ = Builtin::Times; }
+  | MINUS                           { $$ = Builtin::Minus; }
+  | SLASH                           { $$ = Builtin::Divide; }
   ;
 
 %%

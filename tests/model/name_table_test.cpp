@@ -183,14 +183,15 @@ TEST(PredicateTable, WalkLooksAheadInStages) {
   EXPECT_EQ(stagesSeen.count("q"), 0u);
 }
 
-TEST(Builtins, HoldTheFirstTenIndicesForTarnOnly) {
+TEST(Builtins, HoldTheFirstIndicesForTarnOnly) {
   Model model;
   registerBuiltins(model);
-  EXPECT_EQ(model.builtinCount, 10);
+  EXPECT_EQ(model.builtinCount, 12);
   EXPECT_EQ(*find(model.predicates, "=="), 0);
   EXPECT_EQ(*find(model.predicates, "*"), 9);
+  EXPECT_EQ(*find(model.predicates, "/"), 11);
   EXPECT_EQ(kindOf(model.predicates, 6), Kind::BuiltIn);
-  EXPECT_EQ(enterPredicate(model, "p", 0, Kind::Undetermined), 10);
+  EXPECT_EQ(enterPredicate(model, "p", 0, Kind::Undetermined), 12);
 
   Model withoutBuiltins;
   EXPECT_EQ(withoutBuiltins.builtinCount, 0);
