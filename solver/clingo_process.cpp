@@ -47,9 +47,17 @@ int startClingo(ClingoProcess& process, const std::string& clingo, const std::ve
     close(input[1]);
     return error;
   }
-  signal(SIGPIPE, SIG_IGN);
-  // When clingo stops reading early, its status tells why.
-  writeAll(input[1], program);
+  // When clingo stops reading early, its status tells why: the broken pipe
+  // is not to end this process, whose own standard output still may.
+  sigset_t brokenPipe, before;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
+  if (!writeAll(input[1], program)) {
+    const timespec now{};
+    sigtimedwait(&brokenPipe, nullptr, &now);
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   close(input[1]);
   process.output.fd = process.child.output;
   return 0;

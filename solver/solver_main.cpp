@@ -236,6 +236,9 @@ bool reportClingoMessages(const std::string& errors) {
 }  // namespace
 
 int solverMain(int argc, char** argv, Dialect dialect) {
+  // A signal that ends the solver (a reader that closed its output among
+  // them) ends clingo with it.
+  installSignalCleanup();
   SolverOptions options = parseOptions(argc, argv);
   std::string text = readWholeFile(options, options.file);
   Diagnostics diagnostics;
@@ -266,6 +269,7 @@ int solverMain(int argc, char** argv, Dialect dialect) {
     writeErrLine(options.name + ": cannot run " + options.clingo + ": " + std::strerror(error));
     exitProcess(1);
   }
+  registerChildProcess(process.child.pid);
   // clingo ends its search gracefully on SIGINT; the solver passes the
   // signal on when it alone got it and reads what clingo still prints.
   forwardInterruptsTo(process.child.pid);
@@ -284,6 +288,12 @@ int solverMain(int argc, char** argv, Dialect dialect) {
       if (reporting) {
         writeOutLine(answerSetText(outputLine, program.symbols));
         ++answerSets;
+        // What clingo finds next could not be written either.
+        if (standardOutputError() != 0) {
+          endChild(process.child);
+          finishClingo(process);
+          exitProcess(1);
+        }
       }
       modelFollows = false;
     } else if (outputLine.starts_with("Answer: ")) {
@@ -297,6 +307,7 @@ int solverMain(int argc, char** argv, Dialect dialect) {
     }
   }
   ChildEnd end = finishClingo(process);
+  forgetChildProcess(process.child.pid);
   stopForwardingInterrupts();
 
   // clingo's status: 10, 20 or 30 when the search ended, plus 1 when it was

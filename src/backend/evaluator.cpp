@@ -63,12 +63,14 @@ Outcome runEvaluator(const EvaluationSettings& settings, const EvaluatorCall& ca
   Outcome notRun = runCall(
       settings, call,
       [&](std::string_view line) {
+        // Once standard output takes nothing more, nothing the solver
+        // finds can reach the reader: it is ended, and the run fails.
         if (settings.type == EvaluatorType::Unknown) {
           writeOut(line);
-          return true;
+          return standardOutputError() == 0;
         }
         failure = readAnswerLine(reader, settings, line);
-        return !failure && !reader.limitReached;
+        return !failure && !reader.limitReached && standardOutputError() == 0;
       },
       status, stopped);
   if (notRun) return notRun;

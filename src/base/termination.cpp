@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +35,23 @@ void removeTemporaryFiles() {
 
 void endChildren() {
   for (auto& pid : childProcesses) {
-    if (pid > 0) kill(-static_cast<pid_t>(pid), SIGTERM);
+    // A child in this process's group (a bundled solver's clingo) alone.
+    if (pid > 0 && kill(-static_cast<pid_t>(pid), SIGTERM) != 0) kill(static_cast<pid_t>(pid), SIGTERM);
   }
+}
+
+// What was written to standard output and lost makes the run a failure,
+// whatever it would have ended with: the result did not reach the reader.
+// Allocates nothing, as memory may have run out.
+int statusAfterOutput(int status) {
+  flushStream(stdout);
+  const int error = standardOutputError();
+  if (error == 0) return status;
+  std::fputs(program_invocation_short_name, stderr);
+  std::fputs(": could not write standard output: ", stderr);
+  std::fputs(std::strerror(error), stderr);
+  std::fputs("\n", stderr);
+  return outputFailureStatus;
 }
 
 extern "C" void onSignal(int number) {
@@ -84,7 +100,7 @@ void installSignalCleanup() {
   struct sigaction action {};
   action.sa_handler = onSignal;
   sigfillset(&action.sa_mask);
-  for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaction(number, &action, nullptr);
 }
 
 ClosingHook closingHook = nullptr;
@@ -96,7 +112,7 @@ void exitProcess(int status) {
     closingHook = nullptr;
     hook(status, false);
   }
-  std::fflush(stdout);
+  status = statusAfterOutput(status);
   std::fflush(stderr);
   std::exit(status);
 }

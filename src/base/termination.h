@@ -9,11 +9,17 @@
 // time limit or an interrupt); the answer sets printed stay valid.
 inline constexpr int incompleteSearchStatus = 3;
 
+// The status of a run whose output could not be written to standard output
+// (a full disk, a file that takes no more), whatever it would have been
+// otherwise; a closed pipe ends the run as SIGPIPE does (141).
+inline constexpr int outputFailureStatus = 1;
+
 // With -wait the run ends only after the user pressed Return.
 void setWaitBeforeEnd(bool wait);
 // Honours the wait, then ends the process with status.
 [[noreturn]] void terminateRun(int status);
-// Ends at once with status, without -wait.
+// Ends at once with status, without -wait; with outputFailureStatus, and a
+// message, when a write to standard output failed.
 [[noreturn]] void exitProcess(int status);
 // "Out of memory. Aborting." and status 2; allocates nothing.
 [[noreturn]] void reportOutOfMemory();
@@ -24,8 +30,8 @@ bool registerTemporaryFile(const std::string& path);
 // Removes the file (with the system call) and forgets it.
 void removeTemporaryFile(const std::string& path);
 
-// Child processes to end when the run is interrupted; each leads a process
-// group of its own, and the whole group is ended.
+// Child processes to end when the run is interrupted; the whole group of
+// one that leads a process group of its own is ended.
 void registerChildProcess(int pid);
 void forgetChildProcess(int pid);
 
@@ -37,6 +43,7 @@ void forgetChildProcess(int pid);
 using ClosingHook = void (*)(int status, bool fromSignal);
 extern ClosingHook closingHook;
 
-// On SIGINT, SIGTERM and SIGHUP: remove the temporary files, end the
-// children, and end with 128 plus the signal number.
+// On SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE (a reader that closed
+// standard output): remove the temporary files, end the children, and end
+// with 128 plus the signal number.
 void installSignalCleanup();

@@ -32,7 +32,7 @@ std::string usageText(std::string_view programName) {
 void printUsage(std::FILE* stream, std::string_view programName) {
   std::string text = usageText(programName);
   std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+  flushStream(stream);
 }
 
 // The further options are listed by name, single-dash ones first, capitals
@@ -121,5 +121,5 @@ std::string bannerText() {
 void printBanner(std::FILE* stream) {
   std::string banner = bannerText();
   std::fputs(banner.c_str(), stream);
-  std::fflush(stream);
+  flushStream(stream);
 }

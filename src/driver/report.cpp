@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "base/output.h"
@@ -13,7 +14,7 @@ Reporter reporterFor(const RunPlan& plan) {
       // Straight to the descriptor, as the signal handler writes the end.
       return jsonReporter(plan, [](std::string_view text) {
         std::fflush(stdout);
-        writeAll(STDOUT_FILENO, text.data(), text.size());
+        if (!writeAll(STDOUT_FILENO, text.data(), text.size())) noteStandardOutputError(errno);
       });
     case ReportKind::Text:
       break;

@@ -1,7 +1,8 @@
 // The ways the machine can end a run: an interrupt or termination signal
 // during a -min run removes the temporary program and candidate files, ends
-// the running solver and ends evo with 128 plus the signal number; running
-// out of memory ends it with a message and status 2.
+// the running solver and ends evo with 128 plus the signal number (also for
+// SIGQUIT and SIGPIPE); running out of memory ends it with a message and
+// status 2.
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -52,7 +53,7 @@ TEST_P(Interrupt, CleansUpAndEndsTheSolver) {
   fs::remove_all(scratch.root);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, testing::Values(SIGINT, SIGTERM));
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, testing::Values(SIGINT, SIGTERM, SIGQUIT, SIGPIPE));
 
 #if !defined(__SANITIZE_ADDRESS__)
 // Running out of memory ends the run with a message and status 2. (Not in
