@@ -51,21 +51,25 @@ void addToRules(RewrittenProgram& rewritten, const Rule& rule, std::string_view 
   addRule(rewritten, rewritten.rules, settings, entry, rule, toRewrittenRules);
 }
 
-// rej_Pi_Rj(vars) :- body, listed for the minimality machinery (factsOf:
-// the head predicate of facts that share it), and with -min or -strict its
-// constraint; returns rej_Pi_Rj(vars).
+// rej_Pi_Rj(vars) :- B+, C, B-. (the rejection rule's one shape), listed
+// for the minimality machinery (factsOf: the head predicate of facts that
+// share it), and with -min or -strict its constraint; returns
+// rej_Pi_Rj(vars).
 Atom addRejection(RewrittenProgram& rewritten, unsigned level, unsigned rule, const std::optional<TermList>& vars,
-                  std::optional<int32_t> factsOf, Body body, const RewriteSettings& settings) {
+                  std::optional<int32_t> factsOf, const Body& body, const Atom& complement,
+                  const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   int32_t index = rejectionPredicateOf(rewritten.names, rewritten.model, level, rule, arity);
-  if (factsOf) {
-    rewritten.factsRejections.push_back(FactsRejection{predicateName(rewritten.model.generated, index), level, *factsOf});
-  }
-  Rule rejectionRule;
-  rejectionRule.head.emplace();
-  rejectionRule.head->push_back(makeAtom(index, vars));
-  rejectionRule.body = std::move(body);
-  addToRules(rewritten, std::move(rejectionRule), "rejection rule", settings);
+  const GeneratedPredicates& generated = rewritten.model.generated;
+  if (factsOf) rewritten.factsRejections.push_back(FactsRejection{predicateName(generated, index), level, *factsOf});
+  BodyText text;
+  writeBodyText(rewritten, text, body, settings.dialect);
+  addElement(rewritten, rewritten.rules, settings, rejectionRuleEntry, toRewrittenRules, [&](std::string& chunk) {
+    TextWriter out(chunk);
+    writeRejectionRule(out, generated, index, level, rule, vars, text, [&](TextWriter& complementText) {
+      printAtom(complementText, settings.dialect, generated, complement);
+    });
+  });
   if (testsMinimality(settings)) addRejectionConstraint(rewritten, index, level + 1, arity, settings);
   return makeAtom(index, vars);
 }
@@ -77,9 +81,8 @@ void addRejectableRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, 
   Atom complement = makeAtom(lean.complement, head.arguments);
   if (!rule.body) rule.body.emplace();
   if (keepsRejectionAtoms(settings)) {
-    Body body = *rule.body;
-    addLiteral(body, positive(std::move(complement)));
-    complement = addRejection(rewritten, level, number, ruleVariables(rule), std::nullopt, std::move(body), settings);
+    complement =
+        addRejection(rewritten, level, number, ruleVariables(rule), std::nullopt, *rule.body, complement, settings);
   }
   addLiteral(*rule.body, negative(std::move(complement)));
   head.predicate = lean.predicate;
@@ -100,9 +103,8 @@ void addGroupRules(RewrittenProgram& rewritten, const FactGroup& group, unsigned
   auto vars = variableList(arity);
   Atom negated = makeAtom(group.lean.complement, vars);
   if (keepsRejectionAtoms(settings)) {
-    Body body = makeBody(positive(makeAtom(group.facts, vars)));
-    addLiteral(body, positive(std::move(negated)));
-    negated = addRejection(rewritten, level, group.first, vars, group.predicate, std::move(body), settings);
+    negated = addRejection(rewritten, level, group.first, vars, group.predicate,
+                           makeBody(positive(makeAtom(group.facts, vars))), negated, settings);
   }
   Rule rule;
   rule.head.emplace();

@@ -14,12 +14,20 @@
 #include "rewrite/rewritten_program.h"
 
 void writeBodyText(const RewrittenProgram& rewritten, BodyText& text, const Rule& rule, Dialect dialect) {
+  if (rule.body) {
+    writeBodyText(rewritten, text, *rule.body, dialect);
+  } else {
+    text.positive.clear();
+    text.negative.clear();
+  }
+}
+
+void writeBodyText(const RewrittenProgram& rewritten, BodyText& text, const Body& body, Dialect dialect) {
   text.positive.clear();
   text.negative.clear();
-  if (!rule.body) return;
-  const std::span<const Literal> literals(rule.body->literals);
-  printLiterals(text.positive, dialect, rewritten.model.generated, literals.first(rule.body->firstNegative), ", ");
-  printLiterals(text.negative, dialect, rewritten.model.generated, literals.subspan(rule.body->firstNegative), ", ");
+  const std::span<const Literal> literals(body.literals);
+  printLiterals(text.positive, dialect, rewritten.model.generated, literals.first(body.firstNegative), ", ");
+  printLiterals(text.negative, dialect, rewritten.model.generated, literals.subspan(body.firstNegative), ", ");
 }
 
 void nameRejectionRule(RewrittenProgram& rewritten, RejectionNames& names, const Rule& rule, unsigned level,
@@ -33,30 +41,11 @@ void nameRejectionRule(RewrittenProgram& rewritten, RejectionNames& names, const
 void renderRejectionRule(std::string& out, const RewrittenProgram& rewritten, Dialect dialect,
                          const RejectionNames& names, const Rule& rule, unsigned level, unsigned ruleNumber,
                          const std::optional<TermList>& vars, const BodyText& body) {
-  // Written from the pieces: the complement joins the positive literals of
-  // the body, after them and before the negated ones.
   const Atom& head = rule.head->front();
+  const GeneratedPredicates& generated = rewritten.model.generated;
   TextWriter text(out);
-  printRejectionAtom(text, rewritten.model.generated, names.rejection, level, ruleNumber, vars);
-  text.put(" :- ");
-  if (!body.positive.empty()) {
-    text.put(body.positive);
-    text.put(", ");
-  }
-  printUpdateAtom(text, dialect, rewritten.model.generated, names.complement, head.predicate, true, level + 1,
-                  head.arguments);
-  if (!body.negative.empty()) {
-    text.put(", ");
-    text.put(body.negative);
-  }
-  text.put('.');
-}
-
-void addRejectionRule(RewrittenProgram& rewritten, const RejectionNames& names, const Rule& rule, unsigned level,
-                      unsigned ruleNumber, const std::optional<TermList>& vars, const BodyText& body,
-                      const RewriteSettings& settings) {
-  addElement(rewritten, rewritten.rules, settings, "rejection rule", toRewrittenRules, [&](std::string& chunk) {
-    renderRejectionRule(chunk, rewritten, settings.dialect, names, rule, level, ruleNumber, vars, body);
+  writeRejectionRule(text, generated, names.rejection, level, ruleNumber, vars, body, [&](TextWriter& complement) {
+    printUpdateAtom(complement, dialect, generated, names.complement, head.predicate, true, level + 1, head.arguments);
   });
 }
 
@@ -85,7 +74,7 @@ void renderRejectionConstraint(std::string& out, const RewrittenProgram& rewritt
 
 void addRejectionConstraint(RewrittenProgram& rewritten, const RejectionNames& names, int32_t arity,
                             const RewriteSettings& settings) {
-  addElement(rewritten, rewritten.globalMinimalityConstraints, settings, "minimaltiy (strictness) rejction constraint",
+  addElement(rewritten, rewritten.globalMinimalityConstraints, settings, rejectionConstraintEntry,
              toGlobalMinimalityConstraints,
              [&](std::string& chunk) { renderRejectionConstraint(chunk, rewritten, names, arity, settings); });
 }

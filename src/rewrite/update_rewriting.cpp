@@ -3,7 +3,8 @@
 //   p_Pi(t) :- B.                         (i = n - 1; a fact gets "is_true"
 //                                          with -min or -strict, else an
 //                                          empty body)
-// The lean mode has its own rules (rewrite/lean_rewriting.h).
+// The lean mode has its own rules (rewrite/lean_rewriting.h) and writes its
+// rejection rules in the same shape (rewrite/rejection_rules.h).
 #include "rewrite/update_rewriting.h"
 
 #include <algorithm>
@@ -160,6 +161,45 @@ void renderRewrittenRule(std::string& chunk, const RewrittenProgram& rewritten, 
 
 int32_t variableCount(const RulePlan& plan) { return static_cast<int32_t>(plan.vars ? plan.vars->size() : 0); }
 
+// Where an element goes: the index of its group among a batch's groups,
+// and how -debug names it.
+struct ElementKind {
+  unsigned group = 0;  // 0: the rules, 1: the minimality constraints
+  std::string_view entry;
+  std::string_view ending;
+};
+constexpr ElementKind rejectionRuleKind{0, rejectionRuleEntry, toRewrittenRules};
+constexpr ElementKind rejectionConstraintKind{1, rejectionConstraintEntry, toGlobalMinimalityConstraints};
+constexpr ElementKind rewrittenRuleKind{0, "rewritten rule", toRewrittenRules};
+
+// The elements a rule of level becomes, in the order they are added, each
+// as its kind, its naming step and its rendering step: visit(kind, name,
+// render). Rule by rule, each is named and then added; in batches, the
+// names of a batch are made on this thread and its texts rendered on the
+// crew. body is read by the rendering steps only.
+template <typename Visit>
+void forEachElement(RewrittenProgram& rewritten, RulePlan& plan, unsigned level, bool isLast, const BodyText& body,
+                    const RewriteSettings& settings, Visit visit) {
+  if (!isLast) {
+    const int32_t arity = variableCount(plan);
+    visit(
+        rejectionRuleKind, [&] { nameRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, arity); },
+        [&](std::string& out) {
+          renderRejectionRule(out, rewritten, settings.dialect, plan.rejection, plan.rule, level, plan.number,
+                              plan.vars, body);
+        });
+    if (testsMinimality(settings)) {
+      visit(
+          rejectionConstraintKind,
+          [&] { nameRejectionConstraint(rewritten, plan.rejection, level + 1, arity, settings); },
+          [&](std::string& out) { renderRejectionConstraint(out, rewritten, plan.rejection, arity, settings); });
+    }
+  }
+  visit(
+      rewrittenRuleKind, [&] { nameRewrittenRule(rewritten, plan, level, isLast, settings); },
+      [&](std::string& out) { renderRewrittenRule(out, rewritten, plan, level, body, isLast, settings); });
+}
+
 // Rule by rule: each element is added (and traced) as soon as its names
 // are made, so that trace lines and failure messages come in that order.
 void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
@@ -169,6 +209,7 @@ void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program
   // asked for while the one before is rewritten.
   RulePlan plans[2];
   BodyText body;
+  RenderedGroup* groups[] = {&rewritten.rules, &rewritten.globalMinimalityConstraints};
   bool more = readRule(reader, plans[0].rule);
   for (std::size_t number = 0; !rewritten.names.failure && more; ++number) {
     RulePlan& plan = plans[number % 2];
@@ -177,18 +218,11 @@ void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program
     plan.number = static_cast<unsigned>(number);
     plan.vars = ruleVariables(plan.rule);
     writeBodyText(rewritten, body, plan.rule, settings.dialect);
-    if (!isLast) {
-      nameRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, variableCount(plan));
-      addRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, plan.vars, body, settings);
-      if (testsMinimality(settings)) {
-        nameRejectionConstraint(rewritten, plan.rejection, level + 1, variableCount(plan), settings);
-        addRejectionConstraint(rewritten, plan.rejection, variableCount(plan), settings);
-      }
-    }
-    nameRewrittenRule(rewritten, plan, level, isLast, settings);
-    addElement(rewritten, rewritten.rules, settings, "rewritten rule", toRewrittenRules, [&](std::string& chunk) {
-      renderRewrittenRule(chunk, rewritten, plan, level, body, isLast, settings);
-    });
+    forEachElement(rewritten, plan, level, isLast, body, settings,
+                   [&](const ElementKind& kind, auto name, auto render) {
+                     name();
+                     addElement(rewritten, *groups[kind.group], settings, kind.entry, kind.ending, render);
+                   });
   }
 }
 
@@ -210,17 +244,12 @@ void decodeShare(const UpdateProgram& program, std::vector<RulePlan>& plans, std
 // after the rule it came with, as it ends the rewriting above.
 std::size_t nameBatch(RewrittenProgram& rewritten, std::vector<RulePlan>& plans, std::size_t count, unsigned level,
                       bool isLast, const RewriteSettings& settings) {
+  const BodyText noBody;
   for (std::size_t at = 0; at < count; ++at) {
     // What naming a few rules ahead reads is asked for now.
     if (at + 4 < count) prefetchRewriting(rewritten.model, plans[at + 4].rule, level);
-    RulePlan& plan = plans[at];
-    if (!isLast) {
-      nameRejectionRule(rewritten, plan.rejection, plan.rule, level, plan.number, variableCount(plan));
-      if (testsMinimality(settings)) {
-        nameRejectionConstraint(rewritten, plan.rejection, level + 1, variableCount(plan), settings);
-      }
-    }
-    nameRewrittenRule(rewritten, plan, level, isLast, settings);
+    forEachElement(rewritten, plans[at], level, isLast, noBody, settings,
+                   [](const ElementKind&, auto name, auto) { name(); });
     if (rewritten.names.failure) return at + 1;
   }
   return count;
@@ -296,7 +325,7 @@ void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end,
     }
     const unsigned level = spans[batch].level;
     const bool isLast = level + 1 == programCount;
-    const std::vector<RulePlan>& named = plans[batch % 3];
+    std::vector<RulePlan>& named = plans[batch % 3];
     const std::size_t count = nameBatch(rewritten, plans[batch % 3], spans[batch].count, level, isLast, settings);
     if (writing) finishBatch(rendering);
     // Every batch before this one is written, and none is decoded beyond
@@ -307,23 +336,13 @@ void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end,
         rendering, rewritten, separator, isLast ? lastGroups : otherGroups, count,
         [&rewritten, &named, &bodies, separator, level, isLast, &settings](unsigned share, std::size_t item,
                                                                            std::vector<RenderedText>& texts) {
-          const RulePlan& plan = named[item];
+          RulePlan& plan = named[item];
           BodyText& body = bodies[share];
           writeBodyText(rewritten, body, plan.rule, settings.dialect);
-          if (!isLast) {
-            addRendered(texts[0], separator, [&](std::string& out) {
-              renderRejectionRule(out, rewritten, settings.dialect, plan.rejection, plan.rule, level, plan.number,
-                                  plan.vars, body);
-            });
-            if (testsMinimality(settings)) {
-              addRendered(texts[1], separator, [&](std::string& out) {
-                renderRejectionConstraint(out, rewritten, plan.rejection, variableCount(plan), settings);
-              });
-            }
-          }
-          addRendered(texts[0], separator, [&](std::string& out) {
-            renderRewrittenRule(out, rewritten, plan, level, body, isLast, settings);
-          });
+          forEachElement(rewritten, plan, level, isLast, body, settings,
+                         [&texts, separator](const ElementKind& kind, auto, auto render) {
+                           addRendered(texts[kind.group], separator, render);
+                         });
         },
         [&decode, ahead](unsigned share, unsigned of) { decode(ahead, share, of); });
     writing = true;
