@@ -189,8 +189,9 @@ void evaluateAndFinish(const RunPlan& plan, const Reporter& reporter, const Inpu
   if (plan.query != QueryKind::None) {
     const bool result = reader.result;
     const bool witnessed = (plan.query == QueryKind::Brave && result) || (plan.query == QueryKind::Cautious && !result);
-    // Only a witness proves a verdict when a bundled solver's search was cut short.
-    reportQueryOutcome(plan, reporter, reader, witnessed || !cutShort, kept);
+    // Only a witness proves a verdict when the search did not reach every
+    // answer set: a bundled solver's time limit or interrupt, or -n=.
+    reportQueryOutcome(plan, reporter, reader, witnessed || (!cutShort && !reader.limitReached), kept);
   }
   if (plan.verbose) writeOutLine("");
   if (plan.clingoExitCodes && evaluated) {
