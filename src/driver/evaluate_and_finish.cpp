@@ -87,7 +87,16 @@ Outcome refuseInputAsProgramFile(const RunPlan& plan, const InputFiles& inputs) 
   const std::string& file = plan.keptProgramFile;
   struct stat status {};
   bool exists = stat(file.c_str(), &status) == 0;
-  const bool candidates = plan.minimality != MinimalityPath::None && !plan.integral && !plan.evaluatorPath.empty();
+  // The solver reads the program back from the file: a device, a pipe or
+  // a standard stream gives it something else, or nothing, or its own
+  // output.
+  if (exists && (!S_ISREG(status.st_mode) || isStandardStream(status)) && !plan.evaluatorPath.empty()) {
+    return Failure{1, "-f=" + file +
+                          " is not a regular file of its own, and the evaluation program reads the rewritten program "
+                          "back from it. Aborting."};
+  }
+  // Only candidate testing writes candidate files beside it.
+  const bool candidates = plan.minimality == MinimalityPath::Candidates;
   for (const auto& input : inputs.files) {
     if (exists && isFileOf(input, status)) {
       return Failure{1, "-f=" + file + " names the input file " + input.name +

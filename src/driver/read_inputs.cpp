@@ -118,7 +118,13 @@ void readInputs(const RunPlan& plan, const Reporter& reporter, Model& model, Inp
   }
   stopAfterInputProblems(reporter, diagnostics, unopened);
   if (plan.readStdin) {
-    diagnostics.fileName.clear();
+    // Standard input redirected from a file is that file: -f= must not
+    // overwrite it.
+    struct stat status {};
+    if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
+      inputs.files.push_back({"standard input", status.st_dev, status.st_ino});
+    }
+    diagnostics.fileName = "standard input";
     diagnostics.line = 1;
     startSourceFile(model.sourceFiles, "stdin");
     startLexer(lexer, STDIN_FILENO, "standard input");

@@ -141,9 +141,10 @@ void checkDocument(const fs::path& folder) {
     const Json& query = document["Query"];
     EXPECT_EQ(query["Kind"], brave ? "brave" : "cautious") << name;
     EXPECT_EQ(query["Goal"], (brave ? *brave : *cautious).substr(4)) << name;
-    // An open verdict (null) only after a search cut short, and never with
-    // a witness.
-    ASSERT_TRUE(query["Value"].is_boolean() || (incomplete && query["Value"].is_null())) << name;
+    // An open verdict (null) only after a search cut short (by a time
+    // limit, an interrupt or -n=), and never with a witness.
+    const bool cutShort = incomplete || document["Models"]["More"] == "yes";
+    ASSERT_TRUE(query["Value"].is_boolean() || (cutShort && query["Value"].is_null())) << name;
     const bool shown = query["Value"].is_boolean() && (brave ? query["Value"].get<bool>() : !query["Value"].get<bool>());
     EXPECT_EQ(query.contains("Witness"), shown) << name;
     if (shown) {

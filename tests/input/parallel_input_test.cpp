@@ -78,9 +78,11 @@ class ParallelInput : public testing::Test {
                                              .standardOutput = {dir / "stdout.txt"},
                                              .standardError = {dir / "err.txt"}}));
     Ending result{readFile(dir / "err.txt"), readFile(dir / "out.lp"), end.status};
-    // A message names the file it is about; one on standard input names none.
-    for (std::size_t at = 0; (at = result.err.find("in.lp: line ", at)) != std::string::npos;) {
-      result.err.erase(at, std::string("in.lp: ").size());
+    // A message names the file it is about: in.lp, or standard input.
+    for (const std::string name : {"in.lp: ", "standard input: "}) {
+      for (std::size_t at = 0; (at = result.err.find(name + "line ", at)) != std::string::npos;) {
+        result.err.erase(at, name.size());
+      }
     }
     return result;
   }
