@@ -1,7 +1,10 @@
 #include "driver/option_table.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
+
+#include "input/constant_definitions.h"
 
 namespace {
 bool ignore(Options&, std::string_view) { return true; }
@@ -50,6 +53,16 @@ const OptionRow rows[] = {
        return true;
      },
      OptionAction::Apply, "-FC=<goal>", "Cautious reasoning for <goal>."},
+    {"-c=", OptionKind::Prefix,
+     [](Options& o, std::string_view v) {
+       std::optional<ConstantOverride> given = readConstantOverride(v);
+       if (!given) return false;
+       o.constants.push_back(std::move(*given));
+       return true;
+     },
+     OptionAction::Apply, nullptr, nullptr, "-c=NAME=TERM",
+     "Give the constant NAME the value TERM (a name, a number or a\n"
+     "             string) over the input's #const NAME = ... ."},
     {"-integral", OptionKind::Exact,
      [](Options& o, std::string_view) { return o.integral = true; },
      OptionAction::Apply, nullptr, nullptr, "-integral", "With -min or -strict, decide minimality in one solver run."},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/evaluation_settings.h"
+#include "input/parse_input.h"
 #include "rewrite/rewrite_settings.h"
 
 struct Options {
@@ -23,6 +24,7 @@ struct Options {
   bool brave = false;
   bool cautious = false;
   std::string goal;
+  std::vector<ConstantOverride> constants;  // -c=NAME=TERM, in the order given
   std::string programFile;  // -f=; with keepProgramFile
   bool keepProgramFile = false;
   std::string evaluatorPath;

@@ -13,6 +13,7 @@
 #include "driver/command_line.h"
 #include "driver/run_end.h"
 #include "driver/run_sequence.h"
+#include "input/constant_definitions.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
 #include "input/parallel_reading.h"
@@ -131,4 +132,5 @@ void readInputs(const RunPlan& plan, const Reporter& reporter, Model& model, Inp
     if (Outcome failure = parseInput(lexer, model, diagnostics, settings)) endRunWith(reporter, *failure);
     stopAfterInputProblems(reporter, diagnostics, 0);
   }
+  applyConstants(model, settings.constantOverrides);
 }

@@ -57,6 +57,7 @@ Outcome makeRunPlan(const Options& options, RunPlan& plan) {
   if (options.keepProgramFile) plan.keptProgramFile = options.programFile;
 
   plan.input.builtinsAllowed = options.evaluatorType == EvaluatorType::Tarn;
+  plan.input.constantOverrides = options.constants;
 
   RewriteSettings& rewrite = plan.rewrite;
   plan.leanByDefault = leanByDefault(options);

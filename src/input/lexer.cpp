@@ -398,6 +398,7 @@ Token nextToken(Lexer& lexer, Diagnostics& diagnostics) {
       case '#':
         if (follows(lexer, 1, "int")) return simple(lexer, TokenKind::Int, 4);
         if (follows(lexer, 1, "succ")) return simple(lexer, TokenKind::Succ, 5);
+        if (follows(lexer, 1, "const")) return simple(lexer, TokenKind::Const, 6);
         return strayByte(lexer, diagnostics, c);
       case '_': return underscore(lexer, diagnostics);
       case '"': return quotedString(lexer, diagnostics);

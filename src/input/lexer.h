@@ -43,6 +43,7 @@ enum class TokenKind {
   Not,
   Int,
   Succ,
+  Const,  // "#const"
   Anon,
   Ident,
   Number,

@@ -287,3 +287,48 @@ AtomHandle actionBuiltin(ParseState& state, Builtin builtin, std::initializer_li
   for (TermHandle term : terms) atom.arguments->push_back(state.terms[term.at]);
   return keep<AtomHandle>(state.atoms, std::move(atom));
 }
+
+namespace {
+// A definition of the same constant read before, if any.
+const ConstantDefinition* earlierDefinition(const Model& model, int32_t constant) {
+  for (const ConstantDefinition& definition : model.constantDefinitions) {
+    if (definition.constant == constant) return &definition;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void actionDefineConstant(ParseState& state, TextHandle name, TermHandle value) {
+  const std::string_view written = textOf(state, name);
+  const Term term = state.terms[value.at];
+  refuseOutsideTarn(state, "#const");
+  if (state.stopped || state.formRefused) {
+    clearArena(state);
+    return;
+  }
+  // A part read ahead of the parts before it cannot tell whether an
+  // earlier part defines the name too: it is read again in order.
+  if (state.diagnostics.withhold) {
+    state.diagnostics.withheld = true;
+    clearArena(state);
+    return;
+  }
+  Model& model = state.model;
+  if (written[0] < 'a' || written[0] > 'z') {
+    reportCountedError(state.diagnostics, "#const needs a name that begins with a lower-case letter, not " +
+                                              std::string(written));
+  } else if (term.kind == TermKind::Variable) {
+    reportCountedError(state.diagnostics, "the value of #const " + std::string(written) + " is a variable");
+  } else {
+    const int32_t constant = intern(model.constants, written);
+    if (const ConstantDefinition* first = earlierDefinition(model, constant)) {
+      reportCountedError(state.diagnostics, "#const " + std::string(written) + " is defined a second time; first in " +
+                                                sourceFileName(model.sourceFiles, first->file) + ", line " +
+                                                std::to_string(first->line));
+    } else {
+      model.constantDefinitions.push_back(
+          ConstantDefinition{constant, term, model.sourceFiles.current, state.diagnostics.line});
+    }
+  }
+  clearArena(state);
+}

@@ -72,3 +72,5 @@ TextHandle actionVName(ParseState& state);
 TextHandle actionNegatedName(ParseState& state, TextHandle text);
 TextHandle actionNegatedVName(ParseState& state);
 AtomHandle actionBuiltin(ParseState& state, Builtin builtin, std::initializer_list<TermHandle> terms);
+// "#const NAME = TERM.": records the definition, once per name.
+void actionDefineConstant(ParseState& state, TextHandle name, TermHandle value);

@@ -1,16 +1,26 @@
 #pragma once
 // Parsing one input into the update sequence.
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "input/lexer.h"
 
 struct Model;
+
+// A constant's value given on the command line ("-c=NAME=TERM"): it wins
+// over the input's "#const NAME = TERM.".
+struct ConstantOverride {
+  std::string name;
+  std::string value;  // a name, a number or a string, as the input writes it
+};
 
 // What the reader must know about the run.
 struct InputSettings {
   // Built-in literals are read for the tarn type only; for any other type
   // they are counted errors and their statement is dropped.
   bool builtinsAllowed = true;
+  std::vector<ConstantOverride> constantOverrides{};
 };
 
 // Where reading an input stands between two statements: before its first

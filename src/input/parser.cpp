@@ -3,7 +3,7 @@
 //   input      : statements | blocks
 //   blocks     : "{" statements "}" | blocks "{" statements "}"
 //   statements : (empty) | statements statement
-//   statement  : rule "." | ":-" body "."
+//   statement  : rule "." | ":-" body "." | "#const" name "=" term "."
 //   rule       : atom | atom ":-" | atom ":-" body
 //   body       : literal | body "," literal
 //   literal    : atom | "not" atom | builtin
@@ -73,7 +73,9 @@ bool startsName(TokenKind kind) { return kind == TokenKind::Ident || kind == Tok
 
 bool startsAtom(TokenKind kind) { return startsName(kind) || kind == TokenKind::Minus; }
 
-bool startsStatement(TokenKind kind) { return startsAtom(kind) || kind == TokenKind::If; }
+bool startsStatement(TokenKind kind) {
+  return startsAtom(kind) || kind == TokenKind::If || kind == TokenKind::Const;
+}
 
 bool isComparison(TokenKind kind) {
   switch (kind) {
@@ -314,8 +316,24 @@ bool body(Parser& parser, BodyHandle& result) {
   return true;
 }
 
+// After "#const": the name, "=", its value and ".".
+bool constantDefinition(Parser& parser) {
+  if (!startsName(lookahead(parser))) return syntaxError(parser);
+  TextHandle constant = name(parser);
+  if (!expect(parser, TokenKind::Assign)) return false;
+  TermHandle value;
+  if (!term(parser, value)) return false;
+  if (!expect(parser, TokenKind::Dot)) return false;
+  actionDefineConstant(parser.state, constant, value);
+  return true;
+}
+
 // A statement whose first token is the next one, which starts a statement.
 bool statement(Parser& parser) {
+  if (lookahead(parser) == TokenKind::Const) {
+    shift(parser);
+    return constantDefinition(parser);
+  }
   if (lookahead(parser) == TokenKind::If) {
     shift(parser);
     if (!startsLiteral(lookahead(parser))) return syntaxError(parser);

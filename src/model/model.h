@@ -41,6 +41,14 @@ struct VariableTable {
   int32_t next = 0;
 };
 
+// A constant's value from "#const NAME = TERM.", and where it was given.
+struct ConstantDefinition {
+  int32_t constant = 0;  // the name's index in the constant table
+  Term value;
+  uint32_t file = 0;
+  uint32_t line = 0;
+};
+
 // What a run reads and builds on, owned by the run and handed to each step.
 // The generated predicates' texts mirror the tables of the same model, so a
 // model stays where it was made.
@@ -60,6 +68,9 @@ struct Model {
   std::vector<Constraint> rewrittenConstraints;
   int builtinCount = 0;
   uint32_t builtinsUsed = 0;  // a bit for each Builtin the input's statements use
+  // "#const NAME = TERM." of every input, in reading order; applied to the
+  // whole sequence once everything is read.
+  std::vector<ConstantDefinition> constantDefinitions;
   bool inputIsPropositional = true;
   SourceFiles sourceFiles;
 };

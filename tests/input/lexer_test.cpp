@@ -14,7 +14,7 @@ namespace {
 const char* const kindNames[] = {"EOF", "COMMA", "DOT",      "COLON",    "SEMICOLON", "MINUS",  "BANG",   "PLUS",
                                  "TIMES", "SLASH", "ASSIGN", "BAR",   "V",        "IF",        "LPAREN", "RPAREN", "LBRACKET",
                                  "RBRACKET", "LBRACE", "RBRACE", "EQ",   "NE",        "LT",     "GT",     "LE",
-                                 "GE",    "NOT",   "INT",    "SUCC",     "ANON",      "IDENT",  "NUMBER", "ERROR"};
+                                 "GE",    "NOT",   "INT",    "SUCC", "CONST",     "ANON",      "IDENT",  "NUMBER", "ERROR"};
 
 std::string describeTokens(Lexer& lexer, Diagnostics& diagnostics) {
   std::string text;

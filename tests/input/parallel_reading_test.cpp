@@ -60,7 +60,8 @@ void appendRule(std::string& out, const Rule& rule) {
 
 // Everything the model holds that the rest of the run reads.
 std::string modelText(const Model& model) {
-  std::string out = "builtins " + std::to_string(model.builtinCount) + " propositional " +
+  std::string out = "builtins " + std::to_string(model.builtinCount) + " used " +
+                    std::to_string(model.builtinsUsed) + " propositional " +
                     std::to_string(model.inputIsPropositional) + " current " +
                     std::to_string(model.updateSequence.currentProgram) + "\n";
   for (const UpdateProgram& program : model.updateSequence.programs) {
@@ -79,6 +80,11 @@ std::string modelText(const Model& model) {
   }
   for (int32_t at = 0; at < count(model.constants); ++at) out += std::string(nameOf(model.constants, at)) + " ";
   out += '\n';
+  for (const ConstantDefinition& definition : model.constantDefinitions) {
+    out += "#const " + std::to_string(definition.constant) + " " + std::to_string(static_cast<int>(definition.value.kind)) +
+           " " + std::to_string(definition.value.value) + " " + std::to_string(definition.file) + ":" +
+           std::to_string(definition.line) + "\n";
+  }
   for (int32_t at = 0; at < count(model.predicates); ++at) {
     out += std::string(nameOf(model.predicates, at)) + "/" + std::to_string(arityOf(model.predicates, at)) + "/" +
            std::to_string(static_cast<int>(kindOf(model.predicates, at))) + " ";
@@ -239,6 +245,11 @@ class FileGenerator {
   }
 
   void statement(std::string& text) {
+    // A definition, now and then of a constant defined before.
+    if (chance(0.003)) {
+      text += std::string("#const ") + (chance(0.5) ? "a" : "b") + " = " + std::to_string(pick(-3, 3)) + ".";
+      return;
+    }
     if (fault()) {
       static const char* const broken[] = {"$", "p1(X", "p0 p0.", ":- .", "#x", "\"open", "_x", "p1(a) :- not."};
       text += broken[pick(0, 7)];
@@ -368,6 +379,7 @@ TEST_F(ParallelReadingTest, PartBoundaries) {
       "p0.\n%* p0.\np1(a).\n*% p0.\np0.\n",
       "{ p0. }\n%* { p0. }\n%* { p1(a). }\n*%\n{ p0. }\n*%\n{ p0. }\n",
       "p0.\np0.\n%* never closed.\np0.\np0.\n",
+      "p0.\np1(a).\n#const a = 3.\np1(b).\n#const b = -1.\np0.\n#const a = 4.\np0.\n",
       "\n\n\n\n",
       "",
   };

@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "test.lp: line 1: parse error at \"0123456789\".\n", 2},
         ParseCase{"p :- q \"a long quoted name of more than...ty-two bytes\".", "{}",
                   "test.lp: line 1: parse error at \"\"a long quoted name of more than...\".\n", 1},
+        ParseCase{"#const n = -3. p(n).", "{p(n).}", "", 0},
+        ParseCase{"#const n = 1.\n{ a. }\n#const n = 2.", "{}",
+                  "test.lp: line 2: parse error at \"{\".\n", 1},
+        ParseCase{"{ #const n = 1. }\n{ #const n = \"s\". }", "{}{}",
+                  "test.lp: line 2: #const n is defined a second time; first in ?, line 1.\n", 1},
+        ParseCase{"#const N = 1. #const m = X. #const k = 2", "{}",
+                  "test.lp: line 1: #const needs a name that begins with a lower-case letter, not N.\n"
+                  "test.lp: line 1: the value of #const m is a variable.\n"
+                  "test.lp: line 1: parse error at end of input.\n", 3},
+        ParseCase{"#constant. #const(a).", "{}", "test.lp: line 1: parse error at \".\".\n", 1},
         // names and strings of any length
         ParseCase{"aaaaaaaaaabbbbbbbbbbccccccccccdddddddddd. x.", "{aaaaaaaaaabbbbbbbbbbccccccccccdddddddddd.\nx.}", "", 0},
         ParseCase{"p(\"0123456789012345678901234567890123456789\").",

@@ -31,7 +31,7 @@ void yyerror(Lexer& lexer, ParseState& state, const char* message);
 
 %token COMMA DOT COLON SEMICOLON MINUS BANG PLUS TIMES SLASH ASSIGN BAR V IF
 %token LPAREN RPAREN LBRACKET RBRACKET LBRACE RBRACE
-%token EQ NE LT GT LE GE NOT INT SUCC ANON ERROR
+%token EQ NE LT GT LE GE NOT INT SUCC CONST ANON ERROR
 %token <text> IDENT NUMBER
 
 %type <text> name
@@ -63,6 +63,7 @@ statements
 statement
   : rule DOT                        { actionAcceptRule(state, $1); }
   | IF body DOT                     { actionAcceptConstraint(state, $2); }
+  | CONST name ASSIGN term DOT      { actionDefineConstant(state, $2, $4); }
   ;
 
 rule

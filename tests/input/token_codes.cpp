@@ -35,6 +35,7 @@ int tokenCode(TokenKind kind) {
     case TokenKind::Not: return NOT;
     case TokenKind::Int: return INT;
     case TokenKind::Succ: return SUCC;
+    case TokenKind::Const: return CONST;
     case TokenKind::Anon: return ANON;
     case TokenKind::Ident: return IDENT;
     case TokenKind::Number: return NUMBER;

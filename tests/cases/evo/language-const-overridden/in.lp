@@ -1,0 +1,3 @@
+#const n = 6.
+#const who = "nobody".
+limit(n). guest(who).

@@ -1,0 +1,3 @@
+{ #const n = 1. a(n). }
+{ b.
+  #const n = 2. }
