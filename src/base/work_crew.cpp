@@ -17,11 +17,17 @@ void serve(WorkCrew& crew, unsigned share, uint64_t seen) {
       ++crew.sleeping;
       crew.wake.wait(lock, started);
       --crew.sleeping;
-      // A step wakes one sleeper, and each one woken wakes up to two more:
-      // the caller makes one system call, not one for each thread.
-      const unsigned others = std::min(crew.sleeping, 2u);
+      // A step wakes one sleeper, and the first one woken wakes the rest:
+      // the caller makes one system call, not one for each thread. Waking
+      // them one by one could wake a thread already through the step and
+      // asleep for the next one instead of one still asleep for this one;
+      // those woken for nothing sleep again.
+      const uint64_t step = crew.generation.load(std::memory_order_acquire);
+      const bool wakeOthers = !crew.stopping.load(std::memory_order_acquire) && crew.sleeping != 0 &&
+                              crew.wokenAll != step;
+      crew.wokenAll = step;
       lock.unlock();
-      for (unsigned other = 0; other < others; ++other) crew.wake.notify_one();
+      if (wakeOthers) crew.wake.notify_all();
     }
     if (crew.stopping.load(std::memory_order_acquire)) return;
     seen = crew.generation.load(std::memory_order_acquire);
@@ -72,13 +78,11 @@ void startOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job) {
   // The threads are all done with the job before: it may be replaced.
   crew.job = job;
   crew.busy.store(static_cast<unsigned>(crew.threads.size()), std::memory_order_relaxed);
-  bool anySleeps;
-  {
-    std::lock_guard lock(crew.mutex);
-    crew.generation.fetch_add(1, std::memory_order_release);
-    anySleeps = crew.sleeping != 0;
-  }
-  if (anySleeps) crew.wake.notify_one();
+  // Woken while the step is made, so that the one woken sleeps for this
+  // step: a thread through it already cannot be asleep yet.
+  std::lock_guard lock(crew.mutex);
+  crew.generation.fetch_add(1, std::memory_order_release);
+  if (crew.sleeping != 0) crew.wake.notify_one();
 }
 
 void waitForCrew(WorkCrew& crew) {

@@ -29,6 +29,8 @@ struct WorkCrew {
   // through wakes nobody.
   unsigned sleeping = 0;
   bool callerSleeps = false;
+  // Under the mutex: the step whose sleepers have all been woken.
+  uint64_t wokenAll = 0;
 
   WorkCrew() = default;
   WorkCrew(const WorkCrew&) = delete;
