@@ -23,15 +23,15 @@ int unnamedFile() {
 }
 }  // namespace
 
-int startClingo(ClingoProcess& process, const std::string& clingo, const std::vector<std::string>& arguments,
-                const std::string& program) {
-  int input[2];
-  if (pipe2(input, O_CLOEXEC) != 0) return errno;
+int startClingoReading(ClingoProcess& process, const std::string& clingo, const std::vector<std::string>& arguments,
+                       int& input) {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return errno;
   process.errors = unnamedFile();
   if (process.errors < 0) {
     int error = errno;
-    close(input[0]);
-    close(input[1]);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
     return error;
   }
   // clingo stays in this process's group: whoever ends the group ends it too.
@@ -39,28 +39,43 @@ int startClingo(ClingoProcess& process, const std::string& clingo, const std::ve
   launch.program = clingo;
   launch.arguments = {clingo};
   launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
-  launch.standardInput = input[0];
+  launch.standardInput = pipeEnds[0];
   launch.standardError = process.errors;
   int error = startChild(launch, process.child);
-  close(input[0]);
+  close(pipeEnds[0]);
   if (error != 0) {
-    close(input[1]);
+    close(pipeEnds[1]);
     return error;
   }
-  // When clingo stops reading early, its status tells why: the broken pipe
-  // is not to end this process, whose own standard output still may.
+  process.output.fd = process.child.output;
+  input = pipeEnds[1];
+  return 0;
+}
+
+int startClingo(ClingoProcess& process, const std::string& clingo, const std::vector<std::string>& arguments,
+                const std::string& program) {
+  int input = -1;
+  if (int error = startClingoReading(process, clingo, arguments, input)) return error;
+  // When clingo stops reading early, its status tells why.
+  writeToClingo(input, program);
+  close(input);
+  return 0;
+}
+
+bool writeToClingo(int input, std::string_view text) {
+  // A broken pipe is not to end this process, whose own standard output
+  // still may: the signal is taken here, and the failed write tells.
   sigset_t brokenPipe, before;
   sigemptyset(&brokenPipe);
   sigaddset(&brokenPipe, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
-  if (!writeAll(input[1], program)) {
+  const bool written = writeAll(input, text);
+  if (!written) {
     const timespec now{};
     sigtimedwait(&brokenPipe, nullptr, &now);
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  close(input[1]);
-  process.output.fd = process.child.output;
-  return 0;
+  return written;
 }
 
 ChildEnd finishClingo(ClingoProcess& process) {

@@ -2,6 +2,7 @@
 // Running clingo on a program given on its standard input, reading its
 // standard output line by line as it comes.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/child_process.h"
@@ -17,6 +18,13 @@ struct ClingoProcess {
 // what kept it from running.
 int startClingo(ClingoProcess& process, const std::string& clingo, const std::vector<std::string>& arguments,
                 const std::string& program);
+// The same, handing back the write end of clingo's standard input
+// (close-on-exec) in input instead of writing a program there.
+int startClingoReading(ClingoProcess& process, const std::string& clingo, const std::vector<std::string>& arguments,
+                       int& input);
+// Writes text to clingo's standard input; false when clingo no longer reads
+// it (a broken pipe does not end this process).
+bool writeToClingo(int input, std::string_view text);
 // Waits for clingo to end.
 ChildEnd finishClingo(ClingoProcess& process);
 // What clingo wrote to its standard error.

@@ -154,17 +154,19 @@ std::string builtinText(SymbolMap& symbols, const SolverLiteral& literal, const 
 }  // namespace
 
 Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger,
-                          Diagnostics& diagnostics, ClingoProgram& program) {
+                          Diagnostics& diagnostics, ClingoProgram& program, StatementForm form) {
   Outcome failure;
+  const char* directive = form == StatementForm::External ? "#external " : form == StatementForm::Show ? "#show " : "";
+  const char* condition = form == StatementForm::Rule ? " :- " : " : ";
   for (const auto& statement : statements) {
     std::set<std::string> valued = valuedVariables(statement);
-    std::string line;
+    std::string line = directive;
     for (std::size_t i = 0; i < statement.head.size(); ++i) {
       if (i > 0) line += " ; ";
       line += atomText(program.symbols, statement.head[i]);
     }
     if (!statement.body.empty()) {
-      line += line.empty() ? ":- " : " :- ";
+      line += statement.head.empty() ? ":- " : condition;
       for (std::size_t i = 0; i < statement.body.size(); ++i) {
         if (i > 0) line += ", ";
         const SolverLiteral& literal = statement.body[i];

@@ -25,11 +25,15 @@ struct ClingoProgram {
   SymbolMap symbols;
 };
 
+// How a statement is written: as a rule, or read as "#external HEAD : BODY."
+// or "#show HEAD : BODY." (the step sessions' declarations).
+enum class StatementForm { Rule, External, Show };
+
 // Translates into program; fails with status 1 (the message written at the
 // file diagnostics names) when a built-in needs the largest integer and
 // maxInteger is absent.
 Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger,
-                          Diagnostics& diagnostics, ClingoProgram& program);
+                          Diagnostics& diagnostics, ClingoProgram& program, StatementForm form = StatementForm::Rule);
 
 // The name clingo reads for a predicate name of the program.
 std::string clingoName(SymbolMap& symbols, const std::string& name);

@@ -23,6 +23,7 @@
 #include "solver/program_reader.h"
 #include "solver/rejection_file.h"
 #include "solver/rule_quote.h"
+#include "solver/step_session.h"
 
 #ifndef EVO_VERSION
 #define EVO_VERSION "dev"
@@ -42,6 +43,9 @@ struct SolverOptions {
   std::vector<std::string> clingoOptions;  // passed on unchanged
   bool ownHeuristic = false;               // a --heuristic among them
   std::string file;
+  // -steps: a session of steps on standard input, no FILE. It is evo's
+  // protocol with its solver, documented in the manual, not in the usage.
+  bool steps = false;
 };
 
 std::string usageText(const std::string& name) {
@@ -142,6 +146,8 @@ SolverOptions parseOptions(int argc, char** argv) {
       // The form of our own options; through evo's -o= it needs no blank.
       options.clingoOptions.emplace_back("-t");
       options.clingoOptions.emplace_back(argument.substr(3));
+    } else if (argument == "-steps") {
+      options.steps = true;
     } else if (argument == "-stats") {
       options.stats = true;
     } else if (argument != "-silent") {
@@ -149,6 +155,11 @@ SolverOptions parseOptions(int argc, char** argv) {
     }
   }
   if (version) printVersion(options);
+  if (options.steps) {
+    // The steps name no rejection file: minimality is not a step's.
+    if (index != argc || options.minimality != Minimality::None) usage(options.name);
+    return options;
+  }
   if (index + 1 != argc) usage(options.name);
   options.file = argv[index];
   return options;
@@ -240,6 +251,14 @@ int solverMain(int argc, char** argv, Dialect dialect) {
   // them) ends clingo with it.
   installSignalCleanup();
   SolverOptions options = parseOptions(argc, argv);
+  if (options.steps) {
+    StepSessionSettings settings{options.name, dialect, options.clingo, {"--warn=none", "--outf=3"},
+                                 options.maxInteger};
+    settings.arguments.push_back("-n");
+    settings.arguments.push_back(std::to_string(options.answerLimit));
+    settings.arguments.insert(settings.arguments.end(), options.clingoOptions.begin(), options.clingoOptions.end());
+    exitProcess(runStepSession(settings));
+  }
   std::string text = readWholeFile(options, options.file);
   Diagnostics diagnostics;
   diagnostics.fileName = options.file;

@@ -1,0 +1,170 @@
+#include "solver/step_session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <string_view>
+
+#include "base/interrupt_forwarding.h"
+#include "base/line_source.h"
+#include "base/output.h"
+#include "base/temporary_files.h"
+#include "base/termination.h"
+#include "base/write_all.h"
+#include "input/diagnostics.h"
+#include "model/step_text.h"
+#include "solver/answer_text.h"
+#include "solver/clingo_process.h"
+#include "solver/clingo_text.h"
+#include "solver/program_reader.h"
+#include "solver/step_script.h"
+
+namespace {
+// One step as read: the text of each section.
+struct StepSections {
+  std::string rules;
+  std::string externals;
+  std::string shows;
+};
+
+std::string_view withoutLineEnd(std::string_view line) {
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  return line;
+}
+
+// False at the end of the input before a step's last line.
+bool readStep(LineSource& input, StepSections& step) {
+  step = StepSections{};
+  std::string* section = &step.rules;
+  for (std::string_view line; nextLine(input, line, nullptr);) {
+    std::string_view text = withoutLineEnd(line);
+    if (text == solveSection) return true;
+    if (text == externalSection) {
+      section = &step.externals;
+    } else if (text == showSection) {
+      section = &step.shows;
+    } else {
+      section->append(text);
+      section->push_back('\n');
+    }
+  }
+  return false;
+}
+
+// Appends the section's clingo text to program.
+Outcome translateSection(const StepSessionSettings& settings, const std::string& text, StatementForm form,
+                         unsigned step, ClingoProgram& program) {
+  // No file name: the reader would quote the rule from a file of that name.
+  Diagnostics diagnostics;
+  diagnostics.reportingProgram = settings.name + " -steps, step " + std::to_string(step);
+  std::vector<SolverStatement> statements;
+  if (Outcome failure = readSolverProgram(text, settings.dialect, diagnostics, statements)) return failure;
+  return translateToClingo(statements, settings.maxInteger, diagnostics, program, form);
+}
+
+// clingo's messages, as it wrote them, and why it ended.
+void reportClingoFailure(const StepSessionSettings& settings, ClingoProcess& process) {
+  std::istringstream lines(clingoErrors(process));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) writeErrLine(line);
+  }
+  ChildEnd end = finishClingo(process);
+  if (end.signal != 0) {
+    writeErrLine(settings.name + ": clingo was ended by signal " + std::to_string(end.signal));
+  } else {
+    writeErrLine(settings.name + ": clingo failed with status " + std::to_string(end.exitStatus));
+  }
+}
+
+// Reads clingo's answer to a step and writes it; the status to end with
+// when the session cannot go on, else -1.
+int answerStep(const StepSessionSettings& settings, ClingoProcess& process, const SymbolMap& symbols) {
+  for (std::string_view line; nextLine(process.output, line, nullptr);) {
+    std::string_view text = withoutLineEnd(line);
+    if (text.starts_with(stepModelPrefix)) {
+      writeOutLine(answerSetText(text.substr(stepModelPrefix.size()), symbols));
+    } else if (text == stepDoneMarker) {
+      writeOutLine(std::string(stepDone));
+      return -1;
+    } else if (text == stepInterruptedMarker) {
+      writeErrLine(settings.name +
+                   ": the search was not complete (time limit or interrupt); the answer sets printed are not all");
+      finishClingo(process);
+      return incompleteSearchStatus;
+    }
+  }
+  reportClingoFailure(settings, process);
+  return 1;
+}
+
+bool waitUntilReady(ClingoProcess& process) {
+  for (std::string_view line; nextLine(process.output, line, nullptr);) {
+    if (withoutLineEnd(line) == stepReadyMarker) return true;
+  }
+  return false;
+}
+
+int runSteps(const StepSessionSettings& settings, ClingoProcess& process, int toClingo) {
+  LineSource input;
+  input.fd = STDIN_FILENO;
+  SymbolMap symbols;
+  StepSections step;
+  for (unsigned number = 1; readStep(input, step); ++number) {
+    ClingoProgram program;
+    program.symbols = std::move(symbols);
+    Outcome failure = translateSection(settings, step.rules, StatementForm::Rule, number, program);
+    if (!failure) failure = translateSection(settings, step.externals, StatementForm::External, number, program);
+    if (!failure) failure = translateSection(settings, step.shows, StatementForm::Show, number, program);
+    symbols = std::move(program.symbols);
+    if (failure) return failure->status;
+    program.text += solveSection;
+    program.text += '\n';
+    if (!writeToClingo(toClingo, program.text)) {
+      reportClingoFailure(settings, process);
+      return 1;
+    }
+    if (int status = answerStep(settings, process, symbols); status >= 0) return status;
+  }
+  // The end of the input ends clingo's main.
+  close(toClingo);
+  ChildEnd end = finishClingo(process);
+  return end.signal == 0 && (end.exitStatus == 0 || end.exitStatus % 10 == 0) ? 0 : 1;
+}
+}  // namespace
+
+int runStepSession(const StepSessionSettings& settings) {
+  const std::string script = createTemporaryFile("evo-steps-", ".lp");
+  int fd = script.empty() ? -1 : open(script.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0 || !writeAll(fd, stepScript())) {
+    writeErrLine(settings.name + ": cannot write the session's script in " + temporaryDirectory());
+    if (fd >= 0) close(fd);
+    if (!script.empty()) removeTemporaryFile(script);
+    return 1;
+  }
+  close(fd);
+  std::vector<std::string> arguments = settings.arguments;
+  arguments.push_back(script);
+  ClingoProcess process;
+  int toClingo = -1;
+  if (int error = startClingoReading(process, settings.clingo, arguments, toClingo)) {
+    removeTemporaryFile(script);
+    writeErrLine(settings.name + ": cannot run " + settings.clingo + ": " + std::strerror(error));
+    return 1;
+  }
+  forwardInterruptsTo(process.child.pid);
+  // clingo has read the script once its main runs.
+  bool ready = waitUntilReady(process);
+  removeTemporaryFile(script);
+  int status = 1;
+  if (!ready) {
+    close(toClingo);
+    reportClingoFailure(settings, process);
+  } else {
+    status = runSteps(settings, process, toClingo);
+  }
+  stopForwardingInterrupts();
+  return status;
+}

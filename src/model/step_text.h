@@ -1,0 +1,14 @@
+#pragma once
+// The text of one step of a session as the bundled solvers read it on their
+// standard input (-steps): the step's rules in the solver's dialect, then a
+// line externalSection and rules each read as "#external HEAD : BODY." (an
+// atom a later step may define), then a line showSection and rules each
+// read as "#show HEAD : BODY." (the atoms an answer set shows), then a line
+// solveSection. The solver answers with the step's answer sets, one a line,
+// and a line stepDone.
+#include <string_view>
+
+inline constexpr std::string_view externalSection = "%evo-step external";
+inline constexpr std::string_view showSection = "%evo-step show";
+inline constexpr std::string_view solveSection = "%evo-step solve";
+inline constexpr std::string_view stepDone = "%evo-step done";

@@ -1,0 +1,79 @@
+#pragma once
+// A session's rewriting: each program appended to the update sequence is
+// rewritten as a new step of one clingo process (model/step_text.h), and
+// nothing of an older step is written or ground again. Rule j of level i,
+// p(t) :- B, derives what p holds at its own level:
+//   p_Pi(t) :- B', not rej_Pi_Rj_L1(X).     #external rej_Pi_Rj_L1(X) : B'+.
+// B' reads, for each predicate q of the body, the step's view of q, which
+// holds what q holds at any level so far: q_Vs(X) :- q_Pk(X). (each level
+// k with rules of q). The ground facts of one head predicate and level
+// share their rules:
+//   fact_Pi_Rj(t). ...   p_Pi(X) :- fact_Pi_Rj(X), not rej_Pi_Rj_L1(X).
+//   #external rej_Pi_Rj_L1(X) : fact_Pi_Rj(X).
+// A later step k holding rules whose head -p(s) unifies with p(t) defines
+// the open link of the rule (of each instance, for facts) and opens the
+// next one, since a multi-shot program gives an atom rules in one step only:
+//   rej_Pi_Rj_Lm(X) :- B', -p_Pk(t).   rej_Pi_Rj_Lm(X) :- rej_Pi_Rj_L(m+1)(X).
+//   #external rej_Pi_Rj_L(m+1)(X) : B'+.
+// Each step shows the user's atoms of its levels: #show p(X) : p_Pi(X).
+// Older steps are correct as ground only while no newer head can meet an
+// older body; where one can, the session starts afresh with the whole
+// sequence as one step.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/model.h"
+#include "rewrite/session_names.h"
+
+// A rule of an older step that a newer one may reject.
+struct SessionRule {
+  unsigned level = 0;
+  unsigned number = 0;
+  int32_t head = 0;  // the user's predicate
+  std::optional<TermList> arguments;
+  std::optional<TermList> variables;
+  std::string body;          // B' as its step wrote it; empty for none
+  std::string positiveBody;  // B'+, the condition of its links
+  unsigned openLink = 1;     // the link that is still external
+};
+
+// The ground facts of one head predicate and level.
+struct SessionFacts {
+  unsigned level = 0;
+  unsigned first = 0;  // the first fact's rule number, which names the group
+  int32_t head = 0;
+  std::string facts;  // fact_Pi_Rj
+  // By the arguments' text: the open link of each instance a step has
+  // rejected; the others' is the first.
+  std::unordered_map<std::string, unsigned> openLinks;
+};
+
+// What a session's rewriting knows of the steps made, owned by the session.
+struct SessionRewriting {
+  unsigned levels = 0;              // programs rewritten so far
+  std::size_t constraints = 0;      // of the model's constraints
+  unsigned steps = 0;               // steps made
+  int32_t predicatesKnown = 0;      // entries of the predicate table at the last step
+  std::vector<SessionRule> rules;
+  std::vector<SessionFacts> facts;
+  std::unordered_map<int32_t, std::vector<std::size_t>> rulesByHead;
+  std::unordered_map<int32_t, std::vector<std::size_t>> factsByHead;
+  std::unordered_map<int32_t, std::vector<unsigned>> headLevels;  // ascending
+  // The atoms the bodies of older steps read, by predicate: a newer head
+  // that unifies with one needs a fresh start.
+  std::unordered_map<int32_t, std::vector<std::optional<TermList>>> bodyAtoms;
+  SessionNames names;
+};
+
+// Whether the programs of the model beyond those rewritten cannot be added
+// as a step: a head of theirs meets an older step's body, or a predicate of
+// theirs has a name the session made. The caller then starts a new clingo
+// process and a fresh record.
+bool sessionNeedsFreshStart(const SessionRewriting& session, const Model& model);
+
+// The text of the step that adds the programs of the model beyond those
+// rewritten (all of them for a fresh record) and its new constraints.
+std::string rewriteSessionStep(SessionRewriting& session, const Model& model);
