@@ -1,30 +1,28 @@
 #pragma once
 // An allocator for the large tables a run looks up at random (the name
 // index, the facts of predicates, the update and rejection slots): a block
-// of several megabytes is aligned to 2 MB and asked to be backed by huge
-// pages, so that a look-up into a table far larger than the processor's
-// caches misses in memory only, not in the translation of its address as
-// well. Smaller blocks, and systems without huge pages, get ordinary
-// memory; failing to get memory goes the way of operator new.
+// of several megabytes is aligned to a huge page and asked to be backed by
+// huge pages (base/memory_policy.h says from which size), so that a look-up
+// into a table far larger than the processor's caches misses in memory
+// only, not in the translation of its address as well. Smaller blocks, and
+// systems without huge pages, get ordinary memory; failing to get memory
+// goes the way of operator new.
 #include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
-namespace huge_page_detail {
-constexpr std::size_t hugePage = std::size_t{2} << 20;
-// Below this a block keeps to ordinary pages: it would waste more of a
-// huge page than it saves.
-constexpr std::size_t hugeFrom = std::size_t{4} << 20;
+#include "base/memory_policy.h"
 
+namespace huge_page_detail {
 // Failing to get memory is handled as operator new handles it: the new
 // handler runs (and may end the run) until the memory comes.
 inline void* allocate(std::size_t bytes) {
-  if (bytes < hugeFrom) return ::operator new(bytes);
-  const std::size_t rounded = (bytes + hugePage - 1) / hugePage * hugePage;
+  if (bytes < hugePagesFrom) return ::operator new(bytes);
+  const std::size_t rounded = (bytes + hugePageBytes - 1) / hugePageBytes * hugePageBytes;
   for (;;) {
-    if (void* block = std::aligned_alloc(hugePage, rounded)) {
+    if (void* block = std::aligned_alloc(hugePageBytes, rounded)) {
       madvise(block, rounded, MADV_HUGEPAGE);  // only advice: refused, the pages stay small
       return block;
     }
@@ -35,7 +33,7 @@ inline void* allocate(std::size_t bytes) {
 }
 
 inline void deallocate(void* block, std::size_t bytes) {
-  if (bytes < hugeFrom) {
+  if (bytes < hugePagesFrom) {
     ::operator delete(block);
   } else {
     std::free(block);

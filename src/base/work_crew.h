@@ -41,14 +41,19 @@ struct WorkCrew {
 // How long a thread watches for the next step before it sleeps: jobs of a
 // batch follow each other within a fraction of this, and watching costs a
 // few microseconds of a processor, not a wake-up's system calls and delay.
+// Measured when watching came: 3 MB about 12% faster.
 constexpr auto watchTime = std::chrono::microseconds(100);
+// Pauses between two readings of the clock while watching: a reading costs
+// far more than a pause (the count came with the watch and was not measured
+// on its own).
+constexpr int pausesPerClockReading = 64;
 
 // Watches for done() for up to watchTime: whether it came.
 template <typename Done>
 bool watchFor(Done done) {
   const auto until = std::chrono::steady_clock::now() + watchTime;
   for (;;) {
-    for (int spin = 0; spin < 64; ++spin) {
+    for (int spin = 0; spin < pausesPerClockReading; ++spin) {
       if (done()) return true;
       __builtin_ia32_pause();
     }

@@ -108,16 +108,6 @@ void writeListings(const RunPlan& plan, const RewrittenProgram& rewritten) {
   writeErr(text);
 }
 
-// The crew holds two batches of plans and texts at a time: a small input
-// gets smaller batches, so that they stay small beside it. Batches of
-// propagation rules, a few atoms each, are larger: the crew would
-// otherwise wait to be woken for much of the time.
-void setBatchesFor(const Model& model, RewriteSettings& settings) {
-  std::size_t rules = 0;
-  for (const UpdateProgram& program : model.updateSequence.programs) rules += ruleCount(program.rules);
-  settings.renderBatch = std::clamp<std::size_t>(rules / 48, 256, 2048);
-  settings.propagationBatch = std::clamp<std::size_t>(rules / 16, 256, 16384);
-}
 }  // namespace
 
 void rewriteAndReport(const RunPlan& plan, const Reporter& reporter, const InputFiles& inputs, KeptRules& kept,
@@ -128,9 +118,7 @@ void rewriteAndReport(const RunPlan& plan, const Reporter& reporter, const Input
                                       : "Rewriting updates ...");
     }
     openProgramFileEarly(plan, inputs, rewritten, programFile);
-    RewriteSettings settings = plan.rewrite;
-    setBatchesFor(rewritten.model, settings);
-    if (Outcome failure = rewriteUpdateSequence(settings, rewritten, workspace)) endRunWith(reporter, *failure);
+    if (Outcome failure = rewriteUpdateSequence(plan.rewrite, rewritten, workspace)) endRunWith(reporter, *failure);
     if (plan.explain) keepRulesForExplanation(kept, rewritten.model);
   }
   if (plan.verbose) writeStatistics(plan, rewritten);

@@ -21,6 +21,44 @@
 #include "model/model.h"
 
 namespace {
+// Below this size an input is read faster on one thread: starting the
+// others and putting the parts together cost more than they save (set
+// when reading in parts came; not measured on its own since).
+constexpr uint64_t parallelFrom = uint64_t{1} << 20;
+// A worker for about this much of the input, up to the crew's size: each
+// costs memory of its own (its arena holds the part it reads and parts
+// waiting to be put into the model, some 300-450 KB on parts of 100 KB).
+// Measured: 256 KB instead of 384 reads 3 MB on 10 workers instead of 7,
+// about 5% faster at a peak of 8.0 MB instead of 7.7; 30 and 300 MB unchanged.
+constexpr uint64_t bytesPerWorker = uint64_t{256} << 10;
+// About four parts for each worker, so that putting one into the model
+// overlaps the reading of the next; parts of up to 1 MB, since a part's
+// tables take several times its size while it is read, and of at least
+// 96 KB (smaller parts for more workers on a few MB were faster with the
+// peak still under three times the input).
+constexpr uint64_t partsPerWorker = 4;
+constexpr uint64_t smallestPart = uint64_t{96} << 10;
+constexpr uint64_t largestPart = uint64_t{1} << 20;
+// The workers may read this many parts more than there are workers ahead
+// of the one being put into the model: the first parts take longest to put
+// in, while the model's tables still grow, and with less room the workers
+// waited for them. Measured: 6 instead of 2, 3, 30 and 300 MB 3-4% faster,
+// peak unchanged at 3 MB and 1 GB, 30 MB 2 MB higher.
+constexpr unsigned extraPartsAhead = 6;
+}  // namespace
+
+ParallelReading parallelReadingFor(uint64_t size, unsigned threads) {
+  ParallelReading parallel;
+  if (threads < 2 || size < parallelFrom) return parallel;
+  parallel.workers = static_cast<unsigned>(std::clamp<uint64_t>(size / bytesPerWorker, 1, threads - 1));
+  parallel.partBytes = std::clamp<uint64_t>(size / (partsPerWorker * parallel.workers), smallestPart, largestPart);
+  parallel.partsAhead = parallel.workers + extraPartsAhead;
+  // The rewriting writes on the whole crew.
+  parallel.crewSize = threads;
+  return parallel;
+}
+
+namespace {
 // How far a part's start is looked for past where it would fall.
 constexpr uint64_t boundarySearch = uint64_t{1} << 20;
 

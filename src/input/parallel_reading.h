@@ -25,7 +25,7 @@ struct PartCounts {
 
 struct ParallelReading {
   unsigned workers = 0;  // threads that read parts besides the calling one, which merges them
-  uint64_t partBytes = uint64_t{4} << 20;  // about the size of a part
+  uint64_t partBytes = 0;  // about the size of a part
   // Parts read ahead of the first one whose names are not yet in the
   // model, at most: what bounds the memory the parts' names hold.
   unsigned partsAhead = 0;
@@ -35,6 +35,10 @@ struct ParallelReading {
   unsigned crewSize = 0;
   PartCounts* counts = nullptr;  // when set, counts how the parts went
 };
+
+// How a regular file of size bytes is read with up to threads threads in
+// all: no workers when it is read faster in order.
+ParallelReading parallelReadingFor(uint64_t size, unsigned threads);
 
 // Reads the regular file open at fd (at its start), of size bytes, as
 // parseInput reads it with a lexer started on it; diagnostics stand at its

@@ -11,6 +11,8 @@ namespace {
 // the facts of the entries in them half as many names on: a large input's
 // table is far larger than the caches, and each look-up takes a few dozen
 // nanoseconds of the thread, so that is about how long a fetch takes.
+// Measured: 32 instead of 16, the read phase at 300 MB 7% shorter, at 1 GB
+// 19%.
 constexpr std::size_t fetchedAhead = 32;
 
 // The keys of a part's names from the first on, each reckoned once, as far

@@ -41,6 +41,20 @@ std::vector<std::string_view> listedPredicateNames(const Model& model) {
   return names;
 }
 
+namespace {
+template <typename List>
+void releaseList(List& list) {
+  List empty;
+  list.swap(empty);
+}
+}  // namespace
+
+void releaseProgram(Model& model) {
+  model.constants = ConstantTable{};
+  releaseList(model.updateSequence.programs);
+  releaseList(model.rewrittenConstraints);
+}
+
 void startUpdateProgram(Model& model) {
   UpdateProgram program;
   program.name = Term{TermKind::Constant, intern(model.constants, "evo")};

@@ -99,6 +99,10 @@ void registerBuiltins(Model& model);
 std::vector<std::string_view> listedPredicateNames(const Model& model);
 
 void startUpdateProgram(Model& model);
+// Gives back the memory of the update programs' rules, the constants and
+// the input's constraints, once nothing reads them again; the predicates
+// and the generated ones stay, for reading answer sets.
+void releaseProgram(Model& model);
 
 // A variable of the statement when name starts with an upper-case letter,
 // else a constant.

@@ -21,9 +21,10 @@ struct RewriteSettings {
   // The threads that write the rewritten program's text, and how many
   // rules each round of writing takes (propagation rules, of a few atoms
   // each, take several times as many); one thread writes rule by rule.
+  // 0: as many as the rewriting finds best for the input's size.
   unsigned renderThreads = 1;
-  std::size_t renderBatch = 2048;
-  std::size_t propagationBatch = 8192;
+  std::size_t renderBatch = 0;
+  std::size_t propagationBatch = 0;
 };
 
 inline bool testsMinimality(const RewriteSettings& settings) { return settings.minimal || settings.strict; }

@@ -50,6 +50,14 @@ void addConstraint(const RewrittenProgram& rewritten, RenderedGroup& group, cons
              [&](std::string& out) { printConstraint(out, settings.dialect, rewritten.model.generated, constraint); });
 }
 
+void releaseRendered(RewrittenProgram& rewritten) {
+  // The rendered groups are large blocks, returned at once.
+  release(rewritten.rules);
+  release(rewritten.globalMinimalityRules);
+  release(rewritten.globalMinimalityConstraints);
+  release(rewritten.consistencyConstraints);
+}
+
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments) {
   return Atom{predicate, std::move(arguments)};
 }

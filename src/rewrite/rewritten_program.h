@@ -71,6 +71,9 @@ void addRule(const RewrittenProgram& rewritten, RenderedGroup& group, const Rewr
 void addConstraint(const RewrittenProgram& rewritten, RenderedGroup& group, const RewriteSettings& settings,
                    std::string_view entry, const Constraint& constraint, std::string_view ending);
 
+// Gives back the rendered groups' text once the program file is written.
+void releaseRendered(RewrittenProgram& rewritten);
+
 // Atom of a predicate index with the given arguments.
 Atom makeAtom(int32_t predicate, std::optional<TermList> arguments = std::nullopt);
 Literal positive(Atom atom);
