@@ -29,108 +29,193 @@ bool applyExitCodes(Options& options, std::string_view value) {
   return true;
 }
 
+// Exact options that only switch a field on.
+template <bool Options::*field>
+bool turnOn(Options& options, std::string_view) {
+  options.*field = true;
+  return true;
+}
+
 const OptionRow rows[] = {
-    {"-f=", OptionKind::Prefix,
-     [](Options& o, std::string_view v) {
-       if (v.empty()) return true;
-       o.programFile = v;
-       o.keepProgramFile = true;
-       return true;
-     },
-     OptionAction::Apply, "-f=<file>", "Store rewritten update program in <file>.", nullptr, nullptr, nullptr,
-     "@files"},
-    {"-FB=", OptionKind::Prefix,
-     [](Options& o, std::string_view v) {
-       o.brave = true;
-       setIfGiven(o.goal, v);
-       return true;
-     },
-     OptionAction::Apply, "-FB=<goal>", "Brave reasoning for <goal>."},
-    {"-FC=", OptionKind::Prefix,
-     [](Options& o, std::string_view v) {
-       o.cautious = true;
-       setIfGiven(o.goal, v);
-       return true;
-     },
-     OptionAction::Apply, "-FC=<goal>", "Cautious reasoning for <goal>."},
-    {"-c=", OptionKind::Prefix,
-     [](Options& o, std::string_view v) {
-       std::optional<ConstantOverride> given = readConstantOverride(v);
-       if (!given) return false;
-       o.constants.push_back(std::move(*given));
-       return true;
-     },
-     OptionAction::Apply, nullptr, nullptr, "-c=NAME=TERM",
-     "Give the constant NAME the value TERM (a name, a number or a\n"
-     "             string) over the input's #const NAME = ... ."},
-    {"-integral", OptionKind::Exact,
-     [](Options& o, std::string_view) { return o.integral = true; },
-     OptionAction::Apply, nullptr, nullptr, "-integral", "With -min or -strict, decide minimality in one solver run."},
-    {"-min", OptionKind::Exact, [](Options& o, std::string_view) { return o.minimal = true; }, OptionAction::Apply,
-     "-min", "Compute minimal updates."},
-    {"-o=", OptionKind::Prefix,
-     [](Options& o, std::string_view v) {
-       setIfGiven(o.evaluatorOptions, v);
-       return true;
-     },
-     OptionAction::Apply, "-o=<opts>", "Pass <opts> as options to evaluation program."},
-    {"-O=", OptionKind::Prefix,
-     [](Options& o, std::string_view v) {
-       o.modeNamed = true;
-       o.rewriteMode = v == "succint" || v == "succinct" ? RewriteMode::Succinct
-                       : v == "lean"                       ? RewriteMode::Lean
-                                                           : RewriteMode::Plain;
-       return true;
-     },
-     OptionAction::Apply, "-O=<opt>", "Rewrite using optimization <opt>.", "-O=lean",
-     "Rewrite only what newer rules can reject (large inputs);\n"
-     "             the default for a bundled solver without -f= and -debug.",
-     "succint", "succint succinct lean plain"},
-    {"-P=", OptionKind::Prefix,
-     [](Options& o, std::string_view v) {
-       o.evaluatorType = v == "tarn"    ? EvaluatorType::Tarn
-                         : v == "brook" ? EvaluatorType::Brook
-                                        : EvaluatorType::Unknown;
-       return true;
-     },
-     OptionAction::Apply, "-P=<type>", "Produce output for evaluation program of <type>.", nullptr, nullptr, "tarn",
-     "tarn brook"},
-    {"-p=", OptionKind::Prefix,
-     [](Options& o, std::string_view v) {
-       setIfGiven(o.evaluatorPath, v);
-       return true;
-     },
-     OptionAction::Apply, "-p=<prog>", "Path to evaluation program <prog>.", nullptr, nullptr, nullptr, "@programs"},
-    {"-silent", OptionKind::Exact, [](Options& o, std::string_view) { return o.silent = true; }, OptionAction::Apply,
-     "-silent", "Suppress the startup banner and blank lines."},
-    {"-stdin", OptionKind::Exact, [](Options& o, std::string_view) { return o.readStdin = true; },
-     OptionAction::Apply, "-stdin", "Also read input from stdin."},
-    {"-strict", OptionKind::Exact, [](Options& o, std::string_view) { return o.strict = true; },
-     OptionAction::Apply, "-strict", "Compute strict minimal updates."},
-    {"-v", OptionKind::Exact, [](Options& o, std::string_view) { return o.verbose = true; }, OptionAction::Apply,
-     "-v", "Be a bit more verbose than usual."},
-    {"-wait", OptionKind::Exact, [](Options& o, std::string_view) { return o.waitForReturn = true; },
-     OptionAction::Apply, "-wait", "Before terminating, wait until Return is pressed."},
-    {"-debug", OptionKind::Exact, [](Options& o, std::string_view) { return o.debug = true; }, OptionAction::Apply,
-     nullptr, nullptr, "-debug", "List everything the rewriting introduces on stderr."},
-    {"-stats", OptionKind::Exact, ignore, OptionAction::Apply, nullptr, nullptr, "-stats", "Accepted; changes nothing."},
-    {"-n=", OptionKind::Prefix, applyAnswerLimit, OptionAction::Apply, nullptr, nullptr, "-n=<k>",
-     "Stop after <k> reported answer sets (0 means all)."},
-    {"-candidates", OptionKind::Exact, [](Options& o, std::string_view) { return o.forceCandidates = true; },
-     OptionAction::Apply, nullptr, nullptr, "-candidates", "With -min or -strict, test the candidates one by one."},
-    {"-json", OptionKind::Exact, [](Options& o, std::string_view) { return o.json = true; }, OptionAction::Apply,
-     nullptr, nullptr, "-json", "Write one JSON document (clingo's --outf=2 shape) on stdout."},
-    {"-explain", OptionKind::Exact, [](Options& o, std::string_view) { return o.explain = true; },
-     OptionAction::Apply, nullptr, nullptr, "-explain", "After each answer set, its rejected rules and what rejected them."},
-    {"-exit-codes=", OptionKind::Prefix, applyExitCodes, OptionAction::Apply, nullptr, nullptr, "-exit-codes=clingo",
-     "End with 10, 20 or 30 as clingo does when the search ran.", nullptr, "clingo evo"},
-    {"-help", OptionKind::Exact, ignore, OptionAction::Usage},
-    {"-h", OptionKind::Exact, ignore, OptionAction::Usage},
-    {"--help", OptionKind::Exact, ignore, OptionAction::LongHelp, nullptr, nullptr, "--help",
-     "Print this text and exit."},
-    {"--version", OptionKind::Exact, ignore, OptionAction::Version, nullptr, nullptr, "--version",
-     "Print the versions of evo and of clingo and exit."},
-    {"--", OptionKind::Exact, ignore, OptionAction::EndScan},
+    {.text = "-f=",
+     .kind = OptionKind::Prefix,
+     .apply =
+         [](Options& o, std::string_view v) {
+           if (v.empty()) return true;
+           o.programFile = v;
+           o.keepProgramFile = true;
+           return true;
+         },
+     .usageName = "-f=<file>",
+     .usageText = "Store rewritten update program in <file>.",
+     .completion = "@files"},
+    {.text = "-FB=",
+     .kind = OptionKind::Prefix,
+     .apply =
+         [](Options& o, std::string_view v) {
+           o.brave = true;
+           setIfGiven(o.goal, v);
+           return true;
+         },
+     .usageName = "-FB=<goal>",
+     .usageText = "Brave reasoning for <goal>."},
+    {.text = "-FC=",
+     .kind = OptionKind::Prefix,
+     .apply =
+         [](Options& o, std::string_view v) {
+           o.cautious = true;
+           setIfGiven(o.goal, v);
+           return true;
+         },
+     .usageName = "-FC=<goal>",
+     .usageText = "Cautious reasoning for <goal>."},
+    {.text = "-c=",
+     .kind = OptionKind::Prefix,
+     .apply =
+         [](Options& o, std::string_view v) {
+           std::optional<ConstantOverride> given = readConstantOverride(v);
+           if (!given) return false;
+           o.constants.push_back(std::move(*given));
+           return true;
+         },
+     .helpName = "-c=NAME=TERM",
+     .helpText = "Give the constant NAME the value TERM (a name, a number or a\n"
+                 "             string) over the input's #const NAME = ... ."},
+    {.text = "-integral",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::integral>,
+     .helpName = "-integral",
+     .helpText = "With -min or -strict, decide minimality in one solver run."},
+    {.text = "-min",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::minimal>,
+     .usageName = "-min",
+     .usageText = "Compute minimal updates."},
+    {.text = "-o=",
+     .kind = OptionKind::Prefix,
+     .apply =
+         [](Options& o, std::string_view v) {
+           setIfGiven(o.evaluatorOptions, v);
+           return true;
+         },
+     .usageName = "-o=<opts>",
+     .usageText = "Pass <opts> as options to evaluation program."},
+    {.text = "-O=",
+     .kind = OptionKind::Prefix,
+     .apply =
+         [](Options& o, std::string_view v) {
+           o.modeNamed = true;
+           o.rewriteMode = v == "succint" || v == "succinct" ? RewriteMode::Succinct
+                           : v == "lean"                       ? RewriteMode::Lean
+                                                               : RewriteMode::Plain;
+           return true;
+         },
+     .usageName = "-O=<opt>",
+     .usageText = "Rewrite using optimization <opt>.",
+     .helpName = "-O=lean",
+     .helpText = "Rewrite only what newer rules can reject (large inputs);\n"
+                 "             the default for a bundled solver without -f= and -debug.",
+     .defaultValue = "succint",
+     .completion = "succint succinct lean plain"},
+    {.text = "-P=",
+     .kind = OptionKind::Prefix,
+     .apply =
+         [](Options& o, std::string_view v) {
+           o.evaluatorType = v == "tarn"    ? EvaluatorType::Tarn
+                             : v == "brook" ? EvaluatorType::Brook
+                                            : EvaluatorType::Unknown;
+           return true;
+         },
+     .usageName = "-P=<type>",
+     .usageText = "Produce output for evaluation program of <type>.",
+     .defaultValue = "tarn",
+     .completion = "tarn brook"},
+    {.text = "-p=",
+     .kind = OptionKind::Prefix,
+     .apply =
+         [](Options& o, std::string_view v) {
+           setIfGiven(o.evaluatorPath, v);
+           return true;
+         },
+     .usageName = "-p=<prog>",
+     .usageText = "Path to evaluation program <prog>.",
+     .completion = "@programs"},
+    {.text = "-silent",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::silent>,
+     .usageName = "-silent",
+     .usageText = "Suppress the startup banner and blank lines."},
+    {.text = "-stdin",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::readStdin>,
+     .usageName = "-stdin",
+     .usageText = "Also read input from stdin."},
+    {.text = "-strict",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::strict>,
+     .usageName = "-strict",
+     .usageText = "Compute strict minimal updates."},
+    {.text = "-v",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::verbose>,
+     .usageName = "-v",
+     .usageText = "Be a bit more verbose than usual."},
+    {.text = "-wait",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::waitForReturn>,
+     .usageName = "-wait",
+     .usageText = "Before terminating, wait until Return is pressed."},
+    {.text = "-debug",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::debug>,
+     .helpName = "-debug",
+     .helpText = "List everything the rewriting introduces on stderr."},
+    {.text = "-stats",
+     .kind = OptionKind::Exact,
+     .apply = ignore,
+     .helpName = "-stats",
+     .helpText = "Accepted; changes nothing."},
+    {.text = "-n=",
+     .kind = OptionKind::Prefix,
+     .apply = applyAnswerLimit,
+     .helpName = "-n=<k>",
+     .helpText = "Stop after <k> reported answer sets (0 means all)."},
+    {.text = "-candidates",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::forceCandidates>,
+     .helpName = "-candidates",
+     .helpText = "With -min or -strict, test the candidates one by one."},
+    {.text = "-json",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::json>,
+     .helpName = "-json",
+     .helpText = "Write one JSON document (clingo's --outf=2 shape) on stdout."},
+    {.text = "-explain",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::explain>,
+     .helpName = "-explain",
+     .helpText = "After each answer set, its rejected rules and what rejected them."},
+    {.text = "-exit-codes=",
+     .kind = OptionKind::Prefix,
+     .apply = applyExitCodes,
+     .helpName = "-exit-codes=clingo",
+     .helpText = "End with 10, 20 or 30 as clingo does when the search ran.",
+     .completion = "clingo evo"},
+    {.text = "-help", .kind = OptionKind::Exact, .apply = ignore, .action = OptionAction::Usage},
+    {.text = "-h", .kind = OptionKind::Exact, .apply = ignore, .action = OptionAction::Usage},
+    {.text = "--help",
+     .kind = OptionKind::Exact,
+     .apply = ignore,
+     .action = OptionAction::LongHelp,
+     .helpName = "--help",
+     .helpText = "Print this text and exit."},
+    {.text = "--version",
+     .kind = OptionKind::Exact,
+     .apply = ignore,
+     .action = OptionAction::Version,
+     .helpName = "--version",
+     .helpText = "Print the versions of evo and of clingo and exit."},
+    {.text = "--", .kind = OptionKind::Exact, .apply = ignore, .action = OptionAction::EndScan},
 };
 }  // namespace
 
