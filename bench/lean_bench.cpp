@@ -1,18 +1,20 @@
 // A large, stable knowledge base with small updates: N facts f<i mod
 // 1000>(c<i>) in the first program, and R rules -f<k mod 1000>(c<k>) :- g.
 // (k < R) plus g. in the second. For N = 10^5, 4x10^5, 10^6 and R = 10, 100,
-// 10,000: end to end, evo with -O=lean, evo with the default rewriting, and
-// clingo on the flattened program the user would otherwise run (the facts
-// that survive the update, g. and the R rules, without braces). Time and
-// peak memory of the whole process tree (evo, evo-tarn, clingo); every run
-// must end with status 0 (clingo: 10 or 30) and report exactly one answer
-// set with N + 1 atoms.
+// 10,000: end to end, evo without options (which evaluates the lean program)
+// against clingo on the flattened program the user would otherwise run (the
+// facts that survive the update, g. and the R rules, without braces), the
+// reference. Time and peak memory of the whole process tree (evo, evo-tarn,
+// clingo); every run must end with status 0 (clingo: 10 or 30) and report
+// exactly one answer set with N + 1 atoms.
 //
-// The lean run and clingo's run are repeated (EVO_BENCH_LEAN_REPEAT, default
-// 3) and the fastest time and the largest peak are shown: on a shared machine
-// a single run's time says little. The default rewriting runs once.
+// On a shared machine a single run says little: each size runs evo and
+// clingo one after the other, EVO_BENCH_LEAN_REPEAT times (default 5), and
+// the table shows the medians of the times, of the peaks and of each pair's
+// own ratios. EVO_BENCH_LEAN_SUCCINCT=1 adds one run of the succinct
+// rewriting (-O=succinct: minutes and gigabytes at 10^6 facts).
 // EVO_BENCH_LEAN_SIZES=N,N,... and EVO_BENCH_LEAN_RULES=R,R,... choose other
-// sizes; EVO_BENCH_LEAN_SKIP_DEFAULT=1 leaves out the default rewriting.
+// sizes.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -98,17 +100,10 @@ void check(const Count& count, long facts, const char* what) {
 
 double megabytes(long kilobytes) { return static_cast<double>(kilobytes) / 1024.0; }
 
-// The fastest of repeated runs, with the largest peak of them.
-template <typename Run>
-Measurement repeated(long times, Run run) {
-  Measurement best = run();
-  for (long i = 1; i < times; ++i) {
-    Measurement next = run();
-    long peak = std::max(best.treePeakKilobytes, next.treePeakKilobytes);
-    if (next.seconds < best.seconds) best = next;
-    best.treePeakKilobytes = peak;
-  }
-  return best;
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 }  // namespace
 
@@ -117,39 +112,48 @@ int main() {
   ScratchFiles scratch;
   const std::string input = scratch.path("update.lp"), flat = scratch.path("flat.lp"), out = scratch.path("out");
   const std::string evo = binaryDir() + "/evo", tarn = "-p=" + binaryDir() + "/evo-tarn";
-  const bool skipDefault = std::getenv("EVO_BENCH_LEAN_SKIP_DEFAULT") != nullptr;
-  const long repeat = std::max(1L, listFrom("EVO_BENCH_LEAN_REPEAT", {3}).front());
-  std::printf("| facts | updating rules | input MB | lean s | lean MB | default s | default MB | clingo s | "
-              "clingo MB | lean/clingo time | lean/clingo memory | answer sets |\n");
+  const bool succinct = std::getenv("EVO_BENCH_LEAN_SUCCINCT") != nullptr;
+  const long repeat = std::max(1L, listFrom("EVO_BENCH_LEAN_REPEAT", {5}).front());
+  std::printf("| facts | updating rules | input MB | evo s | evo MB | clingo s | clingo MB | evo/clingo time | "
+              "evo/clingo memory | succinct s | succinct MB | answer sets |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (long facts : listFrom("EVO_BENCH_LEAN_SIZES", {100000, 400000, 1000000})) {
     for (long rules : listFrom("EVO_BENCH_LEAN_RULES", {10, 100, 10000})) {
       writeInputs(input, flat, facts, rules);
-      Measurement lean = repeated(repeat, [&] {
-        Measurement m = measureTreeRun({evo, "-silent", "-O=lean", tarn, input}, {0}, out);
-        check(countEvo(out), facts, "evo -O=lean");
-        return m;
-      });
-      Measurement specified;
-      if (!skipDefault) {
-        specified = measureTreeRun({evo, "-silent", tarn, input}, {0}, out);
+      std::vector<double> evoSeconds, evoMegabytes, clingoSeconds, clingoMegabytes, timeRatios, memoryRatios;
+      const std::vector<std::string> evoRun = {evo, "-silent", tarn, input}, clingoRun = {"clingo", "0", flat};
+      for (long run = 0; run < repeat; ++run) {
+        // Times come from runs of their own: sampling the memory of evo's
+        // process tree (three processes, a dozen threads) every few
+        // milliseconds slowed it by a third at 10^5 facts, clingo hardly.
+        // clingo ends with 10 (satisfiable) or 30 (satisfiable, all models found).
+        Measurement lean = measureRun(evoRun, {0}, out);
         check(countEvo(out), facts, "evo");
-      }
-      // clingo ends with 10 (satisfiable) or 30 (satisfiable, all models found).
-      Measurement clingo = repeated(repeat, [&] {
-        Measurement m = measureTreeRun({"clingo", "0", flat}, {10, 30}, out);
+        Measurement clingo = measureRun(clingoRun, {10, 30}, out);
         check(countClingo(out), facts, "clingo");
-        return m;
-      });
-      std::string defaultColumns = skipDefault ? "- | -" : [&] {
+        Measurement leanMemory = measureTreeRun(evoRun, {0}, out);
+        check(countEvo(out), facts, "evo");
+        Measurement clingoMemory = measureTreeRun(clingoRun, {10, 30}, out);
+        check(countClingo(out), facts, "clingo");
+        evoSeconds.push_back(lean.seconds);
+        evoMegabytes.push_back(megabytes(leanMemory.treePeakKilobytes));
+        clingoSeconds.push_back(clingo.seconds);
+        clingoMegabytes.push_back(megabytes(clingoMemory.treePeakKilobytes));
+        timeRatios.push_back(lean.seconds / clingo.seconds);
+        memoryRatios.push_back(static_cast<double>(leanMemory.treePeakKilobytes) /
+                               static_cast<double>(clingoMemory.treePeakKilobytes));
+      }
+      std::string succinctColumns = "- | -";
+      if (succinct) {
+        Measurement specified = measureTreeRun({evo, "-silent", "-O=succinct", tarn, input}, {0}, out);
+        check(countEvo(out), facts, "evo -O=succinct");
         char text[64];
         std::snprintf(text, sizeof text, "%.2f | %.0f", specified.seconds, megabytes(specified.treePeakKilobytes));
-        return std::string(text);
-      }();
-      std::printf("| %ld | %ld | %.1f | %.2f | %.0f | %s | %.2f | %.0f | %.2f | %.2f | 1 |\n", facts, rules,
-                  fileMegabytes(input), lean.seconds, megabytes(lean.treePeakKilobytes), defaultColumns.c_str(),
-                  clingo.seconds, megabytes(clingo.treePeakKilobytes), lean.seconds / clingo.seconds,
-                  static_cast<double>(lean.treePeakKilobytes) / static_cast<double>(clingo.treePeakKilobytes));
+        succinctColumns = text;
+      }
+      std::printf("| %ld | %ld | %.1f | %.2f | %.0f | %.2f | %.0f | %.2f | %.2f | %s | 1 |\n", facts, rules,
+                  fileMegabytes(input), median(evoSeconds), median(evoMegabytes), median(clingoSeconds),
+                  median(clingoMegabytes), median(timeRatios), median(memoryRatios), succinctColumns.c_str());
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "input/diagnostics.h"
+#include "solver/program_reader.h"
 #include "solver/rule_quote.h"
 
 namespace {
@@ -182,6 +183,22 @@ Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::o
     line += ".\n";
     program.text += line;
     program.sourceLines.push_back(statement.line);
+  }
+  return std::nullopt;
+}
+
+Outcome translatePieces(const std::vector<ProgramPiece>& pieces, std::optional<long long> maxInteger,
+                        Diagnostics& diagnostics, ClingoProgram& program) {
+  for (const ProgramPiece& piece : pieces) {
+    if (piece.facts.empty()) {
+      if (Outcome failure = translateToClingo(piece.statements, maxInteger, diagnostics, program)) return failure;
+      continue;
+    }
+    program.text += piece.facts;
+    unsigned line = piece.firstLine;
+    for (char c : piece.facts) {
+      if (c == '\n') program.sourceLines.push_back(line++);
+    }
   }
   return std::nullopt;
 }

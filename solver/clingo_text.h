@@ -35,6 +35,12 @@ enum class StatementForm { Rule, External, Show };
 Outcome translateToClingo(const std::vector<SolverStatement>& statements, std::optional<long long> maxInteger,
                           Diagnostics& diagnostics, ClingoProgram& program, StatementForm form = StatementForm::Rule);
 
+// As translateToClingo, for a program read in pieces (program_reader.h): a
+// run of plain facts is its own translation.
+struct ProgramPiece;
+Outcome translatePieces(const std::vector<ProgramPiece>& pieces, std::optional<long long> maxInteger,
+                        Diagnostics& diagnostics, ClingoProgram& program);
+
 // The name clingo reads for a predicate name of the program.
 std::string clingoName(SymbolMap& symbols, const std::string& name);
 

@@ -5,6 +5,7 @@
 #include "input/builtin_tokens.h"
 #include "input/diagnostics.h"
 #include "input/lexer.h"
+#include "solver/plain_facts.h"
 #include "solver/rule_quote.h"
 
 namespace {
@@ -267,11 +268,13 @@ Outcome stripFrame(std::string& text, Dialect dialect, Diagnostics& diagnostics)
   return std::nullopt;
 }
 
-Outcome readSolverProgram(const std::string& text, Dialect dialect, Diagnostics& diagnostics,
-                          std::vector<SolverStatement>& statements) {
+namespace {
+// The statements of text, whose first line is firstLine of the file.
+Outcome readStatements(std::string_view text, unsigned firstLine, Dialect dialect, Diagnostics& diagnostics,
+                       std::vector<SolverStatement>& statements) {
   Reader reader(diagnostics);
   reader.dialect = &dialectText(dialect);
-  diagnostics.line = 1;
+  diagnostics.line = firstLine;
   startLexerOnText(reader.lexer, text);
   lookAhead(reader);
   advance(reader);
@@ -280,5 +283,59 @@ Outcome readSolverProgram(const std::string& text, Dialect dialect, Diagnostics&
     if (!reader.failed) statements.push_back(std::move(statement));
   }
   if (reader.failed) return Failure{1, ""};
+  return std::nullopt;
+}
+}  // namespace
+
+Outcome readSolverProgram(const std::string& text, Dialect dialect, Diagnostics& diagnostics,
+                          std::vector<SolverStatement>& statements) {
+  return readStatements(text, 1, dialect, diagnostics, statements);
+}
+
+// The lines between runs of plain facts are read as statements where the
+// runs begin. They end at the end of a statement, so the tokens, lines and
+// messages are those of reading the whole text.
+Outcome readSolverPieces(const std::string& text, Dialect dialect, Diagnostics& diagnostics,
+                         std::vector<ProgramPiece>& pieces) {
+  if (dialect != Dialect::Tarn) {
+    pieces.emplace_back();
+    return readSolverProgram(text, dialect, diagnostics, pieces.back().statements);
+  }
+  const std::string_view all = text;
+  std::size_t statementsStart = 0;  // of the lines since the last plain fact
+  unsigned statementsLine = 1;
+  StatementEnds ends;
+  unsigned line = 1;
+  for (std::size_t at = 0; at < all.size(); ++line) {
+    std::size_t end = all.find('\n', at);
+    if (end == std::string_view::npos) break;  // a last line without its end is read as statements
+    std::string_view content = all.substr(at, end - at);
+    if (mayFollow(ends) && isPlainFact(content)) {
+      if (statementsStart < at) {
+        pieces.emplace_back();
+        if (Outcome failure = readStatements(all.substr(statementsStart, at - statementsStart), statementsLine, dialect,
+                                             diagnostics, pieces.back().statements)) {
+          return failure;
+        }
+      }
+      ProgramPiece* last = pieces.empty() ? nullptr : &pieces.back();
+      if (last != nullptr && !last->facts.empty() && last->facts.data() + last->facts.size() == all.data() + at) {
+        last->facts = std::string_view(last->facts.data(), last->facts.size() + content.size() + 1);
+      } else {
+        pieces.emplace_back();
+        pieces.back().facts = all.substr(at, end + 1 - at);
+        pieces.back().firstLine = line;
+      }
+      statementsStart = end + 1;
+      statementsLine = line + 1;
+    } else {
+      noteLine(ends, content);
+    }
+    at = end + 1;
+  }
+  if (statementsStart < all.size()) {
+    pieces.emplace_back();
+    return readStatements(all.substr(statementsStart), statementsLine, dialect, diagnostics, pieces.back().statements);
+  }
   return std::nullopt;
 }

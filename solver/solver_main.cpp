@@ -263,13 +263,14 @@ int solverMain(int argc, char** argv, Dialect dialect) {
   Diagnostics diagnostics;
   diagnostics.fileName = options.file;
   if (stripFrame(text, dialect, diagnostics)) exitProcess(1);
-  std::vector<SolverStatement> statements;
-  if (readSolverProgram(text, dialect, diagnostics, statements)) exitProcess(1);
+  std::vector<ProgramPiece> pieces;
+  if (readSolverPieces(text, dialect, diagnostics, pieces)) exitProcess(1);
   ClingoProgram program;
-  if (translateToClingo(statements, options.maxInteger, diagnostics, program)) exitProcess(1);
+  program.text.reserve(text.size());
+  if (translatePieces(pieces, options.maxInteger, diagnostics, program)) exitProcess(1);
   // clingo runs beside this process: keep only what reading its answers
   // needs.
-  std::vector<SolverStatement>().swap(statements);
+  std::vector<ProgramPiece>().swap(pieces);
   text.clear();
   text.shrink_to_fit();
   malloc_trim(0);

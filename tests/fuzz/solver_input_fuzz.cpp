@@ -1,6 +1,8 @@
 // The bundled solvers' reading and translation of a program, in the tarn or
 // brook dialect (first byte), and the mapping of a clingo model line (the
-// text after the first NUL byte) back into the program's names.
+// text after the first NUL byte) back into the program's names. Reading in
+// pieces, which leaves plain facts as they are, must give the same outcome
+// and the same clingo program as reading every statement.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mode & 2) range = mode >> 2;
   if (!wentWell(stripFrame(program, dialect, diagnostics))) return 0;
   std::vector<SolverStatement> statements;
-  if (!wentWell(readSolverProgram(program, dialect, diagnostics, statements))) return 0;
+  bool read = wentWell(readSolverProgram(program, dialect, diagnostics, statements));
+  std::vector<ProgramPiece> pieces;
+  if (wentWell(readSolverPieces(program, dialect, diagnostics, pieces)) != read) __builtin_trap();
+  if (!read) return 0;
   ClingoProgram translated;
-  if (!wentWell(translateToClingo(statements, range, diagnostics, translated))) return 0;
+  bool translatedWell = wentWell(translateToClingo(statements, range, diagnostics, translated));
+  ClingoProgram fromPieces;
+  if (wentWell(translatePieces(pieces, range, diagnostics, fromPieces)) != translatedWell) __builtin_trap();
+  if (!translatedWell) return 0;
+  if (fromPieces.text != translated.text || fromPieces.sourceLines != translated.sourceLines) __builtin_trap();
   std::string answer = answerSetText(model, translated.symbols);
   return 0;
 }
