@@ -1,8 +1,11 @@
 #include "base/work_crew.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <system_error>
 
@@ -96,11 +99,30 @@ void waitForCrew(WorkCrew& crew) {
 
 unsigned startedShares(const WorkCrew& crew) { return std::max(1u, static_cast<unsigned>(crew.threads.size())); }
 
-unsigned defaultCrewSize() {
-  // The system is asked once: each asking reads a file. Measured: up to
-  // twelve threads instead of eight, 30 MB and 1 GB about 12% faster, 3 MB
-  // about 2%, at 1.3 MB more peak memory for 30 MB.
+namespace {
+// EVO_THREADS when it is a whole number from 1 to 256; else the processors
+// this process may run on (its affinity: taskset, a container's share), at
+// most twelve.
+unsigned crewSizeFromSystem() {
+  if (const char* requested = std::getenv("EVO_THREADS")) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long value = std::strtoul(requested, &end, 10);
+    if (errno == 0 && end != requested && *end == '\0' && value >= 1 && value <= 256) return static_cast<unsigned>(value);
+  }
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+  const unsigned count = processors > 0 ? static_cast<unsigned>(processors) : std::thread::hardware_concurrency();
+  // Measured: up to twelve threads instead of eight, 30 MB and 1 GB about
+  // 12% faster, 3 MB about 2%, at 1.3 MB more peak memory for 30 MB.
   constexpr unsigned mostThreads = 12;
-  static const unsigned size = std::clamp(std::thread::hardware_concurrency(), 1u, mostThreads);
+  return std::clamp(count, 1u, mostThreads);
+}
+}  // namespace
+
+unsigned defaultCrewSize() {
+  // The system is asked once: each asking reads a file.
+  static const unsigned size = crewSizeFromSystem();
   return size;
 }

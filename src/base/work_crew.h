@@ -75,8 +75,9 @@ void startOnCrew(WorkCrew& crew, const std::function<void(unsigned)>& job);
 void waitForCrew(WorkCrew& crew);
 unsigned startedShares(const WorkCrew& crew);
 
-// The threads a parallel part of the run uses by default: as many as the
-// machine has, at most twelve.
+// The threads a parallel part of the run uses: EVO_THREADS (1 to 256) when
+// set to such a number, else as many as the processors the process may run
+// on (its CPU affinity), at most twelve.
 unsigned defaultCrewSize();
 
 // Share of count items, in order: [begin, end) of share out of shares.
