@@ -10,26 +10,14 @@
 #include "base/temporary_files.h"
 #include "base/write_all.h"
 
-namespace {
-// An owner-only file with no name, so nothing can be left behind.
-int unnamedFile() {
-  const std::string directory = temporaryDirectory();
-  int fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  std::string pattern = directory + "/evo-solver-XXXXXX";
-  fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd >= 0) unlink(pattern.c_str());
-  return fd;
-}
-}  // namespace
-
 int startClingoReading(ClingoProcess& process, const std::string& clingo, const std::vector<std::string>& arguments,
                        int& input) {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return errno;
-  process.errors = unnamedFile();
+  process.errors = createUnnamedTemporaryFile();
   if (process.errors < 0) {
     int error = errno;
+    process.noTemporaryFile = true;
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     return error;

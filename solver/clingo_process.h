@@ -12,6 +12,7 @@ struct ClingoProcess {
   Child child;
   LineSource output;  // clingo's standard output
   int errors = -1;    // an unnamed file holding its standard error
+  bool noTemporaryFile = false;  // what kept clingo from running: that file could not be made
 };
 
 // Starts clingo and hands it the program; 0 when it runs, else the errno of

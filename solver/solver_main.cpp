@@ -14,6 +14,7 @@
 
 #include "base/interrupt_forwarding.h"
 #include "base/output.h"
+#include "base/temporary_files.h"
 #include "base/termination.h"
 #include "input/diagnostics.h"
 #include "solver/answer_text.h"
@@ -286,7 +287,10 @@ int solverMain(int argc, char** argv, Dialect dialect) {
 
   ClingoProcess process;
   if (int error = startClingo(process, options.clingo, arguments, program.text)) {
-    writeErrLine(options.name + ": cannot run " + options.clingo + ": " + std::strerror(error));
+    writeErrLine(options.name + ": " +
+                 (process.noTemporaryFile ? "cannot make a temporary file in " + temporaryDirectory()
+                                          : "cannot run " + options.clingo) +
+                 ": " + std::strerror(error));
     exitProcess(1);
   }
   registerChildProcess(process.child.pid);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <span>
 
 #include "base/output.h"
@@ -71,8 +72,13 @@ bool writeElements(ProgramWriter& writer, const Model& model, const Group& group
 
 Outcome chooseProgramFile(std::string& path) {
   path = createTemporaryFile("temp", ".evo");
-  if (path.empty()) return openFailure("tempXXXXXX.evo");
+  if (path.empty()) return temporaryFileFailure(errno);
   return std::nullopt;
+}
+
+Failure temporaryFileFailure(int error) {
+  return Failure{1, "Could not make a temporary file in " + temporaryDirectory() + ": " + std::strerror(error) +
+                        ". Aborting."};
 }
 
 Failure openFailure(const std::string& fileName) { return Failure{1, "Could not open file " + fileName + ". Aborting."}; }

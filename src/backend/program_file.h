@@ -13,6 +13,9 @@
 Outcome chooseProgramFile(std::string& path);
 // "Could not open file NAME. Aborting." with status 1.
 Failure openFailure(const std::string& fileName);
+// A temporary file that the temporary directory did not take, with the
+// system's reason.
+Failure temporaryFileFailure(int error);
 // "Could not write file NAME. Aborting." with status 1.
 Failure writeFailure(const std::string& fileName);
 // Opens fileName before the rewriting, writes brook's header into it and

@@ -14,7 +14,7 @@
 Outcome writeRejectionFile(Dialect dialect, const Model& model, std::string& fileName) {
   const GeneratedPredicates& generated = model.generated;
   fileName = createTemporaryFile("temp", ".rej");
-  if (fileName.empty()) return openFailure("tempXXXXXX.rej");
+  if (fileName.empty()) return temporaryFileFailure(errno);
   std::string text;
   // The rejection predicates in the order they were made.
   forEachRejection(generated, [&](int32_t predicate) {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "base/termination.h"
@@ -17,7 +18,7 @@ std::string temporaryDirectory() {
 
 namespace {
 std::string createIn(const std::string& directory, std::string_view prefix, std::string_view suffix) {
-  std::string path = directory.empty() ? std::string() : directory + (directory == "/" ? "" : "/");
+  std::string path = directory + (directory == "/" ? "" : "/");
   path += prefix;
   path += "XXXXXX";
   path += suffix;
@@ -26,6 +27,7 @@ std::string createIn(const std::string& directory, std::string_view prefix, std:
   close(fd);
   if (!registerTemporaryFile(path)) {
     unlink(path.c_str());
+    errno = EMFILE;
     return {};
   }
   return path;
@@ -33,9 +35,7 @@ std::string createIn(const std::string& directory, std::string_view prefix, std:
 }  // namespace
 
 std::string createTemporaryFile(std::string_view prefix, std::string_view suffix) {
-  std::string path = createIn(temporaryDirectory(), prefix, suffix);
-  if (path.empty()) path = createIn("", prefix, suffix);
-  return path;
+  return createIn(temporaryDirectory(), prefix, suffix);
 }
 
 int createUnnamedTemporaryFile() {
