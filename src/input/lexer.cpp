@@ -370,7 +370,7 @@ Token nextToken(Lexer& lexer, Diagnostics& diagnostics) {
         skip(lexer, [](unsigned char next) { return next != '\n'; });
         continue;
       case ',': return simple(lexer, TokenKind::Comma, 1);
-      case '.': return simple(lexer, TokenKind::Dot, 1);
+      case '.': return peek(lexer, 1) == '.' ? simple(lexer, TokenKind::DotDot, 2) : simple(lexer, TokenKind::Dot, 1);
       case ':': return peek(lexer, 1) == '-' ? simple(lexer, TokenKind::If, 2) : simple(lexer, TokenKind::Colon, 1);
       case ';': return simple(lexer, TokenKind::Semicolon, 1);
       case '-':

@@ -17,6 +17,7 @@ enum class TokenKind {
   EndOfInput,
   Comma,
   Dot,
+  DotDot,  // ".." of an interval
   Colon,
   Semicolon,
   Minus,  // classical negation, "-" or "~"

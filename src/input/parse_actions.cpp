@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "input/acceptance.h"
@@ -13,6 +14,14 @@
 #include "model/source_files.h"
 
 namespace {
+// A form of the language that only the tarn type has: reported, and the
+// statement dropped.
+void refuseOutsideTarn(ParseState& state, std::string_view form) {
+  if (state.builtinsAllowed || state.stopped) return;
+  reportCountedError(state.diagnostics, std::string(form) + " needs the evaluation program type tarn");
+  state.formRefused = true;
+}
+
 // The body in the model's order, in a list of exactly its size.
 Body finishBody(ParseState& state, BodyHandle handle) {
   BodyParts& parts = state.bodies[static_cast<std::size_t>(handle.at)];
@@ -45,6 +54,12 @@ void clearArena(ParseState& state) {
   state.bodiesUsed = 0;
   state.rules.clear();
   clearVariables(state.variables);
+  if (state.expands) {
+    state.intervals.clear();
+    state.nextTuple.clear();
+    state.choices.clear();
+    state.expands = false;
+  }
   state.formRefused = false;
   state.headLine = 0;
 }
@@ -54,6 +69,7 @@ void actionStartInput(ParseState& state, const InputSettings& settings) {
   clearArena(state);
   state.stopped.reset();
   state.builtinsAllowed = settings.builtinsAllowed;
+  state.constantOverrides = &settings.constantOverrides;
 }
 
 Outcome actionFinishInput(ParseState& state) {
@@ -100,16 +116,85 @@ void actionParseError(ParseState& state, const char* message, std::string_view f
 
 void actionStartProgram(ParseState& state) { startUpdateProgram(state.model); }
 
+namespace {
+// The atoms of a statement that stand for instances.
+void collectChoices(std::vector<Atom*>& places, Atom& atom) {
+  if (atom.predicate <= choiceAtom(0)) places.push_back(&atom);
+}
+
+void collectChoices(std::vector<Atom*>& places, Body& body) {
+  for (Literal& literal : body.literals) collectChoices(places, literal.atom);
+}
+
+// Accepts the statement once for each way of choosing an instance of each
+// of its atoms that stand for instances, in the order of the written
+// instances; after the first instance with an error the others are not
+// looked at, since they are the same rule.
+template <typename Statement, typename Accept>
+void acceptInstances(ParseState& state, Statement& written, std::vector<Atom*>& places, Accept accept) {
+  std::vector<const std::vector<Atom>*> instances;
+  for (Atom* place : places) {
+    instances.push_back(&state.choices[static_cast<std::size_t>(choiceAtom(0) - place->predicate)]);
+    if (instances.back()->empty()) return;  // an empty interval: no instance at all
+  }
+  std::vector<std::size_t> chosen(places.size(), 0);
+  while (true) {
+    // The copy's atoms that stand for instances, in the order of places.
+    Statement instance = written;
+    std::vector<Atom*> copies;
+    if constexpr (std::is_same_v<Statement, Rule>) {
+      if (instance.head) {
+        for (Atom& atom : *instance.head) collectChoices(copies, atom);
+      }
+      if (instance.body) collectChoices(copies, *instance.body);
+    } else {
+      collectChoices(copies, instance);
+    }
+    for (std::size_t at = 0; at < copies.size(); ++at) *copies[at] = (*instances[at])[chosen[at]];
+    const unsigned errors = state.diagnostics.errorCount;
+    accept(std::move(instance));
+    if (state.diagnostics.errorCount != errors) return;
+    std::size_t at = places.size();
+    while (at > 0 && ++chosen[at - 1] == instances[at - 1]->size()) chosen[--at] = 0;
+    if (at == 0) return;
+  }
+}
+}  // namespace
+
 void actionAcceptRule(ParseState& state, RuleHandle rule) {
   if (!state.formRefused && !state.stopped) {
-    acceptRule(state.model, std::move(state.rules[rule.at]), state.diagnostics);
+    Rule& written = state.rules[rule.at];
+    if (!state.expands) {
+      acceptRule(state.model, std::move(written), state.diagnostics);
+    } else {
+      std::vector<Atom*> places;
+      if (written.head) {
+        for (Atom& atom : *written.head) collectChoices(places, atom);
+      }
+      if (written.body) collectChoices(places, *written.body);
+      if (places.empty()) {
+        acceptRule(state.model, std::move(written), state.diagnostics);
+      } else {
+        acceptInstances(state, written, places,
+                        [&state](Rule&& instance) { acceptRule(state.model, std::move(instance), state.diagnostics); });
+      }
+    }
   }
   clearArena(state);
 }
 
 void actionAcceptConstraint(ParseState& state, BodyHandle body) {
   if (!state.formRefused && !state.stopped) {
-    acceptConstraint(state.model, finishBody(state, body), state.diagnostics);
+    Body written = finishBody(state, body);
+    std::vector<Atom*> places;
+    if (state.expands) collectChoices(places, written);
+    if (places.empty()) {
+      acceptConstraint(state.model, std::move(written), state.diagnostics);
+    } else {
+      acceptInstances(state, written, places, [&state](Body&& instance) {
+        acceptConstraint(state.model, std::move(instance), state.diagnostics);
+      });
+    }
   }
   clearArena(state);
 }
@@ -170,26 +255,14 @@ void checkComplementArity(ParseState& state, std::string_view name, int32_t arit
 }
 }  // namespace
 
-AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegated, TermsHandle terms) {
-  if (state.stopped) return keep<AtomHandle>(state.atoms, Atom{});
-  // The name as read, or with its "-" in front in a reused buffer.
-  std::string_view predicateName = textOf(state, name);
-  const TextSpan& span = state.texts[static_cast<std::size_t>(name.at)];
-  NameKey key;
-  if (classicallyNegated) {
-    state.predicateName.assign(1, '-');
-    state.predicateName += predicateName;
-    predicateName = state.predicateName;
-    key = span.keyedNegated ? span.key : keyOf(predicateName);
-  } else {
-    key = span.keyed ? span.key : keyOf(predicateName);
-  }
+namespace {
+// The atom of the predicate named with the arguments, its predicate entered.
+Atom enteredAtom(ParseState& state, std::string_view predicateName, NameKey key, std::optional<TermList> arguments) {
   Model& model = state.model;
   Atom atom;
-  if (state.atoms.empty()) state.headLine = state.diagnostics.line;
-  if (terms.at != noTerms.at) {
+  if (arguments) {
     model.inputIsPropositional = false;
-    atom.arguments = std::move(state.termLists[terms.at]);
+    atom.arguments = std::move(arguments);
   }
   int32_t arity = atom.arguments ? static_cast<int32_t>(atom.arguments->size()) : 0;
   const int32_t known = count(model.predicates);
@@ -206,11 +279,140 @@ AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegate
   } else if (atom.predicate >= known) {
     checkComplementArity(state, predicateName, arity);
   }
-  return keep<AtomHandle>(state.atoms, std::move(atom));
+  return atom;
+}
+
+bool holdsInterval(const Term& term) { return term.kind == TermKind::Unset; }
+
+int nextTuple(const ParseState& state, int tuple) {
+  return static_cast<std::size_t>(tuple) < state.nextTuple.size() ? state.nextTuple[static_cast<std::size_t>(tuple)] : -1;
+}
+
+// The instances of the atom: for each argument list of its pool, each
+// choice of a value of each of its intervals, the first argument varying
+// slowest, as clingo lists them.
+std::vector<Atom> atomInstances(ParseState& state, std::string_view predicateName, NameKey key, TermsHandle terms) {
+  std::vector<Atom> instances;
+  for (int tuple = terms.at; tuple != -1 && !state.stopped; tuple = nextTuple(state, tuple)) {
+    const TermList& written = state.termLists[static_cast<std::size_t>(tuple)];
+    TermList values = written;
+    std::vector<std::pair<std::size_t, std::pair<int32_t, int32_t>>> ranges;  // argument, its bounds
+    bool empty = false;
+    for (std::size_t at = 0; at < written.size(); ++at) {
+      if (!holdsInterval(written[at])) continue;
+      const std::pair<int32_t, int32_t> bounds = state.intervals[static_cast<std::size_t>(written[at].value)];
+      empty = empty || bounds.first > bounds.second;
+      ranges.push_back({at, bounds});
+      values[at] = Term{TermKind::Integer, bounds.first};
+    }
+    while (!empty && !state.stopped) {
+      instances.push_back(enteredAtom(state, predicateName, key, values));
+      // The last interval not at its end steps on; those after it start again.
+      std::size_t step = ranges.size();
+      for (; step > 0; --step) {
+        const auto& [at, bounds] = ranges[step - 1];
+        if (values[at].value < bounds.second) {
+          ++values[at].value;
+          break;
+        }
+        values[at].value = bounds.first;
+      }
+      if (step == 0) break;
+    }
+  }
+  return instances;
+}
+
+bool needsInstances(const ParseState& state, TermsHandle terms) {
+  if (terms.at == noTerms.at) return false;
+  if (nextTuple(state, terms.at) != -1) return true;
+  const TermList& list = state.termLists[static_cast<std::size_t>(terms.at)];
+  return std::any_of(list.begin(), list.end(), holdsInterval);
+}
+}  // namespace
+
+AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegated, TermsHandle terms) {
+  if (state.stopped) return keep<AtomHandle>(state.atoms, Atom{});
+  // The name as read, or with its "-" in front in a reused buffer.
+  std::string_view predicateName = textOf(state, name);
+  const TextSpan& span = state.texts[static_cast<std::size_t>(name.at)];
+  NameKey key;
+  if (classicallyNegated) {
+    state.predicateName.assign(1, '-');
+    state.predicateName += predicateName;
+    predicateName = state.predicateName;
+    key = span.keyedNegated ? span.key : keyOf(predicateName);
+  } else {
+    key = span.keyed ? span.key : keyOf(predicateName);
+  }
+  if (state.atoms.empty()) state.headLine = state.diagnostics.line;
+  if (state.expands && needsInstances(state, terms)) {
+    const std::string written(predicateName);  // the buffer is reused for each instance's complement
+    Atom standing;
+    standing.predicate = choiceAtom(state.choices.size());
+    state.choices.push_back(atomInstances(state, written, key, terms));
+    return keep<AtomHandle>(state.atoms, std::move(standing));
+  }
+  std::optional<TermList> arguments;
+  if (terms.at != noTerms.at) arguments = std::move(state.termLists[static_cast<std::size_t>(terms.at)]);
+  return keep<AtomHandle>(state.atoms, enteredAtom(state, predicateName, key, std::move(arguments)));
 }
 
 TermsHandle actionTerms(ParseState& state, TermHandle term) {
   return keep<TermsHandle>(state.termLists, TermList{state.terms[term.at]});
+}
+
+namespace {
+// A bound of an interval: a number, or a constant whose value, given by
+// -c= or by a #const read before, is one.
+std::optional<int32_t> boundValue(ParseState& state, const Term& bound) {
+  if (bound.kind == TermKind::Integer) return bound.value;
+  if (bound.kind != TermKind::Constant) return std::nullopt;
+  const std::string_view name = nameOf(state.model.constants, bound.value);
+  if (state.constantOverrides != nullptr) {
+    for (const ConstantOverride& given : *state.constantOverrides) {
+      if (given.name != name) continue;
+      const char first = given.value[0];
+      if (first != '-' && (first < '0' || first > '9')) return std::nullopt;
+      return static_cast<int32_t>(std::stol(given.value));
+    }
+  }
+  // A part read ahead of the parts before it cannot see their definitions.
+  if (state.diagnostics.withhold) state.diagnostics.withheld = true;
+  for (const ConstantDefinition& definition : state.model.constantDefinitions) {
+    if (definition.constant != bound.value) continue;
+    if (definition.value.kind != TermKind::Integer) return std::nullopt;
+    return definition.value.value;
+  }
+  return std::nullopt;
+}
+
+void startExpanding(ParseState& state) {
+  state.expands = true;
+  state.nextTuple.resize(state.termLists.size(), -1);
+}
+}  // namespace
+
+TermHandle actionInterval(ParseState& state, TermHandle low, TermHandle high) {
+  refuseOutsideTarn(state, "an interval");
+  startExpanding(state);
+  std::optional<int32_t> from = boundValue(state, state.terms[low.at]);
+  std::optional<int32_t> to = boundValue(state, state.terms[high.at]);
+  if ((!from || !to) && !state.stopped && !state.formRefused && !state.diagnostics.withheld) {
+    reportCountedError(state.diagnostics, "the bounds of an interval must be numbers or constants defined as numbers before");
+    state.formRefused = true;
+  }
+  state.intervals.push_back({from.value_or(1), to.value_or(0)});
+  return keep<TermHandle>(state.terms, Term{TermKind::Unset, static_cast<int32_t>(state.intervals.size() - 1)});
+}
+
+TermsHandle actionPool(ParseState& state, TermsHandle pool, TermsHandle more) {
+  refuseOutsideTarn(state, "a pool");
+  startExpanding(state);
+  int last = pool.at;
+  while (state.nextTuple[static_cast<std::size_t>(last)] != -1) last = state.nextTuple[static_cast<std::size_t>(last)];
+  state.nextTuple[static_cast<std::size_t>(last)] = more.at;
+  return pool;
 }
 
 TermsHandle actionAddTerm(ParseState& state, TermsHandle terms, TermHandle term) {
@@ -227,14 +429,6 @@ TermHandle actionNameTerm(ParseState& state, TextHandle name) {
 }
 
 namespace {
-// A form of the language that only the tarn type has: reported, and the
-// statement dropped.
-void refuseOutsideTarn(ParseState& state, std::string_view form) {
-  if (state.builtinsAllowed || state.stopped) return;
-  reportCountedError(state.diagnostics, std::string(form) + " needs the evaluation program type tarn");
-  state.formRefused = true;
-}
-
 int32_t numberValue(const ParseState& state, TextHandle digits) {
   int32_t value = 0;  // at most nine digits
   for (char c : textOf(state, digits)) value = value * 10 + (c - '0');

@@ -61,6 +61,11 @@ LiteralHandle actionLiteral(ParseState& state, AtomHandle atom, bool negated);
 AtomHandle actionAtom(ParseState& state, TextHandle name, bool classicallyNegated, TermsHandle terms);
 TermsHandle actionTerms(ParseState& state, TermHandle term);
 TermsHandle actionAddTerm(ParseState& state, TermsHandle terms, TermHandle term);
+// "low..high" as an argument; the bounds are numbers or constants with a
+// number as their value.
+TermHandle actionInterval(ParseState& state, TermHandle low, TermHandle high);
+// The argument lists of a pool, "a, b; c": more is one more of them.
+TermsHandle actionPool(ParseState& state, TermsHandle pool, TermsHandle more);
 TermHandle actionNameTerm(ParseState& state, TextHandle name);
 TermHandle actionNumberTerm(ParseState& state, TextHandle digits);
 TermHandle actionNegativeNumberTerm(ParseState& state, TextHandle digits);

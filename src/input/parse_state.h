@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "input/parse_input.h"
 #include "model/model.h"
 #include "model/rule.h"
 
@@ -31,6 +32,9 @@ struct BodyParts {
   std::vector<Literal> negatives;
   uint32_t writtenNegatives = 0;  // as in SourcePosition
 };
+
+// The predicate of the atom that stands for the instances kept at place.
+constexpr int32_t choiceAtom(std::size_t place) { return -2 - static_cast<int32_t>(place); }
 
 // What the reader keeps while it reads one input: the values of the
 // statement under construction, in arenas that handles index and that keep
@@ -59,6 +63,18 @@ struct ParseState {
   std::vector<BodyParts> bodies;
   std::size_t bodiesUsed = 0;
   std::vector<Rule> rules;
+  // Intervals and pools of the statement. An interval stands in its
+  // argument list as an Unset term whose value is its place in intervals;
+  // a pool's argument lists are chained by nextTuple (-1 ends a chain). An
+  // atom with either is read as each of its instances, kept in choices,
+  // and stands in the statement as an atom whose predicate is
+  // choiceAtom(place): the statement is accepted once for each way of
+  // choosing one instance of every such atom.
+  std::vector<std::pair<int32_t, int32_t>> intervals;
+  std::vector<int> nextTuple;
+  std::vector<std::vector<Atom>> choices;
+  bool expands = false;  // the statement has an interval or a pool
+  const std::vector<ConstantOverride>* constantOverrides = nullptr;
   VariableTable variables;
   // Reused for the name of a classically negated atom and for a complement.
   std::string predicateName;

@@ -8,7 +8,10 @@
 //   body       : literal | body "," literal
 //   literal    : atom | "not" atom | builtin
 //   atom       : name | "-" name | name "(" terms ")" | "-" name "(" terms ")"
-//   terms      : term | terms "," term
+//   terms      : tuple | terms ";" tuple
+//   tuple      : argument | tuple "," argument
+//   argument   : term | bound ".." bound
+//   bound      : name | NUMBER | "-" NUMBER
 //   term       : name | NUMBER | "-" NUMBER | "_"
 //   name       : IDENT | "v"
 //   builtin    : compare "(" term "," term ")" | term compare term
@@ -142,22 +145,52 @@ bool term(Parser& parser, TermHandle& result) {
   }
 }
 
-// After "(": the terms and the closing ")".
+// An argument of an atom: a term, or an interval of two bounds.
+bool argument(Parser& parser, TermHandle& result) {
+  const bool anonymous = lookahead(parser) == TokenKind::Anon;
+  if (!term(parser, result)) return false;
+  if (anonymous || lookahead(parser) != TokenKind::DotDot) return true;
+  shift(parser);
+  if (lookahead(parser) == TokenKind::Anon) return syntaxError(parser);
+  TermHandle high;
+  if (!term(parser, high)) return false;
+  result = actionInterval(parser.state, result, high);
+  return true;
+}
+
+// After "(": the arguments, argument lists of a pool apart by ";", and the
+// closing ")". A pool takes each further list once it is complete.
 bool terms(Parser& parser, TermsHandle& result) {
   TermHandle first;
-  if (!term(parser, first)) return false;
+  if (!argument(parser, first)) return false;
   result = actionTerms(parser.state, first);
+  TermsHandle tuple = result;
+  bool pooled = false;
   while (true) {
     switch (lookahead(parser)) {
       case TokenKind::Comma: {
         shift(parser);
         TermHandle more;
-        if (!term(parser, more)) return false;
-        result = actionAddTerm(parser.state, result, more);
+        if (!argument(parser, more)) return false;
+        tuple = actionAddTerm(parser.state, tuple, more);
         break;
       }
-      case TokenKind::RParen: shift(parser); return true;
-      default: return syntaxError(parser);
+      case TokenKind::Semicolon: {
+        if (pooled) result = actionPool(parser.state, result, tuple);
+        shift(parser);
+        TermHandle next;
+        if (!argument(parser, next)) return false;
+        tuple = actionTerms(parser.state, next);
+        pooled = true;
+        break;
+      }
+      case TokenKind::RParen:
+        if (pooled) result = actionPool(parser.state, result, tuple);
+        shift(parser);
+        return true;
+      default:
+        if (pooled) result = actionPool(parser.state, result, tuple);
+        return syntaxError(parser);
     }
   }
 }

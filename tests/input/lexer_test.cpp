@@ -11,7 +11,7 @@
 #include "input/diagnostics.h"
 
 namespace {
-const char* const kindNames[] = {"EOF", "COMMA", "DOT",      "COLON",    "SEMICOLON", "MINUS",  "BANG",   "PLUS",
+const char* const kindNames[] = {"EOF", "COMMA", "DOT", "DOTDOT",      "COLON",    "SEMICOLON", "MINUS",  "BANG",   "PLUS",
                                  "TIMES", "SLASH", "ASSIGN", "BAR",   "V",        "IF",        "LPAREN", "RPAREN", "LBRACKET",
                                  "RBRACKET", "LBRACE", "RBRACE", "EQ",   "NE",        "LT",     "GT",     "LE",
                                  "GE",    "NOT",   "INT",    "SUCC", "CONST",     "ANON",      "IDENT",  "NUMBER", "ERROR"};

@@ -123,8 +123,16 @@ class Generator {
   }
 
   void term(std::vector<std::string>& tokens) {
-    static const char* const terms[] = {"X", "Y", "Z", "_", "a", "b", "v", "7", "\"text\"", "123456789"};
+    static const char* const terms[] = {"X", "Y", "Z", "_", "a", "b", "v", "7", "\"text\"", "123456789", "-3",
+                                        "\"say \\\"hi\\\"\""};
     tokens.push_back(terms[pick(0, std::size(terms) - 1)]);
+  }
+
+  // An argument: now and then an interval.
+  void argument(std::vector<std::string>& tokens) {
+    if (!chance(0.1)) return term(tokens);
+    static const char* const bounds[] = {"1", "-2", "3", "n", "X"};
+    tokens.insert(tokens.end(), {bounds[pick(0, 4)], "..", bounds[pick(0, 4)]});
   }
 
   void atom(std::vector<std::string>& tokens) {
@@ -133,9 +141,12 @@ class Generator {
     const int arity = pick(0, 3);
     if (arity == 0) return;
     tokens.push_back("(");
-    for (int i = 0; i < arity; ++i) {
-      if (i > 0) tokens.push_back(",");
-      term(tokens);
+    for (int tuples = chance(0.1) ? pick(2, 3) : 1; tuples > 0; --tuples) {
+      for (int i = 0; i < arity; ++i) {
+        if (i > 0) tokens.push_back(",");
+        argument(tokens);
+      }
+      if (tuples > 1) tokens.push_back(";");
     }
     tokens.push_back(")");
   }
@@ -152,7 +163,7 @@ class Generator {
         term(tokens);
         tokens.push_back("=");
         term(tokens);
-        tokens.push_back(chance(0.5) ? "+" : "*");
+        tokens.push_back(std::vector<const char*>{"+", "*", "-", "/"}[static_cast<std::size_t>(pick(0, 3))]);
         term(tokens);
         break;
       case 2:
@@ -202,6 +213,10 @@ class Generator {
   }
 
   void statement(std::vector<std::string>& tokens) {
+    if (chance(0.03)) {
+      tokens.insert(tokens.end(), {"#const", chance(0.8) ? "n" : "N", "=", chance(0.5) ? "2" : "a", "."});
+      return;
+    }
     if (chance(0.15)) {
       tokens.push_back(chance(0.8) ? ":-" : "<-");
       body(tokens);
@@ -220,7 +235,8 @@ class Generator {
         "p",   "q",  "X",    "_",     "7",  "a",  "v",   "not", "\"s\"", ",",  ".",  ":",  ";",  "-",
         "~",   "!",  "+",    "*",     "=",  "|",  ":-",  "<-",  "(",     ")",  "[",  "]",  "{",  "}",
         "==",  "!=", "<>",   "<",     ">",  "<=", ">=",  "#int", "#succ", "$",  "#x", "_x", "\"", "\r",
-        "1234567890", "aaaaaaaaaabbbbbbbbbbccccccccccdd", "\n"};
+        "1234567890", "aaaaaaaaaabbbbbbbbbbccccccccccdd", "\n", "..", "/", "#const", "%* a\n *%", "%*",
+        "\"a\\\"b\"", "-3", "1..3"};
     return tokens[pick(0, std::size(tokens) - 1)];
   }
 

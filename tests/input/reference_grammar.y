@@ -29,13 +29,14 @@ void yyerror(Lexer& lexer, ParseState& state, const char* message);
   Builtin builtin;
 }
 
-%token COMMA DOT COLON SEMICOLON MINUS BANG PLUS TIMES SLASH ASSIGN BAR V IF
+%token COMMA DOT DOTDOT COLON SEMICOLON MINUS BANG PLUS TIMES SLASH ASSIGN BAR V IF
 %token LPAREN RPAREN LBRACKET RBRACKET LBRACE RBRACE
 %token EQ NE LT GT LE GE NOT INT SUCC CONST ANON ERROR
 %token <text> IDENT NUMBER
 
 %type <text> name
-%type <term> term
+%type <term> term argument bound number
+%type <terms> tuple
 %type <terms> terms
 %type <atom> atom builtin
 %type <literal> literal
@@ -91,14 +92,35 @@ atom
   ;
 
 terms
-  : term                            { $$ = actionTerms(state, $1); }
-  | terms COMMA term                { $$ = actionAddTerm(state, $1, $3); }
+  : tuple                           { $$ = $1; }
+  | terms SEMICOLON tuple           { $$ = actionPool(state, $1, $3); }
+  ;
+
+tuple
+  : argument                        { $$ = actionTerms(state, $1); }
+  | tuple COMMA argument            { $$ = actionAddTerm(state, $1, $3); }
+  ;
+
+argument
+  : term                            { $$ = $1; }
+  | bound DOTDOT bound              { $$ = actionInterval(state, $1, $3); }
+  ;
+
+bound
+  : name                            { $$ = actionNameTerm(state, $1); }
+  | number                          { $$ = $1; }
+  ;
+
+/* Numbers are made as soon as they are read, before the next token tells
+   whether they are a term or an interval's bound. */
+number
+  : NUMBER                          { $$ = actionNumberTerm(state, $1); }
+  | MINUS NUMBER                    { $$ = actionNegativeNumberTerm(state, $2); }
   ;
 
 term
   : name                            { $$ = actionNameTerm(state, $1); }
-  | NUMBER                          { $$ = actionNumberTerm(state, $1); }
-  | MINUS NUMBER                    { $$ = actionNegativeNumberTerm(state, $2); }
+  | number                          { $$ = $1; }
   | ANON                            { $$ = actionAnonymousTerm(state); }
   ;
 

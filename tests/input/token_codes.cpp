@@ -15,6 +15,7 @@ int tokenCode(TokenKind kind) {
     case TokenKind::Bang: return BANG;
     case TokenKind::Plus: return PLUS;
     case TokenKind::Times: return TIMES;
+    case TokenKind::DotDot: return DOTDOT;
     case TokenKind::Slash: return SLASH;
     case TokenKind::Assign: return ASSIGN;
     case TokenKind::Bar: return BAR;
