@@ -78,7 +78,7 @@ void readInputPart(InputPart& part, const PartSource& source, Lexer& lexer) {
   diagnostics.line = 1;
   startLexerOnPart(lexer, source.fd, part.start, part.end, true);
   Outcome failure = parseInputPart(lexer, model, diagnostics, source.settings, part.from, partial, part.reached);
-  if (failure || lexer.partUnread) part.reached.reset();
+  if (failure || lexer.source.unread) part.reached.reset();
   part.quiet = part.reached && !diagnostics.withheld && diagnostics.errorCount == 0;
   part.emptyBetween = part.quiet && partial && first.exhausted;
   part.lineEnds = diagnostics.line - 1;

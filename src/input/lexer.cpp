@@ -1,60 +1,16 @@
 #include "input/lexer.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
 
-#include "base/output.h"
 #include "input/diagnostics.h"
 
 namespace {
-constexpr std::size_t blockSize = 64 * 1024;
-// A part is read in smaller blocks: several threads read parts at once,
-// each with a buffer of its own, and a read costs little beside what
-// reading a block's statements does.
-constexpr std::size_t partBlockSize = 16 * 1024;
 constexpr int endOfInput = -1;
 
-// Reports the failure to read that errno tells; the input ends there.
-[[gnu::cold]] void readFailure(Lexer& lexer) {
-  writeErrLine("Could not read " + lexer.inputLabel + ": " + std::strerror(errno) + ". Aborting.");
-  lexer.failure = Failure{2, "", Ending::AtOnce};
-}
-
-// Reads the next bytes of a part into the room fill made.
-bool fillFromPart(Lexer& lexer) {
-  if (lexer.partOffset >= lexer.partEnd) {
-    lexer.fd = -1;
-    return false;
-  }
-  const uint64_t left = lexer.partEnd - lexer.partOffset;
-  const std::size_t room = lexer.buffer.size() - lexer.end;
-  const std::size_t wanted = left < room ? static_cast<std::size_t>(left) : room;
-  while (true) {
-    ssize_t got = pread(lexer.fd, lexer.buffer.data() + lexer.end, wanted, static_cast<off_t>(lexer.partOffset));
-    if (got > 0) {
-      lexer.end += static_cast<std::size_t>(got);
-      lexer.partOffset += static_cast<uint64_t>(got);
-      return true;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    lexer.fd = -1;
-    if (lexer.readAhead) {
-      // Unreadable, or shorter than when it was split: reading in order
-      // finds out what the input really holds.
-      lexer.partUnread = true;
-    } else if (got < 0) {
-      readFailure(lexer);
-    }
-    return false;
-  }
-}
-
-// Reads one more block; false at the end of the stream.
+// Reads one more block; false at the end of the input.
 bool fill(Lexer& lexer) {
-  if (lexer.fd < 0) return false;
+  if (lexer.source.fd < 0) return false;
   if (lexer.start > 0 && lexer.start >= lexer.buffer.size() / 2) {
     std::memmove(lexer.buffer.data(), lexer.buffer.data() + lexer.start, lexer.end - lexer.start);
     lexer.end -= lexer.start;
@@ -62,24 +18,12 @@ bool fill(Lexer& lexer) {
   }
   // A block more only when less than half of one is free: topping the
   // buffer up to a whole free block would double what it holds.
-  const std::size_t block = lexer.readsPart ? partBlockSize : blockSize;
+  const std::size_t block = blockBytes(lexer.source);
   if (lexer.buffer.size() - lexer.end < block / 2) lexer.buffer.resize(lexer.end + block);
-  if (lexer.readsPart) return fillFromPart(lexer);
-  while (true) {
-    ssize_t got = read(lexer.fd, lexer.buffer.data() + lexer.end, lexer.buffer.size() - lexer.end);
-    if (got > 0) {
-      lexer.end += static_cast<std::size_t>(got);
-      return true;
-    }
-    if (got == 0) {
-      lexer.fd = -1;
-      return false;
-    }
-    if (errno == EINTR) continue;
-    lexer.fd = -1;
-    readFailure(lexer);
-    return false;
-  }
+  const std::size_t got =
+      readBytes(lexer.source, lexer.buffer.data() + lexer.end, lexer.buffer.size() - lexer.end, lexer.failure);
+  lexer.end += got;
+  return got > 0;
 }
 
 // The byte at offset from the current position, or endOfInput.
@@ -279,31 +223,23 @@ std::string lastTokenDescription(const Lexer& lexer) {
 }
 
 void startLexer(Lexer& lexer, int fd, std::string_view inputLabel) {
-  lexer.fd = fd;
-  lexer.inputLabel = inputLabel;
+  lexer.source = streamSource(fd, inputLabel);
   lexer.buffer.clear();
   lexer.start = 0;
   lexer.end = 0;
   lexer.tokenLength = 0;
   lexer.failure.reset();
-  lexer.readsPart = false;
-  lexer.partUnread = false;
 }
 
 void startLexerOnPart(Lexer& lexer, int fd, uint64_t start, uint64_t end, bool readAhead,
                       std::string_view inputLabel) {
   startLexer(lexer, fd, inputLabel);
-  lexer.readsPart = true;
-  lexer.readAhead = readAhead;
-  lexer.partOffset = start;
-  lexer.partEnd = end;
+  lexer.source = partSource(fd, start, end, readAhead, inputLabel);
 }
 
 void startLexerOnText(Lexer& lexer, std::string_view text) {
-  lexer.fd = -1;
-  lexer.readsPart = false;
-  lexer.partUnread = false;
-  lexer.inputLabel = "text";
+  lexer.source = ByteSource{};
+  lexer.source.label = "text";
   lexer.buffer.assign(text.begin(), text.end());
   lexer.start = 0;
   lexer.end = text.size();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "input/byte_source.h"
 
 struct Diagnostics;
 
@@ -60,8 +61,7 @@ struct Token {
 };
 
 struct Lexer {
-  int fd = -1;             // the stream, or -1 once everything is buffered
-  std::string inputLabel;  // names the stream in the read-failure message
+  ByteSource source;  // none once everything is buffered
   std::vector<char> buffer;
   std::size_t start = 0;  // first unread byte
   std::size_t end = 0;    // one past the last buffered byte
@@ -72,15 +72,6 @@ struct Lexer {
   // Set when the stream could not be read (its message written); the
   // input ends there.
   Outcome failure;
-  // For a part of a file: bytes come from partOffset on up to partEnd,
-  // read with pread. A part read ahead of the parts before it that could
-  // not be read to its end writes nothing and sets partUnread instead: it
-  // is read again in order, which reports the failure.
-  bool readsPart = false;
-  bool readAhead = false;
-  bool partUnread = false;
-  uint64_t partOffset = 0;
-  uint64_t partEnd = 0;
 };
 
 // Restarts the lexer on an open file descriptor; buffered text is dropped.
