@@ -45,26 +45,11 @@ int startClingo(ClingoProcess& process, const std::string& clingo, const std::ve
   int input = -1;
   if (int error = startClingoReading(process, clingo, arguments, input)) return error;
   // When clingo stops reading early, its status tells why.
-  writeToClingo(input, program);
+  writeAllToReader(input, program);
   close(input);
   return 0;
 }
 
-bool writeToClingo(int input, std::string_view text) {
-  // A broken pipe is not to end this process, whose own standard output
-  // still may: the signal is taken here, and the failed write tells.
-  sigset_t brokenPipe, before;
-  sigemptyset(&brokenPipe);
-  sigaddset(&brokenPipe, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
-  const bool written = writeAll(input, text);
-  if (!written) {
-    const timespec now{};
-    sigtimedwait(&brokenPipe, nullptr, &now);
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return written;
-}
 
 ChildEnd finishClingo(ClingoProcess& process) {
   process.output = LineSource{};

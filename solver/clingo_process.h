@@ -23,9 +23,6 @@ int startClingo(ClingoProcess& process, const std::string& clingo, const std::ve
 // (close-on-exec) in input instead of writing a program there.
 int startClingoReading(ClingoProcess& process, const std::string& clingo, const std::vector<std::string>& arguments,
                        int& input);
-// Writes text to clingo's standard input; false when clingo no longer reads
-// it (a broken pipe does not end this process).
-bool writeToClingo(int input, std::string_view text);
 // Waits for clingo to end.
 ChildEnd finishClingo(ClingoProcess& process);
 // What clingo wrote to its standard error.

@@ -122,7 +122,7 @@ int runSteps(const StepSessionSettings& settings, ClingoProcess& process, int to
     if (failure) return failure->status;
     program.text += solveSection;
     program.text += '\n';
-    if (!writeToClingo(toClingo, program.text)) {
+    if (!writeAllToReader(toClingo, program.text)) {
       reportClingoFailure(settings, process);
       return 1;
     }

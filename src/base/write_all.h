@@ -9,3 +9,7 @@
 bool writeAll(int fd, const char* text, std::size_t length);
 
 inline bool writeAll(int fd, std::string_view text) { return writeAll(fd, text.data(), text.size()); }
+
+// The same to a pipe whose reader (a child) may be gone: false then, and
+// the broken pipe's signal, which ends the run elsewhere, is taken here.
+bool writeAllToReader(int fd, std::string_view text);

@@ -13,6 +13,7 @@
 #include "driver/run_end.h"
 #include "driver/run_plan.h"
 #include "driver/run_sequence.h"
+#include "driver/session_client.h"
 #include "model/model.h"
 
 EVO_LEAK_CHECK_DEFAULTS
@@ -33,8 +34,9 @@ int main(int argc, char** argv) {
   // The run's records; the run ends inside evaluateAndFinish, so they are
   // never taken apart. The crew's threads, made once for reading and
   // writing, then wait unused: ending them would cost the run time.
-  Model model;
   WorkCrew crew;
+  if (plan.session) runSession(plan, reporter, crew);
+  Model model;
   RewriteWorkspace workspace(crew);
   if (plan.evaluatorType == EvaluatorType::Tarn) registerBuiltins(model);
   InputFiles inputs;

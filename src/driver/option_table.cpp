@@ -175,6 +175,12 @@ const OptionRow rows[] = {
      .apply = ignore,
      .helpName = "-stats",
      .helpText = "Accepted; changes nothing."},
+    {.text = "-session",
+     .kind = OptionKind::Exact,
+     .apply = turnOn<&Options::session>,
+     .helpName = "-session",
+     .helpText = "After the files, read updates and queries from stdin,\n"
+                 "             reporting after each (see the manual)."},
     {.text = "-n=",
      .kind = OptionKind::Prefix,
      .apply = applyAnswerLimit,

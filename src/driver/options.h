@@ -37,4 +37,5 @@ struct Options {
   bool json = false;              // -json: one JSON document on standard output
   bool explain = false;           // -explain: the rejected rules of every reported answer set
   bool clingoExitCodes = false;   // -exit-codes=clingo: 10, 20 or 30 after a finished search
+  bool session = false;           // -session: then updates and queries from standard input
 };

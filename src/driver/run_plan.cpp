@@ -33,6 +33,7 @@ Outcome makeRunPlan(const Options& options, RunPlan& plan) {
   plan.programName = options.programName;
   plan.inputFiles = options.inputFiles;
   plan.readStdin = options.readStdin;
+  plan.session = options.session;
   plan.verbose = options.verbose;
   plan.debug = options.debug;
   plan.silent = options.silent;

@@ -33,6 +33,9 @@ struct RunPlan {
   bool waitForReturn = false;
   bool explain = false;
   bool clingoExitCodes = false;
+  // -session: the files are the first programs; updates and queries follow
+  // on standard input (driver/session_client.h).
+  bool session = false;
 
   InputSettings input;
   RewriteSettings rewrite;

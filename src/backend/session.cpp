@@ -1,0 +1,91 @@
+#include "backend/session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "base/termination.h"
+#include "base/write_all.h"
+#include "input/lexer.h"
+#include "model/step_text.h"
+
+namespace {
+Outcome startSolver(Session& session) {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return Failure{2, "Could not start the evaluation program. Aborting."};
+  ChildLaunch launch;
+  launch.program = "/bin/sh";
+  launch.arguments = {"sh", "-c", session.settings.solverCommand + " -steps"};
+  launch.standardInput = pipeEnds[0];
+  launch.ownGroup = true;
+  const int error = startChild(launch, session.solver.child);
+  close(pipeEnds[0]);
+  if (error != 0) {
+    close(pipeEnds[1]);
+    return Failure{1, "Could not start the shell for the evaluation program. Aborting."};
+  }
+  registerChildProcess(session.solver.child.pid);
+  session.solver.input = pipeEnds[1];
+  session.solver.output.fd = session.solver.child.output;
+  ++session.freshStarts;
+  return std::nullopt;
+}
+
+// The solver's status once it ended before its answer.
+Failure solverEnded(Session& session) {
+  const int status = endSession(session);
+  return Failure{status == 0 ? 1 : status,
+                 "The evaluation program ended during the session (status " + std::to_string(status) + "). Aborting."};
+}
+}  // namespace
+
+Session::~Session() { endSession(*this); }
+
+bool appendUpdate(Session& session, std::string_view text, Diagnostics& diagnostics) {
+  Model& model = session.model;
+  UpdateSequence& sequence = model.updateSequence;
+  const int32_t predicates = count(model.predicates);
+  const std::size_t programs = sequence.programs.size();
+  const std::size_t current = sequence.currentProgram;
+  const std::size_t constraints = model.rewrittenConstraints.size();
+  const unsigned errors = diagnostics.errorCount;
+  Lexer lexer;
+  startLexerOnText(lexer, text);
+  const Outcome failure = parseInput(lexer, model, diagnostics, session.settings.input);
+  if (!failure && diagnostics.errorCount == errors) return true;
+  // Counted here when the reader's failure (an arity conflict) was not.
+  if (diagnostics.errorCount == errors) ++diagnostics.errorCount;
+  while (sequence.programs.size() > programs) sequence.programs.pop_back();
+  sequence.currentProgram = current;
+  model.rewrittenConstraints.resize(constraints);
+  if (count(model.predicates) > predicates) dropEntriesFrom(model.predicates, predicates);
+  return false;
+}
+
+Outcome evaluateSession(Session& session, const std::function<void(std::string_view answerSet)>& onAnswerSet) {
+  const bool running = session.solver.child.pid >= 0;
+  if (!running || sessionNeedsFreshStart(session.rewriting, session.model)) {
+    if (running) endSession(session);
+    session.rewriting = SessionRewriting{};
+    if (Outcome failure = startSolver(session)) return failure;
+  }
+  const std::string step = rewriteSessionStep(session.rewriting, session.model);
+  if (!writeAllToReader(session.solver.input, step)) return solverEnded(session);
+  for (std::string_view line; nextLine(session.solver.output, line, nullptr);) {
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    if (line == stepDone) return std::nullopt;
+    if (line.starts_with('{')) onAnswerSet(line);
+  }
+  return solverEnded(session);
+}
+
+int endSession(Session& session) {
+  if (session.solver.child.pid < 0) return 0;
+  close(session.solver.input);
+  session.solver.input = -1;
+  session.solver.output = LineSource{};
+  const int pid = session.solver.child.pid;
+  const int status = shellStatus(waitForChild(session.solver.child));
+  forgetChildProcess(pid);
+  session.solver = SessionSolver{};
+  return status;
+}

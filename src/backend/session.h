@@ -1,0 +1,60 @@
+#pragma once
+// A session: an update sequence that grows one program at a time and is
+// evaluated after each by one process of a bundled solver (its -steps
+// mode), which keeps what it has ground (rewrite/session_rewriting.h). The
+// record is its client's, one for each session, and holds no process-wide
+// state; failures come back as values and the client decides what ends.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/child_process.h"
+#include "base/failure.h"
+#include "base/line_source.h"
+#include "input/diagnostics.h"
+#include "input/parse_input.h"
+#include "model/model.h"
+#include "rewrite/session_rewriting.h"
+
+struct SessionSettings {
+  // The bundled solver and its options, as shell text; the session adds
+  // -steps.
+  std::string solverCommand;
+  InputSettings input;
+};
+
+struct SessionSolver {
+  Child child;
+  int input = -1;  // the write end of its standard input
+  LineSource output;
+};
+
+struct Session {
+  SessionSettings settings;
+  Model model;
+  SessionRewriting rewriting;
+  SessionSolver solver;
+  unsigned freshStarts = 0;  // solver processes started
+
+  Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session();
+};
+
+// Reads the text as the next update programs. When it has an error (it
+// does not parse, breaks an arity, is unsafe, or uses a built-in the
+// dialect lacks), the errors are reported at diagnostics' place and
+// counted there, and the text is left out whole: false, and the session
+// goes on with the sequence it had.
+bool appendUpdate(Session& session, std::string_view text, Diagnostics& diagnostics);
+
+// Evaluates the sequence so far: hands each answer set, "{a, -b}" as the
+// solver prints it, to onAnswerSet. With nothing appended since the last
+// step it solves again. A solver that cannot be started, fails or ends
+// comes back as a failure with the status to end with; the session cannot
+// go on then.
+Outcome evaluateSession(Session& session, const std::function<void(std::string_view answerSet)>& onAnswerSet);
+
+// Ends the solver; its status as a shell reports it (0 when none ran).
+int endSession(Session& session);

@@ -1,0 +1,116 @@
+// evo -session on seeded random sequences: the oldest program in a file,
+// the others as updates on standard input, one report after each; every
+// report compared with a batch run of evo on the sequence so far and with
+// the brute-force update semantics, listing all answer sets or, by the
+// seed, a brave or cautious verdict (-FB=, -FC=) or a query line between
+// the updates.
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/child_process.h"
+#include "support/differential_run.h"
+#include "support/update_semantics.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string binaryDir = EVO_BINARY_DIR;
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path);
+  out << text;
+}
+
+// The reports of a session's output, each without its closing line.
+std::vector<std::string> reportsOf(const std::string& out) {
+  std::vector<std::string> reports(1);
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("% step ") || line == "% query") {
+      reports.emplace_back();
+    } else {
+      reports.back() += line + "\n";
+    }
+  }
+  reports.pop_back();  // after the last closing line
+  return reports;
+}
+
+std::vector<std::string> checkSeed(unsigned seed, const fs::path& dir, const fs::path& temporary, bool firstOrder) {
+  std::mt19937 random(seed * 104729u + (firstOrder ? 7u : 0u));
+  std::vector<semantics::Program> programs = semantics::randomSequence(random, firstOrder);
+  for (auto& program : semantics::randomSequence(random, firstOrder)) programs.push_back(program);
+  const auto reasoning = static_cast<semantics::Reasoning>(seed % 3);
+  const std::string goal = seed % 2 == 0 ? "a" : "-a";
+  const bool queryLines = seed % 5 == 0 && reasoning == semantics::Reasoning::All;
+  writeFile(dir / "kb.lp", semantics::text({programs[0]}));
+  std::string updates;
+  for (std::size_t i = 1; i < programs.size(); ++i) {
+    updates += semantics::text({programs[i]});
+    if (queryLines) updates += "?cautious " + goal + "\n";
+  }
+  writeFile(dir / "updates.txt", updates);
+  std::vector<std::string> arguments = {"-silent", "-session", "-p=" + binaryDir + "/evo-tarn"};
+  std::vector<std::string> batchArguments = {"-silent", "-p=" + binaryDir + "/evo-tarn"};
+  if (reasoning != semantics::Reasoning::All) {
+    const std::string option = (reasoning == semantics::Reasoning::Brave ? "-FB=" : "-FC=") + goal;
+    arguments.push_back(option);
+    batchArguments.push_back(option);
+  }
+  arguments.push_back("kb.lp");
+  batchArguments.push_back("in.lp");
+
+  ChildProcess process;
+  process.arguments = {binaryDir + "/evo"};
+  process.arguments.insert(process.arguments.end(), arguments.begin(), arguments.end());
+  process.directory = dir;
+  process.environment = {{"TMPDIR", temporary.string()}};
+  process.standardInput.path = dir / "updates.txt";
+  process.standardOutput.path = dir / "session-out.txt";
+  process.standardError.path = dir / "session-err.txt";
+  const int status = waitForChild(startChild(process)).status;
+  const std::string err = readFile(dir / "session-err.txt");
+  const std::vector<std::string> reports = reportsOf(readFile(dir / "session-out.txt"));
+  const std::string named = "seed " + std::to_string(seed) + " (" + updates + "): ";
+  if (status != 0 || !err.empty()) return {named + "status " + std::to_string(status) + ", " + err};
+  const std::size_t expectedReports = queryLines ? 2 * programs.size() - 1 : programs.size();
+  if (reports.size() != expectedReports) return {named + std::to_string(reports.size()) + " reports"};
+
+  std::vector<semantics::Program> prefix;
+  std::size_t report = 0;
+  for (std::size_t step = 0; step < programs.size(); ++step) {
+    prefix.push_back(programs[step]);
+    const auto expected = semantics::expectedAnswerSets(prefix, semantics::Minimality::None);
+    writeFile(dir / "in.lp", semantics::text(prefix));
+    semantics::Outcome batch = semantics::runEvo(binaryDir + "/evo", dir, temporary, batchArguments);
+    std::string wrong = semantics::checkRun(batch, expected, reasoning, goal);
+    if (!wrong.empty()) return {named + "batch run after program " + std::to_string(step) + ": " + wrong};
+    semantics::Outcome session{reports[report++], "", 0};
+    wrong = semantics::checkRun(session, expected, reasoning, goal);
+    if (!wrong.empty()) return {named + "report after program " + std::to_string(step) + ": " + wrong};
+    if (queryLines && step > 0) {
+      semantics::Outcome query{reports[report++], "", 0};
+      wrong = semantics::checkRun(query, expected, semantics::Reasoning::Cautious, goal);
+      if (!wrong.empty()) return {named + "query after program " + std::to_string(step) + ": " + wrong};
+    }
+  }
+  return {};
+}
+
+TEST(SessionClient, PropositionalAgreesWithBatchRuns) {
+  semantics::checkEverySeed("session-client", [](unsigned seed, const fs::path& dir, const fs::path& temporary) {
+    return checkSeed(seed, dir, temporary, false);
+  });
+}
+
+TEST(SessionClient, FirstOrderAgreesWithBatchRuns) {
+  semantics::checkEverySeed("session-client-fo", [](unsigned seed, const fs::path& dir, const fs::path& temporary) {
+    return checkSeed(seed, dir, temporary, true);
+  });
+}
+}  // namespace
