@@ -22,6 +22,11 @@ constexpr std::size_t markInterval = 32;
 // released, its blocks serve the rewritten text's chunks instead of
 // adding to the memory the process holds.
 constexpr std::size_t blockSize = std::size_t{64} << 10;
+// A store's first block, each next one twice the one before up to
+// blockSize: a sequence of a million one-rule programs held 64 KB of
+// address space and a page for each (64 GB and 4 GB), where a small first
+// block keeps such a program within a few hundred bytes.
+constexpr std::size_t firstBlockSize = 32;
 
 // The header's bits, and above them the number of head atoms up to an
 // escape that says the number follows.
@@ -200,8 +205,9 @@ RuleBlock blockOfItsOwn(std::size_t capacity) {
 // markInterval-th rule gets a mark where it starts.
 RuleBlock& blockForNext(RuleStore& store, std::size_t length) {
   if (store.blocks.empty() || store.blocks.back().capacity - store.blocks.back().size < length) {
-    const std::size_t capacity = std::max(blockSize, length);
-    store.blocks.push_back(heapBlock(capacity));
+    const std::size_t grown =
+        store.blocks.empty() ? firstBlockSize : std::min<std::size_t>(blockSize, std::size_t{store.blocks.back().capacity} * 2);
+    store.blocks.push_back(heapBlock(std::max(grown, length)));
   }
   RuleBlock& block = store.blocks.back();
   if (store.count % markInterval == 0) {

@@ -111,5 +111,29 @@ TEST(OutOfMemory, LeavesAValidJsonDocument) {
   EXPECT_FALSE(document.contains("Interrupted"));
   fs::remove_all(scratch.root);
 }
+// A million programs of one fact each (7.5 MB) fit in 4 GB of address space:
+// a program's fixed cost is small, and what is reserved for it is too.
+TEST(OutOfMemory, ManySmallProgramsFit) {
+  const ScratchDirectory scratch = makeScratchDirectory("many-programs");
+  ASSERT_FALSE(scratch.root.empty());
+  const fs::path& dir = scratch.work;
+  {
+    std::ofstream input(dir / "many.lp");
+    for (int i = 0; i < 1000000; ++i) input << (i % 2 == 0 ? "{ a. }\n" : "{ -a. }\n");
+  }
+  ChildExit end = waitForChild(startChild({.arguments = {std::string(EVO_BINARY_DIR) + "/evo", "-silent", "-f=out.lp",
+                                                         "many.lp"},
+                                           .directory = dir,
+                                           .environment = {{"TMPDIR", scratch.temporary.string()}},
+                                           .standardOutput = {"/dev/null"},
+                                           .standardError = {dir / "err.txt"},
+                                           .beforeExec = [] {
+                                             struct rlimit limit {4L << 30, 4L << 30};
+                                             setrlimit(RLIMIT_AS, &limit);
+                                           }}));
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(readFile(dir / "err.txt"), "");
+  fs::remove_all(scratch.root);
+}
 #endif
 }  // namespace
