@@ -42,7 +42,7 @@ void addFacts(std::vector<Program>& sequence, std::mt19937& random) {
 DifferentialCase writeDifferentialCase(unsigned seed, std::uint32_t randomSeed, const DifferentialMode& mode,
                                        const fs::path& dir, const std::string& binaryDir) {
   std::mt19937 random(randomSeed);
-  auto sequence = randomSequence(random, mode.firstOrder);
+  auto sequence = randomSequence(random, mode.firstOrder, mode.languageForms);
   if (mode.manyFacts) addFacts(sequence, random);
   DifferentialCase result;
   result.input = text(sequence);

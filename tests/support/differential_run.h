@@ -20,6 +20,9 @@ struct DifferentialMode {
   // The older programs get more facts: duplicates of their own and facts
   // that newer rules contradict, as in a knowledge base under updates.
   bool manyFacts = false;
+  // Ground arguments are now and then a negative number, an interval or a
+  // pool (first-order only).
+  bool languageForms = false;
 };
 
 // One random sequence, written to in.lp, with what the semantics expects of it.

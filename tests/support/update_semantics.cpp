@@ -41,7 +41,7 @@ std::string text(const std::vector<Program>& sequence) {
 // oldest program). Newer programs mostly bring a choice of their own (x_L
 // or y_L) and rules whose heads often contradict older ones, so that the
 // update answer sets differ in what they reject, at several levels.
-std::vector<Program> randomSequence(std::mt19937& random, bool firstOrder) {
+std::vector<Program> randomSequence(std::mt19937& random, bool firstOrder, bool languageForms) {
   auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   std::vector<std::string> propositional = firstOrder ? std::vector<std::string>{"a"}
                                                       : std::vector<std::string>{"a", "b", "c"};
@@ -52,6 +52,10 @@ std::vector<Program> randomSequence(std::mt19937& random, bool firstOrder) {
     if (firstOrder && pick(3) != 0) {
       l.predicate = pick(2) == 0 ? "p" : "q";
       l.argument = variableAllowed && pick(2) == 0 ? "X" : constants[pick(2)];
+      if (languageForms && l.argument != "X" && pick(3) == 0) {
+        static const char* const forms[] = {"-1", "1..2", "c1;c2", "c2;-1", "2..1", "-1..1"};
+        l.argument = forms[pick(6)];
+      }
     } else {
       l.predicate = propositional[pick(static_cast<int>(propositional.size()))];
     }
@@ -106,7 +110,48 @@ std::vector<Program> randomSequence(std::mt19937& random, bool firstOrder) {
   return sequence;
 }
 
+std::vector<std::string> instancesOf(const std::string& argument) {
+  if (std::size_t dots = argument.find(".."); dots != std::string::npos) {
+    std::vector<std::string> values;
+    for (int value = std::stoi(argument.substr(0, dots)); value <= std::stoi(argument.substr(dots + 2)); ++value) {
+      values.push_back(std::to_string(value));
+    }
+    return values;
+  }
+  std::vector<std::string> values;
+  std::size_t start = 0;
+  for (std::size_t semicolon; (semicolon = argument.find(';', start)) != std::string::npos; start = semicolon + 1) {
+    values.push_back(argument.substr(start, semicolon - start));
+  }
+  values.push_back(argument.substr(start));
+  return values;
+}
+
 namespace {
+// The rule once for each way of choosing an instance of each of its
+// literals, the first literal varying slowest.
+std::vector<Rule> ruleInstances(const Rule& rule) {
+  std::vector<Literal*> written;
+  Rule copy = rule;
+  if (!copy.constraint) written.push_back(&copy.head);
+  for (auto& l : copy.positive) written.push_back(&l);
+  for (auto& l : copy.negative) written.push_back(&l);
+  std::vector<std::vector<std::string>> choices;
+  for (Literal* l : written) {
+    choices.push_back(l->argument.empty() ? std::vector<std::string>{""} : instancesOf(l->argument));
+    if (choices.back().empty()) return {};
+  }
+  std::vector<Rule> instances;
+  std::vector<std::size_t> chosen(written.size(), 0);
+  while (true) {
+    for (std::size_t at = 0; at < written.size(); ++at) written[at]->argument = choices[at][chosen[at]];
+    instances.push_back(copy);
+    std::size_t at = written.size();
+    while (at > 0 && ++chosen[at - 1] == choices[at - 1].size()) chosen[--at] = 0;
+    if (at == 0) return instances;
+  }
+}
+
 int literalId(Ground& ground, const Literal& literal, const std::string& constant) {
   std::string atom = literal.predicate;
   if (!literal.argument.empty()) atom += "(" + (literal.argument == "X" ? constant : literal.argument) + ")";
@@ -122,7 +167,11 @@ int literalId(Ground& ground, const Literal& literal, const std::string& constan
 Ground groundSequence(const std::vector<Program>& sequence) {
   Ground ground;
   for (unsigned level = 0; level < sequence.size(); ++level) {
-    for (const Rule& rule : sequence[level]) {
+    std::vector<Rule> rules;
+    for (const Rule& written : sequence[level]) {
+      for (Rule& instance : ruleInstances(written)) rules.push_back(std::move(instance));
+    }
+    for (const Rule& rule : rules) {
       bool usesVariable = false;
       for (const auto& l : rule.positive) usesVariable |= l.argument == "X";
       std::vector<std::string> substitutions = usesVariable ? constants : std::vector<std::string>{""};

@@ -20,7 +20,10 @@ namespace semantics {
 // A literal as written: an atom, classically negated or not.
 struct Literal {
   std::string predicate;  // without "-"
-  std::string argument;   // empty for propositional atoms; a constant or a variable
+  // Empty for propositional atoms; a constant, a variable, a negative
+  // number, an interval ("1..2") or a pool ("c1;c2"): each instance of the
+  // last two makes a rule of its own.
+  std::string argument;
   bool classical = false;
 };
 
@@ -41,8 +44,13 @@ std::string text(const std::vector<Program>& sequence);
 
 // Random sequences of two or three programs over a, b, c (first-order: a,
 // and p/1, q/1 over c1 and c2, made safe by d/1, whose facts are in the
-// oldest program).
-std::vector<Program> randomSequence(std::mt19937& random, bool firstOrder);
+// oldest program). With languageForms (first-order only), ground arguments
+// are now and then a negative number, an interval or a pool.
+std::vector<Program> randomSequence(std::mt19937& random, bool firstOrder, bool languageForms = false);
+
+// The arguments an argument written with an interval or a pool stands for,
+// in clingo's order; the argument itself otherwise.
+std::vector<std::string> instancesOf(const std::string& argument);
 
 struct GroundRule {
   unsigned level;
