@@ -5,7 +5,10 @@
 //           strings, comments and built-ins (10 and 100 MB);
 //   rules   the first-order update sequences of throughput_bench (3, 30 MB);
 //   facts   one program of 4x10^5 facts f<i mod 1000>(c<i>), the knowledge
-//           base of lean_bench.
+//           base of lean_bench;
+//   ranges  facts written with intervals and pools (30 MB), beside the same
+//           facts written out one by one, read in the same run: the time of
+//           the first against the second.
 // For each: MB/s, peak memory against the input, bytes of peak memory per
 // statement read (over the peak of reading an empty input, measured in the
 // same run) and the time of `cat` over the input as the reference. Each
@@ -54,6 +57,36 @@ long writeFacts(const std::string& path, long facts) {
   std::string block = "{\n";
   for (long i = 0; i < facts; ++i) {
     block += "f" + std::to_string(i % 1000) + "(c" + std::to_string(i) + ").\n";
+    if (block.size() > (1 << 20)) {
+      std::fwrite(block.data(), 1, block.size(), file);
+      block.clear();
+    }
+  }
+  block += "}\n";
+  std::fwrite(block.data(), 1, block.size(), file);
+  std::fclose(file);
+  return facts;
+}
+
+// About megabytes of facts with pools and intervals, p<k>(c<i>;c<i+1>) and
+// q<k>(c<i>, 1..3), or (writtenOut) the same facts one by one; the facts.
+long writeRanges(const std::string& path, double megabytes, bool writtenOut) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::string block = "{\n";
+  long facts = 0;
+  const auto target = static_cast<std::size_t>(megabytes * 1e6);
+  std::size_t ranged = 0;  // the size the ranged text has reached
+  for (long i = 0; ranged < target; ++i) {
+    const std::string k = std::to_string(i % 1000), c = "c" + std::to_string(i), d = "c" + std::to_string(i + 1);
+    const std::string pool = "p" + k + "(" + c + ";" + d + ").\n", interval = "q" + k + "(" + c + ", 1..3).\n";
+    ranged += pool.size() + interval.size();
+    if (writtenOut) {
+      block += "p" + k + "(" + c + ").\np" + k + "(" + d + ").\n";
+      for (int n = 1; n <= 3; ++n) block += "q" + k + "(" + c + ", " + std::to_string(n) + ").\n";
+    } else {
+      block += pool + interval;
+    }
+    facts += 5;
     if (block.size() > (1 << 20)) {
       std::fwrite(block.data(), 1, block.size(), file);
       block.clear();
@@ -115,4 +148,18 @@ int main() {
                 size / m.seconds, peak, peak / size, perStatement, cat.seconds);
     std::remove(path.c_str());
   }
+
+  std::printf("\n%-22s %8s %11s %8s %9s\n", "input", "MB", "facts", "seconds", "peak MB");
+  double seconds[2] = {0, 0};
+  for (bool writtenOut : {false, true}) {
+    std::string path = scratch.path("ranges.lp");
+    long facts = writeRanges(path, 30, writtenOut);
+    appendStop(path);
+    Measurement m = readOnly(path);
+    seconds[writtenOut ? 1 : 0] = m.seconds;
+    std::printf("%-22s %8.1f %11ld %8.2f %9.1f\n", writtenOut ? "the facts written out" : "ranges 30 MB",
+                fileMegabytes(path), facts, m.seconds, static_cast<double>(m.peakKilobytes) / 1024.0);
+    std::remove(path.c_str());
+  }
+  std::printf("ranges / written out: %.2f\n", seconds[0] / seconds[1]);
 }
