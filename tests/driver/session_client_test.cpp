@@ -4,6 +4,10 @@
 // the brute-force update semantics, listing all answer sets or, by the
 // seed, a brave or cautious verdict (-FB=, -FC=) or a query line between
 // the updates.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -14,6 +18,7 @@
 
 #include "support/child_process.h"
 #include "support/differential_run.h"
+#include "support/scratch_directory.h"
 #include "support/update_semantics.h"
 
 namespace fs = std::filesystem;
@@ -112,5 +117,49 @@ TEST(SessionClient, FirstOrderAgreesWithBatchRuns) {
   semantics::checkEverySeed("session-client-fo", [](unsigned seed, const fs::path& dir, const fs::path& temporary) {
     return checkSeed(seed, dir, temporary, true);
   });
+}
+}  // namespace
+
+namespace {
+// SIGINT in the middle of a session: status 130, the solver's clingo ended,
+// no temporary file left.
+TEST(SessionClient, InterruptEndsTheSessionCleanly) {
+  const ScratchDirectory scratch = makeScratchDirectory("session-interrupt");
+  ASSERT_FALSE(scratch.root.empty());
+  const fs::path& dir = scratch.work;
+  writeFile(dir / "kb.lp", "{ a. }\n");
+  writeFile(dir / "clingo-wrapper", "#!/bin/sh\necho $$ > clingo.pid\nexec clingo \"$@\"\n");
+  fs::permissions(dir / "clingo-wrapper", fs::perms::owner_all);
+  int toEvo[2], fromEvo[2];
+  ASSERT_EQ(pipe2(toEvo, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(fromEvo, O_CLOEXEC), 0);
+  pid_t evo = startChild({.arguments = {binaryDir + "/evo", "-silent", "-session", "-p=" + binaryDir + "/evo-tarn",
+                                        "-o=-clingo=./clingo-wrapper", "kb.lp"},
+                          .directory = dir,
+                          .environment = {{"TMPDIR", scratch.temporary.string()}},
+                          .standardInput = ChildStream{{}, toEvo[0]},
+                          .standardOutput = ChildStream{{}, fromEvo[1]}});
+  close(toEvo[0]);
+  close(fromEvo[1]);
+  FILE* out = fdopen(fromEvo[0], "r");
+  std::string report;
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  while (getline(&line, &capacity, out) > 0 && std::string(line) != "% step 1\n") report += line;
+  free(line);
+  EXPECT_EQ(report, "{a}\n");
+  pid_t clingo = awaitProcessId(dir / "clingo.pid");
+  ASSERT_GT(clingo, 0);
+
+  kill(evo, SIGINT);
+  ChildExit end = waitForChild(evo);
+  EXPECT_EQ(end.status, 130);
+  const bool gone = goneSoon(clingo);
+  EXPECT_TRUE(gone) << "the session's clingo is still running";
+  if (!gone) kill(clingo, SIGKILL);
+  fclose(out);
+  close(toEvo[1]);
+  for (const auto& name : filesBelow(scratch.temporary)) ADD_FAILURE() << "left behind: " << name;
+  fs::remove_all(scratch.root);
 }
 }  // namespace
