@@ -28,6 +28,7 @@ struct StepSections {
   std::string rules;
   std::string externals;
   std::string shows;
+  std::string query;  // "brave ATOM" or "cautious ATOM", or empty
 };
 
 std::string_view withoutLineEnd(std::string_view line) {
@@ -42,6 +43,10 @@ bool readStep(LineSource& input, StepSections& step) {
   for (std::string_view line; nextLine(input, line, nullptr);) {
     std::string_view text = withoutLineEnd(line);
     if (text == solveSection) return true;
+    if (text.starts_with(solveSection) && text[solveSection.size()] == ' ') {
+      step.query = text.substr(solveSection.size() + 1);
+      return true;
+    }
     if (text == externalSection) {
       section = &step.externals;
     } else if (text == showSection) {
@@ -121,6 +126,17 @@ int runSteps(const StepSessionSettings& settings, ClingoProcess& process, int to
     symbols = std::move(program.symbols);
     if (failure) return failure->status;
     program.text += solveSection;
+    if (!step.query.empty()) {
+      const std::size_t blank = step.query.find(' ');
+      const std::string mode = step.query.substr(0, blank);
+      const std::string atom = blank == std::string::npos ? "" : step.query.substr(blank + 1);
+      if ((mode != "brave" && mode != "cautious") || atom.empty()) {
+        writeErrLine(settings.name + " -steps, step " + std::to_string(number) + ": a query is \"brave ATOM\" or "
+                     "\"cautious ATOM\".");
+        return 1;
+      }
+      program.text += " " + mode + " " + clingoName(symbols, atom);
+    }
     program.text += '\n';
     if (!writeAllToReader(toClingo, program.text)) {
       reportClingoFailure(settings, process);

@@ -61,14 +61,15 @@ bool appendUpdate(Session& session, std::string_view text, Diagnostics& diagnost
   return false;
 }
 
-Outcome evaluateSession(Session& session, const std::function<void(std::string_view answerSet)>& onAnswerSet) {
+Outcome evaluateSession(Session& session, const std::function<void(std::string_view answerSet)>& onAnswerSet,
+                        const std::optional<SessionQuery>& query) {
   const bool running = session.solver.child.pid >= 0;
   if (!running || sessionNeedsFreshStart(session.rewriting, session.model)) {
     if (running) endSession(session);
     session.rewriting = SessionRewriting{};
     if (Outcome failure = startSolver(session)) return failure;
   }
-  const std::string step = rewriteSessionStep(session.rewriting, session.model);
+  const std::string step = rewriteSessionStep(session.rewriting, session.model, query);
   if (!writeAllToReader(session.solver.input, step)) return solverEnded(session);
   for (std::string_view line; nextLine(session.solver.output, line, nullptr);) {
     if (line.ends_with('\n')) line.remove_suffix(1);

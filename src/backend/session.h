@@ -54,7 +54,10 @@ bool appendUpdate(Session& session, std::string_view text, Diagnostics& diagnost
 // step it solves again. A solver that cannot be started, fails or ends
 // comes back as a failure with the status to end with; the session cannot
 // go on then.
-Outcome evaluateSession(Session& session, const std::function<void(std::string_view answerSet)>& onAnswerSet);
+// With a query, the solver hands over only the first answer set that holds
+// the goal (brave) or lacks it (cautious), if there is one: the witness.
+Outcome evaluateSession(Session& session, const std::function<void(std::string_view answerSet)>& onAnswerSet,
+                        const std::optional<SessionQuery>& query = std::nullopt);
 
 // Ends the solver; its status as a shell reports it (0 when none ran).
 int endSession(Session& session);

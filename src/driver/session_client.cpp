@@ -65,20 +65,25 @@ struct Client {
   bool errors = false;
 };
 
-void evaluate(Client& client, const std::function<void(std::string_view)>& onAnswerSet) {
-  if (Outcome failure = evaluateSession(client.session, onAnswerSet)) endRunWith(client.reporter, *failure);
+void evaluate(Client& client, const std::function<void(std::string_view)>& onAnswerSet,
+              const std::optional<SessionQuery>& query = std::nullopt) {
+  if (Outcome failure = evaluateSession(client.session, onAnswerSet, query)) endRunWith(client.reporter, *failure);
 }
 
-// The verdict of goal over the sequence so far, with its witness.
+// The verdict of goal over the sequence so far, with its witness: the
+// solver looks for the witness itself.
 void reportVerdict(Client& client, QueryKind kind, const std::string& goal) {
   const bool brave = kind == QueryKind::Brave;
   bool value = !brave;
   std::string witness;
-  evaluate(client, [&](std::string_view answerSet) {
-    if (!witness.empty() || holdsAtom(answerSet, goal) != brave) return;
-    value = brave;
-    witness = answerSet;
-  });
+  evaluate(
+      client,
+      [&](std::string_view answerSet) {
+        if (!witness.empty() || holdsAtom(answerSet, goal) != brave) return;
+        value = brave;
+        witness = answerSet;
+      },
+      SessionQuery{brave, goal});
   QueryVerdict verdict;
   verdict.kind = kind;
   verdict.goal = goal;

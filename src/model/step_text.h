@@ -5,7 +5,10 @@
 // atom a later step may define), then a line showSection and rules each
 // read as "#show HEAD : BODY." (the atoms an answer set shows), then a line
 // solveSection. The solver answers with the step's answer sets, one a line,
-// and a line stepDone.
+// and a line stepDone. A query asks for one witness instead: the solve
+// line followed by " brave ATOM" or " cautious ATOM", ATOM an atom without
+// arguments that the step's rules define; the answer is the first answer
+// set that holds (lacks) it, or none.
 #include <string_view>
 
 inline constexpr std::string_view externalSection = "%evo-step external";

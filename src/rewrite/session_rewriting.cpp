@@ -277,7 +277,28 @@ bool sessionNeedsFreshStart(const SessionRewriting& session, const Model& model)
   return false;
 }
 
-std::string rewriteSessionStep(SessionRewriting& session, const Model& model) {
+namespace {
+// The query atom's rules: one for each level with rules of the goal's
+// predicate; none where it has none, and the solver then knows no such atom.
+std::string addQuery(StepMaker& maker, const SessionQuery& query) {
+  const std::size_t open = query.goal.find('(');
+  const std::string name = query.goal.substr(0, open);
+  const std::string arguments = open == std::string::npos ? "" : query.goal.substr(open);
+  const std::string atom = sessionName(maker.session.names, maker.model, "evo_query_" + std::to_string(maker.step));
+  auto predicate = find(maker.model.predicates, name);
+  auto levels = predicate ? maker.session.headLevels.find(*predicate) : maker.session.headLevels.end();
+  if (levels != maker.session.headLevels.end()) {
+    for (unsigned level : levels->second) {
+      addLine(maker.text.rules,
+              atom + " :- " + levelPredicateName(maker.session.names, maker.model, *predicate, level) + arguments + ".");
+    }
+  }
+  return (query.brave ? " brave " : " cautious ") + atom;
+}
+}  // namespace
+
+std::string rewriteSessionStep(SessionRewriting& session, const Model& model,
+                               const std::optional<SessionQuery>& query) {
   StepMaker maker{session, model, session.steps, {}, {}};
   const auto& programs = model.updateSequence.programs;
   const auto first = session.levels;
@@ -340,6 +361,7 @@ std::string rewriteSessionStep(SessionRewriting& session, const Model& model) {
                                     levelPredicateName(session.names, model, predicate, *level) + vars + ".");
     }
   }
+  const std::string asked = query ? addQuery(maker, *query) : std::string();
   session.levels = end;
   session.constraints = model.rewrittenConstraints.size();
   session.predicatesKnown = count(model.predicates);
@@ -352,6 +374,7 @@ std::string rewriteSessionStep(SessionRewriting& session, const Model& model) {
   text += '\n';
   text += maker.text.shows;
   text += solveSection;
+  text += asked;
   text += '\n';
   return text;
 }

@@ -74,6 +74,16 @@ struct SessionRewriting {
 // process and a fresh record.
 bool sessionNeedsFreshStart(const SessionRewriting& session, const Model& model);
 
+// A brave or cautious question about the sequence so far: goal is a ground
+// atom as answer sets print it ("p(a)", "-p(a)").
+struct SessionQuery {
+  bool brave = true;
+  std::string goal;
+};
+
 // The text of the step that adds the programs of the model beyond those
-// rewritten (all of them for a fresh record) and its new constraints.
-std::string rewriteSessionStep(SessionRewriting& session, const Model& model);
+// rewritten (all of them for a fresh record) and its new constraints. With
+// a query, the step also defines an atom that holds where the goal holds at
+// some level, and asks the solver for one witness only.
+std::string rewriteSessionStep(SessionRewriting& session, const Model& model,
+                               const std::optional<SessionQuery>& query = std::nullopt);
