@@ -23,6 +23,9 @@ struct EvaluationSettings {
   bool cautious = false;  // -FC=
   std::string goal;
   unsigned long answerLimit = 0;  // -n=; 0 = all
+  // -p= names evo-tarn or evo-brook, whose status 3 says the search was
+  // cut short: not a failure.
+  bool bundledSolver = false;
   // The candidates' rules are made with these.
   RewriteSettings rewrite;
 };

@@ -42,8 +42,12 @@ Outcome runCall(const EvaluationSettings& settings, const EvaluatorCall& call,
 }
 
 // The program's messages name a file that is gone and whose lines are
-// those of the rewritten program, not of the input.
+// those of the rewritten program, not of the input; first comes that the
+// program failed, and how.
 void sayFileIsGone(const EvaluationSettings& settings, const EvaluatorCall& call, bool testMode, int status) {
+  if (status != 0 && !(settings.bundledSolver && status == incompleteSearchStatus)) {
+    writeErrLine("The evaluation program " + call.path + " ended with status " + std::to_string(status) + ".");
+  }
   if (status != 0 && !settings.keepProgramFile) {
     writeErrLine(call.file + (testMode ? " was the test program of a candidate" : " was the rewritten program") +
                  ", removed now; -f=FILE keeps it.");

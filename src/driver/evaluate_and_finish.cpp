@@ -185,6 +185,10 @@ void evaluateAndFinish(const RunPlan& plan, const Reporter& reporter, const Inpu
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
     if (failure) endRunWith(reporter, *failure);
+    if (status == 127 && (plan.evaluatorPath == "evo-tarn" || plan.evaluatorPath == "evo-brook")) {
+      const std::string bundled = bundledSolverBeside(plan.programName, plan.evaluatorPath == "evo-brook");
+      writeErrLine(plan.evaluatorPath + " is not on PATH; the bundled one is " + bundled + " (-p=" + bundled + ").");
+    }
     cutShort = status == incompleteSearchStatus && namesBundledSolver(plan.evaluatorPath);
     searchComplete = plan.evaluatorType != EvaluatorType::Unknown && !reader.limitReached && !cutShort;
     evaluated = true;

@@ -80,6 +80,7 @@ Outcome makeRunPlan(const Options& options, RunPlan& plan) {
   evaluation.cautious = options.cautious;
   evaluation.goal = plan.goal;
   evaluation.answerLimit = options.answerLimit;
+  evaluation.bundledSolver = !options.evaluatorPath.empty() && namesBundledSolver(options.evaluatorPath);
   evaluation.rewrite = rewrite;
   return std::nullopt;
 }
