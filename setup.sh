@@ -12,6 +12,8 @@ cd "$(dirname "$0")"
 packages=(g++ cmake ninja-build bison libgtest-dev gringo clang libclang-rt-14-dev
   # -json, and the tests that read its documents
   nlohmann-json3-dev python3
+  # the Python module and its tests
+  pybind11-dev python3-dev python3-pytest
   # the package, the man pages and the completion, and their tests
   dpkg-dev file pkg-config bash-completion man-db mandoc lintian)
 missing=()

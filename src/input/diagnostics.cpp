@@ -23,6 +23,10 @@ void reportInputError(Diagnostics& diagnostics, std::string_view message) {
   line += ": ";
   line += message;
   line += ".";
+  if (diagnostics.kept != nullptr) {
+    diagnostics.kept->push_back(KeptDiagnostic{diagnostics.fileName, diagnostics.line, std::move(line)});
+    return;
+  }
   writeErrLine(line);
 }
 

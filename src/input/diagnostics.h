@@ -3,6 +3,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// One diagnostic kept as a value (see Diagnostics::kept).
+struct KeptDiagnostic {
+  std::string fileName;
+  unsigned line = 0;
+  std::string text;  // the whole line as it would have been written
+};
 
 // Where reading stands and how many counted errors it met: owned by whoever
 // reads, handed to the lexer, the parse actions and everyone that reports.
@@ -18,6 +26,9 @@ struct Diagnostics {
   // (the part is then read again in order, which writes it).
   bool withhold = false;
   bool withheld = false;
+  // Set by a caller that hands diagnostics on as values (a library's
+  // user): the lines go there instead of standard error.
+  std::vector<KeptDiagnostic>* kept = nullptr;
 };
 
 // Writes one diagnostic line at the current place; it does not count it.

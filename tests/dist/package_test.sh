@@ -3,10 +3,13 @@
 # unpacked into a scratch root, and `cmake --install --prefix` into a
 # scratch prefix. Each installed evo runs from another directory, with the
 # bundled solvers named as commands on PATH, on the installed example.
-#   package_test.sh BUILD_DIR VERSION
+# With PYTHON (the python3 the module is built for), the module is
+# imported from the installation and runs a session on its solver.
+#   package_test.sh BUILD_DIR VERSION [PYTHON]
 source "$(dirname "$0")/scratch.sh"
 build=$1
 version=$2
+python=${3:-}
 mkdir "$scratch/elsewhere"
 
 # Checks that the installation under $1 (its prefix) holds every file, that
@@ -42,6 +45,19 @@ checkInstallation() {
     [ "$output" = "{-a, b}" ] || fail "$what: evo $run printed \"$output\""
   done
   [ "$(PATH="$prefix/bin:$PATH" command -v evo)" = "$prefix/bin/evo" ] || fail "$what: evo on PATH is another one"
+  if [ -n "$python" ]; then
+    [ -f "$prefix/lib/python3/dist-packages/evo.pyi" ] || fail "$what: no lib/python3/dist-packages/evo.pyi"
+    # The module finds the solver installed beside it, not one on PATH.
+    output=$(cd "$scratch/elsewhere" && PYTHONPATH="$prefix/lib/python3/dist-packages" "$python" -c '
+import sys, evo
+assert evo.__file__.startswith(sys.argv[1]), evo.__file__
+session = evo.Session()
+session.add_file(sys.argv[2])
+for answer_set in session.answer_sets():
+    print(*sorted(str(atom) for atom in answer_set))' "$prefix/" "$example" 2>&1) ||
+      fail "$what: the Python module failed: $output"
+    [ "$output" = "-a b" ] || fail "$what: the Python module printed \"$output\""
+  fi
   # Where evo says how it finds minimal updates, the installed solver beside
   # it must count as its bundled one.
   output=$(cd "$scratch/elsewhere" && PATH="$prefix/bin:$PATH" evo -silent -v -min -p=evo-tarn "$example" 2>&1) || true

@@ -1,0 +1,40 @@
+#pragma once
+// The answer sets of a session's evaluation, handed over one at a time: the
+// session evaluates on a thread of the stream's own, which waits after each
+// answer set until it is taken, so a reader that stops early leaves the
+// rest uncomputed. Stopping ends the solver's process group; the session
+// starts a fresh solver at its next evaluation.
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "backend/session.h"
+#include "base/failure.h"
+
+struct AnswerStream {
+  Session& session;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::optional<std::string> pending;  // an answer set not yet taken
+  bool finished = false;
+  bool stopping = false;
+  Outcome outcome;  // of the evaluation, once finished
+  std::thread worker;
+
+  explicit AnswerStream(Session& evaluated) : session(evaluated) {}
+  AnswerStream(const AnswerStream&) = delete;
+  AnswerStream& operator=(const AnswerStream&) = delete;
+  ~AnswerStream();
+};
+
+// What waiting for the next answer set gave.
+enum class StreamStep { AnswerSet, Finished, Waiting };
+
+void startStream(AnswerStream& stream);
+// Waits at most about the given milliseconds; with AnswerSet, text holds it.
+StreamStep nextAnswerSet(AnswerStream& stream, std::string& text, int milliseconds);
+// Ends the evaluation where it stands and waits for the thread; the
+// evaluation's failure that stopping causes is no failure of the stream.
+void stopStream(AnswerStream& stream);

@@ -1,0 +1,338 @@
+// The Python module evo: a session over the session record, its answer sets
+// as values, and evo's failures as evo.Error. This is the binding's edge:
+// the only place where a failure becomes an exception.
+#include <pybind11/pybind11.h>
+#include <pybind11/eval.h>
+#include <pybind11/stl.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "answer_stream.h"
+#include "atom_value.h"
+#include "backend/session.h"
+#include "backend/shell_command.h"
+#include "driver/goal_syntax.h"
+#include "input/diagnostics.h"
+#include "solver_location.h"
+
+namespace py = pybind11;
+
+namespace {
+// A failure on its way to Python as evo.Error.
+struct ErrorValue {
+  std::string message;
+  int status = 1;
+  std::string kind;  // "input", "solver" or "settings"
+  std::optional<std::string> fileName;
+  std::optional<unsigned> line;
+};
+
+struct AnswerSetValue {
+  std::vector<AtomValue> atoms;
+};
+
+struct VerdictValue {
+  bool value = false;
+  std::optional<AnswerSetValue> witness;
+};
+
+struct SessionHandle {
+  Session session;
+  std::shared_ptr<AnswerStream> active;  // the evaluation being read, if any
+};
+
+// An evaluation still being read is ended before the session changes or
+// evaluates again.
+void stopActive(SessionHandle& handle) {
+  if (!handle.active) return;
+  py::gil_scoped_release release;
+  stopStream(*handle.active);
+  handle.active.reset();
+}
+
+void appendOrRaise(SessionHandle& handle, std::string_view text, const std::string& fileName) {
+  stopActive(handle);
+  std::vector<KeptDiagnostic> kept;
+  Diagnostics diagnostics;
+  diagnostics.fileName = fileName;
+  diagnostics.line = 1;
+  diagnostics.kept = &kept;
+  if (appendUpdate(handle.session, text, diagnostics)) return;
+  ErrorValue error{"", 1, "input", std::nullopt, std::nullopt};
+  for (const KeptDiagnostic& diagnostic : kept) {
+    if (!error.message.empty()) error.message += '\n';
+    error.message += diagnostic.text;
+  }
+  if (kept.empty()) {
+    error.message = "Aborting due to parser errors.";
+  } else {
+    if (!kept.front().fileName.empty()) error.fileName = kept.front().fileName;
+    error.line = kept.front().line;
+  }
+  throw error;
+}
+
+struct Stream {
+  std::shared_ptr<AnswerStream> stream;
+  std::optional<unsigned long> limit;
+  unsigned long taken = 0;
+};
+
+std::shared_ptr<Stream> openStream(SessionHandle& handle, std::optional<unsigned long> limit) {
+  stopActive(handle);
+  auto stream = std::make_shared<AnswerStream>(handle.session);
+  startStream(*stream);
+  handle.active = stream;
+  return std::make_shared<Stream>(Stream{stream, limit, 0});
+}
+
+// The next answer set, none at the end. The wait lets Python's signal
+// handlers run: an interrupt ends the evaluation and raises where Python
+// raises it.
+std::optional<AnswerSetValue> takeNext(Stream& reading) {
+  AnswerStream& stream = *reading.stream;
+  if (reading.limit && reading.taken >= *reading.limit) {
+    py::gil_scoped_release release;
+    stopStream(stream);
+    return std::nullopt;
+  }
+  for (std::string text;;) {
+    StreamStep step;
+    {
+      py::gil_scoped_release release;
+      step = nextAnswerSet(stream, text, 100);
+    }
+    if (step == StreamStep::AnswerSet) {
+      ++reading.taken;
+      return AnswerSetValue{atomsOfAnswerSet(text)};
+    }
+    if (step == StreamStep::Finished) {
+      {
+        py::gil_scoped_release release;
+        stopStream(stream);
+      }
+      if (stream.outcome) {
+        Failure failure = *stream.outcome;
+        stream.outcome.reset();
+        throw ErrorValue{failure.message, failure.status, "solver", std::nullopt, std::nullopt};
+      }
+      return std::nullopt;
+    }
+    if (PyErr_CheckSignals() != 0) {
+      {
+        py::gil_scoped_release release;
+        stopStream(stream);
+      }
+      throw py::error_already_set();
+    }
+  }
+}
+
+AtomValue goalAtom(const std::string& goal) {
+  if (!isValidGoal(goal)) throw ErrorValue{"invalid goal: " + goal, 1, "input", std::nullopt, std::nullopt};
+  std::vector<AtomValue> atoms = atomsOfAnswerSet(goalAsPrinted(goal));
+  if (atoms.size() != 1) throw ErrorValue{"invalid goal: " + goal, 1, "input", std::nullopt, std::nullopt};
+  return atoms.front();
+}
+
+bool holds(const AnswerSetValue& answerSet, const AtomValue& atom) {
+  for (const AtomValue& held : answerSet.atoms) {
+    if (held == atom) return true;
+  }
+  return false;
+}
+
+// Brave: true with the first answer set that holds the goal; cautious: false
+// with the first that does not. Every answer set is read, so the solver
+// keeps its step for the next question.
+VerdictValue decide(SessionHandle& handle, const std::string& goal, bool brave) {
+  const AtomValue atom = goalAtom(goal);
+  VerdictValue verdict{!brave, std::nullopt};
+  std::shared_ptr<Stream> reading = openStream(handle, std::nullopt);
+  while (std::optional<AnswerSetValue> answerSet = takeNext(*reading)) {
+    if (verdict.witness || holds(*answerSet, atom) != brave) continue;
+    verdict.value = brave;
+    verdict.witness = std::move(answerSet);
+  }
+  return verdict;
+}
+
+std::unique_ptr<SessionHandle> makeSession(const std::optional<std::string>& solver, const std::string& type,
+                                           const std::optional<std::string>& minimality,
+                                           const std::optional<std::string>& optimisation,
+                                           const std::string& clingoOptions) {
+  auto unsupported = [](const std::string& needed) {
+    return ErrorValue{"a session needs " + needed + " for now. Aborting.", 1, "settings", std::nullopt, std::nullopt};
+  };
+  if (type != "tarn") throw unsupported("the type tarn");
+  if (minimality) throw unsupported("no minimality (min or strict)");
+  if (optimisation) throw unsupported("the default propagation (no -O=)");
+  std::string path;
+  if (solver) {
+    path = *solver;
+  } else if (std::optional<std::string> bundled = bundledSolverPath(false)) {
+    path = *bundled;
+  } else {
+    throw ErrorValue{"No bundled solver evo-tarn beside the module; give its path as solver=. Aborting.", 1,
+                     "settings", std::nullopt, std::nullopt};
+  }
+  auto handle = std::make_unique<SessionHandle>();
+  handle->session.settings.solverCommand = shellQuoted(path);
+  if (!clingoOptions.empty()) handle->session.settings.solverCommand += " " + clingoOptions;
+  registerBuiltins(handle->session.model);
+  return handle;
+}
+
+std::string readFileOrRaise(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  if (file) text << file.rdbuf();
+  if (!file || file.bad()) {
+    throw ErrorValue{path + ": line 0: can't open input.", 2, "input", path, 0u};
+  }
+  return std::move(text).str();
+}
+
+py::object argumentObject(const AtomArgument& argument) {
+  if (const auto* number = std::get_if<std::int64_t>(&argument)) return py::int_(*number);
+  return py::str(std::get<std::string>(argument));
+}
+
+std::string atomRepr(const AtomValue& atom) {
+  std::string text = "evo.Atom(" + py::repr(py::str(atom.name)).cast<std::string>();
+  if (!atom.arguments.empty()) {
+    py::tuple arguments(atom.arguments.size());
+    for (std::size_t i = 0; i < atom.arguments.size(); ++i) arguments[i] = argumentObject(atom.arguments[i]);
+    text += ", " + py::repr(arguments).cast<std::string>();
+  }
+  if (atom.negated) text += ", negated=True";
+  return text + ")";
+}
+
+AtomValue makeAtom(const std::string& name, const py::iterable& arguments, bool negated) {
+  AtomValue atom{name, negated, {}};
+  for (py::handle argument : arguments) {
+    if (py::isinstance<py::bool_>(argument)) throw py::type_error("an argument is an int or a str");
+    if (py::isinstance<py::int_>(argument)) {
+      atom.arguments.emplace_back(argument.cast<std::int64_t>());
+    } else if (py::isinstance<py::str>(argument)) {
+      atom.arguments.emplace_back(argument.cast<std::string>());
+    } else {
+      throw py::type_error("an argument is an int or a str");
+    }
+  }
+  return atom;
+}
+
+const char* errorClass = R"(
+class Error(Exception):
+    """A failure of evo: message is evo's text, status the status evo would
+    end with; kind is "input" (file and line name the first error),
+    "solver" or "settings"."""
+
+    def __init__(self, message, status=1, kind="input", file=None, line=None):
+        super().__init__(message)
+        self.message = message
+        self.status = status
+        self.kind = kind
+        self.file = file
+        self.line = line
+)";
+}  // namespace
+
+PYBIND11_MODULE(evo, module) {
+  module.doc() = "Update programs: a session that grows one program at a time, and its update answer sets.";
+  py::exec(errorClass, module.attr("__dict__"));
+  static py::object errorType = module.attr("Error");
+  py::register_exception_translator([](std::exception_ptr thrown) {
+    try {
+      if (thrown) std::rethrow_exception(thrown);
+    } catch (const ErrorValue& error) {
+      py::object value = errorType(error.message, error.status, error.kind, error.fileName, error.line);
+      PyErr_SetObject(errorType.ptr(), value.ptr());
+    }
+  });
+
+  py::class_<AtomValue>(module, "Atom", "An atom of an answer set; numbers as int, names and strings as str.")
+      .def(py::init(&makeAtom), py::arg("name"), py::arg("arguments") = py::tuple(), py::arg("negated") = false)
+      .def_readonly("name", &AtomValue::name)
+      .def_readonly("negated", &AtomValue::negated, "classical negation, -p")
+      .def_property_readonly("arguments",
+                             [](const AtomValue& atom) {
+                               py::tuple arguments(atom.arguments.size());
+                               for (std::size_t i = 0; i < atom.arguments.size(); ++i)
+                                 arguments[i] = argumentObject(atom.arguments[i]);
+                               return arguments;
+                             })
+      .def("__str__", &atomText)
+      .def("__repr__", &atomRepr)
+      .def("__eq__", [](const AtomValue& a, const AtomValue& b) { return a == b; })
+      .def("__lt__", [](const AtomValue& a, const AtomValue& b) { return a < b; })
+      .def("__le__", [](const AtomValue& a, const AtomValue& b) { return a <= b; })
+      .def("__gt__", [](const AtomValue& a, const AtomValue& b) { return a > b; })
+      .def("__ge__", [](const AtomValue& a, const AtomValue& b) { return a >= b; })
+      .def("__hash__", [](const AtomValue& atom) { return py::hash(py::str(atomText(atom))); });
+
+  py::class_<AnswerSetValue>(module, "AnswerSet", "One update answer set: its atoms in the order evo prints them.")
+      .def_property_readonly("atoms", [](const AnswerSetValue& set) { return py::tuple(py::cast(set.atoms)); })
+      .def("__len__", [](const AnswerSetValue& set) { return set.atoms.size(); })
+      .def("__iter__", [](const AnswerSetValue& set) { return py::iter(py::tuple(py::cast(set.atoms))); })
+      .def("__contains__", [](const AnswerSetValue& set, const AtomValue& atom) { return holds(set, atom); })
+      .def("__contains__", [](const AnswerSetValue& set, const std::string& goal) { return holds(set, goalAtom(goal)); })
+      .def("__str__", [](const AnswerSetValue& set) { return answerSetText(set.atoms); })
+      .def("__repr__", [](const AnswerSetValue& set) { return "<evo.AnswerSet " + answerSetText(set.atoms) + ">"; })
+      .def("__eq__", [](const AnswerSetValue& a, const AnswerSetValue& b) {
+        return py::frozenset(py::cast(a.atoms)).equal(py::frozenset(py::cast(b.atoms)));
+      })
+      .def("__hash__", [](const AnswerSetValue& set) { return py::hash(py::frozenset(py::cast(set.atoms))); });
+
+  py::class_<VerdictValue>(module, "Verdict", "A brave or cautious verdict and the answer set that shows it.")
+      .def_readonly("value", &VerdictValue::value)
+      .def_readonly("witness", &VerdictValue::witness, "for brave true and cautious false; else None")
+      .def("__bool__", [](const VerdictValue& verdict) { return verdict.value; })
+      .def("__repr__", [](const VerdictValue& verdict) {
+        return std::string("<evo.Verdict ") + (verdict.value ? "true" : "false") +
+               (verdict.witness ? " " + answerSetText(verdict.witness->atoms) : "") + ">";
+      });
+
+  py::class_<Stream, std::shared_ptr<Stream>>(module, "AnswerSets", "The answer sets of one evaluation, as found.")
+      .def("__iter__", [](std::shared_ptr<Stream> stream) { return stream; })
+      .def("__next__",
+           [](Stream& stream) {
+             std::optional<AnswerSetValue> next = takeNext(stream);
+             if (!next) throw py::stop_iteration();
+             return std::move(*next);
+           })
+      .def("close", [](Stream& stream) {
+        py::gil_scoped_release release;
+        stopStream(*stream.stream);
+      }, "Ends the evaluation where it stands.");
+
+  py::class_<SessionHandle>(module, "Session",
+                            "An update sequence that grows one program at a time, evaluated by one solver process.")
+      .def(py::init(&makeSession), py::arg("solver") = py::none(), py::arg("type") = "tarn",
+           py::arg("minimality") = py::none(), py::arg("optimisation") = py::none(), py::arg("clingo_options") = "",
+           "solver: the bundled solver's path (default: the evo-tarn installed beside the module); clingo_options: "
+           "shell text passed to it, as evo's -o=.")
+      .def("add", [](SessionHandle& handle, const std::string& text) { appendOrRaise(handle, text, ""); },
+           py::arg("text"), "Appends the programs of the text (one without braces, or several in braces).")
+      .def("add_file",
+           [](SessionHandle& handle, const std::string& path) { appendOrRaise(handle, readFileOrRaise(path), path); },
+           py::arg("path"), "Appends the programs of the file.")
+      .def("answer_sets", &openStream, py::arg("limit") = py::none(), py::keep_alive<0, 1>(),
+           "The update answer sets of the sequence so far, as the solver finds them.")
+      .def("brave", [](SessionHandle& handle, const std::string& goal) { return decide(handle, goal, true); },
+           py::arg("goal"), "Whether some answer set holds the ground atom goal, with one that does.")
+      .def("cautious", [](SessionHandle& handle, const std::string& goal) { return decide(handle, goal, false); },
+           py::arg("goal"), "Whether every answer set holds the ground atom goal, with one that does not.")
+      .def("close", [](SessionHandle& handle) {
+        stopActive(handle);
+        py::gil_scoped_release release;
+        endSession(handle.session);
+      }, "Ends the solver; the session starts a new one when asked again.");
+}

@@ -1,0 +1,274 @@
+"""The Python module against evo's own command line and its failures."""
+import os
+import pathlib
+import signal
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+import evo
+
+CASES = pathlib.Path(__file__).resolve().parent.parent / "cases" / "evo"
+PLAIN_RUN = ["-silent", "-p=@BUILD@/evo-tarn"]
+# Plain runs that a session reads otherwise, for now: a session reads each
+# update as it comes, while evo reads all files before the constants apply.
+READ_OTHERWISE = {
+    "language-const": "a #const defined after its use",
+    "language-const-twice": "the first definition's file name",
+}
+
+
+def plain_cases():
+    """The case folders of a plain tarn run on files: what a session expresses."""
+    for folder in sorted(CASES.iterdir()):
+        args = (folder / "args").read_text().split()
+        files = args[2:]
+        if args[:2] == PLAIN_RUN and files and not any(name.startswith("-") for name in files) \
+                and not (folder / "stdin").exists() and folder.name not in READ_OTHERWISE:
+            yield pytest.param(folder, files, id=folder.name)
+
+
+
+def printed_answer_sets(stdout):
+    """The answer sets that evo printed, each as the set of its atoms' text."""
+    sets = set()
+    for line in stdout.splitlines():
+        if line.startswith("{"):
+            inside = line[1:-1]
+            sets.add(frozenset(atom for atom in split_atoms(inside)))
+    return sets
+
+
+def split_atoms(inside):
+    atoms, depth, quoted, start, i = [], 0, False, 0, 0
+    while i <= len(inside):
+        c = inside[i] if i < len(inside) else ","
+        if quoted:
+            if c == "\\":
+                i += 1
+            elif c == '"':
+                quoted = False
+        elif c == '"':
+            quoted = True
+        elif c == "(":
+            depth += 1
+        elif c == ")":
+            depth -= 1
+        elif c == "," and depth == 0:
+            if inside[start:i].strip():
+                atoms.append(inside[start:i].strip())
+            start = i + 1
+        i += 1
+    return atoms
+
+
+@pytest.mark.parametrize("folder,files", list(plain_cases()))
+def test_agrees_with_the_command_line(folder, files):
+    expected_status = int((folder / "expected-status").read_text()) if (folder / "expected-status").exists() else 0
+    session = evo.Session()
+    try:
+        for name in files:
+            session.add_file(str(folder / name))
+        found = {frozenset(str(atom) for atom in answer_set) for answer_set in session.answer_sets()}
+    except evo.Error as error:
+        assert expected_status != 0, f"{folder.name}: {error}"
+        assert error.status == expected_status
+        if error.kind == "solver":
+            return  # its own message went to standard error
+        stderr = (folder / "expected-stderr").read_text()
+        first = error.message.splitlines()[0]
+        assert first.replace(str(folder) + "/", "") in stderr
+        return
+    assert expected_status == 0, f"{folder.name}: the module found no error"
+    expected = (folder / "expected-stdout").read_text() if (folder / "expected-stdout").exists() else ""
+    assert found == printed_answer_sets(expected)
+
+
+def test_an_update_rejects_older_rules_and_the_answer_sets_follow_each_step():
+    session = evo.Session()
+    session.add("{ a. b :- not c. }")
+    assert [str(s) for s in session.answer_sets()] in (["{a, b}"], ["{b, a}"])
+    session.add("{ -a :- b. }")
+    (only,) = list(session.answer_sets())
+    assert set(only) == {evo.Atom("b"), evo.Atom("a", negated=True)}
+    assert "-a" in only and "a" not in only
+
+
+ATOMS = [
+    # (program, the atom as evo prints it, name, arguments, negated)
+    ("q(1,x,-3).", "q(1,x,-3)", "q", (1, "x", -3), False),
+    ('says("a, b").', 'says("a, b")', "says", ('"a, b"',), False),
+    ("-p(0).", "-p(0)", "p", (0,), True),
+    ("r.", "r", "r", (), False),
+]
+
+
+@pytest.mark.parametrize("program,printed,name,arguments,negated", ATOMS)
+def test_atoms_are_values(program, printed, name, arguments, negated):
+    session = evo.Session()
+    session.add(program)
+    (answer_set,) = list(session.answer_sets())
+    (atom,) = answer_set.atoms
+    assert (str(atom), atom.name, atom.arguments, atom.negated) == (printed, name, arguments, negated)
+    assert atom == evo.Atom(name, arguments, negated) and hash(atom) == hash(evo.Atom(name, arguments, negated))
+    assert str(answer_set) == "{" + printed + "}"
+
+
+def test_atoms_order_numbers_before_names():
+    assert sorted([evo.Atom("p", ("a",)), evo.Atom("p", (2,)), evo.Atom("o")]) == [
+        evo.Atom("o"), evo.Atom("p", (2,)), evo.Atom("p", ("a",))]
+
+
+VERDICTS = [
+    # (program, query, goal, value, witness holds the goal)
+    ("{ a :- not b. b :- not a. }", "brave", "a", True, True),
+    ("{ a :- not b. b :- not a. }", "cautious", "a", False, False),
+    ("{ a. } { -a. }", "brave", "a", False, None),
+    ("{ p(1). }", "cautious", "p( 1 )", True, None),
+    ("{ p(1). }", "brave", "~p(1)", False, None),
+]
+
+
+@pytest.mark.parametrize("program,query,goal,value,witness_holds", VERDICTS)
+def test_brave_and_cautious_verdicts(program, query, goal, value, witness_holds):
+    session = evo.Session()
+    session.add(program)
+    verdict = getattr(session, query)(goal)
+    assert verdict.value is value and bool(verdict) is value
+    if witness_holds is None:
+        assert verdict.witness is None
+    else:
+        assert (goal in verdict.witness) is witness_holds
+
+
+def error_of(action):
+    with pytest.raises(evo.Error) as caught:
+        action()
+    return caught.value
+
+
+def test_failures_are_errors_with_evo_message_and_status(tmp_path):
+    bad = tmp_path / "bad.lp"
+    bad.write_text("a.\nb(.\n")
+    session = evo.Session()
+    session.add("{ a. }")
+    cases = [
+        # (action, status, kind, file, line, message)
+        (lambda: session.add_file(str(bad)), 1, "input", str(bad), 2, f'{bad}: line 2: parse error at ".".'),
+        (lambda: session.add("p(X) :- not q(X)."), 1, "input", None, 1, None),
+        (lambda: session.add("{ p(1). } { p(1,2). }"), 1, "input", None, None, None),
+        (lambda: session.add_file(str(tmp_path / "none.lp")), 2, "input", str(tmp_path / "none.lp"), 0,
+         f"{tmp_path / 'none.lp'}: line 0: can't open input."),
+        (lambda: session.brave("p(X)"), 1, "input", None, None, "invalid goal: p(X)"),
+        (lambda: evo.Session(type="brook"), 1, "settings", None, None, None),
+        (lambda: evo.Session(minimality="min"), 1, "settings", None, None, None),
+        (lambda: evo.Session(optimisation="lean"), 1, "settings", None, None, None),
+    ]
+    for action, status, kind, file, line, message in cases:
+        error = error_of(action)
+        assert (error.status, error.kind) == (status, kind), error.message
+        if file is not None:
+            assert error.file == file
+        if line is not None:
+            assert error.line == line
+        if message is not None:
+            assert error.message == message
+    # An update with errors is left out whole.
+    assert [str(s) for s in session.answer_sets()] == ["{a}"]
+
+
+def test_a_failing_solver_is_an_error_and_the_next_evaluation_starts_afresh(tmp_path):
+    solver = tmp_path / "solver"
+    solver.write_text("#!/bin/sh\nexit 7\n")
+    solver.chmod(0o700)
+    session = evo.Session(solver=str(solver))
+    session.add("{ a. }")
+    error = error_of(lambda: list(session.answer_sets()))
+    assert (error.kind, error.status) == ("solver", 7)
+    assert "ended during the session" in error.message
+    assert error_of(lambda: list(session.answer_sets())).kind == "solver"
+
+
+def test_clingo_options_reach_the_solver():
+    session = evo.Session(clingo_options="--no-such-clingo-option")
+    session.add("{ a. }")
+    assert error_of(lambda: list(session.answer_sets())).kind == "solver"
+
+
+MANY = "{ d(1..20). p(X) :- d(X), not q(X). q(X) :- d(X), not p(X). }"
+
+
+def test_the_first_answer_set_comes_before_the_rest_are_found():
+    session = evo.Session()
+    session.add(MANY)
+    stream = session.answer_sets()
+    first = next(stream)
+    assert len(first) == 40
+    stream.close()
+    assert len(list(session.answer_sets(limit=3))) == 3
+    # Stopping ended the solver; the session goes on with a new one.
+    session.add("{ -p(1). }")
+    assert all("-p(1)" in s for s in session.answer_sets(limit=2))
+
+
+def children(pid):
+    return {int(child) for task in pathlib.Path(f"/proc/{pid}/task").iterdir()
+            for child in (task / "children").read_text().split()}
+
+
+INTERRUPTED = textwrap.dedent("""
+    import os, pathlib, sys, evo
+    session = evo.Session()
+    session.add(sys.argv[1])
+    try:
+        for number, answer_set in enumerate(session.answer_sets()):
+            if number == 0:
+                print("started", flush=True)
+    except KeyboardInterrupt:
+        session.add("{ -p(1). }")
+        print(str(next(session.answer_sets(limit=1))).count("-p(1)"), flush=True)
+        session.close()
+        left = [c for t in pathlib.Path("/proc/self/task").iterdir() for c in (t / "children").read_text().split()]
+        print("children", len(left), flush=True)
+""")
+
+
+def test_an_interrupt_stops_the_search_and_the_session_goes_on():
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+    child = subprocess.Popen([sys.executable, "-c", INTERRUPTED, MANY], stdout=subprocess.PIPE, text=True, env=env)
+    assert child.stdout.readline() == "started\n"
+    child.send_signal(signal.SIGINT)
+    out, _ = child.communicate(timeout=120)
+    assert child.returncode == 0
+    assert out.split() == ["1", "children", "0"]
+
+
+def open_descriptors():
+    return len(os.listdir("/proc/self/fd"))
+
+
+def resident_kilobytes():
+    for line in pathlib.Path("/proc/self/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1])
+    return 0
+
+
+def test_ten_thousand_sessions_leave_nothing_behind():
+    def run(count):
+        for number in range(count):
+            session = evo.Session()
+            session.add("{ p(1). q(X) :- p(X). }")
+            error_of(lambda: session.add("{ r(. }"))
+            if number % 500 == 0:
+                assert len(list(session.answer_sets())) == 1
+
+    run(1000)
+    descriptors, memory = open_descriptors(), resident_kilobytes()
+    run(9000)
+    assert open_descriptors() == descriptors
+    assert children(os.getpid()) == set()
+    # A leak of a session's model would be megabytes over 9,000 of them.
+    assert resident_kilobytes() - memory < 4096
