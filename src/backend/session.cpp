@@ -5,6 +5,7 @@
 
 #include "base/termination.h"
 #include "base/write_all.h"
+#include "input/constant_definitions.h"
 #include "input/lexer.h"
 #include "model/step_text.h"
 
@@ -47,16 +48,21 @@ bool appendUpdate(Session& session, std::string_view text, Diagnostics& diagnost
   const std::size_t programs = sequence.programs.size();
   const std::size_t current = sequence.currentProgram;
   const std::size_t constraints = model.rewrittenConstraints.size();
+  const std::size_t definitions = model.constantDefinitions.size();
   const unsigned errors = diagnostics.errorCount;
   Lexer lexer;
   startLexerOnText(lexer, text);
   const Outcome failure = parseInput(lexer, model, diagnostics, session.settings.input);
-  if (!failure && diagnostics.errorCount == errors) return true;
+  if (!failure && diagnostics.errorCount == errors) {
+    applyConstants(model, session.settings.input.constantOverrides, programs, constraints);
+    return true;
+  }
   // Counted here when the reader's failure (an arity conflict) was not.
   if (diagnostics.errorCount == errors) ++diagnostics.errorCount;
   while (sequence.programs.size() > programs) sequence.programs.pop_back();
   sequence.currentProgram = current;
   model.rewrittenConstraints.resize(constraints);
+  model.constantDefinitions.resize(definitions);
   if (count(model.predicates) > predicates) dropEntriesFrom(model.predicates, predicates);
   return false;
 }

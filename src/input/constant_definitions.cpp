@@ -92,10 +92,13 @@ std::optional<ConstantOverride> readConstantOverride(std::string_view text) {
   return ConstantOverride{*name, *value};
 }
 
-void applyConstants(Model& model, const std::vector<ConstantOverride>& overrides) {
+void applyConstants(Model& model, const std::vector<ConstantOverride>& overrides, std::size_t firstProgram,
+                    std::size_t firstConstraint) {
   if (model.constantDefinitions.empty() && overrides.empty()) return;
   const std::vector<Term> values = valuesByConstant(model, overrides);
-  for (UpdateProgram& program : model.updateSequence.programs) {
+  std::vector<UpdateProgram>& programs = model.updateSequence.programs;
+  for (std::size_t at = firstProgram; at < programs.size(); ++at) {
+    UpdateProgram& program = programs[at];
     if (program.rules.count == 0) continue;
     RuleStore replaced;
     RuleReader reader = readRulesFrom(program.rules);
@@ -110,5 +113,7 @@ void applyConstants(Model& model, const std::vector<ConstantOverride>& overrides
     releaseRules(program.rules);
     program.rules = std::move(replaced);
   }
-  for (Constraint& constraint : model.rewrittenConstraints) substitute(constraint.body, values);
+  for (std::size_t at = firstConstraint; at < model.rewrittenConstraints.size(); ++at) {
+    substitute(model.rewrittenConstraints[at].body, values);
+  }
 }

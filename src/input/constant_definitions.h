@@ -3,6 +3,7 @@
 // "-c=NAME=TERM" on the command line over them, put in place of the
 // constant's name in every rule and constraint of the sequence, wherever the
 // definition stands, as clingo does.
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ std::optional<ConstantOverride> readConstantOverride(std::string_view text);
 
 // Replaces each defined constant by its value (an override's over the
 // input's; a value that is itself a defined constant by that one's value)
-// in the rules of every program and in the constraints. Nothing to do, and
-// nothing read, without definitions.
-void applyConstants(Model& model, const std::vector<ConstantOverride>& overrides);
+// in the rules of the programs from firstProgram on and in the constraints
+// from firstConstraint on (a session's update: what was read before it
+// stays). Nothing to do, and nothing read, without definitions.
+void applyConstants(Model& model, const std::vector<ConstantOverride>& overrides, std::size_t firstProgram = 0,
+                    std::size_t firstConstraint = 0);
