@@ -193,6 +193,11 @@ void evaluateAndFinish(const RunPlan& plan, const Reporter& reporter, const Inpu
     searchComplete = plan.evaluatorType != EvaluatorType::Unknown && !reader.limitReached && !cutShort;
     evaluated = true;
     reporter.searchEnd(SearchEnd{status, searchComplete, cutShort});
+    // An empty standard output would not tell "none" from "not run".
+    if (searchComplete && status == 0 && reader.reportedCount == 0 && !plan.silent && plan.query == QueryKind::None &&
+        plan.report == ReportKind::Text) {
+      writeErrLine("No update answer set.");
+    }
   } else if (!keptFile) {
     removeTemporaryFile(programFile);
     writeErrLine("Nothing was evaluated: name an evaluation program with -p=" +
