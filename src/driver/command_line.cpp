@@ -82,7 +82,7 @@ int parseCommandLine(int argc, char** argv, Options& options) {
     if (argument.empty() || argument[0] != '-') break;
     const OptionRow* row = matchingRow(argument);
     if (row == nullptr) {
-      printBanner(stdout);
+      if (!options.silent) printBanner(stdout);
       writeErrLine("evo: unknown option \"" + std::string(argument) + "\"");
       printUsage(stderr, options.programName);
       exitProcess(255);
@@ -103,8 +103,10 @@ int parseCommandLine(int argc, char** argv, Options& options) {
         break;
     }
     std::string_view text = row->text;
-    if (!row->apply(options, row->kind == OptionKind::Prefix ? argument.substr(text.size()) : std::string_view{})) {
-      printBanner(stdout);
+    const std::string_view value = row->kind == OptionKind::Prefix ? argument.substr(text.size()) : std::string_view{};
+    if (!row->apply(options, value)) {
+      if (!options.silent) printBanner(stdout);
+      writeErrLine("evo: \"" + std::string(value) + "\" is not a value of " + std::string(text));
       printUsage(stderr, options.programName);
       exitProcess(255);
     }
