@@ -7,7 +7,8 @@
 // and 99th percentile) and the process tree's resident memory after 1, 100
 // and U updates, beside (a) a batch -O=lean -FC= run of the same history at
 // those steps and (b) a hand-made multi-shot program of the same shape,
-// run by clingo alone with the same Lua main the bundled solver uses.
+// run by clingo alone with the same Lua main the bundled solver uses, its
+// cautious query asked the same way (one solve under an assumption).
 // EVO_BENCH_SESSION_FACTS and EVO_BENCH_SESSION_UPDATES scale it down.
 #include <fcntl.h>
 #include <signal.h>
@@ -160,7 +161,7 @@ std::string updateText(const Update& update, std::size_t u) {
 
 // The hand-made step of an update for clingo alone: every fact is guarded
 // by an external its rejection defines (each fact is rejected once here).
-std::string handMadeStep(const Update& update, std::size_t u) {
+std::string handMadeStep(const Update& update, std::size_t u, const std::string& goalArguments) {
   const std::string g = "g" + std::to_string(u);
   std::string text = g + ".\n";
   for (const auto& r : update.rejections) {
@@ -172,7 +173,10 @@ std::string handMadeStep(const Update& update, std::size_t u) {
     text += "new" + std::to_string(u) + "(f" + std::to_string(a.predicate) + ",d" + std::to_string(a.constant) + ").\n";
   }
   text += "#show -f(P,C) : nf" + std::to_string(u) + "(P,C).\n#show f(P,C) : new" + std::to_string(u) + "(P,C).\n";
-  return text + std::string(stepEndMarker) + "\n";
+  // The cautious query, as the session asks it: one witness at most.
+  const std::string query = "query" + std::to_string(u);
+  text += query + " :- h" + goalArguments + ".\n";
+  return text + std::string(stepEndMarker) + " cautious " + query + "\n";
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -260,7 +264,7 @@ int main() {
   std::vector<std::pair<std::size_t, long>> clingoMemory;
   for (std::size_t u = 0; u < updates; ++u) {
     const auto start = Clock::now();
-    send(clingo, handMadeStep(history[u], u));
+    send(clingo, handMadeStep(history[u], u, "(f" + std::to_string(kept % predicates) + ",c" + std::to_string(kept) + ")"));
     readUntil(clingo, std::string(stepDoneMarker));
     clingoLatency.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     if (marks.count(u + 1)) clingoMemory.emplace_back(u + 1, treeKilobytes(clingo.pid));
