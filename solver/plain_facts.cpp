@@ -41,7 +41,7 @@ bool isPlainFact(std::string_view line) {
 }
 
 void noteLine(StatementEnds& ends, std::string_view line) {
-  if (line.find('"') != std::string_view::npos) ends.quoted = true;
+  if (line.find('"') != std::string_view::npos || line.find("%*") != std::string_view::npos) ends.quoted = true;
   std::size_t comment = line.find('%');
   if (comment != std::string_view::npos) line = line.substr(0, comment);
   std::size_t last = line.find_last_not_of(" \t\r");

@@ -16,8 +16,9 @@ bool isPlainFact(std::string_view line);
 // Follows the lines between plain facts, so that a plain fact is taken as
 // one only where a statement has ended before it: after a line whose last
 // token (blanks and comments aside) is the '.' that ends a statement in the
-// tarn dialect. Once such lines hold a double quote, nothing after them is
-// taken (a string may hold anything, line ends included).
+// tarn dialect. Once such lines hold a double quote or "%*", nothing after
+// them is taken (a string may hold anything; a block comment may span
+// lines that look like facts).
 struct StatementEnds {
   bool ended = true;  // nothing read yet: the start of the program
   bool quoted = false;

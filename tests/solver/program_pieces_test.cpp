@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "% facts\nf(a).\n\nf(b). % the second\nf(c).\r\nnot.\nnon(a).\nv(a).\nv.\n",
                     // strings may hold line ends and anything else
                     "p(\"x\n\").\nq(a).\n", "p(\"a.\nq(b).\n\").\nq(c).\n",
+                    // a block comment over lines that look like facts
+                    "a.\n%* b.\nc.\n*% d.\ne.\n", "a. %* x\nb.\n*%\n", "a.\n%* not closed.\nb.\n",
                     // errors after, between and inside facts keep their lines
                     "f(a).\nf(b).\ng(X) :- .\nf(c).\n", "f(a).\nf(b\n", "f(a).\nf(A).\nf(1234567890).\nf(_x).\n",
                     "f(a).\np(X) :- #int(X).\nf(b).\n", "f(a).\n#show.\nf(b).\n", "f(a).\nf(Foo).\nFoo(a).\n",
