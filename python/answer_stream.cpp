@@ -25,7 +25,7 @@ void startStream(AnswerStream& stream) {
       stream.changed.notify_all();
       stream.changed.wait(lock, [&stream] { return !stream.pending || stream.stopping; });
       if (stream.stopping) endSolverGroup(stream.session);
-    });
+    }, stream.query);
     std::lock_guard lock(stream.mutex);
     stream.outcome = std::move(outcome);
     stream.finished = true;

@@ -20,6 +20,7 @@ struct AnswerStream {
   std::optional<std::string> pending;  // an answer set not yet taken
   bool finished = false;
   bool stopping = false;
+  std::optional<SessionQuery> query;  // with one, the solver gives only its witness
   Outcome outcome;  // of the evaluation, once finished
   std::thread worker;
 

@@ -83,9 +83,11 @@ struct Stream {
   unsigned long taken = 0;
 };
 
-std::shared_ptr<Stream> openStream(SessionHandle& handle, std::optional<unsigned long> limit) {
+std::shared_ptr<Stream> openStream(SessionHandle& handle, std::optional<unsigned long> limit,
+                                   std::optional<SessionQuery> query = std::nullopt) {
   stopActive(handle);
   auto stream = std::make_shared<AnswerStream>(handle.session);
+  stream->query = std::move(query);
   startStream(*stream);
   handle.active = stream;
   return std::make_shared<Stream>(Stream{stream, limit, 0});
@@ -147,13 +149,12 @@ bool holds(const AnswerSetValue& answerSet, const AtomValue& atom) {
   return false;
 }
 
-// Brave: true with the first answer set that holds the goal; cautious: false
-// with the first that does not. Every answer set is read, so the solver
-// keeps its step for the next question.
+// Brave: true with an answer set that holds the goal; cautious: false with
+// one that does not. The solver looks for that witness alone.
 VerdictValue decide(SessionHandle& handle, const std::string& goal, bool brave) {
   const AtomValue atom = goalAtom(goal);
   VerdictValue verdict{!brave, std::nullopt};
-  std::shared_ptr<Stream> reading = openStream(handle, std::nullopt);
+  std::shared_ptr<Stream> reading = openStream(handle, std::nullopt, SessionQuery{brave, atomText(atom)});
   while (std::optional<AnswerSetValue> answerSet = takeNext(*reading)) {
     if (verdict.witness || holds(*answerSet, atom) != brave) continue;
     verdict.value = brave;
@@ -324,7 +325,9 @@ PYBIND11_MODULE(evo, module) {
       .def("add_file",
            [](SessionHandle& handle, const std::string& path) { appendOrRaise(handle, readFileOrRaise(path), path); },
            py::arg("path"), "Appends the programs of the file.")
-      .def("answer_sets", &openStream, py::arg("limit") = py::none(), py::keep_alive<0, 1>(),
+      .def("answer_sets",
+           [](SessionHandle& handle, std::optional<unsigned long> limit) { return openStream(handle, limit); },
+           py::arg("limit") = py::none(), py::keep_alive<0, 1>(),
            "The update answer sets of the sequence so far, as the solver finds them.")
       .def("brave", [](SessionHandle& handle, const std::string& goal) { return decide(handle, goal, true); },
            py::arg("goal"), "Whether some answer set holds the ground atom goal, with one that does.")

@@ -121,6 +121,8 @@ def test_atoms_order_numbers_before_names():
         evo.Atom("o"), evo.Atom("p", (2,)), evo.Atom("p", ("a",))]
 
 
+MANY = "{ d(1..20). p(X) :- d(X), not q(X). q(X) :- d(X), not p(X). }"
+
 VERDICTS = [
     # (program, query, goal, value, witness holds the goal)
     ("{ a :- not b. b :- not a. }", "brave", "a", True, True),
@@ -128,6 +130,9 @@ VERDICTS = [
     ("{ a. } { -a. }", "brave", "a", False, None),
     ("{ p(1). }", "cautious", "p( 1 )", True, None),
     ("{ p(1). }", "brave", "~p(1)", False, None),
+    # One witness among 2^20 answer sets, found without the others.
+    (MANY, "brave", "q(20)", True, True),
+    (MANY, "cautious", "p(3)", False, False),
 ]
 
 
@@ -195,9 +200,6 @@ def test_clingo_options_reach_the_solver():
     session = evo.Session(clingo_options="--no-such-clingo-option")
     session.add("{ a. }")
     assert error_of(lambda: list(session.answer_sets())).kind == "solver"
-
-
-MANY = "{ d(1..20). p(X) :- d(X), not q(X). q(X) :- d(X), not p(X). }"
 
 
 def test_the_first_answer_set_comes_before_the_rest_are_found():
