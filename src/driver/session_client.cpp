@@ -99,10 +99,14 @@ void reportStep(Client& client) {
     reportVerdict(client, client.plan.query, client.plan.goal);
   } else {
     const AnswerAtoms none;
+    unsigned long reported = 0;
     evaluate(client, [&](std::string_view answerSet) {
       const std::string text(answerSet);
       client.reporter.answerSet(AnswerSetEvent{text, true, false, none, {}});
+      ++reported;
     });
+    // As a run on the sequence says it: an empty report would not tell.
+    if (reported == 0 && !client.plan.silent) writeErrLine("No update answer set.");
   }
   writeOutLine("% step " + std::to_string(client.steps));
 }
