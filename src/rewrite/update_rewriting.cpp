@@ -31,6 +31,13 @@ struct RewrittenNames {
   int32_t rejection = 0;
 };
 
+// A batch of the stream: rules [first, first + count) of a program.
+struct BatchSpan {
+  unsigned level = 0;
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
 // A rule of the update program being rewritten, with what writing its
 // elements reads.
 struct RulePlan {
@@ -41,20 +48,19 @@ struct RulePlan {
   RewrittenNames rewritten;
 };
 
-void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
-                       const RewriteSettings& settings);
 unsigned batchedRunEnd(const UpdateSequence& sequence, unsigned first, const RewriteSettings& settings,
                        const BatchRendering& rendering);
-void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end, unsigned programCount,
-                      const RewriteSettings& settings, BatchRendering& rendering, RuleBatches& batches);
+void rewriteRules(RewrittenProgram& rewritten, unsigned first, unsigned end, unsigned programCount,
+                  const RewriteSettings& settings, BatchRendering& rendering, RuleBatches& batches, bool onCrew);
 }  // namespace
 
-// The rules of three batches and each thread's body text, kept from one
-// program to the next: what a rule's records hold is allocated once, not
-// once a program.
+// The rules of three batches, each thread's body text and the batches of
+// the programs being rewritten, kept from one program to the next: what a
+// rule's records hold is allocated once, not once a program.
 struct RuleBatches {
   std::vector<RulePlan> plans[3];
   std::vector<BodyText> bodies;
+  std::vector<BatchSpan> spans;
 };
 
 RewriteWorkspace::RewriteWorkspace(WorkCrew& threads) : crew(threads), batches(std::make_unique<RuleBatches>()) {}
@@ -105,14 +111,13 @@ Outcome rewriteUpdateSequence(const RewriteSettings& given, RewrittenProgram& re
     startBatchRendering(rendering, settings, largest, workspace.crew);
   }
   for (unsigned level = 0; level < programCount;) {
-    const unsigned batchedEnd = lean ? level : batchedRunEnd(sequence, level, settings, rendering);
-    if (batchedEnd > level) {
-      rewriteInBatches(rewritten, level, batchedEnd, programCount, settings, rendering, batches);
-      level = batchedEnd - 1;  // what follows each program follows the stream's last
-    } else if (lean) {
+    if (lean) {
       rewriteLeanProgram(rewritten, sequence.programs[level], level, *lean, settings);
     } else {
-      rewriteRuleByRule(rewritten, sequence.programs[level], level, level + 1 == programCount, settings);
+      const unsigned batchedEnd = batchedRunEnd(sequence, level, settings, rendering);
+      const unsigned end = std::max(batchedEnd, level + 1);
+      rewriteRules(rewritten, level, end, programCount, settings, rendering, batches, batchedEnd > level);
+      level = end - 1;  // what follows each program follows the stream's last
     }
     // Only -explain reads a program's rules once they are rewritten: a
     // large input's rules are not held beside their text.
@@ -191,7 +196,7 @@ constexpr ElementKind rewrittenRuleKind{0, "rewritten rule", toRewrittenRules};
 
 // The elements a rule of level becomes, in the order they are added, each
 // as its kind, its naming step and its rendering step: visit(kind, name,
-// render). Rule by rule, each is named and then added; in batches, the
+// render). On one thread each is named and then added; on the crew, the
 // names of a batch are made on this thread and its texts rendered on the
 // crew. body is read by the rendering steps only.
 template <typename Visit>
@@ -217,32 +222,6 @@ void forEachElement(RewrittenProgram& rewritten, RulePlan& plan, unsigned level,
       [&](std::string& out) { renderRewrittenRule(out, rewritten, plan, level, body, isLast, settings); });
 }
 
-// Rule by rule: each element is added (and traced) as soon as its names
-// are made, so that trace lines and failure messages come in that order.
-void rewriteRuleByRule(RewrittenProgram& rewritten, const UpdateProgram& program, unsigned level, bool isLast,
-                       const RewriteSettings& settings) {
-  RuleReader reader = readRulesFrom(program.rules);
-  // Each rule is read one ahead, so that what rewriting it reads first is
-  // asked for while the one before is rewritten.
-  RulePlan plans[2];
-  BodyText body;
-  RenderedGroup* groups[] = {&rewritten.rules, &rewritten.globalMinimalityConstraints};
-  bool more = readRule(reader, plans[0].rule);
-  for (std::size_t number = 0; !rewritten.names.failure && more; ++number) {
-    RulePlan& plan = plans[number % 2];
-    more = readRule(reader, plans[(number + 1) % 2].rule);
-    if (more) prefetchRewriting(rewritten.model, plans[(number + 1) % 2].rule, level);
-    plan.number = static_cast<unsigned>(number);
-    plan.vars = ruleVariables(plan.rule);
-    writeBodyText(rewritten, body, plan.rule, settings.dialect);
-    forEachElement(rewritten, plan, level, isLast, body, settings,
-                   [&](const ElementKind& kind, auto name, auto render) {
-                     name();
-                     addElement(rewritten, *groups[kind.group], settings, kind.entry, kind.ending, render);
-                   });
-  }
-}
-
 // Decodes rules [first, first + count) of program into plans[0, count),
 // from share of shares.
 void decodeShare(const UpdateProgram& program, std::vector<RulePlan>& plans, std::size_t first, std::size_t count,
@@ -256,41 +235,37 @@ void decodeShare(const UpdateProgram& program, std::vector<RulePlan>& plans, std
   }
 }
 
-// Makes the names of the count decoded rules of plans in the same order as
-// above; gives how many rules the batch keeps. A failure ends the batch
-// after the rule it came with, as it ends the rewriting above.
-std::size_t nameBatch(RewrittenProgram& rewritten, std::vector<RulePlan>& plans, std::size_t count, unsigned level,
-                      bool isLast, const RewriteSettings& settings) {
+// Visits the elements of the count decoded rules of plans in order, as
+// forEachElement does, with each rule's body written into body when one is
+// given; gives how many rules the batch keeps. A failure ends the batch,
+// and the rewriting, after the rule it came with.
+template <typename Visit>
+std::size_t visitBatch(RewrittenProgram& rewritten, std::vector<RulePlan>& plans, std::size_t count, unsigned level,
+                       bool isLast, const RewriteSettings& settings, BodyText* body, Visit visit) {
   const BodyText noBody;
   for (std::size_t at = 0; at < count; ++at) {
     // What naming a few rules ahead reads is asked for now.
     if (at + 4 < count) prefetchRewriting(rewritten.model, plans[at + 4].rule, level);
-    forEachElement(rewritten, plans[at], level, isLast, noBody, settings,
-                   [](const ElementKind&, auto name, auto) { name(); });
+    if (body) writeBodyText(rewritten, *body, plans[at].rule, settings.dialect);
+    forEachElement(rewritten, plans[at], level, isLast, body ? *body : noBody, settings, visit);
     if (rewritten.names.failure) return at + 1;
   }
   return count;
 }
 
-// A batch of the stream: rules [first, first + count) of a program.
-struct BatchSpan {
-  unsigned level = 0;
-  std::size_t first = 0;
-  std::size_t count = 0;
-};
-
 // The batches of programs [first, end), program after program.
-std::vector<BatchSpan> batchSpans(const UpdateSequence& sequence, unsigned first, unsigned end, std::size_t size) {
-  std::vector<BatchSpan> spans;
+void cutIntoBatches(std::vector<BatchSpan>& spans, const UpdateSequence& sequence, unsigned first, unsigned end,
+                    std::size_t size) {
+  spans.clear();
   for (unsigned level = first; level < end; ++level) {
     const std::size_t total = ruleCount(sequence.programs[level].rules);
     for (std::size_t rule = 0; rule < total; rule += size) spans.push_back({level, rule, std::min(size, total - rule)});
   }
-  return spans;
 }
 
-// In batches: a batch's rules are decoded on the crew two batches ahead,
-// its names made on this thread, then its text written on the crew. Where
+// The rules of programs [first, end) in batches. On the crew (onCrew): a
+// batch's rules are decoded on the crew two batches ahead, its names made
+// on this thread, then its text written on the crew. Where
 // making names changes nothing that writing reads (no name gets a counter,
 // and no atom is written from its record, as the truth, minimality and
 // equality atoms of -min and -strict are), a batch's names are made while
@@ -298,34 +273,44 @@ std::vector<BatchSpan> batchSpans(const UpdateSequence& sequence, unsigned first
 // run as one stream: the next program's first batches are decoded, and
 // its first batch named, while the last ones of the program before are
 // written. A program's rules are let go once its batches are written, as
-// the caller does after each program.
-void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end, unsigned programCount,
-                      const RewriteSettings& settings, BatchRendering& rendering, RuleBatches& batches) {
+// the caller does after each program. On one thread, the rule-by-rule
+// case, the crew is the caller alone: each element is named and added in
+// turn (and traced), so that trace lines and failure messages come in that
+// order.
+void rewriteRules(RewrittenProgram& rewritten, unsigned first, unsigned end, unsigned programCount,
+                  const RewriteSettings& settings, BatchRendering& rendering, RuleBatches& batches, bool onCrew) {
   UpdateSequence& sequence = rewritten.model.updateSequence;
-  const std::size_t size = settings.renderBatch;
-  const std::vector<BatchSpan> spans = batchSpans(sequence, first, end, size);
+  WorkCrew& crew = onCrew ? *rendering.crew : rendering.alone;
+  std::vector<BatchSpan>& spans = batches.spans;
+  cutIntoBatches(spans, sequence, first, end, settings.renderBatch);
+  std::size_t size = 0;
+  for (const BatchSpan& span : spans) size = std::max(size, span.count);
   std::vector<RulePlan>(&plans)[3] = batches.plans;
   for (std::vector<RulePlan>& batch : plans) {
     if (batch.size() < size) batch.resize(size);
   }
   std::vector<BodyText>& bodies = batches.bodies;
-  bodies.resize(crewSize(*rendering.crew));
+  bodies.resize(crewSize(crew));
+  RenderedGroup* groups[] = {&rewritten.rules, &rewritten.globalMinimalityConstraints};
   const std::string_view separator = dialectText(settings.dialect).separator;
-  const std::vector<RenderedGroup*> lastGroups = {&rewritten.rules};
-  std::vector<RenderedGroup*> otherGroups = lastGroups;
-  if (testsMinimality(settings)) otherGroups.push_back(&rewritten.globalMinimalityConstraints);
-  const bool beside = !testsMinimality(settings) && !mayDeclash(rewritten.names, rewritten.model);
-  const unsigned shares = startedShares(*rendering.crew);
+  std::vector<RenderedGroup*> lastGroups, otherGroups;
+  if (onCrew) {
+    lastGroups = {&rewritten.rules};
+    otherGroups = lastGroups;
+    if (testsMinimality(settings)) otherGroups.push_back(&rewritten.globalMinimalityConstraints);
+  }
+  const bool beside = onCrew && !testsMinimality(settings) && !mayDeclash(rewritten.names, rewritten.model);
+  const unsigned shares = startedShares(crew);
   auto decode = [&sequence, &spans, &plans](std::size_t batch, unsigned share, unsigned of) {
     if (batch >= spans.size()) return;
     const BatchSpan& span = spans[batch];
     decodeShare(sequence.programs[span.level], plans[batch % 3], span.first, span.count, share, of);
   };
-  startOnCrew(*rendering.crew, [&](unsigned share) {
+  startOnCrew(crew, [&](unsigned share) {
     decode(0, share, shares);
     decode(1, share, shares);
   });
-  waitForCrew(*rendering.crew);
+  waitForCrew(crew);
   // The programs below released have let go of their rules; the last
   // one's are left to the caller.
   unsigned released = first;
@@ -336,14 +321,25 @@ void rewriteInBatches(RewrittenProgram& rewritten, unsigned first, unsigned end,
   };
   bool writing = false;
   for (std::size_t batch = 0; batch < spans.size() && !rewritten.names.failure; ++batch) {
+    const unsigned level = spans[batch].level;
+    const bool isLast = level + 1 == programCount;
+    std::vector<RulePlan>& named = plans[batch % 3];
+    if (!onCrew) {
+      release(batch);
+      visitBatch(rewritten, named, spans[batch].count, level, isLast, settings, &bodies[0],
+                 [&](const ElementKind& kind, auto name, auto render) {
+                   name();
+                   addElement(rewritten, *groups[kind.group], settings, kind.entry, kind.ending, render);
+                 });
+      if (!rewritten.names.failure) decode(batch + 2, 0, 1);
+      continue;
+    }
     if (writing && !beside) {
       finishBatch(rendering);
       writing = false;
     }
-    const unsigned level = spans[batch].level;
-    const bool isLast = level + 1 == programCount;
-    std::vector<RulePlan>& named = plans[batch % 3];
-    const std::size_t count = nameBatch(rewritten, plans[batch % 3], spans[batch].count, level, isLast, settings);
+    const std::size_t count = visitBatch(rewritten, named, spans[batch].count, level, isLast, settings, nullptr,
+                                         [](const ElementKind&, auto name, auto) { name(); });
     if (writing) finishBatch(rendering);
     // Every batch before this one is written, and none is decoded beyond
     // the next.

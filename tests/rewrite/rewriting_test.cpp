@@ -224,6 +224,31 @@ TEST(Rewriting, ComplementWithAnotherArityIsAnInputError) {
   }
 }
 
+// With -debug each element's trace line follows the naming of that element:
+// the failure below comes with the first rule's rewritten rule, after its
+// rejection rule is traced, and no line follows it. The fault is made by
+// hand (p_P0 made before the rewriting, then the table's arity of p
+// changed), as the input's checks leave none.
+TEST(Rewriting, TraceLinesFollowEachElementsNaming) {
+  Model model;
+  RewrittenProgram rewritten(model);
+  ASSERT_FALSE(parseText(model, "{ p(a). } { q. }", InputSettings{false}).has_value());
+  RewriteSettings settings = settingsOf({});
+  settings.trace = true;
+  const int32_t p = *find(model.predicates, "p");
+  layOutGeneratedNames(model);
+  updatePredicateOf(rewritten.names, model, p, false, 0, 1);
+  model.predicates.facts[static_cast<std::size_t>(p)].arity = 2;
+  testing::internal::CaptureStderr();
+  Outcome failure = rewriteUpdateSequence(settings, rewritten);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\nUpdate Rewriting.\n"
+            "Added rejection rule rej_P0_R0 :- -p_P1(a).to the rewritten program rules.\n"
+            "\nAn internal error occurred (Error storing update predicate.).\n");
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->status, 99);
+}
+
 struct CandidateCase {
   Setting setting;
   std::string rules;
