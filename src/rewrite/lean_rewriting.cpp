@@ -18,6 +18,7 @@
 #include "model/generated_names.h"
 #include "rewrite/rejection_rules.h"
 #include "rewrite/rewritten_program.h"
+#include "rewrite/rewritten_rule.h"
 
 namespace {
 struct LeanHead {
@@ -46,24 +47,22 @@ int32_t complementPredicate(RewrittenProgram& rewritten, const Rejectability& an
   return enterGeneratedPredicate(rewritten.names, rewritten.model, complement, arity);
 }
 
-void addToRules(RewrittenProgram& rewritten, const Rule& rule, std::string_view entry,
-                const RewriteSettings& settings) {
-  addRule(rewritten, rewritten.rules, settings, entry, rule, toRewrittenRules);
+// A rule as read, its head renamed: it cannot be rejected.
+void addToRules(RewrittenProgram& rewritten, const Rule& rule, const RewriteSettings& settings) {
+  addRule(rewritten, rewritten.rules, settings, rewrittenRuleEntry, rule, toRewrittenRules);
 }
 
-// rej_Pi_Rj(vars) :- B+, C, B-. (the rejection rule's one shape), listed
-// for the minimality machinery (factsOf: the head predicate of facts that
-// share it), and with -min or -strict its constraint; returns
-// rej_Pi_Rj(vars).
+// rej_Pi_Rj(vars) :- B+, C, B-. (the rejection rule's one shape; text is
+// B's), listed for the minimality machinery (factsOf: the head predicate
+// of facts that share it), and with -min or -strict its constraint;
+// returns rej_Pi_Rj(vars).
 Atom addRejection(RewrittenProgram& rewritten, unsigned level, unsigned rule, const std::optional<TermList>& vars,
-                  std::optional<int32_t> factsOf, const Body& body, const Atom& complement,
+                  std::optional<int32_t> factsOf, const BodyText& text, const Atom& complement,
                   const RewriteSettings& settings) {
   auto arity = static_cast<int32_t>(vars ? vars->size() : 0);
   int32_t index = rejectionPredicateOf(rewritten.names, rewritten.model, level, rule, arity);
   const GeneratedPredicates& generated = rewritten.model.generated;
   if (factsOf) rewritten.factsRejections.push_back(FactsRejection{predicateName(generated, index), level, *factsOf});
-  BodyText text;
-  writeBodyText(rewritten, text, body, settings.dialect);
   addElement(rewritten, rewritten.rules, settings, rejectionRuleEntry, toRewrittenRules, [&](std::string& chunk) {
     TextWriter out(chunk);
     writeRejectionRule(out, generated, index, level, rule, vars, text, [&](TextWriter& complementText) {
@@ -74,19 +73,33 @@ Atom addRejection(RewrittenProgram& rewritten, unsigned level, unsigned rule, co
   return makeAtom(index, vars);
 }
 
-// rule becomes H(t) :- B, not R: R is its rejection atom, or C(t) itself.
+// H(t) v H2 ... :- B, not R. (the rewritten rule's one shape; text is
+// B's): R is the rejection atom, or C(t) itself.
+void addRejectedByRule(RewrittenProgram& rewritten, const Atom& head, std::span<const Atom> otherHeads,
+                       const BodyText& text, const Atom& rejectedBy, const RewriteSettings& settings) {
+  const GeneratedPredicates& generated = rewritten.model.generated;
+  const Dialect dialect = settings.dialect;
+  addElement(rewritten, rewritten.rules, settings, rewrittenRuleEntry, toRewrittenRules, [&](std::string& chunk) {
+    TextWriter out(chunk);
+    writeRewrittenRule(
+        out, dialect, generated, otherHeads, std::nullopt, text, true,
+        [&](TextWriter& headText) { printAtom(headText, dialect, generated, head); },
+        [&](TextWriter& rejectedText) { printAtom(rejectedText, dialect, generated, rejectedBy); });
+  });
+}
+
+// rule becomes H(t) :- B, not R.
 void addRejectableRule(RewrittenProgram& rewritten, Rule& rule, unsigned level, unsigned number, const LeanHead& lean,
                        const RewriteSettings& settings) {
   Atom& head = rule.head->front();
-  Atom complement = makeAtom(lean.complement, head.arguments);
-  if (!rule.body) rule.body.emplace();
+  Atom rejectedBy = makeAtom(lean.complement, head.arguments);
+  BodyText text;
+  writeBodyText(rewritten, text, rule, settings.dialect);
   if (keepsRejectionAtoms(settings)) {
-    complement =
-        addRejection(rewritten, level, number, ruleVariables(rule), std::nullopt, *rule.body, complement, settings);
+    rejectedBy = addRejection(rewritten, level, number, ruleVariables(rule), std::nullopt, text, rejectedBy, settings);
   }
-  addLiteral(*rule.body, negative(std::move(complement)));
   head.predicate = lean.predicate;
-  addToRules(rewritten, rule, "rewritten rule", settings);
+  addRejectedByRule(rewritten, head, std::span<const Atom>(*rule.head).subspan(1), text, rejectedBy, settings);
 }
 
 // The facts of one head predicate at one level that can be rejected.
@@ -101,17 +114,13 @@ void addGroupRules(RewrittenProgram& rewritten, const FactGroup& group, unsigned
                    const RewriteSettings& settings) {
   int32_t arity = arityOf(rewritten.model.predicates, group.predicate);
   auto vars = variableList(arity);
-  Atom negated = makeAtom(group.lean.complement, vars);
+  Atom rejectedBy = makeAtom(group.lean.complement, vars);
+  BodyText text;
+  writeBodyText(rewritten, text, makeBody(positive(makeAtom(group.facts, vars))), settings.dialect);
   if (keepsRejectionAtoms(settings)) {
-    negated = addRejection(rewritten, level, group.first, vars, group.predicate,
-                           makeBody(positive(makeAtom(group.facts, vars))), negated, settings);
+    rejectedBy = addRejection(rewritten, level, group.first, vars, group.predicate, text, rejectedBy, settings);
   }
-  Rule rule;
-  rule.head.emplace();
-  rule.head->push_back(makeAtom(group.lean.predicate, vars));
-  rule.body = makeBody(positive(makeAtom(group.facts, vars)));
-  addLiteral(*rule.body, negative(std::move(negated)));
-  addToRules(rewritten, std::move(rule), "rewritten rule", settings);
+  addRejectedByRule(rewritten, makeAtom(group.lean.predicate, vars), {}, text, rejectedBy, settings);
 }
 }  // namespace
 
@@ -135,7 +144,7 @@ void rewriteLeanProgram(RewrittenProgram& rewritten, const UpdateProgram& progra
     Atom& head = rule.head->front();
     if (!canBeRejected(analysis, level, number)) {
       head.predicate = headPredicate(rewritten, analysis, level, number, head);
-      addToRules(rewritten, rule, "rewritten rule", settings);
+      addToRules(rewritten, rule, settings);
       continue;
     }
     if (!sharesFactsRejection(rule)) {
@@ -157,7 +166,7 @@ void rewriteLeanProgram(RewrittenProgram& rewritten, const UpdateProgram& progra
       group.lean.predicate = headPredicate(rewritten, analysis, level, number, head);
     }
     head.predicate = group.facts;
-    addToRules(rewritten, rule, "rewritten rule", settings);
+    addToRules(rewritten, rule, settings);
   }
   for (const FactGroup& group : groups) {
     if (rewritten.names.failure) return;

@@ -3,8 +3,9 @@
 //   p_Pi(t) :- B.                         (i = n - 1; a fact gets "is_true"
 //                                          with -min or -strict, else an
 //                                          empty body)
-// The lean mode has its own rules (rewrite/lean_rewriting.h) and writes its
-// rejection rules in the same shape (rewrite/rejection_rules.h).
+// The shape is written once (rewrite/rewritten_rule.h); the lean mode has
+// rules of its own (rewrite/lean_rewriting.h) and writes its rejection and
+// rewritten rules in the same shapes.
 #include "rewrite/update_rewriting.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "rewrite/rejectability.h"
 #include "rewrite/rejection_rules.h"
 #include "rewrite/rewritten_program.h"
+#include "rewrite/rewritten_rule.h"
 
 namespace {
 // The generated predicates a rule's rewritten rule is written with.
@@ -155,30 +157,21 @@ void renderRewrittenRule(std::string& chunk, const RewrittenProgram& rewritten, 
                          const BodyText& body, bool isLast, const RewriteSettings& settings) {
   const Rule& rule = plan.rule;
   const Atom& head = rule.head->front();
-  // The body as written, after the truth atom that a fact gets with -min or
-  // -strict and before the rejection literal that the last level lacks; a
-  // fact gets an empty body.
+  // The truth atom that a fact gets with -min or -strict; the last level
+  // has no rejection literal.
   const bool truth = !rule.body && isLast && testsMinimality(settings);
-  const bool rejected = !isLast;
   const Dialect dialect = settings.dialect;
   const GeneratedPredicates& generated = rewritten.model.generated;
   TextWriter out(chunk);
-  printUpdateAtom(out, dialect, generated, plan.rewritten.update, head.predicate, false, level, head.arguments);
-  for (std::size_t more = 1; more < rule.head->size(); ++more) {
-    out.put(" v ");
-    printAtom(out, dialect, generated, (*rule.head)[more]);
-  }
-  out.put(" :- ");
-  if (truth) printAtom(out, dialect, generated, makeAtom(plan.rewritten.truth));
-  out.put(body.positive);
-  if (!body.positive.empty() && !body.negative.empty()) out.put(", ");
-  out.put(body.negative);
-  if (rejected) {
-    if (truth || !body.positive.empty() || !body.negative.empty()) out.put(", ");
-    out.put(dialectText(dialect).defaultNegation);
-    printRejectionAtom(out, generated, plan.rewritten.rejection, level, plan.number, plan.vars);
-  }
-  out.put('.');
+  writeRewrittenRule(
+      out, dialect, generated, std::span<const Atom>(*rule.head).subspan(1),
+      truth ? std::optional<int32_t>(plan.rewritten.truth) : std::nullopt, body, !isLast,
+      [&](TextWriter& text) {
+        printUpdateAtom(text, dialect, generated, plan.rewritten.update, head.predicate, false, level, head.arguments);
+      },
+      [&](TextWriter& text) {
+        printRejectionAtom(text, generated, plan.rewritten.rejection, level, plan.number, plan.vars);
+      });
 }
 
 int32_t variableCount(const RulePlan& plan) { return static_cast<int32_t>(plan.vars ? plan.vars->size() : 0); }
@@ -192,7 +185,7 @@ struct ElementKind {
 };
 constexpr ElementKind rejectionRuleKind{0, rejectionRuleEntry, toRewrittenRules};
 constexpr ElementKind rejectionConstraintKind{1, rejectionConstraintEntry, toGlobalMinimalityConstraints};
-constexpr ElementKind rewrittenRuleKind{0, "rewritten rule", toRewrittenRules};
+constexpr ElementKind rewrittenRuleKind{0, rewrittenRuleEntry, toRewrittenRules};
 
 // The elements a rule of level becomes, in the order they are added, each
 // as its kind, its naming step and its rendering step: visit(kind, name,
