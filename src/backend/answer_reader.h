@@ -58,7 +58,9 @@ struct AnswerReader {
   CandidateSettling settling;
   unsigned long settledCount = 0;   // candidates decided so far
   unsigned long reportedCount = 0;  // answer sets listed or given to the goal test
-  bool limitReached = false;        // -n= answer sets have been reported
+  // -n= answer sets have been reported; after the run, also that the
+  // solver had more.
+  bool limitReached = false;
 };
 
 // A reader for a run with these settings, not yet in candidate mode.

@@ -73,12 +73,19 @@ Outcome runEvaluator(const EvaluationSettings& settings, const EvaluatorCall& ca
           writeOut(line);
           return standardOutputError() == 0;
         }
+        // After the last answer set that -n= allows, the output is read on
+        // (and not shown) until another answer set begins: when none does,
+        // the search was complete, as clingo tells it. A candidate would
+        // need its test first.
+        if (reader.limitReached) return !line.starts_with("{") && standardOutputError() == 0;
         failure = readAnswerLine(reader, settings, line);
-        return !failure && !reader.limitReached && standardOutputError() == 0;
+        return !failure && !(reader.limitReached && reader.candidateMode) && standardOutputError() == 0;
       },
       status, stopped);
   if (notRun) return notRun;
   if (stopped) return failure;
+  // The solver ended after the last answer set allowed: none was left out.
+  reader.limitReached = false;
   // Output cut short inside an answer set is a failure, not an answer.
   if (settings.type != EvaluatorType::Unknown && reader.insideAnswerSet) {
     writeErrLine("The output of " + call.path + " ended inside an answer set. Aborting.");

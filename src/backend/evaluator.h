@@ -22,9 +22,10 @@ struct EvaluatorCall {
 // the output is read. Sets status to the program's exit code, or 128 plus
 // the number of the signal that ended it.
 // Stops early, with status 0 and the solver's process group ended, when the
-// reader has reported as many answer sets as -n= allows, or when reading
-// failed; the failure is returned, as is one that kept the program from
-// running.
+// solver begins an answer set after as many as -n= allows (the reader's
+// limitReached stays set; it is cleared when the solver ended without
+// one), or when reading failed; the failure is returned, as is one that
+// kept the program from running.
 Outcome runEvaluator(const EvaluationSettings& settings, const EvaluatorCall& call, AnswerReader& reader,
                      int& status);
 

@@ -71,7 +71,9 @@ void readInputs(const RunPlan& plan, const Reporter& reporter, Model& model, Inp
     close(fd);
     if (failure) endRunWith(reporter, *failure);
   }
-  stopAfterInputProblems(reporter, diagnostics, unopened);
+  // Standard input is read and checked too before the run stops, so that
+  // all problems are shown at once.
+  if (!plan.readStdin) stopAfterInputProblems(reporter, diagnostics, unopened);
   if (plan.readStdin) {
     // Standard input redirected from a file is that file: -f= must not
     // overwrite it.
@@ -84,7 +86,7 @@ void readInputs(const RunPlan& plan, const Reporter& reporter, Model& model, Inp
     startSourceFile(model.sourceFiles, "stdin");
     startLexer(lexer, STDIN_FILENO, "standard input");
     if (Outcome failure = parseInput(lexer, model, diagnostics, settings)) endRunWith(reporter, *failure);
-    stopAfterInputProblems(reporter, diagnostics, 0);
+    stopAfterInputProblems(reporter, diagnostics, unopened);
   }
   applyConstants(model, settings.constantOverrides);
 }

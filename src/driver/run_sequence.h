@@ -29,8 +29,8 @@ struct InputFiles {
 // the temporary file once it is chosen (empty before).
 
 // Reads the plan's input files in order, then standard input with -stdin,
-// into model; stops the run after the files, and again after standard
-// input, when an input could not be opened or had counted errors. A large
+// into model; stops the run after them all (standard input included) when
+// an input could not be opened or had counted errors. A large
 // file is read on crew, the run's threads.
 void readInputs(const RunPlan& plan, const Reporter& reporter, Model& model, InputFiles& inputs, WorkCrew& crew);
 // Fills rewritten from its model, which the rest of the run reads; with
