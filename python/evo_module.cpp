@@ -55,6 +55,12 @@ void stopActive(SessionHandle& handle) {
   handle.active.reset();
 }
 
+void closeSession(SessionHandle& handle) {
+  stopActive(handle);
+  py::gil_scoped_release release;
+  endSession(handle.session);
+}
+
 void appendOrRaise(SessionHandle& handle, std::string_view text, const std::string& fileName) {
   stopActive(handle);
   std::vector<KeptDiagnostic> kept;
@@ -315,7 +321,8 @@ PYBIND11_MODULE(evo, module) {
       }, "Ends the evaluation where it stands.");
 
   py::class_<SessionHandle>(module, "Session",
-                            "An update sequence that grows one program at a time, evaluated by one solver process.")
+                            "An update sequence that grows one program at a time, evaluated by one solver process; "
+                            "used by one thread at a time, and as a context manager it ends its solver on leaving.")
       .def(py::init(&makeSession), py::arg("solver") = py::none(), py::arg("type") = "tarn",
            py::arg("minimality") = py::none(), py::arg("optimisation") = py::none(), py::arg("clingo_options") = "",
            "solver: the bundled solver's path (default: the evo-tarn installed beside the module); clingo_options: "
@@ -333,9 +340,7 @@ PYBIND11_MODULE(evo, module) {
            py::arg("goal"), "Whether some answer set holds the ground atom goal, with one that does.")
       .def("cautious", [](SessionHandle& handle, const std::string& goal) { return decide(handle, goal, false); },
            py::arg("goal"), "Whether every answer set holds the ground atom goal, with one that does not.")
-      .def("close", [](SessionHandle& handle) {
-        stopActive(handle);
-        py::gil_scoped_release release;
-        endSession(handle.session);
-      }, "Ends the solver; the session starts a new one when asked again.");
+      .def("close", &closeSession, "Ends the solver; the session starts a new one when asked again.")
+      .def("__enter__", [](py::object self) { return self; })
+      .def("__exit__", [](SessionHandle& handle, const py::args&) { closeSession(handle); });
 }

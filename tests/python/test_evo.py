@@ -258,6 +258,14 @@ def resident_kilobytes():
     return 0
 
 
+def test_a_session_as_a_context_manager_ends_its_solver():
+    with evo.Session() as session:
+        session.add("{ a. }")
+        assert [str(s) for s in session.answer_sets()] == ["{a}"]
+        assert children(os.getpid())
+    assert children(os.getpid()) == set()
+
+
 def test_ten_thousand_sessions_leave_nothing_behind():
     def run(count):
         for number in range(count):
