@@ -219,3 +219,53 @@ std::string predicateName(const GeneratedPredicates& generated, int32_t predicat
   appendPredicateName(name, generated, predicate);
   return name;
 }
+
+namespace {
+// name, then mark and number, inside the quotes of a quoted name.
+std::string extendedName(std::string_view name, std::string_view mark, unsigned long number) {
+  const bool quoted = name.size() >= 2 && name.front() == '"' && name.back() == '"';
+  if (quoted) name.remove_suffix(1);
+  std::string text;
+  Appending sink{text};
+  sink.put(name);
+  sink.put(mark);
+  putNumber(sink, number);
+  if (quoted) sink.put("\"");
+  return text;
+}
+
+// "rej_P<level>_R<rule>", then mark.
+std::string rejectionWith(unsigned level, unsigned rule, std::string_view mark) {
+  std::string text;
+  Appending sink{text};
+  putLevelRule(sink, rejectionStem, level, rule);
+  sink.put(mark);
+  return text;
+}
+}  // namespace
+
+std::string sessionLevelName(std::string_view name, unsigned level) { return extendedName(name, levelMark, level); }
+
+std::string sessionViewName(std::string_view name, unsigned step) { return extendedName(name, viewMark, step); }
+
+std::string sessionCounteredName(std::string_view name, unsigned long counter) {
+  return extendedName(name, counterMark, counter);
+}
+
+std::string sessionFactsName(unsigned level, unsigned rule) {
+  std::string text;
+  Appending sink{text};
+  putLevelRule(sink, factsStem, level, rule);
+  return text;
+}
+
+std::string sessionLinkName(unsigned level, unsigned rule, unsigned link) {
+  std::string text = rejectionWith(level, rule, linkMark);
+  Appending sink{text};
+  putNumber(sink, link);
+  return text;
+}
+
+std::string sessionTouchedName(unsigned level, unsigned rule) { return rejectionWith(level, rule, touchedMark); }
+
+std::string sessionQueryName(unsigned step) { return extendedName(queryStem, "", step); }

@@ -127,6 +127,21 @@ std::string okAtom(GeneratedNames& names, Model& model);
 std::string okPredicate(GeneratedNames& names, Model& model, unsigned level);
 std::string equalityPredicate(GeneratedNames& names, Model& model, unsigned a, unsigned b);
 
+// The names of a session's steps, which rewrite/session_names.h makes unique
+// within its session: a user's name (a quoted one extended inside its
+// quotes) with "_P<level>" (what it holds at a level), "_V<step>" (what a
+// step's bodies read) or a counter "_<n>"; "fact_P<level>_R<rule>",
+// "rej_P<level>_R<rule>_L<link>" (a link of a rejection),
+// "rej_P<level>_R<rule>_T" (a facts group's instances rejected) and
+// "evo_query_<step>".
+std::string sessionLevelName(std::string_view name, unsigned level);
+std::string sessionViewName(std::string_view name, unsigned step);
+std::string sessionCounteredName(std::string_view name, unsigned long counter);
+std::string sessionFactsName(unsigned level, unsigned rule);
+std::string sessionLinkName(unsigned level, unsigned rule, unsigned link);
+std::string sessionTouchedName(unsigned level, unsigned rule);
+std::string sessionQueryName(unsigned step);
+
 // The generated predicate of that name, if one was made.
 std::optional<int32_t> findGenerated(const GeneratedNames& names, const Model& model, std::string_view name);
 // The predicate of a name, generated or else entered in the predicate table

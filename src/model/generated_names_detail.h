@@ -25,6 +25,12 @@ inline constexpr std::string_view minimalityStem = "mrej";
 inline constexpr std::string_view truthStem = "is_true";
 inline constexpr std::string_view okStem = "ok";
 inline constexpr std::string_view equalityStem = "eq";
+// A session's: "<name>_V<step>", "rej_P<level>_R<rule>_L<link>",
+// "rej_P<level>_R<rule>_T", "evo_query_<step>".
+inline constexpr std::string_view viewMark = "_V";
+inline constexpr std::string_view linkMark = "_L";
+inline constexpr std::string_view touchedMark = "_T";
+inline constexpr std::string_view queryStem = "evo_query_";
 
 // The name what record stands for gets with the counter declash (-1 for
 // none).

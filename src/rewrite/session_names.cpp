@@ -1,15 +1,9 @@
 #include "rewrite/session_names.h"
 
+#include "model/generated_names.h"
 #include "model/name_table.h"
 
 namespace {
-bool isQuoted(std::string_view name) { return name.size() >= 2 && name.front() == '"' && name.back() == '"'; }
-
-std::string extended(std::string_view name, std::string_view suffix) {
-  if (!isQuoted(name)) return std::string(name) + std::string(suffix);
-  return std::string(name.substr(0, name.size() - 1)) + std::string(suffix) + "\"";
-}
-
 bool clashes(const Model& model, const std::string& name) {
   return contains(model.predicates, name) || contains(model.predicates, "-" + name);
 }
@@ -22,9 +16,11 @@ std::pair<std::string, bool> positiveName(const Model& model, int32_t predicate)
   return {std::string(name), false};
 }
 
-std::string pairName(SessionNames& names, const Model& model, int32_t predicate, std::string_view suffix) {
+// nameOf(name) names the positive one.
+template <typename NameOf>
+std::string pairName(SessionNames& names, const Model& model, int32_t predicate, NameOf nameOf) {
   auto [name, negated] = positiveName(model, predicate);
-  std::string made = sessionName(names, model, extended(name, suffix));
+  std::string made = sessionName(names, model, nameOf(name));
   return negated ? "-" + made : made;
 }
 }  // namespace
@@ -34,7 +30,7 @@ std::string sessionName(SessionNames& names, const Model& model, const std::stri
   if (known != names.made.end()) return known->second;
   std::string name = base;
   for (unsigned long counter = 0; clashes(model, name) || names.taken.count(name) != 0; ++counter) {
-    name = extended(base, "_" + std::to_string(counter));
+    name = sessionCounteredName(base, counter);
   }
   names.taken.insert(name);
   names.made.emplace(base, name);
@@ -42,24 +38,23 @@ std::string sessionName(SessionNames& names, const Model& model, const std::stri
 }
 
 std::string levelPredicateName(SessionNames& names, const Model& model, int32_t predicate, unsigned level) {
-  return pairName(names, model, predicate, "_P" + std::to_string(level));
+  return pairName(names, model, predicate, [level](std::string_view name) { return sessionLevelName(name, level); });
 }
 
 std::string viewPredicateName(SessionNames& names, const Model& model, int32_t predicate, unsigned step) {
-  return pairName(names, model, predicate, "_V" + std::to_string(step));
+  return pairName(names, model, predicate, [step](std::string_view name) { return sessionViewName(name, step); });
 }
 
 std::string factsPredicateName(SessionNames& names, const Model& model, unsigned level, unsigned rule) {
-  return sessionName(names, model, "fact_P" + std::to_string(level) + "_R" + std::to_string(rule));
+  return sessionName(names, model, sessionFactsName(level, rule));
 }
 
 std::string linkPredicateName(SessionNames& names, const Model& model, unsigned level, unsigned rule, unsigned link) {
-  return sessionName(names, model,
-                     "rej_P" + std::to_string(level) + "_R" + std::to_string(rule) + "_L" + std::to_string(link));
+  return sessionName(names, model, sessionLinkName(level, rule, link));
 }
 
 std::string touchedPredicateName(SessionNames& names, const Model& model, unsigned level, unsigned rule) {
-  return sessionName(names, model, "rej_P" + std::to_string(level) + "_R" + std::to_string(rule) + "_T");
+  return sessionName(names, model, sessionTouchedName(level, rule));
 }
 
 bool isSessionName(const SessionNames& names, std::string_view name) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "model/generated_names.h"
 #include "model/predicate_complements.h"
 #include "model/rule_store.h"
 #include "model/rule_text.h"
@@ -284,7 +285,7 @@ std::string addQuery(StepMaker& maker, const SessionQuery& query) {
   const std::size_t open = query.goal.find('(');
   const std::string name = query.goal.substr(0, open);
   const std::string arguments = open == std::string::npos ? "" : query.goal.substr(open);
-  const std::string atom = sessionName(maker.session.names, maker.model, "evo_query_" + std::to_string(maker.step));
+  const std::string atom = sessionName(maker.session.names, maker.model, sessionQueryName(maker.step));
   auto predicate = find(maker.model.predicates, name);
   auto levels = predicate ? maker.session.headLevels.find(*predicate) : maker.session.headLevels.end();
   if (levels != maker.session.headLevels.end()) {

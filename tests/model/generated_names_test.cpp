@@ -443,3 +443,23 @@ TEST(GeneratedLayout, UpdatesReadBackFromTheirIndices) {
   EXPECT_EQ(generatedNamesOf(model, NameFamily::Update).size(), rows.size() - 1);
 }
 }  // namespace
+
+namespace {
+// The names of a session's steps: a quoted name is extended inside its
+// quotes, as the update predicates' names are.
+TEST(GeneratedNames, SessionNamesTexts) {
+  const std::pair<std::string, std::string> rows[] = {
+      {sessionLevelName("p", 3), "p_P3"},
+      {sessionLevelName("\"a b\"", 0), "\"a b_P0\""},
+      {sessionViewName("q", 12), "q_V12"},
+      {sessionViewName("\"x\"", 2), "\"x_V2\""},
+      {sessionCounteredName("p_P3", 0), "p_P3_0"},
+      {sessionCounteredName("\"a b_P0\"", 4), "\"a b_P0_4\""},
+      {sessionFactsName(1, 20), "fact_P1_R20"},
+      {sessionLinkName(2, 5, 0), "rej_P2_R5_L0"},
+      {sessionTouchedName(0, 7), "rej_P0_R7_T"},
+      {sessionQueryName(9), "evo_query_9"},
+  };
+  for (const auto& [made, expected] : rows) EXPECT_EQ(made, expected);
+}
+}  // namespace
