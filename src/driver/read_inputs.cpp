@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "base/memory_policy.h"
@@ -40,9 +42,10 @@ void readInputs(const RunPlan& plan, const Reporter& reporter, Model& model, Inp
     diagnostics.line = 0;
     int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+      const std::string reason = std::strerror(errno);
       reportInputError(diagnostics, isOptionName(diagnostics.fileName)
-                                        ? "can't open input (options must come before the file names)"
-                                        : "can't open input");
+                                        ? "can't open input: " + reason + " (options must come before the file names)"
+                                        : "can't open input: " + reason);
       ++unopened;
       continue;
     }

@@ -17,8 +17,14 @@ void reportInputError(Diagnostics& diagnostics, std::string_view message) {
     line += diagnostics.fileName;
     line += ": ";
   }
-  line += "line ";
-  line += std::to_string(diagnostics.line);
+  // Line 0: about a file that was never read, such as one that cannot be
+  // opened.
+  if (diagnostics.line != 0 || diagnostics.fileName.empty()) {
+    line += "line ";
+    line += std::to_string(diagnostics.line);
+  } else {
+    line.resize(line.size() - 2);
+  }
   if (named) line += ")";
   line += ": ";
   line += message;
