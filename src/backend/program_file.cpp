@@ -32,7 +32,9 @@ bool flush(ProgramWriter& writer) {
 }
 
 Failure writeFailed(ProgramWriter& writer) {
+  const int error = errno;
   close(writer.fd);
+  errno = error;
   return writeFailure(writer.fileName);
 }
 
@@ -81,10 +83,20 @@ Failure temporaryFileFailure(int error) {
                         ". Aborting."};
 }
 
-Failure openFailure(const std::string& fileName) { return Failure{1, "Could not open file " + fileName + ". Aborting."}; }
+namespace {
+// The system's reason for the failed call just made, as ": REASON".
+std::string reasonNow() {
+  const int error = errno;
+  return error != 0 ? std::string(": ") + std::strerror(error) : std::string();
+}
+}  // namespace
+
+Failure openFailure(const std::string& fileName) {
+  return Failure{1, "Could not open file " + fileName + reasonNow() + ". Aborting."};
+}
 
 Failure writeFailure(const std::string& fileName) {
-  return Failure{1, "Could not write file " + fileName + ". Aborting."};
+  return Failure{1, "Could not write file " + fileName + reasonNow() + ". Aborting."};
 }
 
 namespace {
