@@ -145,10 +145,10 @@ int main() {
       }
       std::string succinctColumns = "- | -";
       if (succinct) {
-        Measurement specified = measureTreeRun({evo, "-silent", "-O=succinct", tarn, input}, {0}, out);
+        Measurement full = measureTreeRun({evo, "-silent", "-O=succinct", tarn, input}, {0}, out);
         check(countEvo(out), facts, "evo -O=succinct");
         char text[64];
-        std::snprintf(text, sizeof text, "%.2f | %.0f", specified.seconds, megabytes(specified.treePeakKilobytes));
+        std::snprintf(text, sizeof text, "%.2f | %.0f", full.seconds, megabytes(full.treePeakKilobytes));
         succinctColumns = text;
       }
       std::printf("| %ld | %ld | %.1f | %.2f | %.0f | %.2f | %.0f | %.2f | %.2f | %s | 1 |\n", facts, rules,

@@ -4,7 +4,7 @@
 // random update sequences (propositional and first-order, tarn and brook,
 // -min and -strict, plain, brave and cautious) all three must report the
 // same answer sets, and the single run each one once; evo's two ways run
-// with the specified rewriting (-O=succinct) and without -O= (the lean one).
+// with the full rewriting (-O=succinct) and without -O= (the lean one).
 //
 // EVO_DIFFERENTIAL_SEEDS sets the seeds per mode (default 300, 100 in sanitizer
 // builds).
@@ -32,14 +32,14 @@ TEST_P(MinimalUpdates, SingleRunCandidateTestingAndTheSemanticsAgree) {
         seed, seed * 7919u + (mode.firstOrder ? 1u : 0u) + (mode.brook ? 2u : 0u), mode, dir, binaryDir);
     auto withCandidates = run.arguments;
     withCandidates.insert(withCandidates.begin() + 2, "-candidates");
-    auto specified = run.arguments, specifiedCandidates = withCandidates;
-    specified.insert(specified.begin() + 1, "-O=succinct");
-    specifiedCandidates.insert(specifiedCandidates.begin() + 1, "-O=succinct");
+    auto full = run.arguments, fullCandidates = withCandidates;
+    full.insert(full.begin() + 1, "-O=succinct");
+    fullCandidates.insert(fullCandidates.begin() + 1, "-O=succinct");
 
     std::vector<std::string> problems;
     for (const auto& [path, args] :
          {std::pair{"single run", run.arguments}, std::pair{"candidates", withCandidates},
-          std::pair{"specified single run", specified}, std::pair{"specified candidates", specifiedCandidates}}) {
+          std::pair{"full single run", full}, std::pair{"full candidates", fullCandidates}}) {
       std::string problem =
           checkRun(runEvo(binaryDir + "/evo", dir, temporary, args), run.expected, run.reasoning, run.goal);
       if (!problem.empty()) {

@@ -1,6 +1,6 @@
 // Negative numbers, intervals and pools, three ways: seeded random update
 // sequences with them in ground arguments, through evo (plain, -min and
-// -strict, with the default and the specified rewriting) against the
+// -strict, with the default and the full rewriting) against the
 // brute-force update semantics (support/update_semantics), which expands
 // every instance into a rule of its own; and the oldest program alone, as
 // one program, through evo and through clingo itself, whose answer sets
@@ -34,10 +34,10 @@ TEST_P(LanguageForms, EvoAndTheSemanticsAgree) {
   const DifferentialMode mode = GetParam();
   checkEverySeed("forms", [&](unsigned seed, const fs::path& dir, const fs::path& temporary) {
     DifferentialCase run = writeDifferentialCase(seed, seed * 104729u + 17u, mode, dir, binaryDir);
-    auto specified = run.arguments;
-    specified.insert(specified.begin() + 1, "-O=succinct");
+    auto full = run.arguments;
+    full.insert(full.begin() + 1, "-O=succinct");
     std::vector<std::string> problems;
-    for (const auto& [path, args] : {std::pair{"default", run.arguments}, std::pair{"specified", specified}}) {
+    for (const auto& [path, args] : {std::pair{"default", run.arguments}, std::pair{"full", full}}) {
       std::string problem =
           checkRun(runEvo(binaryDir + "/evo", dir, temporary, args), run.expected, run.reasoning, run.goal);
       if (!problem.empty()) {

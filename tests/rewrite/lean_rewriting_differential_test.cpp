@@ -1,5 +1,5 @@
 // The lean rewriting (-O=lean, and the run without -O=, which evaluates it
-// with a bundled solver) against the specified one (-O=succinct) and against
+// with a bundled solver) against the full one (-O=succinct) and against
 // the brute-force update semantics (support/update_semantics): on seeded
 // random update sequences (propositional and first-order, tarn and brook,
 // plain, -min and -strict on the single-run path and with -candidates, all
@@ -72,7 +72,7 @@ std::multiset<std::pair<std::set<std::string>, std::vector<std::string>>> explan
 
 class LeanRewriting : public testing::TestWithParam<DifferentialMode> {};
 
-TEST_P(LeanRewriting, ReportsWhatTheSpecifiedRewritingAndTheSemanticsReport) {
+TEST_P(LeanRewriting, ReportsWhatTheFullRewritingAndTheSemanticsReport) {
   const DifferentialMode mode = GetParam();
   checkEverySeed("lean-differential", [&](unsigned seed, const fs::path& dir, const fs::path& temporary) {
     DifferentialCase run = writeDifferentialCase(seed,
@@ -83,10 +83,10 @@ TEST_P(LeanRewriting, ReportsWhatTheSpecifiedRewritingAndTheSemanticsReport) {
     std::vector<std::string> problems;
 
     std::vector<std::pair<std::string, std::vector<std::string>>> runs;
-    auto lean = arguments, specified = arguments;
+    auto lean = arguments, full = arguments;
     lean.insert(lean.begin() + 1, "-O=lean");
-    specified.insert(specified.begin() + 1, "-O=succinct");
-    runs.emplace_back("specified", specified);
+    full.insert(full.begin() + 1, "-O=succinct");
+    runs.emplace_back("full", full);
     runs.emplace_back("lean", lean);
     runs.emplace_back("default", arguments);
     if (mode.minimality != Minimality::None) {
@@ -98,15 +98,15 @@ TEST_P(LeanRewriting, ReportsWhatTheSpecifiedRewritingAndTheSemanticsReport) {
     // -explain lists the same rejections: a rule that cannot be rejected
     // is never among them.
     if (run.reasoning == Reasoning::All && mode.minimality == Minimality::None) {
-      auto explained = specified, leanExplained = lean, defaultExplained = arguments;
+      auto explained = full, leanExplained = lean, defaultExplained = arguments;
       for (auto* args : {&explained, &leanExplained, &defaultExplained}) args->insert(args->begin() + 1, "-explain");
-      Outcome specifiedOutcome = runEvo(binaryDir + "/evo", dir, temporary, explained);
+      Outcome fullOutcome = runEvo(binaryDir + "/evo", dir, temporary, explained);
       for (const auto& [name, args] : {std::pair{"lean", leanExplained}, std::pair{"default", defaultExplained}}) {
         Outcome outcome = runEvo(binaryDir + "/evo", dir, temporary, args);
-        if (specifiedOutcome.status != 0 || outcome.status != 0 ||
-            explanations(specifiedOutcome) != explanations(outcome)) {
+        if (fullOutcome.status != 0 || outcome.status != 0 ||
+            explanations(fullOutcome) != explanations(outcome)) {
           problems.push_back(std::string(mode.name) + " seed " + std::to_string(seed) + ": -explain differs (" +
-                             name + ")\n" + specifiedOutcome.out + "-- " + name + ":\n" + outcome.out + run.input);
+                             name + ")\n" + fullOutcome.out + "-- " + name + ":\n" + outcome.out + run.input);
         }
       }
     }
