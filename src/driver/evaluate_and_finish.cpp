@@ -143,31 +143,36 @@ void openProgramFileEarly(const RunPlan& plan, const InputFiles& inputs, Rewritt
   }
 }
 
-void evaluateAndFinish(const RunPlan& plan, const Reporter& reporter, const InputFiles& inputs, KeptRules& kept,
-                       RewrittenProgram& rewritten, std::string& programFile) {
+Outcome evaluateRewritten(const RunPlan& plan, const Reporter& reporter, const InputFiles& inputs, KeptRules& kept,
+                          RewrittenProgram& rewritten, std::string& programFile, Evaluation& evaluation) {
+  evaluation = Evaluation{};
   const bool keptFile = !plan.keptProgramFile.empty();
   if (keptFile) {
-    if (Outcome failure = refuseInputAsProgramFile(plan, inputs)) endRunWith(reporter, *failure);
+    if (Outcome failure = refuseInputAsProgramFile(plan, inputs)) return failure;
   }
   if (!keptFile && programFile.empty()) {
-    if (Outcome failure = chooseProgramFile(programFile)) endRunWith(reporter, *failure);
+    if (Outcome failure = chooseProgramFile(programFile)) return failure;
   }
+  // A caller that goes on after a failure leaves no temporary file behind.
+  auto removeTemporary = [&]() {
+    if (!keptFile && !programFile.empty()) removeTemporaryFile(programFile);
+  };
   const EvaluationSettings& settings = plan.evaluation;
   const MinimalityPath path = plan.minimality;
   // On the single run the solver itself decides minimality: the program
   // file holds no test pieces, and the side file names the rejections.
-  if (Outcome failure = writeProgram(settings, rewritten, programFile, false, nullptr)) endRunWith(reporter, *failure);
-  int status = 0;
+  if (Outcome failure = writeProgram(settings, rewritten, programFile, false, nullptr)) {
+    removeTemporary();
+    return failure;
+  }
   AnswerReader reader = makeAnswerReader(settings, rewritten);
-  bool evaluated = false;
-  bool searchComplete = false;
-  bool cutShort = false;  // a bundled solver's time limit or interrupt
   if (!plan.evaluatorPath.empty()) {
     std::string rejectionFile;
     EvaluatorCall call{plan.evaluatorPath, plan.evaluatorOptions, programFile, {}};
     if (path == MinimalityPath::SingleRun) {
       if (Outcome failure = writeRejectionFile(plan.dialect, rewritten.model, rejectionFile)) {
-        endRunWith(reporter, *failure);
+        removeTemporary();
+        return failure;
       }
       call.minimalityArgument = (plan.strict ? "-strict=" : "-min=") + shellQuoted(rejectionFile);
     }
@@ -181,21 +186,27 @@ void evaluateAndFinish(const RunPlan& plan, const Reporter& reporter, const Inpu
     reader.candidateMode = path == MinimalityPath::Candidates;
     if (reader.candidateMode) reader.checkCandidate = candidateCheck(settings, rewritten, call);
     startAnswerReport(plan, reporter, reader, kept);
+    int status = 0;
     Outcome failure = runEvaluator(settings, call, reader, status);
     endProgress();
     if (!rejectionFile.empty()) removeTemporaryFile(rejectionFile);
-    if (failure) endRunWith(reporter, *failure);
+    if (failure) {
+      removeTemporary();
+      return failure;
+    }
     if (status == 127 && (plan.evaluatorPath == "evo-tarn" || plan.evaluatorPath == "evo-brook")) {
       const std::string bundled = bundledSolverBeside(plan.programName, plan.evaluatorPath == "evo-brook");
       writeErrLine(plan.evaluatorPath + " is not on PATH; the bundled one is " + bundled + " (-p=" + bundled + ").");
     }
-    cutShort = status == incompleteSearchStatus && namesBundledSolver(plan.evaluatorPath);
-    searchComplete = plan.evaluatorType != EvaluatorType::Unknown && !reader.limitReached && !cutShort;
-    evaluated = true;
-    reporter.searchEnd(SearchEnd{status, searchComplete, cutShort});
+    evaluation.status = status;
+    evaluation.cutShort = status == incompleteSearchStatus && namesBundledSolver(plan.evaluatorPath);
+    evaluation.complete = plan.evaluatorType != EvaluatorType::Unknown && !reader.limitReached && !evaluation.cutShort;
+    evaluation.evaluated = true;
+    evaluation.answerSets = reader.reportedCount;
+    reporter.searchEnd(SearchEnd{status, evaluation.complete, evaluation.cutShort});
     // An empty standard output would not tell "none" from "not run".
-    if (searchComplete && status == 0 && reader.reportedCount == 0 && !plan.silent && plan.query == QueryKind::None &&
-        plan.report == ReportKind::Text) {
+    if (evaluation.complete && status == 0 && reader.reportedCount == 0 && !plan.silent &&
+        plan.query == QueryKind::None && plan.report == ReportKind::Text) {
       writeErrLine("No update answer set.");
     }
   } else if (!keptFile) {
@@ -209,11 +220,22 @@ void evaluateAndFinish(const RunPlan& plan, const Reporter& reporter, const Inpu
     const bool witnessed = (plan.query == QueryKind::Brave && result) || (plan.query == QueryKind::Cautious && !result);
     // Only a witness proves a verdict when the search did not reach every
     // answer set: a bundled solver's time limit or interrupt, or -n=.
-    reportQueryOutcome(plan, reporter, reader, witnessed || (!cutShort && !reader.limitReached), kept);
+    reportQueryOutcome(plan, reporter, reader, witnessed || (!evaluation.cutShort && !reader.limitReached), kept);
+  }
+  return std::nullopt;
+}
+
+int runStatus(const RunPlan& plan, const Evaluation& evaluation) {
+  if (!plan.clingoExitCodes || !evaluation.evaluated) return evaluation.status;
+  return clingoExitStatus(evaluation.status, evaluation.answerSets != 0, evaluation.complete, evaluation.cutShort);
+}
+
+void evaluateAndFinish(const RunPlan& plan, const Reporter& reporter, const InputFiles& inputs, KeptRules& kept,
+                       RewrittenProgram& rewritten, std::string& programFile) {
+  Evaluation evaluation;
+  if (Outcome failure = evaluateRewritten(plan, reporter, inputs, kept, rewritten, programFile, evaluation)) {
+    endRunWith(reporter, *failure);
   }
   if (plan.verbose) writeOutLine("");
-  if (plan.clingoExitCodes && evaluated) {
-    status = clingoExitStatus(status, reader.reportedCount != 0, searchComplete, cutShort);
-  }
-  terminateRun(status);
+  terminateRun(runStatus(plan, evaluation));
 }

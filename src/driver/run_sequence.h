@@ -42,10 +42,29 @@ void rewriteAndReport(const RunPlan& plan, const Reporter& reporter, const Input
 // text is held aside and the file made in evaluateAndFinish.
 void openProgramFileEarly(const RunPlan& plan, const InputFiles& inputs, RewrittenProgram& rewritten,
                           std::string& programFile);
+// What evaluating one rewritten program came to; the answer sets and the
+// verdict went to the reporter as they came.
+struct Evaluation {
+  int status = 0;                // the evaluation program's; 0 when none ran
+  bool evaluated = false;        // an evaluation program ran
+  bool complete = false;         // every answer set was read
+  bool cutShort = false;         // a bundled solver's time limit or interrupt
+  unsigned long answerSets = 0;  // reported, also those given to the goal test
+};
 // Refuses a program file of -f= that is one of the inputs before anything
 // is written, writes the program file, runs the evaluation program on it
-// and reports its answer sets (or only writes the file when there is no
-// evaluation program), reports the verdict of -FB= or -FC=, and ends the
-// run with its status.
+// and hands its answer sets to the reporter (or only writes the file when
+// there is no evaluation program), then the verdict of -FB= or -FC=, and
+// fills evaluation. Returns instead of ending the run: a failure (the file
+// cannot be written, the program cannot be run or its output read) comes
+// back as a value, not yet reported, with no temporary file left. Called
+// once for every program a caller evaluates (a session: once a step).
+Outcome evaluateRewritten(const RunPlan& plan, const Reporter& reporter, const InputFiles& inputs, KeptRules& kept,
+                          RewrittenProgram& rewritten, std::string& programFile, Evaluation& evaluation);
+// The status a run ends with after evaluation: the evaluation program's,
+// or clingo's exit code for the outcome with -exit-codes=clingo.
+int runStatus(const RunPlan& plan, const Evaluation& evaluation);
+// evaluateRewritten, then the end of the run with its status (a failure
+// ends it through the reporter).
 [[noreturn]] void evaluateAndFinish(const RunPlan& plan, const Reporter& reporter, const InputFiles& inputs,
                                     KeptRules& kept, RewrittenProgram& rewritten, std::string& programFile);
