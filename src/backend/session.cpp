@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "backend/answer_reader.h"
 #include "base/termination.h"
 #include "base/write_all.h"
 #include "input/constant_definitions.h"
@@ -29,6 +30,18 @@ Outcome startSolver(Session& session) {
   session.solver.output.fd = session.solver.child.output;
   ++session.freshStarts;
   return std::nullopt;
+}
+
+// The answer set as the model spells it: "-p" where the dialect wrote "NEG_p".
+std::string modelSpelling(Dialect dialect, std::string_view line) {
+  const std::string_view negation = dialectText(dialect).classicalNegation;
+  if (negation == "-") return std::string(line);
+  std::string text = "{";
+  forEachAtom(line, [&](std::string& atom) {
+    if (atom.starts_with(negation)) atom.replace(0, negation.size(), "-");
+    text += (text.size() > 1 ? ", " : "") + atom;
+  });
+  return text + "}";
 }
 
 // The solver's status once it ended before its answer.
@@ -73,6 +86,7 @@ Outcome evaluateSession(Session& session, const std::function<void(std::string_v
   if (!running || sessionNeedsFreshStart(session.rewriting, session.model)) {
     if (running) endSession(session);
     session.rewriting = SessionRewriting{};
+    session.rewriting.dialect = session.settings.dialect;
     if (Outcome failure = startSolver(session)) return failure;
   }
   const std::string step = rewriteSessionStep(session.rewriting, session.model, query);
@@ -80,7 +94,7 @@ Outcome evaluateSession(Session& session, const std::function<void(std::string_v
   for (std::string_view line; nextLine(session.solver.output, line, nullptr);) {
     if (line.ends_with('\n')) line.remove_suffix(1);
     if (line == stepDone) return std::nullopt;
-    if (line.starts_with('{')) onAnswerSet(line);
+    if (line.starts_with('{')) onAnswerSet(modelSpelling(session.settings.dialect, line));
   }
   return solverEnded(session);
 }

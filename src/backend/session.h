@@ -20,6 +20,7 @@ struct SessionSettings {
   // The bundled solver and its options, as shell text; the session adds
   // -steps.
   std::string solverCommand;
+  Dialect dialect = Dialect::Tarn;  // the solver's
   InputSettings input;
 };
 

@@ -21,7 +21,7 @@ std::optional<std::string> unsupported(const RunPlan& plan) {
   if (plan.evaluatorPath.empty() || !namesBundledSolver(plan.evaluatorPath)) {
     return "a bundled solver (-p=evo-tarn)";
   }
-  if (plan.evaluatorType != EvaluatorType::Tarn) return "the type tarn";
+  if (plan.evaluatorType == EvaluatorType::Unknown) return "the type tarn or brook";
   if (plan.minimality != MinimalityPath::None) return "no -min or -strict";
   if (plan.explain) return "no -explain";
   if (plan.report != ReportKind::Text) return "no -json";
@@ -222,6 +222,7 @@ void runSession(const RunPlan& plan, const Reporter& reporter, WorkCrew& crew) {
   if (plan.evaluation.answerLimit != 0) {
     client.session.settings.solverCommand += " -n=" + std::to_string(plan.evaluation.answerLimit);
   }
+  client.session.settings.dialect = plan.dialect;
   client.session.settings.input = plan.input;
   registerBuiltins(client.session.model);
   if (plan.verbose) writeOutLine("Evaluating each update as a step of one process of the evaluation program ...");

@@ -84,6 +84,21 @@ struct StepMaker {
   std::set<int32_t> viewed;  // the predicates this step's bodies read
 };
 
+const DialectText& dialectOf(const StepMaker& maker) { return dialectText(maker.session.dialect); }
+
+// A name as the dialect spells it: brook writes "-p" as "NEG_p".
+std::string spelled(const StepMaker& maker, std::string name) {
+  const std::string_view negation = dialectOf(maker).classicalNegation;
+  if (name.starts_with('-') && negation != "-") name.replace(0, 1, negation);
+  return name;
+}
+
+std::string notText(const StepMaker& maker) { return std::string(dialectOf(maker).defaultNegation); }
+
+std::string levelName(StepMaker& maker, int32_t predicate, unsigned level) {
+  return spelled(maker, levelPredicateName(maker.session.names, maker.model, predicate, level));
+}
+
 void addLine(std::string& section, const std::string& line) {
   section += line;
   section += '\n';
@@ -96,12 +111,12 @@ std::pair<std::string, std::string> bodyText(StepMaker& maker, const Body& body)
     const Literal& literal = body.literals[i];
     std::string text;
     if (kindOf(maker.model.predicates, literal.atom.predicate) == PredicateKind::BuiltIn) {
-      printLiteral(text, Dialect::Tarn, maker.model.generated, literal);
+      printLiteral(text, maker.session.dialect, maker.model.generated, literal);
     } else {
       maker.viewed.insert(literal.atom.predicate);
       maker.session.bodyAtoms[literal.atom.predicate].push_back(literal.atom.arguments);
-      text = (literal.negated ? "not " : "") +
-             viewPredicateName(maker.session.names, maker.model, literal.atom.predicate, maker.step) +
+      text = (literal.negated ? notText(maker) : "") +
+             spelled(maker, viewPredicateName(maker.session.names, maker.model, literal.atom.predicate, maker.step)) +
              argumentsText(maker.model, literal.atom.arguments);
     }
     full += (full.empty() ? "" : ", ") + text;
@@ -157,18 +172,17 @@ void addProgram(StepMaker& maker, const UpdateProgram& program, unsigned level,
     kept.variables = ruleVariables(rule);
     if (rule.body) std::tie(kept.body, kept.positiveBody) = bodyText(maker, *rule.body);
     std::string body = kept.body;
-    body += (body.empty() ? "not " : ", not ") +
+    body += (body.empty() ? "" : ", ") + notText(maker) +
             linkAtom(maker, level, number, 1, argumentsText(maker.model, kept.variables));
-    addLine(maker.text.rules,
-            ruleText(levelPredicateName(session.names, maker.model, head.predicate, level) + arguments, body));
+    addLine(maker.text.rules, ruleText(levelName(maker, head.predicate, level) + arguments, body));
     session.rulesByHead[head.predicate].push_back(session.rules.size());
     session.rules.push_back(std::move(kept));
   }
   for (auto [predicate, index] : groupOf) {
     const SessionFacts& group = session.facts[index];
     const std::string vars = argumentsText(maker.model, variableList(arityOf(maker.model.predicates, predicate)));
-    addLine(maker.text.rules, levelPredicateName(session.names, maker.model, predicate, level) + vars + " :- " +
-                                  group.facts + vars + ", not " + linkAtom(maker, level, group.first, 1, vars) + ".");
+    addLine(maker.text.rules, levelName(maker, predicate, level) + vars + " :- " + group.facts + vars + ", " +
+                                  notText(maker) + linkAtom(maker, level, group.first, 1, vars) + ".");
   }
 }
 
@@ -231,7 +245,7 @@ void addRejections(StepMaker& maker, const Rejections& found, std::set<std::size
     const std::string arguments = argumentsText(model, older.arguments);
     for (unsigned level : levels) {
       std::string body = older.body;
-      body += (body.empty() ? "" : ", ") + levelPredicateName(session.names, model, complement, level) + arguments;
+      body += (body.empty() ? "" : ", ") + levelName(maker, complement, level) + arguments;
       addLine(maker.text.rules, ruleText(link, body));
     }
     ++older.openLink;
@@ -245,8 +259,7 @@ void addRejections(StepMaker& maker, const Rejections& found, std::set<std::size
     const std::string link = linkAtom(maker, group.level, group.first, at->second, arguments);
     const int32_t complement = *find(model.predicates, complementName(nameOf(model.predicates, group.head)));
     for (unsigned level : levels) {
-      addLine(maker.text.rules, link + " :- " + levelPredicateName(session.names, model, complement, level) +
-                                    arguments + ".");
+      addLine(maker.text.rules, link + " :- " + levelName(maker, complement, level) + arguments + ".");
     }
     ++at->second;
     const std::string next = linkAtom(maker, group.level, group.first, at->second, arguments);
@@ -279,6 +292,27 @@ bool sessionNeedsFreshStart(const SessionRewriting& session, const Model& model)
 }
 
 namespace {
+// Where p and -p are plain atoms of the dialect, what clingo's classical
+// negation does for tarn: a level that derives both has no answer set.
+// Across levels rejection keeps them apart.
+void addConsistencyConstraints(StepMaker& maker, const std::set<int32_t>& heads, unsigned first) {
+  const Model& model = maker.model;
+  for (int32_t predicate : heads) {
+    const std::string_view name = nameOf(model.predicates, predicate);
+    if (name.starts_with('-')) continue;
+    auto complement = find(model.predicates, complementName(name));
+    if (!complement) continue;
+    const std::vector<unsigned>& levels = maker.session.headLevels[predicate];
+    const std::vector<unsigned>& others = maker.session.headLevels[*complement];
+    const std::string vars = argumentsText(model, variableList(arityOf(model.predicates, predicate)));
+    for (auto level = std::lower_bound(levels.begin(), levels.end(), first); level != levels.end(); ++level) {
+      if (!std::binary_search(others.begin(), others.end(), *level)) continue;
+      addLine(maker.text.rules, ":- " + levelName(maker, predicate, *level) + vars + ", " +
+                                    levelName(maker, *complement, *level) + vars + ".");
+    }
+  }
+}
+
 // The query atom's rules: one for each level with rules of the goal's
 // predicate; none where it has none, and the solver then knows no such atom.
 std::string addQuery(StepMaker& maker, const SessionQuery& query) {
@@ -290,8 +324,7 @@ std::string addQuery(StepMaker& maker, const SessionQuery& query) {
   auto levels = predicate ? maker.session.headLevels.find(*predicate) : maker.session.headLevels.end();
   if (levels != maker.session.headLevels.end()) {
     for (unsigned level : levels->second) {
-      addLine(maker.text.rules,
-              atom + " :- " + levelPredicateName(maker.session.names, maker.model, *predicate, level) + arguments + ".");
+      addLine(maker.text.rules, atom + " :- " + levelName(maker, *predicate, level) + arguments + ".");
     }
   }
   return (query.brave ? " brave " : " cautious ") + atom;
@@ -320,6 +353,7 @@ std::string rewriteSessionStep(SessionRewriting& session, const Model& model,
   for (std::size_t i = session.constraints; i < model.rewrittenConstraints.size(); ++i) {
     addLine(maker.text.rules, ":- " + bodyText(maker, model.rewrittenConstraints[i].body).first + ".");
   }
+  if (dialectOf(maker).negationIsAtom) addConsistencyConstraints(maker, heads, first);
   Rejections found;
   for (unsigned level = first; level < end; ++level) findRejections(maker, programs[level], level, found);
   std::set<std::size_t> linkedRules;
@@ -341,25 +375,25 @@ std::string rewriteSessionStep(SessionRewriting& session, const Model& model,
       // Those the step defined are no longer external.
       const std::string name = touchedPredicateName(session.names, model, group.level, group.first);
       for (const std::string& arguments : instances->second) addLine(maker.text.rules, name + arguments + ".");
-      condition += ", not " + name + vars;
+      condition += ", " + notText(maker) + name + vars;
     }
     addLine(maker.text.externals, ruleText(linkAtom(maker, group.level, group.first, 1, vars), condition));
   }
   for (int32_t predicate : maker.viewed) {
     const std::string vars = argumentsText(model, variableList(arityOf(model.predicates, predicate)));
-    const std::string view = viewPredicateName(session.names, model, predicate, maker.step) + vars;
+    const std::string view = spelled(maker, viewPredicateName(session.names, model, predicate, maker.step)) + vars;
     auto levels = session.headLevels.find(predicate);
     if (levels == session.headLevels.end()) continue;
     for (unsigned level : levels->second) {
-      addLine(maker.text.rules, view + " :- " + levelPredicateName(session.names, model, predicate, level) + vars + ".");
+      addLine(maker.text.rules, view + " :- " + levelName(maker, predicate, level) + vars + ".");
     }
   }
   for (int32_t predicate : heads) {
     const std::vector<unsigned>& levels = session.headLevels[predicate];
     const std::string vars = argumentsText(model, variableList(arityOf(model.predicates, predicate)));
     for (auto level = std::lower_bound(levels.begin(), levels.end(), first); level != levels.end(); ++level) {
-      addLine(maker.text.shows, std::string(nameOf(model.predicates, predicate)) + vars + " :- " +
-                                    levelPredicateName(session.names, model, predicate, *level) + vars + ".");
+      addLine(maker.text.shows, spelled(maker, std::string(nameOf(model.predicates, predicate))) + vars + " :- " +
+                                    levelName(maker, predicate, *level) + vars + ".");
     }
   }
   const std::string asked = query ? addQuery(maker, *query) : std::string();

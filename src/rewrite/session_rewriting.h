@@ -16,6 +16,9 @@
 //   rej_Pi_Rj_Lm(X) :- B', -p_Pk(t).   rej_Pi_Rj_Lm(X) :- rej_Pi_Rj_L(m+1)(X).
 //   #external rej_Pi_Rj_L(m+1)(X) : B'+.
 // Each step shows the user's atoms of its levels: #show p(X) : p_Pi(X).
+// Names and negation are spelled as the dialect writes them; where -p is
+// an atom of its own (brook), a level holding heads of both p and -p gets
+//   :- p_Pi(X), -p_Pi(X).
 // Older steps are correct as ground only while no newer head can meet an
 // older body; where one can, the session starts afresh with the whole
 // sequence as one step.
@@ -25,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/dialect.h"
 #include "model/model.h"
 #include "rewrite/session_names.h"
 
@@ -53,6 +57,7 @@ struct SessionFacts {
 
 // What a session's rewriting knows of the steps made, owned by the session.
 struct SessionRewriting {
+  Dialect dialect = Dialect::Tarn;
   unsigned levels = 0;              // programs rewritten so far
   std::size_t constraints = 0;      // of the model's constraints
   unsigned steps = 0;               // steps made

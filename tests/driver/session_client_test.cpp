@@ -163,3 +163,99 @@ TEST(SessionClient, InterruptEndsTheSessionCleanly) {
   fs::remove_all(scratch.root);
 }
 }  // namespace
+
+namespace {
+// Every mode a session runs in, on seeded random sequences fed one program
+// at a time: each report against a batch run of the same options on the
+// sequence so far and against the brute-force semantics (the answer sets,
+// or by the seed a brave or cautious verdict on one of the sequence's
+// atoms).
+struct SessionMode {
+  const char* name;
+  bool firstOrder = false;
+  bool brook = false;
+};
+
+// The answer set lines and verdicts of a report, without its explanations.
+semantics::Outcome answersOf(const std::string& report) {
+  semantics::Outcome outcome{"", "", 0};
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("Rejected ") && line != "No rule rejected.") outcome.out += line + "\n";
+  }
+  return outcome;
+}
+
+std::vector<std::string> checkModeSeed(unsigned seed, const fs::path& dir, const fs::path& temporary,
+                                       const SessionMode& mode) {
+  std::mt19937 random(seed * 15485863u + (mode.firstOrder ? 3u : 0u));
+  std::vector<semantics::Program> programs = semantics::randomSequence(random, mode.firstOrder);
+  for (auto& program : semantics::randomSequence(random, mode.firstOrder)) programs.push_back(program);
+  const auto reasoning = static_cast<semantics::Reasoning>(seed % 3);
+  std::vector<std::string> atoms;
+  for (const auto& [atom, id] : semantics::groundSequence(programs).atoms) atoms.push_back(atom);
+  const std::string goal = atoms[seed % atoms.size()];
+  std::vector<std::string> options = {"-silent"};
+  if (mode.brook) {
+    options.insert(options.end(), {"-P=brook", "-p=" + binaryDir + "/evo-brook"});
+  } else {
+    options.push_back("-p=" + binaryDir + "/evo-tarn");
+  }
+  if (reasoning != semantics::Reasoning::All) {
+    options.push_back((reasoning == semantics::Reasoning::Brave ? "-FB=" : "-FC=") + goal);
+  }
+  writeFile(dir / "kb.lp", semantics::text({programs[0]}));
+  std::string updates;
+  for (std::size_t i = 1; i < programs.size(); ++i) updates += semantics::text({programs[i]});
+  writeFile(dir / "updates.txt", updates);
+
+  ChildProcess process;
+  process.arguments = {binaryDir + "/evo", "-session"};
+  process.arguments.insert(process.arguments.end(), options.begin(), options.end());
+  process.arguments.push_back("kb.lp");
+  process.directory = dir;
+  process.environment = {{"TMPDIR", temporary.string()}};
+  process.standardInput.path = dir / "updates.txt";
+  process.standardOutput.path = dir / "session-out.txt";
+  process.standardError.path = dir / "session-err.txt";
+  const int status = waitForChild(startChild(process)).status;
+  const std::string err = readFile(dir / "session-err.txt");
+  const std::vector<std::string> reports = reportsOf(readFile(dir / "session-out.txt"));
+  const std::string named = std::string(mode.name) + " seed " + std::to_string(seed) + " (goal " + goal + ", " +
+                            semantics::text(programs) + "): ";
+  if (status != 0 || !err.empty()) return {named + "status " + std::to_string(status) + ", " + err};
+  if (reports.size() != programs.size()) return {named + std::to_string(reports.size()) + " reports"};
+
+  std::vector<semantics::Program> prefix;
+  options.push_back("in.lp");
+  for (std::size_t step = 0; step < programs.size(); ++step) {
+    prefix.push_back(programs[step]);
+    const auto expected = semantics::expectedAnswerSets(prefix, semantics::Minimality::None);
+    writeFile(dir / "in.lp", semantics::text(prefix));
+    semantics::Outcome batch = semantics::runEvo(binaryDir + "/evo", dir, temporary, options);
+    const std::string after = " after program " + std::to_string(step) + ": ";
+    std::string wrong = semantics::checkRun(batch, expected, reasoning, goal);
+    if (!wrong.empty()) return {named + "batch run" + after + wrong};
+    wrong = semantics::checkRun(answersOf(reports[step]), expected, reasoning, goal);
+    if (!wrong.empty()) return {named + "report" + after + wrong + "\n" + reports[step]};
+  }
+  return {};
+}
+
+class SessionModes : public testing::TestWithParam<SessionMode> {};
+
+TEST_P(SessionModes, AgreeWithBatchRunsAndTheSemantics) {
+  const SessionMode mode = GetParam();
+  semantics::checkEverySeed(std::string("session-mode-") + mode.name,
+                            [mode](unsigned seed, const fs::path& dir, const fs::path& temporary) {
+                              return checkModeSeed(seed, dir, temporary, mode);
+                            });
+}
+
+const SessionMode sessionModes[] = {
+    {"brook", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, SessionModes, testing::ValuesIn(sessionModes),
+                         [](const testing::TestParamInfo<SessionMode>& test) { return test.param.name; });
+}  // namespace
