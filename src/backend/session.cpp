@@ -45,17 +45,21 @@ std::string modelSpelling(Dialect dialect, std::string_view line) {
 }
 
 // The solver's status once it ended before its answer.
-Failure solverEnded(Session& session) {
-  const int status = endSession(session);
+Failure solverEnded(Session& session) { return sessionSolverFailure(endSession(session)); }
+}  // namespace
+
+Failure sessionSolverFailure(int status) {
   return Failure{status == 0 ? 1 : status,
                  "The evaluation program ended during the session (status " + std::to_string(status) + "). Aborting."};
 }
-}  // namespace
 
 Session::~Session() { endSession(*this); }
 
 bool appendUpdate(Session& session, std::string_view text, Diagnostics& diagnostics) {
-  Model& model = session.model;
+  return appendUpdateTo(session.model, session.settings.input, text, diagnostics);
+}
+
+bool appendUpdateTo(Model& model, const InputSettings& settings, std::string_view text, Diagnostics& diagnostics) {
   UpdateSequence& sequence = model.updateSequence;
   const int32_t predicates = count(model.predicates);
   const std::size_t programs = sequence.programs.size();
@@ -65,9 +69,9 @@ bool appendUpdate(Session& session, std::string_view text, Diagnostics& diagnost
   const unsigned errors = diagnostics.errorCount;
   Lexer lexer;
   startLexerOnText(lexer, text);
-  const Outcome failure = parseInput(lexer, model, diagnostics, session.settings.input);
+  const Outcome failure = parseInput(lexer, model, diagnostics, settings);
   if (!failure && diagnostics.errorCount == errors) {
-    applyConstants(model, session.settings.input.constantOverrides, programs, constraints);
+    applyConstants(model, settings.constantOverrides, programs, constraints);
     return true;
   }
   // Counted here when the reader's failure (an arity conflict) was not.

@@ -49,6 +49,10 @@ struct Session {
 // counted there, and the text is left out whole: false, and the session
 // goes on with the sequence it had.
 bool appendUpdate(Session& session, std::string_view text, Diagnostics& diagnostics);
+// The same on a model of the caller's, read with settings: a client that
+// evaluates the whole sequence anew reads the updates taken so far into a
+// fresh model with it.
+bool appendUpdateTo(Model& model, const InputSettings& settings, std::string_view text, Diagnostics& diagnostics);
 
 // Evaluates the sequence so far: hands each answer set, "{a, -b}" as the
 // solver prints it, to onAnswerSet. With nothing appended since the last
@@ -59,6 +63,10 @@ bool appendUpdate(Session& session, std::string_view text, Diagnostics& diagnost
 // the goal (brave) or lacks it (cautious), if there is one: the witness.
 Outcome evaluateSession(Session& session, const std::function<void(std::string_view answerSet)>& onAnswerSet,
                         const std::optional<SessionQuery>& query = std::nullopt);
+
+// The failure that ends a session whose evaluation program ended with
+// status (as a shell reports it) before its answer.
+Failure sessionSolverFailure(int status);
 
 // Ends the solver; its status as a shell reports it (0 when none ran).
 int endSession(Session& session);

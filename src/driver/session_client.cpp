@@ -14,20 +14,44 @@
 #include "driver/goal_syntax.h"
 #include "driver/run_end.h"
 #include "driver/run_sequence.h"
+#include "driver/session_batch.h"
 
 namespace {
-// What a session does not do yet; none when it can run.
-std::optional<std::string> unsupported(const RunPlan& plan) {
-  if (plan.evaluatorPath.empty() || !namesBundledSolver(plan.evaluatorPath)) {
-    return "a bundled solver (-p=evo-tarn)";
+// How the session evaluates each step: as a step of one process of a
+// bundled solver, or as a run of its own on the whole sequence so far.
+enum class SessionPath { Steps, Batch };
+
+struct PathChoice {
+  SessionPath path = SessionPath::Steps;
+  std::string reason;  // why the whole sequence, for -v
+};
+
+// The steps serve a bundled solver's answer sets; a program file to keep
+// or to list is the whole sequence's rewritten program.
+PathChoice sessionPath(const RunPlan& plan) {
+  if (plan.evaluatorPath.empty()) return {SessionPath::Batch, "no evaluation program is named"};
+  if (!namesBundledSolver(plan.evaluatorPath)) return {SessionPath::Batch, "the evaluation program is not a bundled one"};
+  if (plan.evaluatorType == EvaluatorType::Unknown) {
+    return {SessionPath::Batch, "the type unknown passes the output through"};
   }
-  if (plan.evaluatorType == EvaluatorType::Unknown) return "the type tarn or brook";
-  if (plan.minimality != MinimalityPath::None) return "no -min or -strict";
-  if (plan.explain) return "no -explain";
-  if (plan.report != ReportKind::Text) return "no -json";
-  if (!plan.keptProgramFile.empty() || plan.debug) return "no -f= or -debug";
-  if (plan.readStdin) return "no -stdin (standard input brings the updates)";
-  if (plan.clingoExitCodes) return "no -exit-codes=clingo";
+  if (!plan.keptProgramFile.empty()) return {SessionPath::Batch, "-f= keeps the rewritten program"};
+  if (plan.debug) return {SessionPath::Batch, "-debug lists the rewritten program"};
+  return {};
+}
+
+// What a session refuses; none when it can run.
+std::optional<Failure> refusal(const RunPlan& plan, SessionPath path) {
+  // Both would read standard input: the session's updates come there.
+  if (plan.readStdin) {
+    return Failure{1, "-session reads its updates from standard input; -stdin cannot read a program there too. "
+                      "Aborting."};
+  }
+  auto needs = [](const std::string& what) { return Failure{1, "-session needs " + what + " for now. Aborting."}; };
+  if (path == SessionPath::Steps) {
+    if (plan.minimality != MinimalityPath::None) return needs("no -min or -strict");
+    if (plan.explain) return needs("no -explain");
+  }
+  if (plan.report != ReportKind::Text) return needs("no -json");
   return std::nullopt;
 }
 
@@ -60,19 +84,54 @@ bool holdsAtom(std::string_view answerSet, std::string_view goal) {
 struct Client {
   const RunPlan& plan;
   const Reporter& reporter;
+  WorkCrew& crew;
+  SessionPath path = SessionPath::Steps;
   Session session;
+  SessionHistory history;  // the batch path's updates taken so far
   unsigned steps = 0;
   bool errors = false;
+  // The last step's outcome, for -exit-codes=clingo; queries between
+  // updates are no steps.
+  Evaluation last;
 };
+
+// The solver is asked for one answer set more than -n= lets through when
+// -exit-codes=clingo must tell whether the search was complete.
+unsigned long solverLimit(const RunPlan& plan) {
+  const unsigned long limit = plan.evaluation.answerLimit;
+  return limit != 0 && plan.clingoExitCodes ? limit + 1 : limit;
+}
 
 void evaluate(Client& client, const std::function<void(std::string_view)>& onAnswerSet,
               const std::optional<SessionQuery>& query = std::nullopt) {
   if (Outcome failure = evaluateSession(client.session, onAnswerSet, query)) endRunWith(client.reporter, *failure);
 }
 
+// A run of its own on the whole sequence so far; a type that reads answer
+// sets holds a status other than 0 for a failure, which ends the session.
+Evaluation evaluateBatch(Client& client, const RunPlan& plan) {
+  Evaluation evaluation;
+  if (Outcome failure = evaluateWholeSequence(plan, client.reporter, client.history, client.crew, evaluation)) {
+    endRunWith(client.reporter, *failure);
+  }
+  if (evaluation.status != 0 && plan.evaluatorType != EvaluatorType::Unknown) {
+    endRunWith(client.reporter, sessionSolverFailure(evaluation.status));
+  }
+  return evaluation;
+}
+
 // The verdict of goal over the sequence so far, with its witness: the
-// solver looks for the witness itself.
-void reportVerdict(Client& client, QueryKind kind, const std::string& goal) {
+// solver looks for the witness itself. True when there is a witness.
+bool reportVerdict(Client& client, QueryKind kind, const std::string& goal) {
+  if (client.path == SessionPath::Batch) {
+    RunPlan asked = client.plan;
+    asked.query = kind;
+    asked.goal = goal;
+    asked.evaluation.brave = kind == QueryKind::Brave;
+    asked.evaluation.cautious = kind == QueryKind::Cautious;
+    asked.evaluation.goal = goal;
+    return evaluateBatch(client, asked).answerSets != 0;
+  }
   const bool brave = kind == QueryKind::Brave;
   bool value = !brave;
   std::string witness;
@@ -91,26 +150,57 @@ void reportVerdict(Client& client, QueryKind kind, const std::string& goal) {
   verdict.witnessed = !witness.empty();
   verdict.witness = witness;
   client.reporter.verdict(verdict);
+  return verdict.witnessed;
+}
+
+// The answer sets of the sequence so far, as many as -n= lets through.
+void reportAnswerSets(Client& client) {
+  const AnswerAtoms none;
+  const unsigned long limit = client.plan.evaluation.answerLimit;
+  unsigned long reported = 0;
+  evaluate(client, [&](std::string_view answerSet) {
+    if (limit != 0 && reported == limit) {
+      client.last.complete = false;
+      return;
+    }
+    const std::string text(answerSet);
+    client.reporter.answerSet(AnswerSetEvent{text, true, false, none, {}});
+    ++reported;
+  });
+  client.last.answerSets = reported;
+  // As a run on the sequence says it: an empty report would not tell.
+  if (reported == 0 && !client.plan.silent) writeErrLine("No update answer set.");
 }
 
 void reportStep(Client& client) {
   ++client.steps;
-  if (client.plan.query != QueryKind::None) {
-    reportVerdict(client, client.plan.query, client.plan.goal);
+  if (client.path == SessionPath::Batch) {
+    client.last = evaluateBatch(client, client.plan);
   } else {
-    const AnswerAtoms none;
-    unsigned long reported = 0;
-    evaluate(client, [&](std::string_view answerSet) {
-      const std::string text(answerSet);
-      client.reporter.answerSet(AnswerSetEvent{text, true, false, none, {}});
-      ++reported;
-    });
-    // As a run on the sequence says it: an empty report would not tell.
-    if (reported == 0 && !client.plan.silent) writeErrLine("No update answer set.");
+    client.last = Evaluation{0, true, true, false, 0};
+    if (client.plan.query != QueryKind::None) {
+      client.last.answerSets = reportVerdict(client, client.plan.query, client.plan.goal) ? 1 : 0;
+    } else {
+      reportAnswerSets(client);
+    }
   }
   writeOutLine("% step " + std::to_string(client.steps));
 }
 
+// The last step's outcome for -exit-codes=clingo: a verdict tells whether
+// there is an answer set only through its witness; the answer sets are
+// counted then, as a run does.
+void settleLastOutcome(Client& client) {
+  Evaluation& last = client.last;
+  if (!client.plan.clingoExitCodes || !last.evaluated || client.path == SessionPath::Batch) return;
+  if (client.plan.query == QueryKind::None) return;
+  if (last.answerSets != 0 && client.plan.evaluation.answerLimit == 0) return;
+  const unsigned long limit = client.plan.evaluation.answerLimit;
+  unsigned long count = 0;
+  evaluate(client, [&](std::string_view) { ++count; });
+  last.answerSets = count;
+  last.complete = limit == 0 || count <= limit;
+}
 void reportInputLine(Client& client, unsigned line, const std::string& message) {
   Diagnostics diagnostics;
   diagnostics.fileName = "standard input";
@@ -130,6 +220,11 @@ void answerQuery(Client& client, std::string_view line, unsigned number) {
   while (!goal.empty() && (goal.back() == ' ' || goal.back() == '\r')) goal.pop_back();
   if (!isValidGoal(goal)) {
     reportInputLine(client, number, "invalid goal: " + goal);
+    return;
+  }
+  // As -FB= and -FC= are refused.
+  if (client.plan.evaluatorPath.empty() || client.plan.evaluatorType == EvaluatorType::Unknown) {
+    reportInputLine(client, number, "a query needs an evaluation program of type tarn or brook");
     return;
   }
   reportVerdict(client, brave ? QueryKind::Brave : QueryKind::Cautious, goalAsPrinted(goal));
@@ -166,6 +261,7 @@ void appendAndReport(Client& client, const std::string& update, unsigned firstLi
     client.errors = true;
     return;
   }
+  if (client.path == SessionPath::Batch) client.history.updates.push_back(update);
   reportStep(client);
 }
 
@@ -214,24 +310,29 @@ void readUpdates(Client& client) {
 }  // namespace
 
 void runSession(const RunPlan& plan, const Reporter& reporter, WorkCrew& crew) {
-  if (auto needed = unsupported(plan)) {
-    endRunWith(reporter, Failure{1, "-session needs " + *needed + " for now. Aborting."});
-  }
-  Client client{plan, reporter, {}, 0, false};
+  const PathChoice choice = sessionPath(plan);
+  if (auto refused = refusal(plan, choice.path)) endRunWith(reporter, *refused);
+  Client client{plan, reporter, crew, choice.path, {}, {}, 0, false, {}};
   client.session.settings.solverCommand = plan.evaluatorPath + " " + plan.evaluatorOptions;
-  if (plan.evaluation.answerLimit != 0) {
-    client.session.settings.solverCommand += " -n=" + std::to_string(plan.evaluation.answerLimit);
+  if (const unsigned long limit = solverLimit(plan); limit != 0) {
+    client.session.settings.solverCommand += " -n=" + std::to_string(limit);
   }
   client.session.settings.dialect = plan.dialect;
   client.session.settings.input = plan.input;
-  registerBuiltins(client.session.model);
-  if (plan.verbose) writeOutLine("Evaluating each update as a step of one process of the evaluation program ...");
+  if (plan.evaluatorType == EvaluatorType::Tarn) registerBuiltins(client.session.model);
+  if (plan.verbose) {
+    writeOutLine(choice.path == SessionPath::Steps
+                     ? "Evaluating each update as a step of one process of the evaluation program ..."
+                     : "Evaluating the whole sequence again after each update (" + choice.reason + ") ...");
+  }
   if (!plan.inputFiles.empty()) {
     InputFiles inputs;
     readInputs(plan, reporter, client.session.model, inputs, crew);
     reportStep(client);
   }
   readUpdates(client);
+  settleLastOutcome(client);
   const int status = endSession(client.session);
-  terminateRun(status != 0 ? status : client.errors ? 1 : 0);
+  if (status != 0) terminateRun(status);
+  terminateRun(client.errors ? 1 : runStatus(plan, client.last));
 }

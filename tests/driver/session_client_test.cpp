@@ -3,7 +3,8 @@
 // report compared with a batch run of evo on the sequence so far and with
 // the brute-force update semantics, listing all answer sets or, by the
 // seed, a brave or cautious verdict (-FB=, -FC=) or a query line between
-// the updates.
+// the updates. Through an evaluation program that is not a bundled one,
+// the session runs it on the whole sequence at every step.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -46,7 +47,14 @@ std::vector<std::string> reportsOf(const std::string& out) {
   return reports;
 }
 
-std::vector<std::string> checkSeed(unsigned seed, const fs::path& dir, const fs::path& temporary, bool firstOrder) {
+// How the session is evaluated: by the bundled solver's steps, or by
+// another evaluation program (env in front of the bundled solver: a script
+// written beside running tests could be busy when run) on the whole
+// sequence each time.
+enum class Solver { Bundled, Other };
+
+std::vector<std::string> checkSeed(unsigned seed, const fs::path& dir, const fs::path& temporary, bool firstOrder,
+                                   Solver solver = Solver::Bundled) {
   std::mt19937 random(seed * 104729u + (firstOrder ? 7u : 0u));
   std::vector<semantics::Program> programs = semantics::randomSequence(random, firstOrder);
   for (auto& program : semantics::randomSequence(random, firstOrder)) programs.push_back(program);
@@ -61,6 +69,7 @@ std::vector<std::string> checkSeed(unsigned seed, const fs::path& dir, const fs:
   }
   writeFile(dir / "updates.txt", updates);
   std::vector<std::string> arguments = {"-silent", "-session", "-p=" + binaryDir + "/evo-tarn"};
+  if (solver == Solver::Other) arguments = {"-silent", "-session", "-p=/usr/bin/env", "-o=" + binaryDir + "/evo-tarn"};
   std::vector<std::string> batchArguments = {"-silent", "-p=" + binaryDir + "/evo-tarn"};
   if (reasoning != semantics::Reasoning::All) {
     const std::string option = (reasoning == semantics::Reasoning::Brave ? "-FB=" : "-FC=") + goal;
@@ -116,6 +125,12 @@ TEST(SessionClient, PropositionalAgreesWithBatchRuns) {
 TEST(SessionClient, FirstOrderAgreesWithBatchRuns) {
   semantics::checkEverySeed("session-client-fo", [](unsigned seed, const fs::path& dir, const fs::path& temporary) {
     return checkSeed(seed, dir, temporary, true);
+  });
+}
+
+TEST(SessionClient, AnotherEvaluationProgramAgreesWithBatchRuns) {
+  semantics::checkEverySeed("session-client-other", [](unsigned seed, const fs::path& dir, const fs::path& temporary) {
+    return checkSeed(seed, dir, temporary, seed % 2 == 1, Solver::Other);
   });
 }
 }  // namespace
