@@ -309,6 +309,7 @@ Outcome readFileInParallel(int fd, uint64_t size, std::string_view inputLabel, L
     } else if (!inOrder) {
       PartSlot& slot = *pipeline.slots[merging];
       lock.unlock();
+      if (merging == 0) expectConstantsLike(model, slot.part, size);
       const bool mergedWell = mergePart(model, merged, slot.part, slot.rules);
       lock.lock();
       std::size_t jobs = 0;

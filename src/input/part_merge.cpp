@@ -145,6 +145,19 @@ bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& ru
   return true;
 }
 
+void expectConstantsLike(Model& model, const InputPart& part, uint64_t inputEnd) {
+  const uint64_t sampled = part.end - part.start;
+  if (!part.quiet || sampled == 0 || inputEnd <= part.start) return;
+  // Three quarters of what the sample says: a first part is often denser
+  // in names than the rest (the first constants are the shortest), and a
+  // guess just past a power of two would double the index. Measured on
+  // flat facts: 10^5 read with 15-20% less CPU; at 10^6 the whole guess
+  // raised the peak from 112 to 145 MB, three quarters of it kept 112.
+  const auto expected =
+      static_cast<std::size_t>(nameCount(part.constants) * (inputEnd - part.start) / sampled * 3 / 4);
+  reserve(model.constants, static_cast<std::size_t>(count(model.constants)) + expected);
+}
+
 void encodePartRules(const InputPart& part, PartRules& rules) {
   const RuleRenumbering renumbering{&rules.predicates, &rules.constants, rules.firstLine - 1};
   for (PartRules::Program& program : rules.programs) {

@@ -43,6 +43,11 @@ struct PartRules {
 // would report, it does not start where the parts before it end, or one
 // of its names has another arity in model, or its complement has.
 bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& rules);
+// Sizes the model's constant table for the names of the input from part on
+// up to inputEnd, taking those of part, a quiet one, as their sample:
+// growing step by step, the table's index is built anew at each step, which
+// took a third of reading flat facts.
+void expectConstantsLike(Model& model, const InputPart& part, uint64_t inputEnd);
 // Encodes the part's rules with the run's indices and lines; any thread.
 void encodePartRules(const InputPart& part, PartRules& rules);
 // Appends the encoded rules to their programs; in input order.

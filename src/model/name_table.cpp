@@ -1,6 +1,7 @@
 #include "model/name_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <queue>
 
@@ -173,6 +174,10 @@ struct Entry {
   bool added;
 };
 
+// The slots an index needs for entries entries: the power of two that keeps
+// it at most half full.
+std::size_t slotsFor(std::size_t entries) { return std::max<std::size_t>(64, std::bit_ceil(entries * 2)); }
+
 Entry enter(NameIndex& index, NameStorage& storage, std::vector<std::string_view>& names, std::string_view name,
             NameKey key) {
   if ((index.used + 1) * 2 > index.slots.size()) rebuild(index, names, index.slots.empty() ? 64 : index.slots.size() * 2);
@@ -186,6 +191,11 @@ Entry enter(NameIndex& index, NameStorage& storage, std::vector<std::string_view
 }  // namespace
 
 int32_t intern(ConstantTable& table, std::string_view name) { return intern(table, name, keyOf(name)); }
+
+void reserve(ConstantTable& table, std::size_t names) {
+  if (slotsFor(names) > table.byName.slots.size()) rebuild(table.byName, table.names, slotsFor(names));
+  table.names.reserve(names);
+}
 
 int32_t intern(ConstantTable& table, std::string_view name, NameKey key) {
   return enter(table.byName, table.storage, table.names, name, key).index;

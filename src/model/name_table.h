@@ -57,6 +57,9 @@ struct ConstantTable {
 };
 
 int32_t intern(ConstantTable& table, std::string_view name);
+// Makes room for names entries in all, so that entering up to that many
+// neither grows the index nor moves the index -> name list.
+void reserve(ConstantTable& table, std::size_t names);
 // The same with the key of name computed beforehand.
 int32_t intern(ConstantTable& table, std::string_view name, NameKey key);
 std::optional<int32_t> find(const ConstantTable& table, std::string_view name);

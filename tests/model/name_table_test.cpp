@@ -68,6 +68,20 @@ TEST(ConstantTable, KeepsEveryNameAcrossGrowth) {
   EXPECT_EQ(count(table), 20000);
 }
 
+// Room made for more names, before or after some are in, keeps those in and
+// takes the later ones; room for fewer than are in changes nothing.
+TEST(ConstantTable, KeepsEveryNameAcrossReservations) {
+  ConstantTable table;
+  reserve(table, 100);
+  for (int i = 0; i < 3000; ++i) {
+    if (i == 50) reserve(table, 10);
+    if (i == 1000) reserve(table, 5000);
+    EXPECT_EQ(intern(table, "c" + std::to_string(i)), i);
+  }
+  for (int i = 0; i < 3000; ++i) EXPECT_EQ(find(table, "c" + std::to_string(i)), std::optional<int32_t>(i));
+  EXPECT_FALSE(find(table, "c3000").has_value());
+}
+
 TEST(NameOrder, IsByteWiseWithPrefixFirst) {
   ConstantTable table;
   for (const char* name : {"b", "\xe9", "ab", "a", "B", "-p"}) intern(table, name);
