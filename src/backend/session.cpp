@@ -67,6 +67,11 @@ bool appendUpdateTo(Model& model, const InputSettings& settings, std::string_vie
   const std::size_t constraints = model.rewrittenConstraints.size();
   const std::size_t definitions = model.constantDefinitions.size();
   const unsigned errors = diagnostics.errorCount;
+  // The update's rules and messages name the input it came from.
+  SourceFiles& files = model.sourceFiles;
+  if (files.names.empty() || sourceFileName(files, files.current) != diagnostics.fileName) {
+    startSourceFile(files, diagnostics.fileName);
+  }
   Lexer lexer;
   startLexerOnText(lexer, text);
   const Outcome failure = parseInput(lexer, model, diagnostics, settings);

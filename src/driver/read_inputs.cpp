@@ -86,7 +86,7 @@ void readInputs(const RunPlan& plan, const Reporter& reporter, Model& model, Inp
     }
     diagnostics.fileName = "standard input";
     diagnostics.line = 1;
-    startSourceFile(model.sourceFiles, "stdin");
+    startStandardInput(model.sourceFiles);
     startLexer(lexer, STDIN_FILENO, "standard input");
     if (Outcome failure = parseInput(lexer, model, diagnostics, settings)) endRunWith(reporter, *failure);
     stopAfterInputProblems(reporter, diagnostics, unopened);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/diagnostics.h"
@@ -40,12 +43,13 @@ class BoundVariables {
     }
   }
 
-  bool argumentsBound(const Atom& atom) const {
-    if (!atom.arguments) return true;
+  // The first variable of the atom that is not bound, if any.
+  std::optional<int32_t> unboundArgument(const Atom& atom) const {
+    if (!atom.arguments) return std::nullopt;
     for (const Term& argument : *atom.arguments) {
-      if (argument.kind == TermKind::Variable && !flags_[argument.value]) return false;
+      if (argument.kind == TermKind::Variable && !flags_[argument.value]) return argument.value;
     }
-    return true;
+    return std::nullopt;
   }
 
  private:
@@ -80,35 +84,49 @@ void markBinding(const PredicateTable& predicates, BoundVariables& bound, const 
   }
 }
 
-// Every variable of a literal that binds nothing is bound by another one.
-bool othersBound(const PredicateTable& predicates, const BoundVariables& bound, const Body& body) {
+// A variable of a literal that binds nothing and is not bound by another
+// one, if any.
+std::optional<int32_t> unboundInOthers(const PredicateTable& predicates, const BoundVariables& bound,
+                                       const Body& body) {
   for (const Literal& literal : body.literals) {
-    if (!isBinding(predicates, literal) && !bound.argumentsBound(literal.atom)) return false;
+    if (isBinding(predicates, literal)) continue;
+    if (std::optional<int32_t> unbound = bound.unboundArgument(literal.atom)) return unbound;
   }
-  return true;
+  return std::nullopt;
 }
 
-bool isSafeBody(const PredicateTable& predicates, const Body& body) {
+// The variable that makes the statement unsafe, if any: the first one
+// met in the head, then in the literals that bind nothing.
+std::optional<int32_t> unsafeVariableOfBody(const PredicateTable& predicates, const Body& body) {
   BoundVariables bound(variableCount(body));
   markBinding(predicates, bound, body);
-  return othersBound(predicates, bound, body);
+  return unboundInOthers(predicates, bound, body);
 }
 
-bool isSafeRule(const PredicateTable& predicates, const Rule& rule) {
+std::optional<int32_t> unsafeVariableOfRule(const PredicateTable& predicates, const Rule& rule) {
   std::span<const Atom> head;
   if (rule.head) head = *rule.head;
   BoundVariables bound(std::max(variableCount(head), rule.body ? variableCount(*rule.body) : 0));
   if (rule.body) markBinding(predicates, bound, *rule.body);
   for (const Atom& atom : head) {
-    if (!bound.argumentsBound(atom)) return false;
+    if (std::optional<int32_t> unbound = bound.unboundArgument(atom)) return unbound;
   }
-  return !rule.body || othersBound(predicates, bound, *rule.body);
+  if (!rule.body) return std::nullopt;
+  return unboundInOthers(predicates, bound, *rule.body);
+}
+
+// "Rule is not safe: no positive body literal binds X"; an anonymous
+// variable is shown as written, "_".
+std::string unsafeMessage(std::string_view statement, const VariableTable& variables, int32_t variable) {
+  std::string_view name = variableName(variables, variable);
+  return std::string(statement) + " is not safe: no positive body literal binds " +
+         std::string(name.empty() ? "_" : name);
 }
 }  // namespace
 
-void acceptRule(Model& model, Rule rule, Diagnostics& diagnostics) {
-  if (!isSafeRule(model.predicates, rule)) {
-    reportCountedError(diagnostics, "Rule is not safe");
+void acceptRule(Model& model, Rule rule, const VariableTable& variables, Diagnostics& diagnostics) {
+  if (std::optional<int32_t> unsafe = unsafeVariableOfRule(model.predicates, rule)) {
+    reportCountedError(diagnostics, unsafeMessage("Rule", variables, *unsafe));
   } else if (rule.head && rule.head->size() > 1) {
     reportCountedError(diagnostics, "Can't handle disjunctive rules in update programs");
   } else {
@@ -117,9 +135,9 @@ void acceptRule(Model& model, Rule rule, Diagnostics& diagnostics) {
   }
 }
 
-void acceptConstraint(Model& model, Body body, Diagnostics& diagnostics) {
-  if (!isSafeBody(model.predicates, body)) {
-    reportCountedError(diagnostics, "Constraint is not safe");
+void acceptConstraint(Model& model, Body body, const VariableTable& variables, Diagnostics& diagnostics) {
+  if (std::optional<int32_t> unsafe = unsafeVariableOfBody(model.predicates, body)) {
+    reportCountedError(diagnostics, unsafeMessage("Constraint", variables, *unsafe));
   } else {
     model.rewrittenConstraints.push_back(Constraint{std::move(body)});
   }

@@ -103,11 +103,7 @@ bool follows(Lexer& lexer, std::size_t offset, std::string_view text) {
 [[gnu::noinline, gnu::cold]] Token strayByte(Lexer& lexer, Diagnostics& diagnostics, int c) {
   consume(lexer, 1);
   std::string message = "syntax error (";
-  if (c == 0) {
-    message += "\\0";  // a raw NUL would cut the message short on many terminals
-  } else {
-    message += static_cast<char>(c);
-  }
+  message += static_cast<char>(c);  // the report shows a control byte escaped
   message += ")";
   return lexicalError(diagnostics, message);
 }
@@ -211,13 +207,7 @@ std::string lastTokenDescription(const Lexer& lexer) {
   constexpr std::size_t shown = 32;
   std::string_view text(lexer.buffer.data() + lexer.tokenStart, lexer.tokenLength);
   std::string description = "\"";
-  for (char c : text.substr(0, shown)) {
-    if (c == '\0') {
-      description += "\\0";
-    } else {
-      description += c;
-    }
-  }
+  description += text.substr(0, shown);  // the report shows control bytes escaped
   if (text.size() > shown) description += "...";
   return description + "\"";
 }

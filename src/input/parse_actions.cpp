@@ -165,7 +165,7 @@ void actionAcceptRule(ParseState& state, RuleHandle rule) {
   if (!state.formRefused && !state.stopped) {
     Rule& written = state.rules[rule.at];
     if (!state.expands) {
-      acceptRule(state.model, std::move(written), state.diagnostics);
+      acceptRule(state.model, std::move(written), state.variables, state.diagnostics);
     } else {
       std::vector<Atom*> places;
       if (written.head) {
@@ -173,10 +173,10 @@ void actionAcceptRule(ParseState& state, RuleHandle rule) {
       }
       if (written.body) collectChoices(places, *written.body);
       if (places.empty()) {
-        acceptRule(state.model, std::move(written), state.diagnostics);
+        acceptRule(state.model, std::move(written), state.variables, state.diagnostics);
       } else {
         acceptInstances(state, written, places,
-                        [&state](Rule&& instance) { acceptRule(state.model, std::move(instance), state.diagnostics); });
+                        [&state](Rule&& instance) { acceptRule(state.model, std::move(instance), state.variables, state.diagnostics); });
       }
     }
   }
@@ -189,10 +189,10 @@ void actionAcceptConstraint(ParseState& state, BodyHandle body) {
     std::vector<Atom*> places;
     if (state.expands) collectChoices(places, written);
     if (places.empty()) {
-      acceptConstraint(state.model, std::move(written), state.diagnostics);
+      acceptConstraint(state.model, std::move(written), state.variables, state.diagnostics);
     } else {
       acceptInstances(state, written, places, [&state](Body&& instance) {
-        acceptConstraint(state.model, std::move(instance), state.diagnostics);
+        acceptConstraint(state.model, std::move(instance), state.variables, state.diagnostics);
       });
     }
   }
@@ -240,6 +240,31 @@ LiteralHandle actionLiteral(ParseState& state, AtomHandle atom, bool negated) {
 }
 
 namespace {
+// "FILE: line N" of the predicate's first use, as diagnostics show a place;
+// empty when not known.
+std::string firstUsePlace(const ParseState& state, int32_t predicate) {
+  const FirstUse use = firstUseOf(state.model, predicate);
+  if (use.line == 0) return "";
+  const SourceFiles& files = state.model.sourceFiles;
+  // An input the model has no name for is the one being read (a caller
+  // that parses a text of its own).
+  const std::string& file =
+      use.file < files.names.size() ? diagnosticFileName(files, use.file) : state.diagnostics.fileName;
+  return (file.empty() ? "" : file + ": ") + "line " + std::to_string(use.line);
+}
+
+// Arities differ: "NAME, first used with arity A (PLACE), now seen with
+// arity B", where PLACE says which predicate was used (as), and where.
+void reportArityConflict(ParseState& state, std::string_view name, int32_t first, std::string_view as,
+                         int32_t arity) {
+  std::string place = as.empty() ? "" : "as " + std::string(as);
+  if (std::string at = firstUsePlace(state, first); !at.empty()) place += (place.empty() ? "" : ", ") + at;
+  reportInputError(state.diagnostics, std::string(name) + ", first used with arity " +
+                                          std::to_string(arityOf(state.model.predicates, first)) +
+                                          (place.empty() ? "" : " (" + place + ")") + ", now seen with arity " +
+                                          std::to_string(arity));
+}
+
 // A predicate and its complement share one arity: the rewriting carries
 // each to the other's update predicates. A conflict stops the input.
 void checkComplementArity(ParseState& state, std::string_view name, int32_t arity) {
@@ -248,9 +273,7 @@ void checkComplementArity(ParseState& state, std::string_view name, int32_t arit
   const PredicateTable& predicates = state.model.predicates;
   auto other = find(predicates, complement);
   if (!other || arityOf(predicates, *other) == arity) return;
-  reportInputError(state.diagnostics, std::string(name) + ", first used with arity " +
-                                          std::to_string(arityOf(predicates, *other)) + " (as " + complement +
-                                          "), now seen with arity " + std::to_string(arity));
+  reportArityConflict(state, name, *other, complement, arity);
   actionStopInput(state, Failure{1, "", Ending::AtOnce});
 }
 }  // namespace
@@ -272,11 +295,14 @@ Atom enteredAtom(ParseState& state, std::string_view predicateName, NameKey key,
     if (state.diagnostics.withhold) {
       state.diagnostics.withheld = true;
     } else {
-      reportPredicateConflict(model, predicateName, entered.index, arity);
+      const int32_t first = arityOf(model.predicates, entered.index);
+      if (first != arity) reportArityConflict(state, predicateName, entered.index, "", arity);
+      reportPredicateConflict(model, predicateName, entered.index, first);  // the kind's line, if any
     }
     actionStopInput(state, Failure{1, "", Ending::AtOnce});
     atom.predicate = 0;
   } else if (atom.predicate >= known) {
+    noteFirstUse(model, atom.predicate, FirstUse{model.sourceFiles.current, state.diagnostics.line});
     checkComplementArity(state, predicateName, arity);
   }
   return atom;
@@ -517,7 +543,7 @@ void actionDefineConstant(ParseState& state, TextHandle name, TermHandle value) 
     const int32_t constant = intern(model.constants, written);
     if (const ConstantDefinition* first = earlierDefinition(model, constant)) {
       reportCountedError(state.diagnostics, "#const " + std::string(written) + " is defined a second time; first in " +
-                                                sourceFileName(model.sourceFiles, first->file) + ", line " +
+                                                diagnosticFileName(model.sourceFiles, first->file) + ", line " +
                                                 std::to_string(first->line));
     } else {
       model.constantDefinitions.push_back(

@@ -35,7 +35,7 @@ struct KeysAhead {
 // there. A conflict of arities, with the name's earlier use or with its
 // complement, makes the model forget what was entered: false. (The
 // conflicts within the part it reported when it was read.)
-bool enterPredicates(Model& model, const InputPart& part, std::vector<int32_t>& indices) {
+bool enterPredicates(Model& model, const InputPart& part, unsigned firstLine, std::vector<int32_t>& indices) {
   const PartNames& names = part.predicates;
   PredicateTable& run = model.predicates;
   assert(part.model.builtinCount == model.builtinCount);
@@ -70,6 +70,10 @@ bool enterPredicates(Model& model, const InputPart& part, std::vector<int32_t>& 
       return false;
     }
     indices[builtins + at] = entered.index;
+    if (entered.index == before) {
+      const FirstUse own = firstUseOf(part.model, static_cast<int32_t>(builtins + at));
+      noteFirstUse(model, entered.index, FirstUse{own.file, own.line == 0 ? 0 : firstLine + own.line - 1});
+    }
   }
   return true;
 }
@@ -112,7 +116,7 @@ bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& ru
   }
   if (part.from != merged.position) return false;
   const Model& own = part.model;
-  if (!enterPredicates(model, part, rules.predicates)) return false;
+  if (!enterPredicates(model, part, merged.line, rules.predicates)) return false;
   enterConstants(model, part, rules.constants);
   rules.firstLine = merged.line;
   rules.programs.clear();
@@ -137,6 +141,7 @@ bool mergePart(Model& model, MergedParts& merged, InputPart& part, PartRules& ru
   // Only the rules are read again: the names' memory goes at once.
   part.predicates = PartNames{};
   part.constants = PartNames{};
+  part.model.firstUses = {};
   if (!own.inputIsPropositional) model.inputIsPropositional = false;
   model.builtinsUsed |= own.builtinsUsed;
   merged.openProgramEnd = end;

@@ -30,6 +30,17 @@ void registerBuiltins(Model& model) {
   model.builtinCount = builtinTotal;
 }
 
+void noteFirstUse(Model& model, int32_t predicate, FirstUse use) {
+  const auto at = static_cast<std::size_t>(predicate);
+  if (at >= model.firstUses.size()) model.firstUses.resize(at + 1);
+  model.firstUses[at] = use;
+}
+
+FirstUse firstUseOf(const Model& model, int32_t predicate) {
+  const auto at = static_cast<std::size_t>(predicate);
+  return at < model.firstUses.size() ? model.firstUses[at] : FirstUse{};
+}
+
 std::vector<std::string_view> listedPredicateNames(const Model& model) {
   std::vector<std::string_view> names;
   names.reserve(model.predicates.names.size());
@@ -53,6 +64,7 @@ void releaseProgram(Model& model) {
   model.constants = ConstantTable{};
   releaseList(model.updateSequence.programs);
   releaseList(model.rewrittenConstraints);
+  releaseList(model.firstUses);
 }
 
 void startUpdateProgram(Model& model) {
@@ -127,6 +139,13 @@ Term makeTerm(Model& model, VariableTable& variables, std::string_view name) {
 }
 
 Term freshVariable(VariableTable& variables) { return Term{TermKind::Variable, variables.next++}; }
+
+std::string_view variableName(const VariableTable& variables, int32_t number) {
+  for (const auto& entry : variables.entries) {
+    if (entry.number == number) return nameOf(variables, entry);
+  }
+  return {};
+}
 
 void clearVariables(VariableTable& variables) {
   variables.names.clear();

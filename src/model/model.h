@@ -49,6 +49,14 @@ struct ConstantDefinition {
   uint32_t line = 0;
 };
 
+// Where the input first used a predicate: its input (an index into the
+// source files) and line; line 0 when not known (a built-in, or a
+// predicate the input did not enter).
+struct FirstUse {
+  uint32_t file = 0;
+  uint32_t line = 0;
+};
+
 // What a run reads and builds on, owned by the run and handed to each step.
 // The generated predicates' texts mirror the tables of the same model, so a
 // model stays where it was made.
@@ -73,6 +81,9 @@ struct Model {
   std::vector<ConstantDefinition> constantDefinitions;
   bool inputIsPropositional = true;
   SourceFiles sourceFiles;
+  // By predicate index, up to the last one the input entered: what an
+  // arity conflict names beside the use that conflicts.
+  std::vector<FirstUse> firstUses;
 };
 
 // No predicate has this index: what enterPredicate returns after a conflict.
@@ -94,6 +105,8 @@ inline int32_t enterPredicate(Model& model, std::string_view name, NameKey key, 
   return reportPredicateConflict(model, name, result.index, arity);
 }
 void registerBuiltins(Model& model);
+void noteFirstUse(Model& model, int32_t predicate, FirstUse use);
+FirstUse firstUseOf(const Model& model, int32_t predicate);
 // The predicate table's names by index, for the listing of predicates: the
 // built-ins listed only when used are left out unless the input uses them.
 std::vector<std::string_view> listedPredicateNames(const Model& model);
@@ -115,5 +128,8 @@ inline Term makeTerm(Model& model, VariableTable& variables, std::string_view na
 }
 // A variable of its own (an anonymous one).
 Term freshVariable(VariableTable& variables);
+// The name of the statement's variable numbered number; empty for an
+// anonymous one.
+std::string_view variableName(const VariableTable& variables, int32_t number);
 // Empties the table for the next statement.
 void clearVariables(VariableTable& variables);

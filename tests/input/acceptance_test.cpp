@@ -10,6 +10,7 @@ namespace {
 struct SafetyCase {
   const char* statement;
   bool accepted;
+  const char* unbound = "";  // the variable the message names
 };
 
 class Safety : public testing::TestWithParam<SafetyCase> {};
@@ -26,22 +27,25 @@ TEST_P(Safety, DecidesWhatIsStored) {
   EXPECT_EQ(diagnostics.errorCount, GetParam().accepted ? 0u : 1u);
   bool constraint = GetParam().statement[0] == ':';
   std::string expected = GetParam().accepted ? ""
-                         : constraint        ? "test.lp: line 1: Constraint is not safe.\n"
-                                             : "test.lp: line 1: Rule is not safe.\n";
+                                             : std::string("test.lp: line 1: ") + (constraint ? "Constraint" : "Rule") +
+                                                   " is not safe: no positive body literal binds " +
+                                                   GetParam().unbound + ".\n";
   EXPECT_EQ(messages, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Safety,
-    testing::Values(SafetyCase{"p(X).", false}, SafetyCase{"p(a).", true}, SafetyCase{"p :- q(X).", true},
-                    SafetyCase{"p(X) :- not q(X).", false}, SafetyCase{"p(X) :- X < 3.", false},
+    testing::Values(SafetyCase{"p(X).", false, "X"}, SafetyCase{"p(a).", true}, SafetyCase{"p :- q(X).", true},
+                    SafetyCase{"p(X) :- not q(X).", false, "X"}, SafetyCase{"p(X) :- X < 3.", false, "X"},
                     SafetyCase{"p(X) :- #int(X).", true}, SafetyCase{"p(X) :- q(Y), X = Y + 1.", true},
                     SafetyCase{"p(X,Y) :- #succ(X,Y).", true}, SafetyCase{"p(Z) :- *(X,Y,Z).", true},
-                    SafetyCase{"p :- q, not r(_).", false}, SafetyCase{"p :- q(_), not r.", true},
-                    SafetyCase{"p :- q(X), _ < X.", false}, SafetyCase{"p(X) :- q(X), not r(X), X != 2.", true},
-                    SafetyCase{"p(X) :- q(Y), Y == X.", false}, SafetyCase{":- p(X), not q(X).", true},
-                    SafetyCase{":- not q(X).", false}, SafetyCase{":- X < Y.", false},
-                    SafetyCase{":- 1 < 2.", true}, SafetyCase{":- p(X), X < Y.", false},
+                    SafetyCase{"p :- q, not r(_).", false, "_"}, SafetyCase{"p :- q(_), not r.", true},
+                    SafetyCase{"p :- q(X), _ < X.", false, "_"}, SafetyCase{"p(X) :- q(X), not r(X), X != 2.", true},
+                    SafetyCase{"p(X) :- q(Y), Y == X.", false, "X"}, SafetyCase{":- p(X), not q(X).", true},
+                    SafetyCase{"p(A, B) :- q(A), not r(C).", false, "B"},
+                    SafetyCase{"p(A) :- q(A), not r(C), not s(B).", false, "C"},
+                    SafetyCase{":- not q(X).", false, "X"}, SafetyCase{":- X < Y.", false, "X"},
+                    SafetyCase{":- 1 < 2.", true}, SafetyCase{":- p(X), X < Y.", false, "Y"},
                     SafetyCase{":- #int(X), X > 3.", true}));
 
 // Statements with more variables than fit the test's inline flags: each
@@ -81,7 +85,7 @@ TEST(Acceptance, RefusesDisjunctiveRulesFromOtherCallers) {
   Diagnostics diagnostics;
   diagnostics.fileName = "x.lp";
   diagnostics.line = 4;
-  acceptRule(model, rule, diagnostics);
+  acceptRule(model, rule, VariableTable{}, diagnostics);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "x.lp: line 4: Can't handle disjunctive rules in update programs.\n");
   EXPECT_EQ(diagnostics.errorCount, 1u);

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "t.lp: line 1: identifier starts with an underscore.\n", 1, 1},
         LexCase{"a % comment \"not a string\"\nb % last line", "IDENT(a) IDENT(b)", "", 0, 2},
         LexCase{"a\r\nb\nc\r\n", "IDENT(a) IDENT(b) IDENT(c)", "", 0, 4},
-        LexCase{"a\rb", "IDENT(a) ERROR IDENT(b)", "t.lp: line 1: syntax error (\r).\n", 1, 1},
+        LexCase{"a\rb", "IDENT(a) ERROR IDENT(b)", "t.lp: line 1: syntax error (\\r).\n", 1, 1},
         LexCase{"\"two\nlines\" x\ny", "ERROR IDENT(lines) ERROR IDENT(y)",
                 "t.lp: line 1: line end in a quoted string.\nt.lp: line 2: line end in a quoted string.\n", 2, 3},
         LexCase{"\"a\\\"b\" \"c\\\\\" \"\\n\"", "IDENT(\"a\\\"b\") IDENT(\"c\\\\\") IDENT(\"\\n\")", "", 0, 1},
@@ -88,9 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"p(\"open", "IDENT(p) LPAREN ERROR IDENT(open)", "t.lp: line 1: syntax error (\").\n", 1, 1},
         LexCase{std::string("a\0b", 3), "IDENT(a) ERROR IDENT(b)", "t.lp: line 1: syntax error (\\0).\n", 1, 1},
         LexCase{"\x0b\x0c\xc3", "ERROR ERROR ERROR",
-                "t.lp: line 1: syntax error (\x0b).\nt.lp: line 1: syntax error (\x0c).\n"
+                "t.lp: line 1: syntax error (\\x0b).\nt.lp: line 1: syntax error (\\x0c).\n"
                 "t.lp: line 1: syntax error (\xc3).\n",
                 3, 1},
+        LexCase{"a\x7f\x1b[2J", "IDENT(a) ERROR ERROR LBRACKET NUMBER(2) IDENT(J)",
+                "t.lp: line 1: syntax error (\\x7f).\nt.lp: line 1: syntax error (\\x1b).\n", 2, 1},
         LexCase{"", "", "", 0, 1}));
 
 // A stream longer than the lexer's block gives the same tokens as in memory,

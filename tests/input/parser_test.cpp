@@ -94,15 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{":- p(X), not q(X). :- 1 < 2.", "{} :- p(X0), not q(X0).\n:- <(1,2).", "", 0},
         ParseCase{"p :- not q, r, not s, t.", "{p :- r, t, not q, not s.}", "", 0},
         ParseCase{"a.\n\nb :- \nc,\nd(X).", "{a.\nb :- c, d(X0).}", "", 0},
-        ParseCase{"p :- q, r(_, _), not s(_).", "{}", "test.lp: line 1: Rule is not safe.\n", 1},
+        ParseCase{"p :- q, r(_, _), not s(_).", "{}", "test.lp: line 1: Rule is not safe: no positive body literal binds _.\n", 1},
         ParseCase{"p(X) :- q(X).\np(Y) :-\n  not r(Y).\nz.", "{p(X0) :- q(X0).\nz.}",
-                  "test.lp: line 3: Rule is not safe.\n", 1},
+                  "test.lp: line 3: Rule is not safe: no positive body literal binds Y.\n", 1},
         ParseCase{"a :- b$.", "{}", "test.lp: line 1: syntax error ($).\ntest.lp: line 1: parse error at \"$\".\n", 2},
         ParseCase{"a.\n:- b", "{a.}", "test.lp: line 2: parse error at end of input.\n", 1},
         ParseCase{"p(\"x\nx\") :- q.\n%c\n.", "{}",
                   "test.lp: line 1: line end in a quoted string.\ntest.lp: line 1: parse error at \"\"x\".\n", 2},
         ParseCase{"p(\"say \\\"hi\\\"\", \"a\\\\\").", "{p(\"say \\\"hi\\\"\",\"a\\\\\").}", "", 0},
-        ParseCase{"%* a\n%* nested *%\n b. *% a.\n\nb(X) :- c.", "{a.}", "test.lp: line 5: Rule is not safe.\n", 1},
+        ParseCase{"%* a\n%* nested *%\n b. *% a.\n\nb(X) :- c.", "{a.}", "test.lp: line 5: Rule is not safe: no positive body literal binds X.\n", 1},
         ParseCase{"a.\n%* open\n\n", "{a.}",
                   "test.lp: line 2: block comment not closed.\ntest.lp: line 4: parse error at end of input.\n", 2},
         ParseCase{"a. 0123456789 x.", "{a.}", "test.lp: line 1: numeric constant 0123456789 is too long.\n"
@@ -177,7 +177,7 @@ TEST(Parser, ArityConflictStopsTheInput) {
   testing::internal::CaptureStderr();
   Diagnostics diagnostics;
   Outcome failure = parseText(model, diagnostics, "p(a). p(a,b). q :- r(X). ! r(a,b,c).");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "p, first used with arity 1, now seen with arity 2.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "test.lp: line 1: p, first used with arity 1 (test.lp: line 1), now seen with arity 2.\n");
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->status, 1);
   EXPECT_EQ(failure->ending, Ending::AtOnce);
@@ -215,5 +215,17 @@ TEST(Diagnostics, NameTheInputAndTheLine) {
             "./evo (line 7): parse error.\n"
             "line 2: parse error.\n");
   EXPECT_EQ(diagnostics.errorCount, 0u);
+}
+
+// A control byte in a file's name or in the input's text reaches the
+// terminal escaped; other bytes (UTF-8 names) stay as they are.
+TEST(Diagnostics, ShowControlBytesEscaped) {
+  Diagnostics diagnostics;
+  diagnostics.fileName = std::string("a\nb\x1b[1m\xc3\xa9.lp", 12);
+  diagnostics.line = 3;
+  testing::internal::CaptureStderr();
+  reportInputError(diagnostics, std::string("parse error at \"x\ty\ry\0\x7f\"", 24));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "a\\nb\\x1b[1m\xc3\xa9.lp: line 3: parse error at \"x\\ty\\ry\\0\\x7f\".\n");
 }
 }  // namespace

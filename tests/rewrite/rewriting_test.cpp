@@ -208,9 +208,12 @@ TEST(Rewriting, RegistryAndTableAfterwards) {
 // the complement's update predicate.
 TEST(Rewriting, ComplementWithAnotherArityIsAnInputError) {
   const std::pair<const char*, const char*> rows[] = {
-      {"p(a). x :- -p.", "test.lp: line 1: -p, first used with arity 1 (as p), now seen with arity 0.\n"},
-      {"{ p(a). -p. } { }", "test.lp: line 1: -p, first used with arity 1 (as p), now seen with arity 0.\n"},
-      {"q(a).\n-q(a,b).", "test.lp: line 2: -q, first used with arity 1 (as q), now seen with arity 2.\n"},
+      {"p(a). x :- -p.", "test.lp: line 1: -p, first used with arity 1 (as p, test.lp: line 1), now seen with arity 0.\n"},
+      {"{ p(a). -p. } { }",
+       "test.lp: line 1: -p, first used with arity 1 (as p, test.lp: line 1), now seen with arity 0.\n"},
+      {"q(a).\n-q(a,b).", "test.lp: line 2: -q, first used with arity 1 (as q, test.lp: line 1), now seen with arity 2.\n"},
+      {"q(a).\n\nr :- s,\n  -q(a,b).",
+       "test.lp: line 4: -q, first used with arity 1 (as q, test.lp: line 1), now seen with arity 2.\n"},
   };
   for (const auto& [input, lines] : rows) {
     testing::internal::CaptureStderr();
