@@ -1,18 +1,6 @@
 #include "answer_stream.h"
 
-#include <signal.h>
-
 #include <chrono>
-
-namespace {
-// The solver leads a process group of its own; SIGTERM lets it end clingo.
-// Only called while the evaluation has not returned, so the process has not
-// been waited for and its number is still its own.
-void endSolverGroup(Session& session) {
-  const int pid = session.solver.child.pid;
-  if (pid > 0) kill(-pid, SIGTERM);
-}
-}  // namespace
 
 AnswerStream::~AnswerStream() { stopStream(*this); }
 
@@ -20,11 +8,12 @@ void startStream(AnswerStream& stream) {
   stream.worker = std::thread([&stream] {
     Outcome outcome = evaluateSession(stream.session, [&stream](std::string_view answerSet) {
       std::unique_lock lock(stream.mutex);
-      if (stream.stopping) return;
-      stream.pending.emplace(answerSet);
-      stream.changed.notify_all();
-      stream.changed.wait(lock, [&stream] { return !stream.pending || stream.stopping; });
-      if (stream.stopping) endSolverGroup(stream.session);
+      if (!stream.stopping) {
+        stream.pending.emplace(answerSet);
+        stream.changed.notify_all();
+        stream.changed.wait(lock, [&stream] { return !stream.pending || stream.stopping; });
+      }
+      if (stream.stopping) stopSession(stream.session);
     }, stream.query);
     std::lock_guard lock(stream.mutex);
     stream.outcome = std::move(outcome);
@@ -49,15 +38,30 @@ StreamStep nextAnswerSet(AnswerStream& stream, std::string& text, int millisecon
 void stopStream(AnswerStream& stream) {
   if (!stream.worker.joinable()) return;
   {
-    std::lock_guard lock(stream.mutex);
-    if (!stream.finished) {
-      stream.stopping = true;
-      // The thread may be reading the solver's output rather than waiting
-      // here: the solver's end brings it back.
-      if (!stream.pending) endSolverGroup(stream.session);
-      stream.changed.notify_all();
+    std::unique_lock lock(stream.mutex);
+    if (!stream.finished) stream.stopping = true;
+    stream.changed.notify_all();
+    // The thread may be reading the solver's output rather than waiting in
+    // its hand-over, or may not have begun the evaluation that a stop
+    // ends: asked again until it has finished.
+    // Tuning: a stop before the evaluation began is rare; 10 ms is well
+    // under a reader's notice and costs nothing otherwise.
+    while (!stream.finished) {
+      lock.unlock();
+      stopSession(stream.session);
+      lock.lock();
+      stream.changed.wait_for(lock, std::chrono::milliseconds(10), [&stream] { return stream.finished; });
     }
   }
   stream.worker.join();
   if (stream.stopping) stream.outcome.reset();
+  stream.pending.reset();  // found, not taken: a stopped stream gives nothing more
+}
+
+void supersedeStream(AnswerStream& stream) {
+  {
+    std::lock_guard lock(stream.mutex);
+    if (!stream.finished) stream.superseded = true;
+  }
+  stopStream(stream);
 }

@@ -2,7 +2,7 @@
 // The answer sets of a session's evaluation, handed over one at a time: the
 // session evaluates on a thread of the stream's own, which waits after each
 // answer set until it is taken, so a reader that stops early leaves the
-// rest uncomputed. Stopping ends the solver's process group; the session
+// rest uncomputed. Stopping ends the evaluation (stopSession); the session
 // starts a fresh solver at its next evaluation.
 #include <condition_variable>
 #include <mutex>
@@ -20,6 +20,7 @@ struct AnswerStream {
   std::optional<std::string> pending;  // an answer set not yet taken
   bool finished = false;
   bool stopping = false;
+  bool superseded = false;  // ended before its end by a later use of the session
   std::optional<SessionQuery> query;  // with one, the solver gives only its witness
   Outcome outcome;  // of the evaluation, once finished
   std::thread worker;
@@ -39,3 +40,6 @@ StreamStep nextAnswerSet(AnswerStream& stream, std::string& text, int millisecon
 // Ends the evaluation where it stands and waits for the thread; the
 // evaluation's failure that stopping causes is no failure of the stream.
 void stopStream(AnswerStream& stream);
+// The same, for a later use of the session: the stream is superseded when
+// it had not finished.
+void supersedeStream(AnswerStream& stream);

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "atom_value.h"
 #include "backend/session.h"
 #include "backend/shell_command.h"
+#include "base/termination.h"
 #include "driver/goal_syntax.h"
 #include "input/diagnostics.h"
 #include "solver_location.h"
@@ -44,6 +46,23 @@ struct VerdictValue {
 struct SessionHandle {
   Session session;
   std::shared_ptr<AnswerStream> active;  // the evaluation being read, if any
+  unsigned texts = 0;                    // given to add, for their names
+  // Python threads that share the session take their turns.
+  std::mutex turn;
+};
+
+// A thread's turn with the session: waited for without the interpreter's
+// lock, which the thread holding the turn may need before it ends it.
+class Turn {
+ public:
+  explicit Turn(SessionHandle& handle) : lock_(handle.turn, std::defer_lock) {
+    if (lock_.try_lock()) return;
+    py::gil_scoped_release release;
+    lock_.lock();
+  }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
 };
 
 // An evaluation still being read is ended before the session changes or
@@ -51,7 +70,7 @@ struct SessionHandle {
 void stopActive(SessionHandle& handle) {
   if (!handle.active) return;
   py::gil_scoped_release release;
-  stopStream(*handle.active);
+  supersedeStream(*handle.active);
   handle.active.reset();
 }
 
@@ -84,6 +103,7 @@ void appendOrRaise(SessionHandle& handle, std::string_view text, const std::stri
 }
 
 struct Stream {
+  SessionHandle& handle;  // kept alive by the stream's Python object
   std::shared_ptr<AnswerStream> stream;
   std::optional<unsigned long> limit;
   unsigned long taken = 0;
@@ -96,7 +116,7 @@ std::shared_ptr<Stream> openStream(SessionHandle& handle, std::optional<unsigned
   stream->query = std::move(query);
   startStream(*stream);
   handle.active = stream;
-  return std::make_shared<Stream>(Stream{stream, limit, 0});
+  return std::make_shared<Stream>(Stream{handle, stream, limit, 0});
 }
 
 // The next answer set, none at the end. The wait lets Python's signal
@@ -127,7 +147,14 @@ std::optional<AnswerSetValue> takeNext(Stream& reading) {
       if (stream.outcome) {
         Failure failure = *stream.outcome;
         stream.outcome.reset();
-        throw ErrorValue{failure.message, failure.status, "solver", std::nullopt, std::nullopt};
+        const bool cutShort = stream.session.ending == SessionEnding::CutShort;
+        throw ErrorValue{failure.message, failure.status, cutShort ? "incomplete" : "solver", std::nullopt,
+                         std::nullopt};
+      }
+      if (stream.superseded) {
+        stream.superseded = false;
+        throw ErrorValue{"The evaluation was ended by a later use of the session; the answer sets given are not all.",
+                         incompleteSearchStatus, "incomplete", std::nullopt, std::nullopt};
       }
       return std::nullopt;
     }
@@ -190,6 +217,7 @@ std::unique_ptr<SessionHandle> makeSession(const std::optional<std::string>& sol
   }
   auto handle = std::make_unique<SessionHandle>();
   handle->session.settings.solverCommand = shellQuoted(path);
+  handle->session.settings.keepSolverMessages = true;
   if (!clingoOptions.empty()) handle->session.settings.solverCommand += " " + clingoOptions;
   registerBuiltins(handle->session.model);
   return handle;
@@ -236,11 +264,28 @@ AtomValue makeAtom(const std::string& name, const py::iterable& arguments, bool 
   return atom;
 }
 
+const char* sessionDoc = R"(An update sequence that grows one program at a time.
+
+Session(solver=None, type="tarn", minimality=None, optimisation=None, clingo_options="")
+
+Each evaluation (answer_sets, brave, cautious) hands the programs added
+since the last one to one process of the bundled solver, which keeps what
+it has ground. An update with errors is left out whole and raises
+evo.Error; the session goes on with the sequence it had. A solver that
+fails, or whose search is cut short (a time limit given in
+clingo_options, or an interrupt of the solver), raises evo.Error (kind
+"solver" or "incomplete"); the next evaluation starts a fresh solver.
+Ctrl-C ends a running search with KeyboardInterrupt. Threads that share
+a session take their turns; as a context manager the session ends its
+solver on leaving.)";
+
 const char* errorClass = R"(
 class Error(Exception):
     """A failure of evo: message is evo's text, status the status evo would
     end with; kind is "input" (file and line name the first error),
-    "solver" or "settings"."""
+    "solver" (the solver's own messages come first in message),
+    "incomplete" (the search was cut short: the answer sets given before
+    it are not all, and no verdict holds) or "settings"."""
 
     def __init__(self, message, status=1, kind="input", file=None, line=None):
         super().__init__(message)
@@ -311,36 +356,65 @@ PYBIND11_MODULE(evo, module) {
       .def("__iter__", [](std::shared_ptr<Stream> stream) { return stream; })
       .def("__next__",
            [](Stream& stream) {
+             Turn turn(stream.handle);
              std::optional<AnswerSetValue> next = takeNext(stream);
              if (!next) throw py::stop_iteration();
              return std::move(*next);
            })
       .def("close", [](Stream& stream) {
+        Turn turn(stream.handle);
         py::gil_scoped_release release;
         stopStream(*stream.stream);
       }, "Ends the evaluation where it stands.");
 
-  py::class_<SessionHandle>(module, "Session",
-                            "An update sequence that grows one program at a time, evaluated by one solver process; "
-                            "used by one thread at a time, and as a context manager it ends its solver on leaving.")
+  py::class_<SessionHandle>(module, "Session", sessionDoc)
       .def(py::init(&makeSession), py::arg("solver") = py::none(), py::arg("type") = "tarn",
            py::arg("minimality") = py::none(), py::arg("optimisation") = py::none(), py::arg("clingo_options") = "",
            "solver: the bundled solver's path (default: the evo-tarn installed beside the module); clingo_options: "
            "shell text passed to it, as evo's -o=.")
-      .def("add", [](SessionHandle& handle, const std::string& text) { appendOrRaise(handle, text, ""); },
-           py::arg("text"), "Appends the programs of the text (one without braces, or several in braces).")
+      .def("add",
+           [](SessionHandle& handle, const std::string& text, const std::optional<std::string>& name) {
+             Turn turn(handle);
+             ++handle.texts;
+             appendOrRaise(handle, text, name ? *name : "<text " + std::to_string(handle.texts) + ">");
+           },
+           py::arg("text"), py::arg("name") = py::none(),
+           "Appends the programs of the text (one without braces, or several in braces); messages and "
+           "explanations name it name, by default <text N> for the N-th text given to add.")
       .def("add_file",
-           [](SessionHandle& handle, const std::string& path) { appendOrRaise(handle, readFileOrRaise(path), path); },
+           [](SessionHandle& handle, const std::string& path) {
+             Turn turn(handle);
+             appendOrRaise(handle, readFileOrRaise(path), path);
+           },
            py::arg("path"), "Appends the programs of the file.")
       .def("answer_sets",
-           [](SessionHandle& handle, std::optional<unsigned long> limit) { return openStream(handle, limit); },
+           [](SessionHandle& handle, std::optional<unsigned long> limit) {
+             Turn turn(handle);
+             return openStream(handle, limit);
+           },
            py::arg("limit") = py::none(), py::keep_alive<0, 1>(),
            "The update answer sets of the sequence so far, as the solver finds them.")
-      .def("brave", [](SessionHandle& handle, const std::string& goal) { return decide(handle, goal, true); },
+      .def("brave",
+           [](SessionHandle& handle, const std::string& goal) {
+             Turn turn(handle);
+             return decide(handle, goal, true);
+           },
            py::arg("goal"), "Whether some answer set holds the ground atom goal, with one that does.")
-      .def("cautious", [](SessionHandle& handle, const std::string& goal) { return decide(handle, goal, false); },
+      .def("cautious",
+           [](SessionHandle& handle, const std::string& goal) {
+             Turn turn(handle);
+             return decide(handle, goal, false);
+           },
            py::arg("goal"), "Whether every answer set holds the ground atom goal, with one that does not.")
-      .def("close", &closeSession, "Ends the solver; the session starts a new one when asked again.")
+      .def("close",
+           [](SessionHandle& handle) {
+             Turn turn(handle);
+             closeSession(handle);
+           },
+           "Ends the solver; the session starts a new one when asked again.")
       .def("__enter__", [](py::object self) { return self; })
-      .def("__exit__", [](SessionHandle& handle, const py::args&) { closeSession(handle); });
+      .def("__exit__", [](SessionHandle& handle, const py::args&) {
+        Turn turn(handle);
+        closeSession(handle);
+      });
 }

@@ -1,9 +1,11 @@
 #include "backend/session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "backend/answer_reader.h"
+#include "base/temporary_files.h"
 #include "base/termination.h"
 #include "base/write_all.h"
 #include "input/constant_definitions.h"
@@ -19,10 +21,15 @@ Outcome startSolver(Session& session) {
   launch.arguments = {"sh", "-c", session.settings.solverCommand + " -steps"};
   launch.standardInput = pipeEnds[0];
   launch.ownGroup = true;
+  if (session.settings.keepSolverMessages) {
+    session.solver.messages = createUnnamedTemporaryFile();
+    launch.standardError = session.solver.messages;
+  }
   const int error = startChild(launch, session.solver.child);
   close(pipeEnds[0]);
   if (error != 0) {
     close(pipeEnds[1]);
+    endSession(session);
     return Failure{1, "Could not start the shell for the evaluation program. Aborting."};
   }
   registerChildProcess(session.solver.child.pid);
@@ -44,8 +51,60 @@ std::string modelSpelling(Dialect dialect, std::string_view line) {
   return text + "}";
 }
 
+// From here until closeToStop, stopSession ends the solver's group; a stop
+// asked for before the solver ran ends it now.
+void openToStop(Session& session) {
+  std::lock_guard lock(session.stop.mutex);
+  session.stop.group = session.solver.child.pid;
+  if (session.stop.asked && session.stop.group > 0) kill(-session.stop.group, SIGTERM);
+}
+
+// Whether a stop was asked for; the solver may be waited for after this.
+bool closeToStop(Session& session) {
+  std::lock_guard lock(session.stop.mutex);
+  session.stop.evaluating = false;
+  session.stop.group = -1;
+  return session.stop.asked;
+}
+
+// What the solver wrote to its standard error, when kept, as lines.
+std::string solverMessages(const Session& session) {
+  std::string text;
+  if (session.solver.messages < 0) return text;
+  char block[4096];
+  off_t offset = 0;
+  for (ssize_t got; (got = pread(session.solver.messages, block, sizeof block, offset)) > 0; offset += got) {
+    text.append(block, static_cast<std::size_t>(got));
+  }
+  if (!text.empty() && !text.ends_with('\n')) text.push_back('\n');
+  return text;
+}
+
 // The solver's status once it ended before its answer.
-Failure solverEnded(Session& session) { return sessionSolverFailure(endSession(session)); }
+Failure solverEnded(Session& session, bool stopped) {
+  const std::string messages = solverMessages(session);
+  const int status = endSession(session);
+  session.ending = stopped                            ? SessionEnding::Stopped
+                   : status == incompleteSearchStatus ? SessionEnding::CutShort
+                                                      : SessionEnding::SolverEnded;
+  Failure failure = sessionSolverFailure(status);
+  failure.message.insert(0, messages);
+  return failure;
+}
+
+// Hands the step to the solver and its answer sets to onAnswerSet; false
+// when the solver ended before the step's end.
+bool answerStep(Session& session, const std::function<void(std::string_view answerSet)>& onAnswerSet,
+                const std::optional<SessionQuery>& query) {
+  const std::string step = rewriteSessionStep(session.rewriting, session.model, query);
+  if (!writeAllToReader(session.solver.input, step)) return false;
+  for (std::string_view line; nextLine(session.solver.output, line, nullptr);) {
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    if (line == stepDone) return true;
+    if (line.starts_with('{')) onAnswerSet(modelSpelling(session.settings.dialect, line));
+  }
+  return false;
+}
 }  // namespace
 
 Failure sessionSolverFailure(int status) {
@@ -91,31 +150,46 @@ bool appendUpdateTo(Model& model, const InputSettings& settings, std::string_vie
 
 Outcome evaluateSession(Session& session, const std::function<void(std::string_view answerSet)>& onAnswerSet,
                         const std::optional<SessionQuery>& query) {
+  {
+    std::lock_guard lock(session.stop.mutex);
+    session.stop.evaluating = true;
+    session.stop.asked = false;
+  }
   const bool running = session.solver.child.pid >= 0;
   if (!running || sessionNeedsFreshStart(session.rewriting, session.model)) {
     if (running) endSession(session);
     session.rewriting = SessionRewriting{};
     session.rewriting.dialect = session.settings.dialect;
-    if (Outcome failure = startSolver(session)) return failure;
+    if (Outcome failure = startSolver(session)) {
+      closeToStop(session);
+      session.ending = SessionEnding::SolverEnded;
+      return failure;
+    }
   }
-  const std::string step = rewriteSessionStep(session.rewriting, session.model, query);
-  if (!writeAllToReader(session.solver.input, step)) return solverEnded(session);
-  for (std::string_view line; nextLine(session.solver.output, line, nullptr);) {
-    if (line.ends_with('\n')) line.remove_suffix(1);
-    if (line == stepDone) return std::nullopt;
-    if (line.starts_with('{')) onAnswerSet(modelSpelling(session.settings.dialect, line));
-  }
-  return solverEnded(session);
+  openToStop(session);
+  const bool answered = answerStep(session, onAnswerSet, query);
+  const bool stopped = closeToStop(session);
+  if (answered) return std::nullopt;
+  return solverEnded(session, stopped);
+}
+
+void stopSession(Session& session) {
+  std::lock_guard lock(session.stop.mutex);
+  if (!session.stop.evaluating) return;
+  session.stop.asked = true;
+  if (session.stop.group > 0) kill(-session.stop.group, SIGTERM);
 }
 
 int endSession(Session& session) {
-  if (session.solver.child.pid < 0) return 0;
-  close(session.solver.input);
-  session.solver.input = -1;
-  session.solver.output = LineSource{};
-  const int pid = session.solver.child.pid;
-  const int status = shellStatus(waitForChild(session.solver.child));
-  forgetChildProcess(pid);
+  int status = 0;
+  if (session.solver.child.pid >= 0) {
+    close(session.solver.input);
+    session.solver.output = LineSource{};
+    const int pid = session.solver.child.pid;
+    status = shellStatus(waitForChild(session.solver.child));
+    forgetChildProcess(pid);
+  }
+  if (session.solver.messages >= 0) close(session.solver.messages);
   session.solver = SessionSolver{};
   return status;
 }

@@ -5,6 +5,7 @@
 // record is its client's, one for each session, and holds no process-wide
 // state; failures come back as values and the client decides what ends.
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -22,12 +23,35 @@ struct SessionSettings {
   std::string solverCommand;
   Dialect dialect = Dialect::Tarn;  // the solver's
   InputSettings input;
+  // The solver's standard error is kept and becomes part of a failure's
+  // message, before the session's own line, instead of going to this
+  // process's standard error: for a client that shows messages itself.
+  bool keepSolverMessages = false;
 };
 
 struct SessionSolver {
   Child child;
   int input = -1;  // the write end of its standard input
   LineSource output;
+  int messages = -1;  // an unnamed file holding its standard error, when kept
+};
+
+// What stopSession needs from another thread while an evaluation runs: the
+// solver's process group, known only until the solver is waited for, so
+// that the number is still the solver's.
+struct SessionStop {
+  std::mutex mutex;
+  bool evaluating = false;
+  bool asked = false;
+  int group = -1;
+};
+
+// Why the last evaluation that came back as a failure ended.
+enum class SessionEnding {
+  SolverEnded,  // the solver could not start, failed or ended
+  CutShort,     // its search was cut short (a time limit, or an interrupt of
+                // the solver): the answer sets handed over are not all
+  Stopped,      // stopSession ended it
 };
 
 struct Session {
@@ -36,6 +60,8 @@ struct Session {
   SessionRewriting rewriting;
   SessionSolver solver;
   unsigned freshStarts = 0;  // solver processes started
+  SessionStop stop;
+  SessionEnding ending = SessionEnding::SolverEnded;
 
   Session() = default;
   Session(const Session&) = delete;
@@ -57,8 +83,10 @@ bool appendUpdateTo(Model& model, const InputSettings& settings, std::string_vie
 // Evaluates the sequence so far: hands each answer set, "{a, -b}" as the
 // solver prints it, to onAnswerSet. With nothing appended since the last
 // step it solves again. A solver that cannot be started, fails or ends
-// comes back as a failure with the status to end with; the session cannot
-// go on then.
+// comes back as a failure with the status to end with, and session.ending
+// says why; the solver has ended then, and the next evaluation starts a
+// fresh one on the whole sequence. A search cut short comes back as a
+// failure with incompleteSearchStatus.
 // With a query, the solver hands over only the first answer set that holds
 // the goal (brave) or lacks it (cautious), if there is one: the witness.
 Outcome evaluateSession(Session& session, const std::function<void(std::string_view answerSet)>& onAnswerSet,
@@ -67,6 +95,11 @@ Outcome evaluateSession(Session& session, const std::function<void(std::string_v
 // The failure that ends a session whose evaluation program ended with
 // status (as a shell reports it) before its answer.
 Failure sessionSolverFailure(int status);
+
+// Ends the running evaluation, if one runs, by ending the solver's process
+// group: its evaluation comes back as a failure with ending Stopped. May be
+// called from another thread while the evaluation runs.
+void stopSession(Session& session);
 
 // Ends the solver; its status as a shell reports it (0 when none ran).
 int endSession(Session& session);

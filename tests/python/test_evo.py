@@ -1,10 +1,12 @@
 """The Python module against evo's own command line and its failures."""
+import gc
 import os
 import pathlib
 import signal
 import subprocess
 import sys
 import textwrap
+import threading
 
 import pytest
 
@@ -12,12 +14,8 @@ import evo
 
 CASES = pathlib.Path(__file__).resolve().parent.parent / "cases" / "evo"
 PLAIN_RUN = ["-silent", "-p=@BUILD@/evo-tarn"]
-# Plain runs that a session reads otherwise, for now: a session reads each
-# update as it comes, while evo reads all files before the constants apply.
-READ_OTHERWISE = {
-    "language-const": "a #const defined after its use",
-    "language-const-twice": "the first definition's file name",
-}
+# Plain runs that a session reads otherwise, for now.
+READ_OTHERWISE = {}
 
 
 def plain_cases():
@@ -79,7 +77,7 @@ def test_agrees_with_the_command_line(folder, files):
             return  # its own message went to standard error
         stderr = (folder / "expected-stderr").read_text()
         first = error.message.splitlines()[0]
-        assert first.replace(str(folder) + "/", "") in stderr
+        assert first.replace(str(folder) + "/", "") in stderr.splitlines()
         return
     assert expected_status == 0, f"{folder.name}: the module found no error"
     expected = (folder / "expected-stdout").read_text() if (folder / "expected-stdout").exists() else ""
@@ -158,11 +156,13 @@ def test_failures_are_errors_with_evo_message_and_status(tmp_path):
     bad = tmp_path / "bad.lp"
     bad.write_text("a.\nb(.\n")
     session = evo.Session()
-    session.add("{ a. }")
+    session.add("{ a. #const n = 1. }")
     cases = [
         # (action, status, kind, file, line, message)
         (lambda: session.add_file(str(bad)), 1, "input", str(bad), 2, f'{bad}: line 2: parse error at ".".'),
-        (lambda: session.add("p(X) :- not q(X)."), 1, "input", None, 1, None),
+        (lambda: session.add("p(X) :- not q(X)."), 1, "input", "<text 2>", 1, None),
+        (lambda: session.add("#const n = 2.", name="policy"), 1, "input", "policy", 1,
+         "policy: line 1: #const n is defined a second time; first in <text 1>, line 1."),
         (lambda: session.add("{ p(1). } { p(1,2). }"), 1, "input", None, None, None),
         (lambda: session.add_file(str(tmp_path / "none.lp")), 2, "input", str(tmp_path / "none.lp"), 0,
          f"{tmp_path / 'none.lp'}: line 0: can't open input."),
@@ -196,10 +196,35 @@ def test_a_failing_solver_is_an_error_and_the_next_evaluation_starts_afresh(tmp_
     assert error_of(lambda: list(session.answer_sets())).kind == "solver"
 
 
-def test_clingo_options_reach_the_solver():
-    session = evo.Session(clingo_options="--no-such-clingo-option")
-    session.add("{ a. }")
-    assert error_of(lambda: list(session.answer_sets())).kind == "solver"
+# Thirteen pigeons, twelve holes: a search far longer than a second.
+PIGEONS = """{ p(1..13). h(1..12). in(P,H) :- p(P), h(H), not out(P,H). out(P,H) :- p(P), h(H), not in(P,H).
+  some(P) :- in(P,H). :- p(P), not some(P). :- in(P,H), in(Q,H), P < Q. }"""
+
+SOLVER_FAILURES = [
+    # (clingo options, program, evaluation, status, kind, a line of the message)
+    ("--no-such-clingo-option", "{ a. }", "answer_sets", 1, "solver",
+     "*** ERROR: (clingo): In context '<clingo>': unknown option: 'no-such-clingo-option'"),
+    ("", "{ q(1). p(X) :- q(X), #int(X). }", "answer_sets", 1, "solver",
+     "evo-tarn -steps, step 1 (line 2): #int needs the largest integer; set it with -N=K."),
+    ("--time-limit=1", PIGEONS, "answer_sets", 3, "incomplete",
+     "evo-tarn: the search was not complete (time limit or interrupt); the answer sets printed are not all"),
+    ("--time-limit=1", PIGEONS, "brave", 3, "incomplete",
+     "evo-tarn: the search was not complete (time limit or interrupt); the answer sets printed are not all"),
+]
+
+
+@pytest.mark.parametrize("options,program,evaluation,status,kind,line", SOLVER_FAILURES)
+def test_the_solver_own_messages_and_an_incomplete_search_are_errors(options, program, evaluation, status, kind,
+                                                                     line):
+    session = evo.Session(clingo_options=options)
+    session.add(program)
+    evaluate = (lambda: list(session.answer_sets())) if evaluation == "answer_sets" else (lambda: session.brave("in(1,1)"))
+    error = error_of(evaluate)
+    assert (error.status, error.kind) == (status, kind)
+    assert line in error.message.splitlines()
+    # The solver ended; the next evaluation starts a new one.
+    session.close()
+    assert children(os.getpid()) == set()
 
 
 def test_the_first_answer_set_comes_before_the_rest_are_found():
@@ -215,7 +240,52 @@ def test_the_first_answer_set_comes_before_the_rest_are_found():
     assert all("-p(1)" in s for s in session.answer_sets(limit=2))
 
 
+def test_a_stream_ended_by_a_later_use_of_the_session_says_so():
+    session = evo.Session()
+    session.add(MANY)
+    stream = session.answer_sets()
+    next(stream)
+    assert session.brave("p(1)").value
+    error = error_of(lambda: next(stream))
+    assert (error.kind, error.status) == ("incomplete", 3)
+    assert list(stream) == []
+    # A stream read to its end, or closed by its reader, is no such case.
+    session.add("{ -d(X) :- e(X). e(2..20). }")
+    finished = session.answer_sets()
+    assert len(list(finished)) == 2
+    session.add("{ x. }")
+    assert list(finished) == []
+
+
+def test_threads_sharing_a_session_take_their_turns():
+    session = evo.Session()
+    session.add("{ a :- not b. b :- not a. }")
+    wrong = []
+
+    def ask(goal, value):
+        for _ in range(25):
+            verdict = session.brave(goal)
+            if verdict.value is not value or (value and goal not in verdict.witness):
+                wrong.append((goal, verdict))
+
+    def grow():
+        for number in range(25):
+            session.add(f"{{ c({number}). }}")
+            if not session.cautious(f"c({number})").value:
+                wrong.append(number)
+
+    threads = [threading.Thread(target=ask, args=("a", True)), threading.Thread(target=ask, args=("z", False)),
+               threading.Thread(target=grow)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert wrong == []
+    assert session.brave("c(24)").value
+
+
 def children(pid):
+    gc.collect()  # sessions of earlier tests that only a cycle still holds
     return {int(child) for task in pathlib.Path(f"/proc/{pid}/task").iterdir()
             for child in (task / "children").read_text().split()}
 
