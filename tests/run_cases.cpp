@@ -19,7 +19,7 @@
 // line end. In outputs, the working directory reads "@WORK@", the build
 // directory "@BUILD@", a temporary file "TMPDIR/tempXXXXXX" "@TEMP@" and the
 // temporary directory otherwise "@TMPDIR@", and the seconds of a -json
-// document's "Total" "@SECONDS@".
+// document's "Total" (also on a document's one line) "@SECONDS@".
 //
 // EVO_UPDATE_CASES=1 rewrites the expectations from the actual run (review
 // the diff before committing it).
@@ -94,7 +94,9 @@ std::string normalise(std::string text, const ScratchDirectory& scratch) {
   static const std::regex temporary("@TMPDIR@/temp[A-Za-z0-9]{6}");
   static const std::regex seconds("(\n    \"Total\": )[0-9]+\\.[0-9]{3}\n");
   text = std::regex_replace(text, banner, "$1@BANNER@\n");
+  static const std::regex lineSeconds("(\"Total\":)[0-9]+\\.[0-9]{3}\\}");
   text = std::regex_replace(text, seconds, "$1@SECONDS@\n");
+  text = std::regex_replace(text, lineSeconds, "$1@SECONDS@}");
   text = replaceAll(text, scratch.temporary.string(), "@TMPDIR@");
   text = std::regex_replace(text, temporary, "@TEMP@");
   text = replaceAll(text, scratch.work.string(), "@WORK@");

@@ -51,7 +51,18 @@ struct SearchEnd {
   bool cutShort = false;
 };
 
+// A session's report on the sequence so far (driver/session_client.h):
+// after an update, or on a query between updates.
+struct SessionReport {
+  unsigned step = 0;           // the steps so far, the first counted 1
+  bool query = false;          // a query between updates
+  bool standardInput = false;  // the sequence holds an update of standard input
+};
+
 struct Reporter {
+  // Around each of a session's reports; a run has none.
+  std::function<void(const SessionReport&)> reportStart;
+  std::function<void(const SessionReport&)> reportEnd;
   std::function<void(const AnswerSetEvent&)> answerSet;
   std::function<void(const QueryVerdict&)> verdict;
   std::function<void(const SearchEnd&)> searchEnd;
@@ -68,7 +79,9 @@ Reporter textReporter(const RunPlan& plan, ReportSink sink);
 // One JSON document in the shape of clingo's --outf=2, begun here (its head
 // names the plan's inputs) and closed on the way out of the process, also
 // when a signal ends it; everything else for standard output goes to
-// standard error meanwhile.
+// standard error meanwhile. A session's reporter writes each report as one
+// such document on one line, with its step (JSON Lines); a signal closes
+// the line it is in.
 Reporter jsonReporter(const RunPlan& plan, ReportSink sink);
 // The plan's reporter, writing to standard output: the one place that
 // decides the format.

@@ -51,7 +51,6 @@ std::optional<Failure> refusal(const RunPlan& plan, SessionPath path) {
     if (plan.minimality != MinimalityPath::None) return needs("no -min or -strict");
     if (plan.explain) return needs("no -explain");
   }
-  if (plan.report != ReportKind::Text) return needs("no -json");
   return std::nullopt;
 }
 
@@ -90,16 +89,19 @@ struct Client {
   SessionHistory history;  // the batch path's updates taken so far
   unsigned steps = 0;
   bool errors = false;
+  bool updatesTaken = false;  // an update of standard input is in the sequence
   // The last step's outcome, for -exit-codes=clingo; queries between
-  // updates are no steps.
+  // updates are no steps. Counted: all its answer sets were read.
   Evaluation last;
+  bool lastCounted = false;
 };
 
-// The solver is asked for one answer set more than -n= lets through when
-// -exit-codes=clingo must tell whether the search was complete.
+// The solver is asked for one answer set more than -n= lets through: the
+// report tells whether there are more (-json, -exit-codes=clingo), as a run
+// reads on after the last one to tell.
 unsigned long solverLimit(const RunPlan& plan) {
   const unsigned long limit = plan.evaluation.answerLimit;
-  return limit != 0 && plan.clingoExitCodes ? limit + 1 : limit;
+  return limit != 0 ? limit + 1 : limit;
 }
 
 void evaluate(Client& client, const std::function<void(std::string_view)>& onAnswerSet,
@@ -120,9 +122,35 @@ Evaluation evaluateBatch(Client& client, const RunPlan& plan) {
   return evaluation;
 }
 
-// The verdict of goal over the sequence so far, with its witness: the
-// solver looks for the witness itself. True when there is a witness.
-bool reportVerdict(Client& client, QueryKind kind, const std::string& goal) {
+// Hands the answer sets of the sequence so far to the reporter, as many as
+// -n= lets through (forGoal: to the goal test), each also to onAnswerSet;
+// the search's end follows. The outcome, all answer sets counted.
+Evaluation reportAnswerSets(Client& client, bool forGoal,
+                            const std::function<void(const std::string&)>& onAnswerSet = nullptr) {
+  const AnswerAtoms none;
+  const unsigned long limit = client.plan.evaluation.answerLimit;
+  Evaluation outcome{0, true, true, false, 0};
+  evaluate(client, [&](std::string_view answerSet) {
+    if (limit != 0 && outcome.answerSets == limit) {
+      outcome.complete = false;
+      return;
+    }
+    const std::string text(answerSet);
+    client.reporter.answerSet(AnswerSetEvent{text, true, forGoal, none, {}});
+    if (onAnswerSet) onAnswerSet(text);
+    ++outcome.answerSets;
+  });
+  client.reporter.searchEnd(SearchEnd{0, outcome.complete, false});
+  return outcome;
+}
+
+// The verdict of goal over the sequence so far, with its witness. The text
+// report lets the solver look for the witness itself; the JSON report
+// lists every answer set as a witness, as a run does, and the verdict is
+// found among them (the last one that shows it, as a run reads them). The
+// outcome; its answer sets are counted only when all were read.
+Evaluation reportVerdict(Client& client, QueryKind kind, const std::string& goal, bool& counted) {
+  counted = true;
   if (client.path == SessionPath::Batch) {
     RunPlan asked = client.plan;
     asked.query = kind;
@@ -130,61 +158,63 @@ bool reportVerdict(Client& client, QueryKind kind, const std::string& goal) {
     asked.evaluation.brave = kind == QueryKind::Brave;
     asked.evaluation.cautious = kind == QueryKind::Cautious;
     asked.evaluation.goal = goal;
-    return evaluateBatch(client, asked).answerSets != 0;
+    return evaluateBatch(client, asked);
   }
   const bool brave = kind == QueryKind::Brave;
   bool value = !brave;
   std::string witness;
-  evaluate(
-      client,
-      [&](std::string_view answerSet) {
-        if (!witness.empty() || holdsAtom(answerSet, goal) != brave) return;
-        value = brave;
-        witness = answerSet;
-      },
-      SessionQuery{brave, goal});
+  Evaluation outcome{0, true, true, false, 0};
+  if (client.plan.report == ReportKind::Json) {
+    outcome = reportAnswerSets(client, true, [&](const std::string& answerSet) {
+      if (holdsAtom(answerSet, goal) != brave) return;
+      value = brave;
+      witness = answerSet;
+    });
+  } else {
+    counted = false;
+    evaluate(
+        client,
+        [&](std::string_view answerSet) {
+          if (!witness.empty() || holdsAtom(answerSet, goal) != brave) return;
+          value = brave;
+          witness = answerSet;
+        },
+        SessionQuery{brave, goal});
+    outcome.answerSets = witness.empty() ? 0 : 1;
+  }
   QueryVerdict verdict;
   verdict.kind = kind;
   verdict.goal = goal;
-  verdict.value = value;
+  // Without a witness, only a search that read every answer set knows.
   verdict.witnessed = !witness.empty();
+  if (verdict.witnessed || outcome.complete) verdict.value = value;
   verdict.witness = witness;
   client.reporter.verdict(verdict);
-  return verdict.witnessed;
+  return outcome;
 }
 
-// The answer sets of the sequence so far, as many as -n= lets through.
-void reportAnswerSets(Client& client) {
-  const AnswerAtoms none;
-  const unsigned long limit = client.plan.evaluation.answerLimit;
-  unsigned long reported = 0;
-  evaluate(client, [&](std::string_view answerSet) {
-    if (limit != 0 && reported == limit) {
-      client.last.complete = false;
-      return;
-    }
-    const std::string text(answerSet);
-    client.reporter.answerSet(AnswerSetEvent{text, true, false, none, {}});
-    ++reported;
-  });
-  client.last.answerSets = reported;
-  // As a run on the sequence says it: an empty report would not tell.
-  if (reported == 0 && !client.plan.silent) writeErrLine("No update answer set.");
+SessionReport reportOf(const Client& client, bool query) {
+  return SessionReport{client.steps, query, client.updatesTaken};
 }
 
 void reportStep(Client& client) {
   ++client.steps;
+  const SessionReport report = reportOf(client, false);
+  client.reporter.reportStart(report);
   if (client.path == SessionPath::Batch) {
     client.last = evaluateBatch(client, client.plan);
+    client.lastCounted = true;
+  } else if (client.plan.query != QueryKind::None) {
+    client.last = reportVerdict(client, client.plan.query, client.plan.goal, client.lastCounted);
   } else {
-    client.last = Evaluation{0, true, true, false, 0};
-    if (client.plan.query != QueryKind::None) {
-      client.last.answerSets = reportVerdict(client, client.plan.query, client.plan.goal) ? 1 : 0;
-    } else {
-      reportAnswerSets(client);
+    client.last = reportAnswerSets(client, false);
+    client.lastCounted = true;
+    // As a run on the sequence says it: an empty report would not tell.
+    if (client.last.answerSets == 0 && !client.plan.silent && client.plan.report == ReportKind::Text) {
+      writeErrLine("No update answer set.");
     }
   }
-  writeOutLine("% step " + std::to_string(client.steps));
+  client.reporter.reportEnd(report);
 }
 
 // The last step's outcome for -exit-codes=clingo: a verdict tells whether
@@ -192,8 +222,7 @@ void reportStep(Client& client) {
 // counted then, as a run does.
 void settleLastOutcome(Client& client) {
   Evaluation& last = client.last;
-  if (!client.plan.clingoExitCodes || !last.evaluated || client.path == SessionPath::Batch) return;
-  if (client.plan.query == QueryKind::None) return;
+  if (!client.plan.clingoExitCodes || !last.evaluated || client.lastCounted) return;
   if (last.answerSets != 0 && client.plan.evaluation.answerLimit == 0) return;
   const unsigned long limit = client.plan.evaluation.answerLimit;
   unsigned long count = 0;
@@ -227,8 +256,11 @@ void answerQuery(Client& client, std::string_view line, unsigned number) {
     reportInputLine(client, number, "a query needs an evaluation program of type tarn or brook");
     return;
   }
-  reportVerdict(client, brave ? QueryKind::Brave : QueryKind::Cautious, goalAsPrinted(goal));
-  writeOutLine("% query");
+  const SessionReport report = reportOf(client, true);
+  client.reporter.reportStart(report);
+  bool counted = false;
+  reportVerdict(client, brave ? QueryKind::Brave : QueryKind::Cautious, goalAsPrinted(goal), counted);
+  client.reporter.reportEnd(report);
 }
 
 // How deep in braces the line leaves an update: strings and comments hold
@@ -262,6 +294,7 @@ void appendAndReport(Client& client, const std::string& update, unsigned firstLi
     return;
   }
   if (client.path == SessionPath::Batch) client.history.updates.push_back(update);
+  client.updatesTaken = true;
   reportStep(client);
 }
 
@@ -312,7 +345,7 @@ void readUpdates(Client& client) {
 void runSession(const RunPlan& plan, const Reporter& reporter, WorkCrew& crew) {
   const PathChoice choice = sessionPath(plan);
   if (auto refused = refusal(plan, choice.path)) endRunWith(reporter, *refused);
-  Client client{plan, reporter, crew, choice.path, {}, {}, 0, false, {}};
+  Client client{plan, reporter, crew, choice.path, {}, {}, 0, false, false, {}, false};
   client.session.settings.solverCommand = plan.evaluatorPath + " " + plan.evaluatorOptions;
   if (const unsigned long limit = solverLimit(plan); limit != 0) {
     client.session.settings.solverCommand += " -n=" + std::to_string(limit);

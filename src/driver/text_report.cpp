@@ -32,6 +32,11 @@ Reporter textReporter(const RunPlan&, ReportSink sink) {
     if (verdict.explain && verdict.witnessed && !verdict.witness.empty()) writeExplanation(sink, verdict.explain);
   };
   reporter.searchEnd = [](const SearchEnd&) {};
+  // A line after each of a session's reports tells where it ends.
+  reporter.reportStart = [](const SessionReport&) {};
+  reporter.reportEnd = [sink](const SessionReport& report) {
+    sink(report.query ? "% query\n" : "% step " + std::to_string(report.step) + "\n");
+  };
   reporter.failure = [](const Failure& failure) {
     if (!failure.message.empty()) writeErrLine(failure.message);
   };

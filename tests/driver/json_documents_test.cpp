@@ -1,7 +1,8 @@
 // Every -json output of the case suite (its expected standard output, which
 // the case test holds equal to the actual one) is read with a JSON parser
 // and its fields are checked against the case's arguments: one document and
-// nothing else, in the shape clingo writes, with the fields evo adds.
+// nothing else, in the shape clingo writes, with the fields evo adds; under
+// -session one such document on each line (JSON Lines), with its step.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -72,18 +73,22 @@ void expectAtomList(const Json& atoms, const std::string& where) {
   for (const Json& atom : atoms) EXPECT_TRUE(atom.is_string()) << where;
 }
 
-void checkDocument(const fs::path& folder) {
-  const std::string name = folder.filename().string();
-  const std::vector<std::string> args = lines(readText(folder / "args"));
-  std::string text = readText(folder / "expected-stdout");
-  const std::string seconds = "@SECONDS@";
-  ASSERT_NE(text.find(seconds), std::string::npos) << name << ": no time";
-  text.replace(text.find(seconds), seconds.size(), "0.000");
-  // The parser refuses anything after the document.
-  Json document = Json::parse(text, nullptr, false);
-  ASSERT_FALSE(document.is_discarded()) << name << ": not one JSON document";
-  ASSERT_TRUE(document.is_object()) << name;
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
 
+// A session's report: which one, and whether it answers a query line.
+struct Report {
+  unsigned step = 0;
+  bool query = false;
+};
+
+void checkDocument(const std::string& name, const std::vector<std::string>& args, const fs::path& folder,
+                   const Json& document, const Report* report) {
+  ASSERT_TRUE(document.is_object()) << name;
   ASSERT_TRUE(document["Solver"].is_string()) << name;
   EXPECT_TRUE(document["Solver"].get<std::string>().starts_with("evo ")) << name;
 
@@ -96,6 +101,8 @@ void checkDocument(const fs::path& folder) {
     }
   }
   if (has(args, "-stdin")) inputs.emplace_back("stdin");
+  // A session's standard input is an input once an update of it is taken.
+  if (report != nullptr && document["Input"].size() == inputs.size() + 1) inputs.emplace_back("stdin");
   EXPECT_EQ(document["Input"], Json(inputs)) << name;
 
   ASSERT_TRUE(document["Call"].is_array() && document["Call"].size() == 1) << name;
@@ -123,29 +130,39 @@ void checkDocument(const fs::path& folder) {
     EXPECT_EQ(more, "yes") << name;
   }
   // A failed run never claims a result; a search cut short claims only the
-  // answer sets it found.
+  // answer sets it found. (A session's status may say that an update had
+  // errors: its reports stand.)
   const bool incomplete = document.contains("Incomplete");
   if (incomplete) {
     EXPECT_EQ(document["Incomplete"], true) << name;
     EXPECT_NE(result, "UNSATISFIABLE") << name;
     EXPECT_EQ(more, "yes") << name;
-  } else if (fs::exists(folder / "expected-status") && readText(folder / "expected-status") != "0\n") {
+  } else if (report == nullptr && fs::exists(folder / "expected-status") &&
+             readText(folder / "expected-status") != "0\n") {
     EXPECT_EQ(result, "UNKNOWN") << name;
   }
   EXPECT_TRUE(document["Time"]["Total"].is_number()) << name;
 
   const std::string* brave = withPrefix(args, "-FB=");
   const std::string* cautious = withPrefix(args, "-FC=");
-  EXPECT_EQ(document.contains("Query"), (brave || cautious) && (result != "UNKNOWN" || incomplete)) << name;
+  const bool asked = report != nullptr && report->query;
+  EXPECT_EQ(document.contains("Query"), (brave || cautious || asked) && (result != "UNKNOWN" || incomplete)) << name;
   if (document.contains("Query")) {
     const Json& query = document["Query"];
-    EXPECT_EQ(query["Kind"], brave ? "brave" : "cautious") << name;
-    EXPECT_EQ(query["Goal"], (brave ? *brave : *cautious).substr(4)) << name;
+    // A query line names its own kind and goal.
+    if (asked) {
+      EXPECT_TRUE(query["Kind"] == "brave" || query["Kind"] == "cautious") << name;
+      EXPECT_TRUE(query["Goal"].is_string()) << name;
+    } else {
+      EXPECT_EQ(query["Kind"], brave ? "brave" : "cautious") << name;
+      EXPECT_EQ(query["Goal"], (brave ? *brave : *cautious).substr(4)) << name;
+    }
     // An open verdict (null) only after a search cut short (by a time
     // limit, an interrupt or -n=), and never with a witness.
     const bool cutShort = incomplete || document["Models"]["More"] == "yes";
     ASSERT_TRUE(query["Value"].is_boolean() || (cutShort && query["Value"].is_null())) << name;
-    const bool shown = query["Value"].is_boolean() && (brave ? query["Value"].get<bool>() : !query["Value"].get<bool>());
+    const bool isBrave = query["Kind"] == "brave";
+    const bool shown = query["Value"].is_boolean() && query["Value"].get<bool>() == isBrave;
     EXPECT_EQ(query.contains("Witness"), shown) << name;
     if (shown) {
       expectAtomList(query["Witness"], name);
@@ -164,6 +181,41 @@ void checkDocument(const fs::path& folder) {
   } else {
     EXPECT_FALSE(minimality && result != "UNKNOWN") << name << ": the minimality mode is not named";
   }
+  if (report != nullptr) {
+    EXPECT_EQ(document["Step"], report->step) << name;
+    EXPECT_EQ(document["Report"], report->query ? "query" : "step") << name;
+  } else {
+    EXPECT_FALSE(document.contains("Step") || document.contains("Report")) << name;
+  }
+}
+
+void checkFolder(const fs::path& folder) {
+  const std::string name = folder.filename().string();
+  const std::vector<std::string> args = lines(readText(folder / "args"));
+  const std::string seconds = "@SECONDS@";
+  const std::string text = readText(folder / "expected-stdout");
+  ASSERT_NE(text.find(seconds), std::string::npos) << name << ": no time";
+  if (!has(args, "-session")) {
+    // The parser refuses anything after the document.
+    Json document = Json::parse(replaceAll(text, seconds, "0.000"), nullptr, false);
+    ASSERT_FALSE(document.is_discarded()) << name << ": not one JSON document";
+    checkDocument(name, args, folder, document, nullptr);
+    return;
+  }
+  // Each line one whole document: a step's report counts the steps, a
+  // query's is of the step before it.
+  ASSERT_TRUE(text.ends_with("\n")) << name;
+  Report report;
+  unsigned number = 0;
+  for (const std::string& line : lines(text)) {
+    const std::string where = name + ", line " + std::to_string(++number);
+    Json document = Json::parse(replaceAll(line, seconds, "0.000"), nullptr, false);
+    ASSERT_FALSE(document.is_discarded()) << where << ": not one JSON document";
+    ASSERT_TRUE(document.is_object()) << where;
+    report.query = document["Report"] == "query";
+    if (!report.query) ++report.step;
+    checkDocument(where, args, folder, document, &report);
+  }
 }
 }  // namespace
 
@@ -174,7 +226,7 @@ TEST(JsonDocuments, EveryJsonCaseWritesOneCheckedDocument) {
     if (!entry.is_directory() || !fs::exists(entry.path() / "args")) continue;
     if (!has(lines(readText(entry.path() / "args")), "-json")) continue;
     SCOPED_TRACE(entry.path().filename().string());
-    checkDocument(entry.path());
+    checkFolder(entry.path());
     ++checked;
   }
   EXPECT_GE(checked, 10u) << "the -json cases are missing";

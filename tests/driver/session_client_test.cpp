@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/child_process.h"
 #include "support/differential_run.h"
@@ -23,6 +24,7 @@
 #include "support/update_semantics.h"
 
 namespace fs = std::filesystem;
+using Json = nlohmann::json;
 
 namespace {
 const std::string binaryDir = EVO_BINARY_DIR;
@@ -169,6 +171,72 @@ TEST(SessionClient, InterruptEndsTheSessionCleanly) {
   kill(evo, SIGINT);
   ChildExit end = waitForChild(evo);
   EXPECT_EQ(end.status, 130);
+  const bool gone = goneSoon(clingo);
+  EXPECT_TRUE(gone) << "the session's clingo is still running";
+  if (!gone) kill(clingo, SIGKILL);
+  fclose(out);
+  close(toEvo[1]);
+  for (const auto& name : filesBelow(scratch.temporary)) ADD_FAILURE() << "left behind: " << name;
+  fs::remove_all(scratch.root);
+}
+
+// SIGINT while a report is open under -json: every line of the stream is a
+// whole document, the last one the interrupted report; status 130, the
+// solver ended, no temporary file left.
+TEST(SessionClient, InterruptLeavesEveryJsonLineWhole) {
+  const ScratchDirectory scratch = makeScratchDirectory("session-interrupt-json");
+  ASSERT_FALSE(scratch.root.empty());
+  const fs::path& dir = scratch.work;
+  writeFile(dir / "kb.lp", "{ a. }\n");
+  // Answers the first step as the session's script would, then shows one
+  // answer set of the second and never ends it.
+  writeFile(dir / "fake-clingo",
+            "#!/bin/sh\necho $$ > clingo.pid\necho 'evo-step: ready'\n"
+            "while read line; do [ \"$line\" = '%evo-step solve' ] && break; done\n"
+            "echo 'evo-step: model a'\necho 'evo-step: done'\n"
+            "while read line; do [ \"$line\" = '%evo-step solve' ] && break; done\n"
+            "echo 'evo-step: model b'\necho > second-step\nexec sleep 1000\n");
+  fs::permissions(dir / "fake-clingo", fs::perms::owner_all);
+  int toEvo[2], fromEvo[2];
+  ASSERT_EQ(pipe2(toEvo, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(fromEvo, O_CLOEXEC), 0);
+  pid_t evo = startChild({.arguments = {binaryDir + "/evo", "-silent", "-json", "-session",
+                                        "-p=" + binaryDir + "/evo-tarn", "-o=-clingo=./fake-clingo", "kb.lp"},
+                          .directory = dir,
+                          .environment = {{"TMPDIR", scratch.temporary.string()}},
+                          .standardInput = ChildStream{{}, toEvo[0]},
+                          .standardOutput = ChildStream{{}, fromEvo[1]}});
+  close(toEvo[0]);
+  close(fromEvo[1]);
+  FILE* out = fdopen(fromEvo[0], "r");
+  std::vector<std::string> lines;
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  if (getline(&line, &capacity, out) > 0) lines.emplace_back(line);
+  ASSERT_EQ(lines.size(), 1u);
+  const pid_t clingo = awaitProcessId(dir / "clingo.pid");
+  ASSERT_GT(clingo, 0);
+  ASSERT_EQ(write(toEvo[1], "{ b. }\n", 7), 7);
+  for (int i = 0; i < 1000 && !fs::exists(dir / "second-step"); ++i) usleep(20000);
+  ASSERT_TRUE(fs::exists(dir / "second-step"));
+  // Time for the answer set to reach the open report.
+  usleep(200000);
+
+  kill(evo, SIGINT);
+  ChildExit end = waitForChild(evo);
+  EXPECT_EQ(end.status, 130);
+  while (getline(&line, &capacity, out) > 0) lines.emplace_back(line);
+  free(line);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const std::string& text : lines) {
+    ASSERT_TRUE(text.ends_with("\n")) << text;
+    const Json document = Json::parse(text, nullptr, false);
+    ASSERT_TRUE(document.is_object()) << text;
+  }
+  const Json interrupted = Json::parse(lines.back());
+  EXPECT_EQ(interrupted["Step"], 2);
+  EXPECT_EQ(interrupted["Interrupted"], true);
+  EXPECT_EQ(interrupted["Result"], "UNKNOWN");
   const bool gone = goneSoon(clingo);
   EXPECT_TRUE(gone) << "the session's clingo is still running";
   if (!gone) kill(clingo, SIGKILL);
