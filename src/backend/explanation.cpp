@@ -18,16 +18,24 @@ uint64_t levelAndHead(unsigned level, int32_t predicate) {
   return (static_cast<uint64_t>(level) << 32) | static_cast<uint32_t>(predicate);
 }
 
-// What one explanation reads: the run's model and rewritten program, and
-// the rules kept for it.
+// What one explanation reads: the model, the rules kept for it and how
+// the program the answer set is of names their rejections.
 struct Explaining {
   const Model& model;
-  RewrittenProgram& rewritten;
   KeptRules& kept;
+  const RejectionNaming& naming;
 };
 
+const RuleStore& keptStore(const KeptRules& kept, unsigned program) {
+  return kept.inPlace ? (*kept.inPlace)[program].rules : kept.programs[program];
+}
+
+std::size_t keptPrograms(const KeptRules& kept) {
+  return kept.inPlace ? kept.inPlace->size() : kept.programs.size();
+}
+
 Rule keptRule(const Explaining& run, unsigned program, unsigned rule) {
-  return ruleAt(run.kept.programs[program], rule);
+  return ruleAt(keptStore(run.kept, program), rule);
 }
 
 using Binding = std::vector<std::optional<std::string>>;
@@ -381,21 +389,8 @@ std::vector<const Literal*> searchOrder(const Model& model, const Rule& rule) {
   return order;
 }
 
-std::string rejectionAtomText(const Explaining& run, unsigned program, unsigned rule, const Binding& binding,
-                              std::size_t arity) {
-  std::string text =
-      rejectionPredicate(run.rewritten.names, run.rewritten.model, program, rule, static_cast<int32_t>(arity));
-  if (arity == 0) return text;
-  text += '(';
-  for (std::size_t at = 0; at < arity; ++at) {
-    if (at != 0) text += ',';
-    text += at < binding.size() && binding[at] ? *binding[at] : "_";
-  }
-  return text + ')';
-}
-
-FactsRejections& factsRejectionsRead(const Explaining& run, const std::vector<FactsRejection>& made) {
-  FactsRejections& facts = run.kept.facts;
+FactsRejections& factsRejectionsRead(KeptRules& kept, const std::vector<FactsRejection>& made) {
+  FactsRejections& facts = kept.facts;
   if (facts.read) return facts;
   facts.read = true;
   for (const FactsRejection& rejection : made) {
@@ -411,24 +406,26 @@ FactsRejections& factsRejectionsRead(const Explaining& run, const std::vector<Fa
 std::string rejectionOf(const Explaining& run, RulePlace place, const Rule& rule, const Binding& binding,
                         std::size_t arity) {
   const Model& model = run.model;
-  if (sharesFactsRejection(rule)) {
-    // Read by explainAnswerSet before any rule is looked at.
-    const FactsRejections& facts = run.kept.facts;
+  const RejectionPredicateName name = run.naming.nameOf(place, rule, arity);
+  std::string text = name.name;
+  if (name.ofFacts) {
     const Atom& head = rule.head->front();
-    auto shared = facts.byLevelAndHead.find(levelAndHead(place.program, head.predicate));
-    if (shared != facts.byLevelAndHead.end()) {
-      std::string text = shared->second;
-      if (!head.arguments) return text;
-      char separator = '(';
-      for (const Term& term : *head.arguments) {
-        text += separator;
-        text += termText(model, term, binding);
-        separator = ',';
-      }
-      return text + ')';
+    if (!head.arguments) return text;
+    char separator = '(';
+    for (const Term& term : *head.arguments) {
+      text += separator;
+      text += termText(model, term, binding);
+      separator = ',';
     }
+    return text + ')';
   }
-  return rejectionAtomText(run, place.program, place.rule, binding, arity);
+  if (arity == 0) return text;
+  text += '(';
+  for (std::size_t at = 0; at < arity; ++at) {
+    if (at != 0) text += ',';
+    text += at < binding.size() && binding[at] ? *binding[at] : "_";
+  }
+  return text + ')';
 }
 
 RuleReference referenceTo(const Explaining& run, RulePlace place, const Binding& binding) {
@@ -445,7 +442,7 @@ std::optional<RuleReference> appliedInstance(const Explaining& run, RulePlace pl
                                              const AnswerIndex& index) {
   const Model& model = run.model;
   const Rule rule = keptRule(run, place.program, place.rule);
-  const bool newest = place.program + 1 == run.kept.programs.size();
+  const bool newest = place.program + 1 == keptPrograms(run.kept);
   const std::size_t arity = variableCount(rule);
   Search search{model, answer, index, searchOrder(model, rule), Binding(arity), {}, {}};
   if (!matchArguments(model, rule.head->front(), headValues, search.binding, search.bound)) return std::nullopt;
@@ -459,37 +456,35 @@ std::optional<RuleReference> appliedInstance(const Explaining& run, RulePlace pl
 struct RejectionName {
   unsigned program = 0;
   unsigned rule = 0;
+  std::optional<int32_t> factsHead;
   std::vector<std::string> values;
 };
 
-// "rej_P1_R4(a,b)", with or without the suffix that keeps it apart from
-// the user's names; program and rule come from what the rewriting recorded.
+// "rej_P1_R4(a,b)": program and rule come from what the naming recorded.
 std::optional<RejectionName> readRejection(const Explaining& run, const std::string& atom) {
   std::size_t open = atom.find('(');
   std::string_view name = std::string_view(atom).substr(0, open);
-  std::optional<RejectionFacts> facts = madeRejection(run.rewritten.names, run.rewritten.model, name);
-  if (!facts) return std::nullopt;
+  std::optional<NamedRejection> named = run.naming.read(name);
+  if (!named) return std::nullopt;
   RejectionName result;
-  result.program = facts->level;
-  result.rule = facts->rule;
+  result.program = named->place.program;
+  result.rule = named->place.rule;
+  result.factsHead = named->factsHead;
   if (open != std::string::npos && atom.size() > open + 1) {
     for (std::string_view value : splitArguments(std::string_view(atom).substr(open + 1, atom.size() - open - 2))) {
       result.values.emplace_back(value);
     }
   }
-  if (result.program >= run.kept.programs.size() || result.rule >= ruleCount(run.kept.programs[result.program])) {
+  if (result.program >= keptPrograms(run.kept) || result.rule >= ruleCount(keptStore(run.kept, result.program))) {
     return std::nullopt;
   }
   return result;
 }
-}  // namespace
 
-void keepRulesForExplanation(KeptRules& kept, Model& model) {
-  UpdateSequence& sequence = model.updateSequence;
-  kept = KeptRules{};
-  for (unsigned program = 0; program < sequence.programs.size(); ++program) {
-    kept.programs.push_back(std::exchange(sequence.programs[program].rules, RuleStore{}));
-    RuleReader reader = readRulesFrom(kept.programs.back());
+// Enters the rules of the kept programs from the first not yet indexed on.
+void indexKeptRules(KeptRules& kept, const Model& model) {
+  for (auto program = static_cast<unsigned>(kept.indexed); program < keptPrograms(kept); ++program) {
+    RuleReader reader = readRulesFrom(keptStore(kept, program));
     Rule read;
     for (unsigned rule = 0; readRule(reader, read); ++rule) {
       if (!read.head || read.head->empty()) continue;
@@ -500,6 +495,22 @@ void keepRulesForExplanation(KeptRules& kept, Model& model) {
       (first ? entry.byFirstArgument[*first] : entry.general).push_back(RulePlace{program, rule});
     }
   }
+  kept.indexed = keptPrograms(kept);
+}
+}  // namespace
+
+void keepRulesForExplanation(KeptRules& kept, Model& model) {
+  UpdateSequence& sequence = model.updateSequence;
+  kept = KeptRules{};
+  for (unsigned program = 0; program < sequence.programs.size(); ++program) {
+    kept.programs.push_back(std::exchange(sequence.programs[program].rules, RuleStore{}));
+  }
+  indexKeptRules(kept, model);
+}
+
+void keepRulesInPlace(KeptRules& kept, const Model& model) {
+  kept.inPlace = &model.updateSequence.programs;
+  indexKeptRules(kept, model);
 }
 
 namespace {
@@ -549,24 +560,48 @@ std::vector<RulePlace> factsWithHead(const Explaining& run, unsigned program, in
 }  // namespace
 
 std::vector<RejectedRule> explainAnswerSet(KeptRules& kept, const AnswerAtoms& answer, RewrittenProgram& rewritten) {
-  const Model& model = rewritten.model;
-  const Explaining run{model, rewritten, kept};
+  if (answer.rejections.empty()) return {};
+  const FactsRejections& facts = factsRejectionsRead(kept, rewritten.factsRejections);
+  RejectionNaming naming;
+  naming.read = [&](std::string_view name) -> std::optional<NamedRejection> {
+    // With or without the suffix that keeps it apart from the user's names.
+    std::optional<RejectionFacts> made = madeRejection(rewritten.names, rewritten.model, name);
+    if (!made) return std::nullopt;
+    NamedRejection named{RulePlace{made->level, made->rule}, std::nullopt};
+    if (auto shared = facts.headOf.find(std::string(name)); shared != facts.headOf.end()) {
+      named.factsHead = shared->second;
+    }
+    return named;
+  };
+  naming.nameOf = [&](RulePlace place, const Rule& rule, std::size_t arity) {
+    if (sharesFactsRejection(rule)) {
+      auto shared = facts.byLevelAndHead.find(levelAndHead(place.program, rule.head->front().predicate));
+      if (shared != facts.byLevelAndHead.end()) return RejectionPredicateName{shared->second, true};
+    }
+    return RejectionPredicateName{
+        rejectionPredicate(rewritten.names, rewritten.model, place.program, place.rule, static_cast<int32_t>(arity)),
+        false};
+  };
+  return explainRejections(kept, rewritten.model, answer, naming);
+}
+
+std::vector<RejectedRule> explainRejections(KeptRules& kept, const Model& model, const AnswerAtoms& answer,
+                                            const RejectionNaming& naming) {
+  const Explaining run{model, kept, naming};
   std::vector<RejectedRule> rejected;
   if (answer.rejections.empty()) return rejected;
   AnswerIndex index = indexAnswer(answer);
-  const FactsRejections& facts = factsRejectionsRead(run, rewritten.factsRejections);
   for (const std::string& atom : answer.rejections) {
     auto name = readRejection(run, atom);
     if (!name) continue;
     const Rule rule = keptRule(run, name->program, name->rule);
     const Atom& head = rule.head->front();
-    auto shared = facts.headOf.find(atom.substr(0, atom.find('(')));
     // Each of the facts a shared rejection stands for is rejected; its
     // arguments are their head's.
     std::vector<RulePlace> places{RulePlace{name->program, name->rule}};
     Binding binding;
-    if (shared != facts.headOf.end()) {
-      places = factsWithHead(run, name->program, shared->second, name->values);
+    if (name->factsHead) {
+      places = factsWithHead(run, name->program, *name->factsHead, name->values);
       if (places.empty()) continue;
     } else {
       binding.assign(name->values.begin(), name->values.end());

@@ -9,13 +9,17 @@
 // head predicate and program has their head's arguments instead, and each
 // fact with those arguments is listed.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "backend/answer_atoms.h"
 #include "model/model.h"
-#include "rewrite/rewritten_program.h"
+
+struct RewrittenProgram;
 
 struct RuleReference {
   unsigned program = 0;  // 0 for the oldest
@@ -57,6 +61,10 @@ struct FactsRejections {
 // kept by the run for the explanations of its answer sets.
 struct KeptRules {
   std::vector<RuleStore> programs;
+  // Or the programs of a model that keeps its rules (a session's), read
+  // where they are.
+  const std::vector<UpdateProgram>* inPlace = nullptr;
+  std::size_t indexed = 0;  // programs entered in byHead
   std::unordered_map<int32_t, HeadRules> byHead;
   FactsRejections facts;
 };
@@ -64,11 +72,33 @@ struct KeptRules {
 // Takes the rules as read from the model's sequence into kept, where the
 // rewriting leaves them under -explain.
 void keepRulesForExplanation(KeptRules& kept, Model& model);
+// Reads the rules where the model keeps them; called again after programs
+// were appended, it indexes only those.
+void keepRulesInPlace(KeptRules& kept, const Model& model);
+
+// How the program an answer set is of names the rejections of its rules.
+struct NamedRejection {
+  RulePlace place;  // for a rejection shared by facts, the first of them
+  std::optional<int32_t> factsHead;  // the head predicate of those facts
+};
+struct RejectionPredicateName {
+  std::string name;
+  bool ofFacts = false;  // shared by the facts of its head and program: the head's arguments
+};
+struct RejectionNaming {
+  // The rule a rejection atom's predicate name stands for, if it is one.
+  std::function<std::optional<NamedRejection>(std::string_view name)> read;
+  // The rejection predicate of the rule at place, which has arity variables.
+  std::function<RejectionPredicateName(RulePlace place, const Rule& rule, std::size_t arity)> nameOf;
+};
 
 // The answer set's rejected rules in program and rule order (instances of
 // one rule in the order the answer set lists them); rewritten is the
 // program the answer set is of; kept holds its rules as read.
 std::vector<RejectedRule> explainAnswerSet(KeptRules& kept, const AnswerAtoms& answer, RewrittenProgram& rewritten);
+// The same for an answer set of a program whose rejections naming names.
+std::vector<RejectedRule> explainRejections(KeptRules& kept, const Model& model, const AnswerAtoms& answer,
+                                            const RejectionNaming& naming);
 
 // One line for each rejected rule, or the one line that says none is.
 std::vector<std::string> explanationLines(const std::vector<RejectedRule>& rejected);

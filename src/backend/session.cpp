@@ -4,7 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "backend/answer_reader.h"
+#include "backend/session_answers.h"
 #include "base/temporary_files.h"
 #include "base/termination.h"
 #include "base/write_all.h"
@@ -37,18 +37,6 @@ Outcome startSolver(Session& session) {
   session.solver.output.fd = session.solver.child.output;
   ++session.freshStarts;
   return std::nullopt;
-}
-
-// The answer set as the model spells it: "-p" where the dialect wrote "NEG_p".
-std::string modelSpelling(Dialect dialect, std::string_view line) {
-  const std::string_view negation = dialectText(dialect).classicalNegation;
-  if (negation == "-") return std::string(line);
-  std::string text = "{";
-  forEachAtom(line, [&](std::string& atom) {
-    if (atom.starts_with(negation)) atom.replace(0, negation.size(), "-");
-    text += (text.size() > 1 ? ", " : "") + atom;
-  });
-  return text + "}";
 }
 
 // From here until closeToStop, stopSession ends the solver's group; a stop
@@ -101,7 +89,7 @@ bool answerStep(Session& session, const std::function<void(std::string_view answ
   for (std::string_view line; nextLine(session.solver.output, line, nullptr);) {
     if (line.ends_with('\n')) line.remove_suffix(1);
     if (line == stepDone) return true;
-    if (line.starts_with('{')) onAnswerSet(modelSpelling(session.settings.dialect, line));
+    if (line.starts_with('{')) onAnswerSet(takeAnswerSet(session, line));
   }
   return false;
 }
@@ -160,6 +148,7 @@ Outcome evaluateSession(Session& session, const std::function<void(std::string_v
     if (running) endSession(session);
     session.rewriting = SessionRewriting{};
     session.rewriting.dialect = session.settings.dialect;
+    session.rewriting.showRejections = session.settings.showRejections;
     if (Outcome failure = startSolver(session)) {
       closeToStop(session);
       session.ending = SessionEnding::SolverEnded;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "backend/answer_atoms.h"
+#include "backend/explanation.h"
 #include "base/child_process.h"
 #include "base/failure.h"
 #include "base/line_source.h"
@@ -22,6 +24,8 @@ struct SessionSettings {
   // -steps.
   std::string solverCommand;
   Dialect dialect = Dialect::Tarn;  // the solver's
+  // Each answer set's rejections are kept (session.answer), for -explain.
+  bool showRejections = false;
   InputSettings input;
   // The solver's standard error is kept and becomes part of a failure's
   // message, before the session's own line, instead of going to this
@@ -62,6 +66,10 @@ struct Session {
   unsigned freshStarts = 0;  // solver processes started
   SessionStop stop;
   SessionEnding ending = SessionEnding::SolverEnded;
+  // The atoms of the answer set last handed over, rejections included,
+  // and the rules their explanations read, under showRejections.
+  AnswerAtoms answer;
+  KeptRules kept;
 
   Session() = default;
   Session(const Session&) = delete;

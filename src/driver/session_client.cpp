@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "backend/session.h"
+#include "backend/session_answers.h"
 #include "base/line_source.h"
 #include "base/output.h"
 #include "base/termination.h"
@@ -36,20 +37,18 @@ PathChoice sessionPath(const RunPlan& plan) {
   }
   if (!plan.keptProgramFile.empty()) return {SessionPath::Batch, "-f= keeps the rewritten program"};
   if (plan.debug) return {SessionPath::Batch, "-debug lists the rewritten program"};
+  if (plan.minimality != MinimalityPath::None) {
+    return {SessionPath::Batch, "-min and -strict compare the answer sets of the whole sequence"};
+  }
   return {};
 }
 
 // What a session refuses; none when it can run.
-std::optional<Failure> refusal(const RunPlan& plan, SessionPath path) {
+std::optional<Failure> refusal(const RunPlan& plan) {
   // Both would read standard input: the session's updates come there.
   if (plan.readStdin) {
     return Failure{1, "-session reads its updates from standard input; -stdin cannot read a program there too. "
                       "Aborting."};
-  }
-  auto needs = [](const std::string& what) { return Failure{1, "-session needs " + what + " for now. Aborting."}; };
-  if (path == SessionPath::Steps) {
-    if (plan.minimality != MinimalityPath::None) return needs("no -min or -strict");
-    if (plan.explain) return needs("no -explain");
   }
   return std::nullopt;
 }
@@ -127,16 +126,19 @@ Evaluation evaluateBatch(Client& client, const RunPlan& plan) {
 // the search's end follows. The outcome, all answer sets counted.
 Evaluation reportAnswerSets(Client& client, bool forGoal,
                             const std::function<void(const std::string&)>& onAnswerSet = nullptr) {
-  const AnswerAtoms none;
   const unsigned long limit = client.plan.evaluation.answerLimit;
   Evaluation outcome{0, true, true, false, 0};
+  Explanation explain;
+  if (client.plan.explain) {
+    explain = [&client]() { return explainSessionAnswer(client.session, client.session.answer); };
+  }
   evaluate(client, [&](std::string_view answerSet) {
     if (limit != 0 && outcome.answerSets == limit) {
       outcome.complete = false;
       return;
     }
     const std::string text(answerSet);
-    client.reporter.answerSet(AnswerSetEvent{text, true, forGoal, none, {}});
+    client.reporter.answerSet(AnswerSetEvent{text, true, forGoal, client.session.answer, explain});
     if (onAnswerSet) onAnswerSet(text);
     ++outcome.answerSets;
   });
@@ -163,12 +165,14 @@ Evaluation reportVerdict(Client& client, QueryKind kind, const std::string& goal
   const bool brave = kind == QueryKind::Brave;
   bool value = !brave;
   std::string witness;
+  AnswerAtoms witnessAtoms;  // with -explain
   Evaluation outcome{0, true, true, false, 0};
   if (client.plan.report == ReportKind::Json) {
     outcome = reportAnswerSets(client, true, [&](const std::string& answerSet) {
       if (holdsAtom(answerSet, goal) != brave) return;
       value = brave;
       witness = answerSet;
+      witnessAtoms = client.session.answer;
     });
   } else {
     counted = false;
@@ -178,6 +182,7 @@ Evaluation reportVerdict(Client& client, QueryKind kind, const std::string& goal
           if (!witness.empty() || holdsAtom(answerSet, goal) != brave) return;
           value = brave;
           witness = answerSet;
+          witnessAtoms = client.session.answer;
         },
         SessionQuery{brave, goal});
     outcome.answerSets = witness.empty() ? 0 : 1;
@@ -189,6 +194,9 @@ Evaluation reportVerdict(Client& client, QueryKind kind, const std::string& goal
   verdict.witnessed = !witness.empty();
   if (verdict.witnessed || outcome.complete) verdict.value = value;
   verdict.witness = witness;
+  if (client.plan.explain) {
+    verdict.explain = [&client, &witnessAtoms]() { return explainSessionAnswer(client.session, witnessAtoms); };
+  }
   client.reporter.verdict(verdict);
   return outcome;
 }
@@ -344,13 +352,14 @@ void readUpdates(Client& client) {
 
 void runSession(const RunPlan& plan, const Reporter& reporter, WorkCrew& crew) {
   const PathChoice choice = sessionPath(plan);
-  if (auto refused = refusal(plan, choice.path)) endRunWith(reporter, *refused);
+  if (auto refused = refusal(plan)) endRunWith(reporter, *refused);
   Client client{plan, reporter, crew, choice.path, {}, {}, 0, false, false, {}, false};
   client.session.settings.solverCommand = plan.evaluatorPath + " " + plan.evaluatorOptions;
   if (const unsigned long limit = solverLimit(plan); limit != 0) {
     client.session.settings.solverCommand += " -n=" + std::to_string(limit);
   }
   client.session.settings.dialect = plan.dialect;
+  client.session.settings.showRejections = plan.explain;
   client.session.settings.input = plan.input;
   if (plan.evaluatorType == EvaluatorType::Tarn) registerBuiltins(client.session.model);
   if (plan.verbose) {

@@ -133,6 +133,14 @@ std::string linkAtom(StepMaker& maker, unsigned level, unsigned number, unsigned
   return linkPredicateName(maker.session.names, maker.model, level, number, link) + arguments;
 }
 
+// Under showRejections: shows the first link and records what it stands for.
+void showRejection(StepMaker& maker, const std::string& link, const std::string& arguments,
+                   SessionRejection rejection) {
+  if (!maker.session.showRejections) return;
+  addLine(maker.text.shows, link + arguments + " :- " + link + arguments + ".");
+  maker.session.rejections.emplace(link, rejection);
+}
+
 void noteHeadLevel(SessionRewriting& session, int32_t predicate, unsigned level) {
   std::vector<unsigned>& levels = session.headLevels[predicate];
   if (levels.empty() || levels.back() != level) levels.push_back(level);
@@ -172,8 +180,9 @@ void addProgram(StepMaker& maker, const UpdateProgram& program, unsigned level,
     kept.variables = ruleVariables(rule);
     if (rule.body) std::tie(kept.body, kept.positiveBody) = bodyText(maker, *rule.body);
     std::string body = kept.body;
-    body += (body.empty() ? "" : ", ") + notText(maker) +
-            linkAtom(maker, level, number, 1, argumentsText(maker.model, kept.variables));
+    const std::string vars = argumentsText(maker.model, kept.variables);
+    body += (body.empty() ? "" : ", ") + notText(maker) + linkAtom(maker, level, number, 1, vars);
+    showRejection(maker, linkAtom(maker, level, number, 1, ""), vars, SessionRejection{level, number, std::nullopt});
     addLine(maker.text.rules, ruleText(levelName(maker, head.predicate, level) + arguments, body));
     session.rulesByHead[head.predicate].push_back(session.rules.size());
     session.rules.push_back(std::move(kept));
@@ -183,6 +192,8 @@ void addProgram(StepMaker& maker, const UpdateProgram& program, unsigned level,
     const std::string vars = argumentsText(maker.model, variableList(arityOf(maker.model.predicates, predicate)));
     addLine(maker.text.rules, levelName(maker, predicate, level) + vars + " :- " + group.facts + vars + ", " +
                                   notText(maker) + linkAtom(maker, level, group.first, 1, vars) + ".");
+    showRejection(maker, linkAtom(maker, level, group.first, 1, ""), vars,
+                  SessionRejection{level, group.first, predicate});
   }
 }
 
@@ -269,6 +280,24 @@ void addRejections(StepMaker& maker, const Rejections& found, std::set<std::size
   }
 }
 }  // namespace
+
+std::string sessionRejectionName(SessionRewriting& session, const Model& model, unsigned level, unsigned number,
+                                 const Rule& rule, bool& ofFacts) {
+  ofFacts = false;
+  const int32_t head = rule.head->front().predicate;
+  if (sharesFactsRejection(rule)) {
+    auto groups = session.factsByHead.find(head);
+    if (groups != session.factsByHead.end()) {
+      for (std::size_t index : groups->second) {
+        if (session.facts[index].level != level) continue;
+        ofFacts = true;
+        number = session.facts[index].first;
+        break;
+      }
+    }
+  }
+  return linkPredicateName(session.names, model, level, number, 1);
+}
 
 bool sessionNeedsFreshStart(const SessionRewriting& session, const Model& model) {
   if (session.steps == 0) return false;

@@ -16,6 +16,8 @@
 //   rej_Pi_Rj_Lm(X) :- B', -p_Pk(t).   rej_Pi_Rj_Lm(X) :- rej_Pi_Rj_L(m+1)(X).
 //   #external rej_Pi_Rj_L(m+1)(X) : B'+.
 // Each step shows the user's atoms of its levels: #show p(X) : p_Pi(X).
+// and, when the rejections are asked for, the first link of each of its
+// rules: #show rej_Pi_Rj_L1(X) : rej_Pi_Rj_L1(X).
 // Names and negation are spelled as the dialect writes them; where -p is
 // an atom of its own (brook), a level holding heads of both p and -p gets
 //   :- p_Pi(X), -p_Pi(X).
@@ -55,9 +57,21 @@ struct SessionFacts {
   std::unordered_map<std::string, unsigned> openLinks;
 };
 
+// What the first link of a rule's rejection (of a facts group's, with the
+// facts' arguments) stands for: shown as the rule's rejection atom when
+// the answer sets' rejections are asked for.
+struct SessionRejection {
+  unsigned level = 0;
+  unsigned rule = 0;                 // for facts, the first of the group
+  std::optional<int32_t> factsHead;  // the facts' head predicate
+};
+
 // What a session's rewriting knows of the steps made, owned by the session.
 struct SessionRewriting {
   Dialect dialect = Dialect::Tarn;
+  // Each step shows the first links of its rules' rejections: an answer
+  // set then holds the rejections of the rules it rejects.
+  bool showRejections = false;
   unsigned levels = 0;              // programs rewritten so far
   std::size_t constraints = 0;      // of the model's constraints
   unsigned steps = 0;               // steps made
@@ -71,7 +85,16 @@ struct SessionRewriting {
   // that unifies with one needs a fresh start.
   std::unordered_map<int32_t, std::vector<std::optional<TermList>>> bodyAtoms;
   SessionNames names;
+  // By the name of the first link, when showRejections.
+  std::unordered_map<std::string, SessionRejection> rejections;
 };
+
+// The name of the first link of the rejection of rule number of level
+// (read as rule), as the answer sets show it; ofFacts when it is that of
+// the group of facts the rule belongs to, whose atoms have the facts'
+// arguments.
+std::string sessionRejectionName(SessionRewriting& session, const Model& model, unsigned level, unsigned number,
+                                 const Rule& rule, bool& ofFacts);
 
 // Whether the programs of the model beyond those rewritten cannot be added
 // as a step: a head of theirs meets an older step's body, or a predicate of

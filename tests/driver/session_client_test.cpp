@@ -9,8 +9,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,6 +261,9 @@ struct SessionMode {
   const char* name;
   bool firstOrder = false;
   bool brook = false;
+  bool explain = false;
+  semantics::Minimality minimality = semantics::Minimality::None;
+  bool candidates = false;  // the path that tests candidates
 };
 
 // The answer set lines and verdicts of a report, without its explanations.
@@ -267,6 +274,36 @@ semantics::Outcome answersOf(const std::string& report) {
     if (!line.starts_with("Rejected ") && line != "No rule rejected.") outcome.out += line + "\n";
   }
   return outcome;
+}
+
+// The explanations of a report, by the atoms of the answer set (or the
+// witness) they follow, their places named without files and lines: a
+// session's updates come from standard input.
+std::map<std::set<std::string>, std::vector<std::string>> explanationsOf(const std::string& report) {
+  static const std::regex place("(standard input|[^ ]+):[0-9]+ [(]program ");
+  std::map<std::set<std::string>, std::vector<std::string>> explanations;
+  std::vector<std::string>* current = nullptr;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("{")) {
+      current = &explanations[semantics::atomsOf(line)];
+    } else if (current && (line.starts_with("Rejected ") || line == "No rule rejected.")) {
+      // A rejecting rule applied with several values of a variable of its
+      // body alone is shown with the first the search finds: by program only.
+      line = std::regex_replace(line, place, "(program ");
+      const std::size_t by = line.find("  by ");
+      std::string rejecting = by == std::string::npos ? "" : line.substr(by);
+      line = line.substr(0, by);
+      static const std::regex program("[(]program [0-9]+[)]");
+      for (std::sregex_iterator at(rejecting.begin(), rejecting.end(), program), end; at != end; ++at) {
+        line += " " + at->str();
+      }
+      current->push_back(line);
+    }
+  }
+  // Instances of one rule come in the order the solver lists the atoms.
+  for (auto& [answer, explained] : explanations) std::sort(explained.begin(), explained.end());
+  return explanations;
 }
 
 std::vector<std::string> checkModeSeed(unsigned seed, const fs::path& dir, const fs::path& temporary,
@@ -287,6 +324,11 @@ std::vector<std::string> checkModeSeed(unsigned seed, const fs::path& dir, const
   if (reasoning != semantics::Reasoning::All) {
     options.push_back((reasoning == semantics::Reasoning::Brave ? "-FB=" : "-FC=") + goal);
   }
+  if (mode.explain) options.push_back("-explain");
+  if (mode.minimality != semantics::Minimality::None) {
+    options.push_back(mode.minimality == semantics::Minimality::Minimal ? "-min" : "-strict");
+  }
+  if (mode.candidates) options.push_back("-candidates");
   writeFile(dir / "kb.lp", semantics::text({programs[0]}));
   std::string updates;
   for (std::size_t i = 1; i < programs.size(); ++i) updates += semantics::text({programs[i]});
@@ -313,14 +355,28 @@ std::vector<std::string> checkModeSeed(unsigned seed, const fs::path& dir, const
   options.push_back("in.lp");
   for (std::size_t step = 0; step < programs.size(); ++step) {
     prefix.push_back(programs[step]);
-    const auto expected = semantics::expectedAnswerSets(prefix, semantics::Minimality::None);
+    const auto expected = semantics::expectedAnswerSets(prefix, mode.minimality);
     writeFile(dir / "in.lp", semantics::text(prefix));
     semantics::Outcome batch = semantics::runEvo(binaryDir + "/evo", dir, temporary, options);
     const std::string after = " after program " + std::to_string(step) + ": ";
-    std::string wrong = semantics::checkRun(batch, expected, reasoning, goal);
+    semantics::Outcome batchAnswers = answersOf(batch.out);
+    batchAnswers.err = batch.err;
+    batchAnswers.status = batch.status;
+    std::string wrong = semantics::checkRun(batchAnswers, expected, reasoning, goal);
     if (!wrong.empty()) return {named + "batch run" + after + wrong};
     wrong = semantics::checkRun(answersOf(reports[step]), expected, reasoning, goal);
     if (!wrong.empty()) return {named + "report" + after + wrong + "\n" + reports[step]};
+    // A verdict's witness may be another answer set than the batch run's.
+    auto explained = explanationsOf(reports[step]), batchExplained = explanationsOf(batch.out);
+    for (const auto& [answer, lines] : explained) {
+      auto batchLines = batchExplained.find(answer);
+      if (batchLines != batchExplained.end() && batchLines->second != lines) {
+        return {named + "explanation" + after + "\n" + reports[step] + "batch run:\n" + batch.out};
+      }
+    }
+    if (mode.explain && reasoning == semantics::Reasoning::All && explained.size() != batchExplained.size()) {
+      return {named + "explanations" + after + "\n" + reports[step] + "batch run:\n" + batch.out};
+    }
   }
   return {};
 }
@@ -329,14 +385,31 @@ class SessionModes : public testing::TestWithParam<SessionMode> {};
 
 TEST_P(SessionModes, AgreeWithBatchRunsAndTheSemantics) {
   const SessionMode mode = GetParam();
-  semantics::checkEverySeed(std::string("session-mode-") + mode.name,
-                            [mode](unsigned seed, const fs::path& dir, const fs::path& temporary) {
-                              return checkModeSeed(seed, dir, temporary, mode);
-                            });
+  // A tenth of the seeds of the other differential tests: there are many
+  // modes, and each seed runs a session and a batch run for every program.
+  const unsigned seeds = std::max(8u, semantics::seedsPerMode() / 10);
+  semantics::checkSeeds(std::string("session-mode-") + mode.name, seeds,
+                        [mode](unsigned seed, const fs::path& dir, const fs::path& temporary) {
+                          return checkModeSeed(seed, dir, temporary, mode);
+                        });
 }
 
+using semantics::Minimality;
 const SessionMode sessionModes[] = {
     {"brook", false, true},
+    {"explain", false, false, true},
+    {"explain_first_order", true, false, true},
+    {"explain_brook", false, true, true},
+    {"min", false, false, false, Minimality::Minimal},
+    {"min_first_order", true, false, false, Minimality::Minimal},
+    {"min_brook", false, true, false, Minimality::Minimal},
+    {"min_candidates", false, false, false, Minimality::Minimal, true},
+    {"strict", false, false, false, Minimality::Strict},
+    {"strict_first_order", true, false, false, Minimality::Strict},
+    {"strict_brook", false, true, false, Minimality::Strict},
+    {"strict_candidates", false, false, false, Minimality::Strict, true},
+    {"strict_candidates_first_order", true, false, false, Minimality::Strict, true},
+    {"min_explain", false, false, true, Minimality::Minimal},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, SessionModes, testing::ValuesIn(sessionModes),

@@ -71,9 +71,12 @@ DifferentialCase writeDifferentialCase(unsigned seed, std::uint32_t randomSeed, 
 }
 
 void checkEverySeed(const std::string& purpose, const SeedCheck& check) {
+  checkSeeds(purpose, seedsPerMode(), check);
+}
+
+void checkSeeds(const std::string& purpose, unsigned seeds, const SeedCheck& check) {
   ScratchDirectory scratch = makeScratchDirectory(purpose);
   ASSERT_FALSE(scratch.root.empty());
-  const unsigned seeds = seedsPerMode();
   std::atomic<unsigned> next{0};
   std::mutex failuresLock;
   std::vector<std::string> failures;

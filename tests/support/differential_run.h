@@ -49,6 +49,8 @@ using SeedCheck = std::function<std::vector<std::string>(unsigned seed, const st
 // scratch directory named after purpose, reports the first problems as test
 // failures and fails when evo left temporary files behind.
 void checkEverySeed(const std::string& purpose, const SeedCheck& check);
+// The same for the first seeds seeds.
+void checkSeeds(const std::string& purpose, unsigned seeds, const SeedCheck& check);
 
 // A test parameter's name made of the mode's name: letters and digits, the
 // rest as '_'.
