@@ -68,10 +68,11 @@ void releaseProgram(Model& model) {
 }
 
 void startUpdateProgram(Model& model) {
-  UpdateProgram program;
-  program.name = Term{TermKind::Constant, intern(model.constants, "evo")};
+  // Every program is named by the constant "evo", which the listings of
+  // constants show; the name is the same for all, so no program keeps it.
+  intern(model.constants, "evo");
   UpdateSequence& sequence = model.updateSequence;
-  sequence.programs.push_back(std::move(program));
+  sequence.programs.emplace_back();
   sequence.currentProgram = sequence.programs.size() - 1;
 }
 

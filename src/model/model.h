@@ -13,8 +13,9 @@
 #include "model/rule_store.h"
 #include "model/source_files.h"
 
+// An update program is its rules (32 bytes, with the rules of a small one
+// in place); its name is always the constant "evo".
 struct UpdateProgram {
-  Term name;  // always the constant "evo"
   RuleStore rules;
 };
 

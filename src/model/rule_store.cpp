@@ -201,26 +201,54 @@ RuleBlock blockOfItsOwn(std::size_t capacity) {
                    static_cast<uint32_t>(capacity)};
 }
 
+// A store's rules in place go to a block of their own, with room for
+// length more bytes: the rules from then on go to blocks.
+RuleStore::Blocks& spill(RuleStore& store, std::size_t length) {
+  if (store.spilled) return *store.spilled;
+  store.spilled = std::make_unique<RuleStore::Blocks>();
+  if (store.inPlaceSize > 0) {
+    RuleBlock first = heapBlock(std::max(firstBlockSize, store.inPlaceSize + length));
+    std::copy(store.inPlace, store.inPlace + store.inPlaceSize, first.bytes.get());
+    first.size = store.inPlaceSize;
+    store.spilled->blocks.push_back(std::move(first));
+    store.spilled->marks.push_back(RuleStore::Mark{});
+    store.inPlaceSize = 0;
+  }
+  return *store.spilled;
+}
+
+// The bytes of a block and how many are in use: block 0 of a store whose
+// rules are in place is those bytes.
+const uint8_t* blockBytes(const RuleStore& store, std::size_t block) {
+  return store.spilled ? store.spilled->blocks[block].bytes.get() : store.inPlace;
+}
+
+std::size_t blockUsed(const RuleStore& store, std::size_t block) {
+  return store.spilled ? store.spilled->blocks[block].size : store.inPlaceSize;
+}
+
 // The block the next rule goes to, with room for length bytes; every
 // markInterval-th rule gets a mark where it starts.
 RuleBlock& blockForNext(RuleStore& store, std::size_t length) {
-  if (store.blocks.empty() || store.blocks.back().capacity - store.blocks.back().size < length) {
+  RuleStore::Blocks& spilled = spill(store, length);
+  std::vector<RuleBlock>& blocks = spilled.blocks;
+  if (blocks.empty() || blocks.back().capacity - blocks.back().size < length) {
     const std::size_t grown =
-        store.blocks.empty() ? firstBlockSize : std::min<std::size_t>(blockSize, std::size_t{store.blocks.back().capacity} * 2);
-    store.blocks.push_back(heapBlock(std::max(grown, length)));
+        blocks.empty() ? firstBlockSize : std::min<std::size_t>(blockSize, std::size_t{blocks.back().capacity} * 2);
+    blocks.push_back(heapBlock(std::max(grown, length)));
   }
-  RuleBlock& block = store.blocks.back();
+  RuleBlock& block = blocks.back();
   if (store.count % markInterval == 0) {
-    store.marks.push_back(
-        RuleStore::Mark{static_cast<uint32_t>(store.blocks.size() - 1), block.size, store.lastFile, store.lastLine});
+    spilled.marks.push_back(
+        RuleStore::Mark{static_cast<uint32_t>(blocks.size() - 1), block.size, store.lastFile, store.lastLine});
   }
   return block;
 }
-}  // namespace
 
-void appendRule(RuleStore& store, const Rule& rule) {
-  RuleBlock& block = blockForNext(store, boundOf(rule));
-  uint8_t* out = block.bytes.get() + block.size;
+// Writes the rule at out, against the position of the store's last rule;
+// gives the bytes written.
+std::size_t encodeRule(uint8_t* const start, const RuleStore& store, const Rule& rule) {
+  uint8_t* out = start;
   const std::size_t headCount = rule.head ? rule.head->size() : 0;
   const bool outOfPlace = rule.body && !negationsInPlace(*rule.body);
   uint8_t header = static_cast<uint8_t>(std::min(headCount, headCountEscape) << headCountShift);
@@ -239,7 +267,42 @@ void appendRule(RuleStore& store, const Rule& rule) {
     for (const Atom& atom : *rule.head) putAtom(out, atom);
   }
   if (rule.body) putBody(out, *rule.body, outOfPlace);
-  block.size = static_cast<uint32_t>(out - block.bytes.get());
+  return static_cast<std::size_t>(out - start);
+}
+
+// Only a store that began empty keeps rules in place: one that continues
+// another numbers its rules on from that one's, and its marks with them.
+bool keepsInPlace(const RuleStore& store) {
+  return !store.spilled && ((store.count == 0 && store.lastFile == 0 && store.lastLine == 0) || store.inPlaceSize > 0);
+}
+
+// Appends the encoded rule of length bytes: in place while it fits there.
+// The caller moves the store's position on.
+void appendEncoded(RuleStore& store, const uint8_t* bytes, std::size_t length) {
+  if (keepsInPlace(store) && store.inPlaceSize + length <= RuleStore::inPlaceCapacity) {
+    std::copy(bytes, bytes + length, store.inPlace + store.inPlaceSize);
+    store.inPlaceSize = static_cast<uint8_t>(store.inPlaceSize + length);
+    return;
+  }
+  RuleBlock& block = blockForNext(store, length);
+  std::copy(bytes, bytes + length, block.bytes.get() + block.size);
+  block.size += static_cast<uint32_t>(length);
+}
+
+// Rules at most this long (as boundOf reckons) are written aside first
+// while a store's rules are in place, to see whether they fit there.
+constexpr std::size_t writtenAsideUpTo = 256;
+}  // namespace
+
+void appendRule(RuleStore& store, const Rule& rule) {
+  const std::size_t bound = boundOf(rule);
+  if (keepsInPlace(store) && bound <= writtenAsideUpTo) {
+    uint8_t aside[writtenAsideUpTo];
+    appendEncoded(store, aside, encodeRule(aside, store, rule));
+  } else {
+    RuleBlock& block = blockForNext(store, bound);
+    block.size += static_cast<uint32_t>(encodeRule(block.bytes.get() + block.size, store, rule));
+  }
   store.lastFile = rule.source.file;
   store.lastLine = rule.source.line;
   ++store.count;
@@ -260,13 +323,22 @@ RuleStore storeContinuing(const RuleStoreEnd& end) {
 // The continuation's marks are those of its own rules, numbered on from
 // the store's: they follow the store's marks once their blocks do.
 void appendStore(RuleStore& store, RuleStore&& continuation) {
-  assert(continuation.count >= store.count && store.marks.size() == (store.count + markInterval - 1) / markInterval);
-  const auto shift = static_cast<uint32_t>(store.blocks.size());
-  for (RuleStore::Mark mark : continuation.marks) {
-    mark.block += shift;
-    store.marks.push_back(mark);
+  assert(continuation.count >= store.count);
+  // A continuation of an empty store is read as it is.
+  if (store.count == 0) {
+    store = std::move(continuation);
+    return;
   }
-  for (RuleBlock& block : continuation.blocks) store.blocks.push_back(std::move(block));
+  RuleStore::Blocks& to = spill(store, 0);
+  assert(to.marks.size() == (store.count + markInterval - 1) / markInterval);
+  if (continuation.spilled) {
+    const auto shift = static_cast<uint32_t>(to.blocks.size());
+    for (RuleStore::Mark mark : continuation.spilled->marks) {
+      mark.block += shift;
+      to.marks.push_back(mark);
+    }
+    for (RuleBlock& block : continuation.spilled->blocks) to.blocks.push_back(std::move(block));
+  }
   store.count = continuation.count;
   store.lastFile = continuation.lastFile;
   store.lastLine = continuation.lastLine;
@@ -355,21 +427,23 @@ void appendRenumbered(RuleStore& store, const RuleStore& from, const RuleRenumbe
   // Renumbered rules take about the room they took before: a store that
   // has none yet gets one block of that size, and a little more, instead
   // of blocks of the usual size, the last of which would be mostly empty.
-  if (store.blocks.empty() && from.count > 0) {
+  // (Rules that were in place are few: they may go in place again.)
+  const bool noBytes = store.spilled ? store.spilled->blocks.empty() : store.inPlaceSize == 0;
+  if (noBytes && from.spilled) {
     std::size_t bytes = 0;
-    for (const RuleBlock& block : from.blocks) bytes += block.size;
+    for (const RuleBlock& block : from.spilled->blocks) bytes += block.size;
     const std::size_t capacity = bytes + bytes / 8 + 64;
-    store.blocks.push_back(blockOfItsOwn(capacity));
+    spill(store, 0).blocks.push_back(blockOfItsOwn(capacity));
   }
   uint32_t fromFile = 0, fromLine = 0;  // the position of from's rule before
   std::size_t block = 0;
   uint32_t offset = 0;
   for (std::size_t rule = 0; rule < from.count; ++rule) {
-    if (offset == from.blocks[block].size) {
+    if (offset == blockUsed(from, block)) {
       ++block;
       offset = 0;
     }
-    const uint8_t* const bytes = from.blocks[block].bytes.get();
+    const uint8_t* const bytes = blockBytes(from, block);
     const uint8_t* in = bytes + offset;
     const uint8_t header = *in++;
     std::size_t headCount = header >> headCountShift;
@@ -386,10 +460,7 @@ void appendRenumbered(RuleStore& store, const RuleStore& from, const RuleRenumbe
     if (changes != 0) putNumber(out, file);
     putNumber(out, zigzag(static_cast<int32_t>(shifted - store.lastLine)));
     renumberRest(in, scratch, header, headCount, renumbering);
-    const auto length = static_cast<std::size_t>(scratch.out - scratch.bytes.data());
-    RuleBlock& to = blockForNext(store, length);
-    std::copy(scratch.bytes.data(), scratch.out, to.bytes.get() + to.size);
-    to.size += static_cast<uint32_t>(length);
+    appendEncoded(store, scratch.bytes.data(), static_cast<std::size_t>(scratch.out - scratch.bytes.data()));
     offset = static_cast<uint32_t>(in - bytes);
     fromFile = file;
     fromLine = line;
@@ -406,7 +477,7 @@ RuleReader readRulesFrom(const RuleStore& store, std::size_t first) {
   if (first >= store.count) return reader;
   const std::size_t mark = first / markInterval;
   reader.next = mark * markInterval;
-  reader.at = store.marks[mark];
+  reader.at = store.spilled ? store.spilled->marks[mark] : RuleStore::Mark{};
   Rule skipped;
   while (reader.next < first) readRule(reader, skipped);
   return reader;
@@ -415,11 +486,11 @@ RuleReader readRulesFrom(const RuleStore& store, std::size_t first) {
 bool readRule(RuleReader& reader, Rule& rule) {
   const RuleStore& store = *reader.store;
   if (reader.next >= store.count) return false;
-  if (reader.at.offset == store.blocks[reader.at.block].size) {
+  if (reader.at.offset == blockUsed(store, reader.at.block)) {
     ++reader.at.block;
     reader.at.offset = 0;
   }
-  const uint8_t* start = store.blocks[reader.at.block].bytes.get();
+  const uint8_t* start = blockBytes(store, reader.at.block);
   const uint8_t* in = start + reader.at.offset;
   const uint8_t header = *in++;
   std::size_t headCount = header >> headCountShift;
@@ -467,7 +538,8 @@ void releaseRules(RuleStore& store) {
   };
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   std::vector<Range> mapped;
-  for (RuleBlock& block : store.blocks) {
+  std::vector<RuleBlock> none;
+  for (RuleBlock& block : store.spilled ? store.spilled->blocks : none) {
     const std::size_t bytes = block.bytes.get_deleter().mapped;
     if (bytes == 0) continue;
     mapped.push_back({block.bytes.release(), (bytes + page - 1) / page * page});

@@ -36,12 +36,22 @@ struct RuleStore {
   };
   // A rule never spans two blocks, and a block is never moved, so appending
   // neither copies the rules stored so far nor holds them twice.
-  std::vector<RuleBlock> blocks;
-  std::vector<Mark> marks;  // of every markInterval-th rule
+  struct Blocks {
+    std::vector<RuleBlock> blocks;
+    std::vector<Mark> marks;  // of every markInterval-th rule
+  };
+  // None while the rules fit in place: a sequence of a million one-rule
+  // programs then holds no allocation of its own for each.
+  std::unique_ptr<Blocks> spilled;
   std::size_t count = 0;
   // The position of the last rule appended.
   uint32_t lastFile = 0;
   uint32_t lastLine = 0;
+  // The first rules of a store that began empty, while they fit (block 0,
+  // marked at its start with the position 0, 0); a store is 32 bytes.
+  static constexpr std::size_t inPlaceCapacity = 7;
+  uint8_t inPlaceSize = 0;
+  uint8_t inPlace[inPlaceCapacity] = {};
 };
 
 // Empties store and gives its memory back: its blocks mapped on their own

@@ -64,8 +64,15 @@ std::string modelText(const Model& model) {
                     std::to_string(model.builtinsUsed) + " propositional " +
                     std::to_string(model.inputIsPropositional) + " current " +
                     std::to_string(model.updateSequence.currentProgram) + "\n";
+  // Where each predicate was first used, which an arity conflict names.
+  out += "first uses";
+  for (int32_t predicate = 0; predicate < count(model.predicates); ++predicate) {
+    const FirstUse use = firstUseOf(model, predicate);
+    out += " " + std::to_string(use.file) + ":" + std::to_string(use.line);
+  }
+  out += "\n";
   for (const UpdateProgram& program : model.updateSequence.programs) {
-    out += "program " + std::to_string(program.name.value) + " rules " + std::to_string(ruleCount(program.rules)) + "\n";
+    out += "program rules " + std::to_string(ruleCount(program.rules)) + "\n";
     RuleReader reader = readRulesFrom(program.rules);
     for (Rule rule; readRule(reader, rule);) appendRule(out, rule);
     // From other places, as the rewriting reads a store.

@@ -140,7 +140,8 @@ TEST(RuleStore, ReadsFromAnyRuleOn) {
 
   RuleStore store;
   for (const Rule& each : rules) appendRule(store, each);
-  EXPECT_GT(store.blocks.size(), 4u);
+  ASSERT_TRUE(store.spilled);
+  EXPECT_GT(store.spilled->blocks.size(), 4u);
   for (std::size_t first : {0, 1, 31, 32, 33, 63, 64, 14999, 15000, 15001, 19967, 19999}) {
     RuleReader reader = readRulesFrom(store, first);
     Rule read;
@@ -267,6 +268,43 @@ TEST(RuleStore, RenumberedRulesReadAsAppended) {
   }
 }
 
+// A small store keeps its rules in place, without an allocation; one more
+// rule moves them to a block, and the store reads the same throughout, also
+// once continued, and as the source of renumbered rules.
+TEST(RuleStore, SmallStoreKeepsItsRulesInPlace) {
+  std::vector<int32_t> same(16), constants(4);
+  for (std::size_t at = 0; at < same.size(); ++at) same[at] = static_cast<int32_t>(at);
+  for (std::size_t at = 0; at < constants.size(); ++at) constants[at] = static_cast<int32_t>(at);
+  const std::vector<Rule> rules = {rule({atom(3)}, {}, {1, 1000000, 0}), rule({atom(4)}, {}, {1, 1000001, 0}),
+                                   rule({atom(5, {constant(1)})}, {{atom(2), true}}, {2, 7, 0})};
+  RuleStore store;
+  for (std::size_t count = 0; count < rules.size(); ++count) {
+    if (count > 0) {
+      EXPECT_EQ(static_cast<bool>(store.spilled), count > 1) << count;
+      std::vector<std::string> read;
+      RuleReader reader = readRulesFrom(store);
+      for (Rule each; readRule(reader, each);) read.push_back(describe(each));
+      ASSERT_EQ(read.size(), count);
+      for (std::size_t at = 0; at < count; ++at) EXPECT_EQ(read[at], describe(rules[at])) << count;
+      EXPECT_EQ(describe(ruleAt(store, count - 1)), describe(rules[count - 1]));
+    }
+    appendRule(store, rules[count]);
+  }
+  RuleStore small;
+  appendRule(small, rules[0]);
+  ASSERT_FALSE(small.spilled);
+  RuleStore continuation = storeContinuing(endOf(small));
+  appendRule(continuation, rules[1]);
+  appendRule(continuation, rules[2]);
+  appendStore(small, std::move(continuation));
+  RuleStore renumbered;
+  appendRenumbered(renumbered, small, RuleRenumbering{&same, &constants, 0});
+  for (const RuleStore* each : {&small, &renumbered}) {
+    ASSERT_EQ(ruleCount(*each), 3u);
+    for (std::size_t at = 0; at < 3; ++at) EXPECT_EQ(describe(ruleAt(*each, at)), describe(rules[at])) << at;
+  }
+}
+
 // A store whose renumbered rules came in several runs holds several blocks
 // mapped on their own, mostly next to each other, beside ordinary ones:
 // released, it is empty, and it fills and reads again.
@@ -289,7 +327,7 @@ TEST(RuleStore, ReleasedStoreIsEmptyAndFillsAgain) {
   ASSERT_EQ(ruleCount(store), 1 + 3 * ruleCount(from));
   releaseRules(store);
   EXPECT_EQ(ruleCount(store), 0u);
-  EXPECT_TRUE(store.blocks.empty());
+  EXPECT_FALSE(store.spilled);
   const Rule again = rule({atom(5, {constant(1)})}, {{atom(2), true}}, {1, 7, 0});
   appendRule(store, again);
   RuleReader reader = readRulesFrom(store);

@@ -83,7 +83,7 @@ TEST(UpdateSequence, ProgramsAreNamedEvo) {
   startUpdateProgram(model);
   EXPECT_EQ(model.updateSequence.programs.size(), 2u);
   EXPECT_EQ(model.updateSequence.currentProgram, 1u);
-  EXPECT_EQ(nameOf(model.constants, model.updateSequence.programs[1].name.value), "evo");
+  EXPECT_EQ(nameOf(model.constants, 0), "evo");
   EXPECT_EQ(count(model.constants), 1);
 }
 }  // namespace

@@ -198,7 +198,7 @@ TEST(Rewriting, RegistryAndTableAfterwards) {
   EXPECT_NE(joinedText(rewritten.rules).find("a_P0 :- not rej_P0_R0."), std::string::npos);
   // An update program's rules are released once their text is made.
   EXPECT_EQ(ruleCount(model.updateSequence.programs[0].rules), 0u);
-  EXPECT_TRUE(model.updateSequence.programs[0].rules.blocks.empty());
+  EXPECT_FALSE(model.updateSequence.programs[0].rules.spilled);
   EXPECT_EQ(kindOf(model.predicates, *find(model.predicates, "a")), PredicateKind::IDB);
 }
 
