@@ -5,11 +5,14 @@
 #include <pybind11/eval.h>
 #include <pybind11/stl.h>
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,9 +172,9 @@ std::optional<AnswerSetValue> takeNext(Stream& reading) {
 }
 
 AtomValue goalAtom(const std::string& goal) {
-  if (!isValidGoal(goal)) throw ErrorValue{"invalid goal: " + goal, 1, "input", std::nullopt, std::nullopt};
+  if (!isValidGoal(goal)) throw ErrorValue{"Invalid goal: " + goal + ".", 1, "input", std::nullopt, std::nullopt};
   std::vector<AtomValue> atoms = atomsOfAnswerSet(goalAsPrinted(goal));
-  if (atoms.size() != 1) throw ErrorValue{"invalid goal: " + goal, 1, "input", std::nullopt, std::nullopt};
+  if (atoms.size() != 1) throw ErrorValue{"Invalid goal: " + goal + ".", 1, "input", std::nullopt, std::nullopt};
   return atoms.front();
 }
 
@@ -200,37 +203,60 @@ std::unique_ptr<SessionHandle> makeSession(const std::optional<std::string>& sol
                                            const std::optional<std::string>& minimality,
                                            const std::optional<std::string>& optimisation,
                                            const std::string& clingoOptions) {
-  auto unsupported = [](const std::string& needed) {
-    return ErrorValue{"a session needs " + needed + " for now. Aborting.", 1, "settings", std::nullopt, std::nullopt};
+  auto settingsError = [](const std::string& text) {
+    return ErrorValue{text, 1, "settings", std::nullopt, std::nullopt};
   };
-  if (type != "tarn") throw unsupported("the type tarn");
-  if (minimality) throw unsupported("no minimality (min or strict)");
-  if (optimisation) throw unsupported("the default propagation (no -O=)");
+  if (type != "tarn" && type != "brook") throw settingsError("The type is tarn or brook, not " + type + ". Aborting.");
+  if (minimality) throw settingsError("a session needs no minimality (min or strict) for now. Aborting.");
+  // A session has one encoding whatever the mode: its answer sets are the
+  // same; the modes are those evo's -O= names.
+  if (optimisation && *optimisation != "succint" && *optimisation != "succinct" && *optimisation != "lean" &&
+      *optimisation != "plain") {
+    throw settingsError("The optimisation is succinct, lean or plain, not " + *optimisation + ". Aborting.");
+  }
+  const bool brook = type == "brook";
   std::string path;
   if (solver) {
     path = *solver;
-  } else if (std::optional<std::string> bundled = bundledSolverPath(false)) {
+  } else if (std::optional<std::string> bundled = bundledSolverPath(brook)) {
     path = *bundled;
   } else {
-    throw ErrorValue{"No bundled solver evo-tarn beside the module; give its path as solver=. Aborting.", 1,
-                     "settings", std::nullopt, std::nullopt};
+    throw settingsError(std::string("No bundled solver ") + (brook ? "evo-brook" : "evo-tarn") +
+                        " beside the module; give its path as solver=. Aborting.");
   }
   auto handle = std::make_unique<SessionHandle>();
-  handle->session.settings.solverCommand = shellQuoted(path);
-  handle->session.settings.keepSolverMessages = true;
-  if (!clingoOptions.empty()) handle->session.settings.solverCommand += " " + clingoOptions;
-  registerBuiltins(handle->session.model);
+  SessionSettings& settings = handle->session.settings;
+  settings.solverCommand = shellQuoted(path);
+  if (!clingoOptions.empty()) settings.solverCommand += " " + clingoOptions;
+  settings.keepSolverMessages = true;
+  settings.dialect = brook ? Dialect::Brook : Dialect::Tarn;
+  settings.input.builtinsAllowed = !brook;
+  if (!brook) registerBuiltins(handle->session.model);
   return handle;
 }
 
+// The file's text; one that cannot be read is reported as evo reports an
+// input it cannot open.
 std::string readFileOrRaise(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) {
-    throw ErrorValue{path + ": line 0: can't open input.", 2, "input", path, 0u};
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char block[65536];
+    ssize_t got;
+    while ((got = read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(got));
+    const int error = got < 0 ? errno : 0;
+    close(fd);
+    if (error == 0) return text;
+    errno = error;
   }
-  return std::move(text).str();
+  const std::string reason = std::strerror(errno);
+  std::vector<KeptDiagnostic> kept;
+  Diagnostics diagnostics;
+  diagnostics.fileName = path;
+  diagnostics.line = 0;
+  diagnostics.kept = &kept;
+  reportInputError(diagnostics, "can't open input: " + reason);
+  throw ErrorValue{kept.front().text, 2, "input", path, std::nullopt};
 }
 
 py::object argumentObject(const AtomArgument& argument) {
@@ -370,8 +396,9 @@ PYBIND11_MODULE(evo, module) {
   py::class_<SessionHandle>(module, "Session", sessionDoc)
       .def(py::init(&makeSession), py::arg("solver") = py::none(), py::arg("type") = "tarn",
            py::arg("minimality") = py::none(), py::arg("optimisation") = py::none(), py::arg("clingo_options") = "",
-           "solver: the bundled solver's path (default: the evo-tarn installed beside the module); clingo_options: "
-           "shell text passed to it, as evo's -o=.")
+           "solver: the bundled solver's path (default: the evo-tarn, or evo-brook for type brook, installed beside "
+           "the module); type: tarn or brook, as evo's -P=; optimisation: succinct, lean or plain, as evo's -O= (the "
+           "answer sets are the same); clingo_options: shell text passed to the solver, as evo's -o=.")
       .def("add",
            [](SessionHandle& handle, const std::string& text, const std::optional<std::string>& name) {
              Turn turn(handle);

@@ -13,20 +13,46 @@ import pytest
 import evo
 
 CASES = pathlib.Path(__file__).resolve().parent.parent / "cases" / "evo"
-PLAIN_RUN = ["-silent", "-p=@BUILD@/evo-tarn"]
-# Plain runs that a session reads otherwise, for now.
+SOLVERS = {"-p=@BUILD@/evo-tarn": "tarn", "-p=@BUILD@/evo-brook": "brook"}
+# Case folders that a session reads otherwise, for now.
 READ_OTHERWISE = {}
 
 
-def plain_cases():
-    """The case folders of a plain tarn run on files: what a session expresses."""
-    for folder in sorted(CASES.iterdir()):
-        args = (folder / "args").read_text().split()
-        files = args[2:]
-        if args[:2] == PLAIN_RUN and files and not any(name.startswith("-") for name in files) \
-                and not (folder / "stdin").exists() and folder.name not in READ_OTHERWISE:
-            yield pytest.param(folder, files, id=folder.name)
+def expressible(folder):
+    """The session's settings and the evaluation for a case folder's run on
+    files with a bundled solver, or None when the module cannot express it."""
+    if (folder / "stdin").exists() or folder.name in READ_OTHERWISE:
+        return None
+    settings, evaluation, files, types = {}, ("answer_sets",), [], set()
+    for arg in (folder / "args").read_text().splitlines():
+        if arg in SOLVERS:
+            settings["solver_type"] = SOLVERS[arg]
+        elif arg in ("-P=tarn", "-P=brook"):
+            types.add(arg[3:])
+        elif arg.startswith("-O="):
+            settings["optimisation"] = arg[3:]
+        elif arg.startswith("-o="):
+            settings["clingo_options"] = arg[3:]
+        elif arg.startswith(("-FB=", "-FC=")) and evaluation == ("answer_sets",):
+            evaluation = ("brave" if arg[2] == "B" else "cautious", arg[4:])
+        elif arg == "-silent":
+            settings["silent"] = True
+        elif arg.startswith("-") or not arg:
+            return None
+        else:
+            files.append(arg)
+    solver_type = settings.pop("solver_type", None)
+    if not files or not settings.pop("silent", False) or solver_type is None or types - {solver_type} \
+            or (solver_type == "brook") != ("brook" in types):
+        return None
+    settings["type"] = solver_type
+    return settings, evaluation, files
 
+
+def cases():
+    for folder in sorted(CASES.iterdir()):
+        if (expressed := expressible(folder)) is not None:
+            yield pytest.param(folder, *expressed, id=folder.name)
 
 
 def printed_answer_sets(stdout):
@@ -62,26 +88,45 @@ def split_atoms(inside):
     return atoms
 
 
-@pytest.mark.parametrize("folder,files", list(plain_cases()))
-def test_agrees_with_the_command_line(folder, files):
+@pytest.mark.parametrize("folder,settings,evaluation,files", list(cases()))
+def test_agrees_with_the_command_line(folder, settings, evaluation, files):
     expected_status = int((folder / "expected-status").read_text()) if (folder / "expected-status").exists() else 0
-    session = evo.Session()
+    stdout = (folder / "expected-stdout").read_text() if (folder / "expected-stdout").exists() else ""
+    stderr = (folder / "expected-stderr").read_text() if (folder / "expected-stderr").exists() else ""
+    session = evo.Session(**settings)
     try:
         for name in files:
             session.add_file(str(folder / name))
-        found = {frozenset(str(atom) for atom in answer_set) for answer_set in session.answer_sets()}
+        if evaluation[0] == "answer_sets":
+            found = {frozenset(str(atom) for atom in answer_set) for answer_set in session.answer_sets()}
+        else:
+            verdict = getattr(session, evaluation[0])(evaluation[1])
     except evo.Error as error:
         assert expected_status != 0, f"{folder.name}: {error}"
+        if error.kind == "incomplete":
+            # evo reports what it found before the search was cut short.
+            assert expected_status == 3 and stdout.startswith("unknown: the search was not complete.")
+            assert error.message.splitlines()[0] in stderr.splitlines()
+            return
         assert error.status == expected_status
         if error.kind == "solver":
-            return  # its own message went to standard error
-        stderr = (folder / "expected-stderr").read_text()
+            return  # it points into the session's steps, evo into the rewritten program
         first = error.message.splitlines()[0]
         assert first.replace(str(folder) + "/", "") in stderr.splitlines()
         return
-    assert expected_status == 0, f"{folder.name}: the module found no error"
-    expected = (folder / "expected-stdout").read_text() if (folder / "expected-stdout").exists() else ""
-    assert found == printed_answer_sets(expected)
+    if evaluation[0] == "answer_sets":
+        assert expected_status == 0, f"{folder.name}: the module found no error"
+        assert found == printed_answer_sets(stdout)
+    else:
+        # A witness makes the verdict sure even where evo's own search was
+        # cut short later.
+        assert expected_status in (0, 3), f"{folder.name}: the module found no error"
+        if stdout.startswith("unknown: the search was not complete."):
+            return  # the module's solver decided without the search that was cut short
+        assert stdout.splitlines()[0] == ("true." if verdict.value else "false.")
+        assert (verdict.witness is not None) == (len(stdout.splitlines()) > 1)
+        if verdict.witness is not None:
+            assert (evaluation[1] in verdict.witness) == (evaluation[0] == "brave")
 
 
 def test_an_update_rejects_older_rules_and_the_answer_sets_follow_each_step():
@@ -164,12 +209,15 @@ def test_failures_are_errors_with_evo_message_and_status(tmp_path):
         (lambda: session.add("#const n = 2.", name="policy"), 1, "input", "policy", 1,
          "policy: line 1: #const n is defined a second time; first in <text 1>, line 1."),
         (lambda: session.add("{ p(1). } { p(1,2). }"), 1, "input", None, None, None),
-        (lambda: session.add_file(str(tmp_path / "none.lp")), 2, "input", str(tmp_path / "none.lp"), 0,
-         f"{tmp_path / 'none.lp'}: line 0: can't open input."),
-        (lambda: session.brave("p(X)"), 1, "input", None, None, "invalid goal: p(X)"),
-        (lambda: evo.Session(type="brook"), 1, "settings", None, None, None),
+        (lambda: session.add_file(str(tmp_path / "none.lp")), 2, "input", str(tmp_path / "none.lp"), None,
+         f"{tmp_path / 'none.lp'}: can't open input: No such file or directory."),
+        (lambda: session.add_file(str(tmp_path)), 2, "input", str(tmp_path), None,
+         f"{tmp_path}: can't open input: Is a directory."),
+        (lambda: session.brave("p(X)"), 1, "input", None, None, "Invalid goal: p(X)."),
+        (lambda: evo.Session(type="clasp"), 1, "settings", None, None, "The type is tarn or brook, not clasp. Aborting."),
         (lambda: evo.Session(minimality="min"), 1, "settings", None, None, None),
-        (lambda: evo.Session(optimisation="lean"), 1, "settings", None, None, None),
+        (lambda: evo.Session(optimisation="fast"), 1, "settings", None, None,
+         "The optimisation is succinct, lean or plain, not fast. Aborting."),
     ]
     for action, status, kind, file, line, message in cases:
         error = error_of(action)
