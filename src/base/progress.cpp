@@ -19,6 +19,7 @@ struct Progress {
   bool active = false;
   bool countsCandidates = false;
   bool standardOutputIsTerminal = false;
+  std::string line;  // a fixed text instead of the counts
   unsigned long settled = 0;
   unsigned long minimal = 0;
   Clock::time_point start;
@@ -41,8 +42,12 @@ void draw() {
   char elapsed[32];
   std::snprintf(elapsed, sizeof elapsed, "%.1f s", seconds);
   std::string text = "evo: ";
-  if (progress.countsCandidates) text += std::to_string(progress.settled) + " candidates settled, ";
-  text += std::to_string(progress.minimal) + " minimal found, " + elapsed;
+  if (!progress.line.empty()) {
+    text += progress.line;
+  } else {
+    if (progress.countsCandidates) text += std::to_string(progress.settled) + " candidates settled, ";
+    text += std::to_string(progress.minimal) + " minimal found, " + elapsed;
+  }
   if (text.size() > widest) text.resize(widest);
   std::string line = "\r" + text;
   auto shown = static_cast<std::size_t>(drawnLength);
@@ -65,6 +70,13 @@ void startProgress(bool countsCandidates) {
   progress.standardOutputIsTerminal = isatty(STDOUT_FILENO) == 1;
   progress.start = Clock::now();
   progress.lastDrawing = progress.start;
+}
+
+void startProgressLine(std::string_view text) {
+  startProgress(false);
+  if (!progress.active) return;
+  progress.line = text;
+  draw();
 }
 
 void showProgress(unsigned long settled, unsigned long minimal) {

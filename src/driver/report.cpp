@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/output.h"
+#include "base/progress.h"
 #include "base/write_all.h"
 
 Reporter reporterFor(const RunPlan& plan) {
@@ -13,6 +14,7 @@ Reporter reporterFor(const RunPlan& plan) {
     case ReportKind::Json:
       // Straight to the descriptor, as the signal handler writes the end.
       return jsonReporter(plan, [](std::string_view text) {
+        clearProgressBefore(false);
         std::fflush(stdout);
         if (!writeAll(STDOUT_FILENO, text.data(), text.size())) noteStandardOutputError(errno);
       });

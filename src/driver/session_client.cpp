@@ -10,6 +10,7 @@
 #include "backend/session_answers.h"
 #include "base/line_source.h"
 #include "base/output.h"
+#include "base/progress.h"
 #include "base/termination.h"
 #include "driver/bundled_solver.h"
 #include "driver/goal_syntax.h"
@@ -89,6 +90,7 @@ struct Client {
   unsigned steps = 0;
   bool errors = false;
   bool updatesTaken = false;  // an update of standard input is in the sequence
+  bool terminal = false;      // standard input is a terminal: a person types
   // The last step's outcome, for -exit-codes=clingo; queries between
   // updates are no steps. Counted: all its answer sets were read.
   Evaluation last;
@@ -205,9 +207,16 @@ SessionReport reportOf(const Client& client, bool query) {
   return SessionReport{client.steps, query, client.updatesTaken};
 }
 
+// While a report is made for a person at a terminal, a line on standard
+// error says so; it is gone before the report.
+void showWork(const Client& client, const std::string& what) {
+  if (client.terminal) startProgressLine("evaluating " + what + " ...");
+}
+
 void reportStep(Client& client) {
   ++client.steps;
   const SessionReport report = reportOf(client, false);
+  showWork(client, "step " + std::to_string(client.steps));
   client.reporter.reportStart(report);
   if (client.path == SessionPath::Batch) {
     client.last = evaluateBatch(client, client.plan);
@@ -222,6 +231,7 @@ void reportStep(Client& client) {
       writeErrLine("No update answer set.");
     }
   }
+  endProgress();
   client.reporter.reportEnd(report);
 }
 
@@ -265,9 +275,11 @@ void answerQuery(Client& client, std::string_view line, unsigned number) {
     return;
   }
   const SessionReport report = reportOf(client, true);
+  showWork(client, "the query");
   client.reporter.reportStart(report);
   bool counted = false;
   reportVerdict(client, brave ? QueryKind::Brave : QueryKind::Cautious, goalAsPrinted(goal), counted);
+  endProgress();
   client.reporter.reportEnd(report);
 }
 
@@ -307,7 +319,7 @@ void appendAndReport(Client& client, const std::string& update, unsigned firstLi
 }
 
 void readUpdates(Client& client) {
-  const bool terminal = isatty(STDIN_FILENO) != 0;
+  const bool terminal = client.terminal;
   LineSource input;
   input.fd = STDIN_FILENO;
   std::string update;
@@ -353,7 +365,7 @@ void readUpdates(Client& client) {
 void runSession(const RunPlan& plan, const Reporter& reporter, WorkCrew& crew) {
   const PathChoice choice = sessionPath(plan);
   if (auto refused = refusal(plan)) endRunWith(reporter, *refused);
-  Client client{plan, reporter, crew, choice.path, {}, {}, 0, false, false, {}, false};
+  Client client{plan, reporter, crew, choice.path, {}, {}, 0, false, false, isatty(STDIN_FILENO) != 0, {}, false};
   client.session.settings.solverCommand = plan.evaluatorPath + " " + plan.evaluatorOptions;
   if (const unsigned long limit = solverLimit(plan); limit != 0) {
     client.session.settings.solverCommand += " -n=" + std::to_string(limit);

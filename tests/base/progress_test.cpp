@@ -1,5 +1,6 @@
 // The progress display of -min runs: drawn and erased on a terminal (a
-// pseudo-terminal here), never a byte of it when standard error is a file.
+// pseudo-terminal here), never a byte of it when standard error is a file;
+// and a session's prompt and line while it evaluates, at a terminal.
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
@@ -74,6 +75,44 @@ TEST_F(Progress, IsDrawnAndErasedOnATerminal) {
   ASSERT_NE(erase, std::string::npos) << shown;
   EXPECT_EQ(shown.substr(erase + 1).find_first_not_of(' '), shown.size() - erase - 2);
   EXPECT_EQ(shown.back(), '\r');
+}
+
+// What the terminal shows until the last writer is gone.
+std::string shownOn(int master) {
+  std::string shown;
+  char block[4096];
+  while (true) {
+    struct pollfd wait {master, POLLIN, 0};
+    if (poll(&wait, 1, 20000) <= 0) break;
+    ssize_t got = read(master, block, sizeof block);
+    if (got <= 0) break;
+    shown.append(block, static_cast<std::size_t>(got));
+  }
+  return shown;
+}
+
+TEST_F(Progress, ASessionAtATerminalPromptsAndSaysWhatItEvaluates) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  pid_t child = startChild({.arguments = {std::string(EVO_BINARY_DIR) + "/evo", "-silent", "-session",
+                                          "-p=" + std::string(EVO_BINARY_DIR) + "/evo-tarn"},
+                            .directory = scratch.work,
+                            .environment = {{"TMPDIR", scratch.temporary.string()}},
+                            .standardInput = {{}, slave},
+                            .standardOutput = {scratch.work / "out.txt"},
+                            .standardError = {{}, slave}});
+  close(slave);
+  // A line, then the end of input as a person types it.
+  const std::string typed = "{ a. }\n\x04";
+  ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  const std::string shown = shownOn(master);
+  close(master);
+  EXPECT_EQ(waitForChild(child).status, 0);
+  EXPECT_EQ(readFile(scratch.work / "out.txt"), "{a}\n% step 1\n");
+  EXPECT_NE(shown.find("evo> "), std::string::npos) << shown;
+  const std::size_t drawing = shown.find("\revo: evaluating step 1 ...");
+  ASSERT_NE(drawing, std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r ", drawing + 1), std::string::npos) << "erased: " << shown;
 }
 
 TEST_F(Progress, NothingReachesAStandardErrorThatIsNoTerminal) {
