@@ -118,13 +118,16 @@ SidesRule sidesOf(int32_t user, unsigned programCount, std::size_t rule, int32_t
   return SidesRule{headSide, Side{body, user, complement, level}};
 }
 
-// A predicate of a batch: its rules' heads and bodies are
-// sides[first, first + 2 * count), a head and a body for each rule.
+// A predicate of a batch: its rules from the firstRule-th on, whose heads
+// and bodies are sides[first, first + 2 * count), a head and a body for
+// each rule. A predicate of a long sequence has its rules in several
+// batches: one whole would hold the text of all of them at once.
 struct PropagationPlan {
   int32_t predicate = 0;
   int32_t arity = 0;
   std::size_t first = 0;
   std::size_t count = 0;
+  std::size_t firstRule = 0;
 };
 
 // Each batch on cache lines of its own, and its rules as little as their
@@ -168,8 +171,8 @@ void writeNamedBatch(RewrittenProgram& rewritten, PropagationBatches& batches, B
                writeArguments(rewritten, arguments, plan.arity);
                const int32_t* sides = batch.sides.data() + plan.first;
                for (std::size_t rule = 0; rule < plan.count; ++rule) {
-                 const SidesRule sidesRule =
-                     sidesOf(plan.predicate, programCount, rule, sides[2 * rule], sides[2 * rule + 1]);
+                 const SidesRule sidesRule = sidesOf(plan.predicate, programCount, plan.firstRule + rule,
+                                                     sides[2 * rule], sides[2 * rule + 1]);
                  addRendered(texts[0], separator, [&](std::string& out) {
                    renderSidesRule(out, rewritten, dialect, sidesRule, arguments);
                  });
@@ -213,17 +216,32 @@ void addPropagationRules(RewrittenProgram& rewritten, unsigned programCount, con
           return;
         }
         // A batch's names are made here, predicate by predicate; its rules are
-        // written once it is full, or at a failure, which ends the walk.
-        PropagationBatch& batch = batches.batches[batches.naming];
-        const std::size_t first = batch.sides.size();
+        // written once it is full, or at a failure, which ends the walk. A
+        // batch full in the middle of a predicate's rules is written too,
+        // and the predicate's next rules go to the next one.
+        std::size_t first = batches.batches[batches.naming].sides.size();
+        std::size_t firstRule = 0;
+        std::size_t made = 0;  // the predicate's rules
+        auto closePlan = [&]() {
+          PropagationBatch& batch = batches.batches[batches.naming];
+          batch.predicates.push_back(PropagationPlan{index, arity, first, made - firstRule, firstRule});
+        };
         namePropagation(rewritten, index, programCount, arity, [&](const SidesRule& rule) {
-          assert(sidesOf(index, programCount, (batch.sides.size() - first) / 2, rule.head.predicate,
-                         rule.body.predicate) == rule);
-          batch.sides.push_back(rule.head.predicate);
-          batch.sides.push_back(rule.body.predicate);
+          PropagationBatch& batch = batches.batches[batches.naming];
+          if (batch.sides.size() / 2 >= settings.propagationBatch && made > firstRule) {
+            closePlan();
+            writeNamedBatch(rewritten, batches, rendering, settings.dialect, programCount);
+            first = 0;
+            firstRule = made;
+          }
+          PropagationBatch& into = batches.batches[batches.naming];
+          assert(sidesOf(index, programCount, made, rule.head.predicate, rule.body.predicate) == rule);
+          into.sides.push_back(rule.head.predicate);
+          into.sides.push_back(rule.body.predicate);
+          ++made;
         });
-        batch.predicates.push_back(PropagationPlan{index, arity, first, (batch.sides.size() - first) / 2});
-        if (batch.sides.size() / 2 >= settings.propagationBatch || rewritten.names.failure) {
+        closePlan();
+        if (batches.batches[batches.naming].sides.size() / 2 >= settings.propagationBatch || rewritten.names.failure) {
           writeNamedBatch(rewritten, batches, rendering, settings.dialect, programCount);
         }
       },
