@@ -21,9 +21,8 @@ namespace {
 // solve through a clause over "exactly this set" atoms, three times slower
 // than one solve per set; keeping each proof's clause as the set's blocking
 // clause, which saves a backend session per set but slows the solves.)
-constexpr std::string_view loop = R"lua(
+constexpr std::string_view search = R"lua(
 local ctl
-local printed = 0
 local stopped = false
 local interrupted = false
 local retired = {}
@@ -114,24 +113,12 @@ local function minimalSet(group, assumptions)
   return set
 end
 
-local function report(assumptions)
-  local models = 0
-  local count = nil
-  if evo_limit > 0 then
-    models = evo_limit - printed
-    count = function() printed = printed + 1 end
-  end
-  io.write("evo-minimal: report\n")
-  io.stdout:flush()
-  solve(assumptions, models, count)
-  io.write("evo-minimal: search\n")
-  io.stdout:flush()
-  if evo_limit > 0 and printed >= evo_limit then stopped = true end
-end
-
 local groups = {}
+local report = nil
 
-local function level(index, assumptions)
+-- guarded: the first group's blocking clauses hang on a guard too, so that
+-- they end with the search (a session's next step searches anew).
+local function level(index, assumptions, guarded)
   if index > #groups then
     report(assumptions)
     return
@@ -139,7 +126,7 @@ local function level(index, assumptions)
   local group = groups[index]
   local inner = copy(assumptions)
   local guard = nil
-  if index > 1 then
+  if index > 1 or guarded then
     guard = session(function(backend)
       local atom = backend:add_atom()
       backend:add_rule{{atom}, {}, true}
@@ -165,20 +152,58 @@ local function level(index, assumptions)
   if guard then retire(guard, false) end
 end
 
-function main(control)
+-- For each minimal set of rejections (of each group in turn, under -strict),
+-- onReport(assumptions) is called with the assumptions that fix it; it may
+-- call evo_minimal.solve and evo_minimal.stop. groupsOfLiterals lists the
+-- rejection atoms' literals by group. Whether a solve was interrupted.
+evo_minimal = {}
+function evo_minimal.search(control, groupsOfLiterals, onReport, guarded)
   ctl = control
-  ctl:ground({{"base", {}}})
+  groups = {}
+  for _, group in ipairs(groupsOfLiterals) do
+    if #group > 0 then groups[#groups + 1] = group end
+  end
+  report = onReport
+  stopped = false
+  interrupted = false
+  level(1, {}, guarded)
+  return interrupted
+end
+evo_minimal.solve = solve
+function evo_minimal.stop() stopped = true end
+)lua";
+
+constexpr std::string_view loop = R"lua(
+local printed = 0
+
+local function report(assumptions)
+  local models = 0
+  local count = nil
+  if evo_limit > 0 then
+    models = evo_limit - printed
+    count = function() printed = printed + 1 end
+  end
+  io.write("evo-minimal: report\n")
+  io.stdout:flush()
+  evo_minimal.solve(assumptions, models, count)
+  io.write("evo-minimal: search\n")
+  io.stdout:flush()
+  if evo_limit > 0 and printed >= evo_limit then evo_minimal.stop() end
+end
+
+function main(control)
+  control:ground({{"base", {}}})
+  local groups = {}
   for _, predicates in ipairs(evo_groups) do
     local group = {}
     for _, predicate in ipairs(predicates) do
-      for atom in ctl.symbolic_atoms:by_signature(predicate[1], predicate[2]) do
+      for atom in control.symbolic_atoms:by_signature(predicate[1], predicate[2]) do
         group[#group + 1] = atom.literal
       end
     end
-    if #group > 0 then groups[#groups + 1] = group end
+    groups[#groups + 1] = group
   end
-  level(1, {})
-  if interrupted then
+  if evo_minimal.search(control, groups, report, false) then
     io.write("evo-minimal: interrupted\n")
     io.stdout:flush()
   end
@@ -199,6 +224,8 @@ std::string atomPattern(const RejectionPredicate& predicate) {
 }
 }  // namespace
 
+std::string_view minimalSearchScript() { return search.substr(1); }
+
 std::string minimalityScript(const std::vector<RejectionPredicate>& predicates, bool strict, long long limit) {
   std::map<unsigned, std::vector<const RejectionPredicate*>, std::greater<>> byLevel;
   for (const auto& predicate : predicates) byLevel[strict ? predicate.level : 0].push_back(&predicate);
@@ -211,6 +238,7 @@ std::string minimalityScript(const std::vector<RejectionPredicate>& predicates, 
     text += "},\n";
   }
   text += "}\n";
+  text += search.substr(1);
   text += loop.substr(1);
   // Newer levels are decided first, each rejection atom false first.
   for (const auto& predicate : predicates) {

@@ -18,3 +18,7 @@ inline constexpr std::string_view interruptedMarker = "evo-minimal: interrupted"
 // goes after the program: the script and the domain heuristic that makes
 // the first model found under assumptions minimal on the rejection atoms.
 std::string minimalityScript(const std::vector<RejectionPredicate>& predicates, bool strict, long long limit);
+
+// The search itself, for a Lua main of its own: it defines
+// evo_minimal.search(control, groups, onReport, guarded) (see the text).
+std::string_view minimalSearchScript();

@@ -1,5 +1,7 @@
 #include "solver/step_script.h"
 
+#include "solver/minimal_script.h"
+
 namespace {
 // clingo reads this file before main runs; main says when it is ready, so
 // that the caller can remove the file, and then reads the steps from its
@@ -7,18 +9,29 @@ namespace {
 // answer set's atoms are written on one line, in clingo's syntax. A solve
 // line "%evo-step solve brave ATOM" (or cautious) writes only the first
 // answer set that holds (lacks) the atom, if there is one.
-constexpr std::string_view script = R"lua(#script (lua)
--- The step's text, and its query: nil, or the mode and the query atom.
+constexpr std::string_view script = R"lua(
+-- The step's text, its query (nil, or the mode and the query atom), its
+-- rejection predicates ({level, name, arity} each) and its minimality.
 local function readStep()
   local lines = {}
+  local rejections = {}
+  local minimality = nil
   while true do
     local line = io.read("L")
     if line == nil then return nil end
     if line:sub(1, 15) == "%evo-step solve" then
       local mode, name = line:match("^%%evo%-step solve (%a+) ([%w_]+)")
-      return table.concat(lines), mode, name
+      return table.concat(lines), mode, name, rejections, minimality
     end
-    lines[#lines + 1] = line
+    local level, predicate, arity = line:match("^%%evo%-step rejection (%d+) (%S+) (%d+)")
+    local asked = line:match("^%%evo%-step minimality (%a+)")
+    if level ~= nil then
+      rejections[#rejections + 1] = {tonumber(level), predicate, tonumber(arity)}
+    elseif asked ~= nil then
+      minimality = asked
+    else
+      lines[#lines + 1] = line
+    end
   end
 end
 
@@ -33,17 +46,74 @@ local function write(text)
   io.stdout:flush()
 end
 
+-- The rejection atoms' literals by level, of every step so far.
+local rejected = {}
+local levels = {}
+
+local function collect(ctl, rejections)
+  for _, predicate in ipairs(rejections) do
+    local level = predicate[1]
+    if rejected[level] == nil then
+      rejected[level] = {}
+      levels[#levels + 1] = level
+    end
+    local group = rejected[level]
+    for atom in ctl.symbolic_atoms:by_signature(predicate[2], predicate[3]) do group[#group + 1] = atom.literal end
+  end
+end
+
+-- The answer sets whose rejections are minimal (strict: newest level
+-- first), at most limit of them (0: all); with a query only the first one
+-- that holds (brave) or lacks (cautious) the atom. Whether a solve was
+-- interrupted.
+local function minimalStep(ctl, minimality, mode, name, known, limit)
+  table.sort(levels)
+  local groups = {}
+  if minimality == "strict" then
+    for i = #levels, 1, -1 do groups[#groups + 1] = rejected[levels[i]] end
+  else
+    local all = {}
+    for _, level in ipairs(levels) do
+      for _, literal in ipairs(rejected[level]) do all[#all + 1] = literal end
+    end
+    groups[1] = all
+  end
+  if mode == "brave" and not known then return false end
+  local printed = 0
+  local function report(assumptions)
+    local fixed = assumptions
+    local models = 0
+    if limit > 0 then models = limit - printed end
+    if mode ~= nil then
+      models = 1
+      if known then
+        fixed = {}
+        for i, literal in ipairs(assumptions) do fixed[i] = literal end
+        fixed[#fixed + 1] = {clingo.Function(name), mode == "brave"}
+      end
+    end
+    evo_minimal.solve(fixed, models, function(model)
+      writeModel(model)
+      printed = printed + 1
+    end)
+    if (mode ~= nil and printed > 0) or (limit > 0 and printed >= limit) then evo_minimal.stop() end
+  end
+  return evo_minimal.search(ctl, groups, report, true)
+end
+
 function main(ctl)
   ctl:ground({{"base", {}}})
   write("evo-step: ready\n")
+  local limit = tonumber(ctl.configuration.solve.models) or 0
   local step = 0
   while true do
-    local text, mode, name = readStep()
+    local text, mode, name, rejections, minimality = readStep()
     if text == nil then return end
     step = step + 1
     local part = "evo_step_" .. step
     ctl:add(part, {}, text)
     ctl:ground({{part, {}}})
+    collect(ctl, rejections)
     -- A query looks for its one witness: an answer set holding the atom
     -- (brave) or lacking it (cautious); an atom that no rule can derive
     -- is unknown to the solver, which would ignore it as an assumption.
@@ -58,7 +128,12 @@ function main(ctl)
       if mode == "brave" and not known then arguments = nil end
     end
     local ok, result = true, {interrupted = false}
-    if arguments ~= nil then ok, result = pcall(function() return ctl:solve(arguments) end) end
+    if minimality ~= nil then
+      local known = mode ~= nil and ctl.symbolic_atoms:lookup(clingo.Function(name)) ~= nil
+      result.interrupted = minimalStep(ctl, minimality, mode, name, known, limit)
+    elseif arguments ~= nil then
+      ok, result = pcall(function() return ctl:solve(arguments) end)
+    end
     if not ok and not string.find(tostring(result), "stopped by signal", 1, true) then error(result, 0) end
     if not ok or result.interrupted then
       write("evo-step: interrupted\n")
@@ -78,4 +153,9 @@ static_assert(script.find(stepDoneMarker) != std::string_view::npos);
 static_assert(script.find(stepInterruptedMarker) != std::string_view::npos);
 }  // namespace
 
-std::string_view stepScript() { return script; }
+std::string stepScript() {
+  std::string text = "#script (lua)\n";
+  text += minimalSearchScript();
+  text += script.substr(1);
+  return text;
+}

@@ -28,7 +28,9 @@ struct StepSections {
   std::string rules;
   std::string externals;
   std::string shows;
-  std::string query;  // "brave ATOM" or "cautious ATOM", or empty
+  std::string rejections;  // "LEVEL NAME ARITY" lines
+  std::string minimality;  // "minimal", "strict" or empty
+  std::string query;       // "brave ATOM" or "cautious ATOM", or empty
 };
 
 std::string_view withoutLineEnd(std::string_view line) {
@@ -51,6 +53,10 @@ bool readStep(LineSource& input, StepSections& step) {
       section = &step.externals;
     } else if (text == showSection) {
       section = &step.shows;
+    } else if (text == rejectionSection) {
+      section = &step.rejections;
+    } else if (text.starts_with(minimalityLine) && text.size() > minimalityLine.size() + 1) {
+      step.minimality = text.substr(minimalityLine.size() + 1);
     } else {
       section->append(text);
       section->push_back('\n');
@@ -68,6 +74,32 @@ Outcome translateSection(const StepSessionSettings& settings, const std::string&
   std::vector<SolverStatement> statements;
   if (Outcome failure = readSolverProgram(text, settings.dialect, diagnostics, statements)) return failure;
   return translateToClingo(statements, settings.maxInteger, diagnostics, program, form);
+}
+
+// The step's rejection predicates and minimality for the Lua main, in
+// clingo's names: "%evo-step rejection LEVEL NAME ARITY" lines, then
+// "%evo-step minimality MODE".
+Outcome translateMinimality(const StepSessionSettings& settings, const StepSections& step, unsigned number,
+                            ClingoProgram& program) {
+  auto refuse = [&](const std::string& what) -> Outcome {
+    writeErrLine(settings.name + " -steps, step " + std::to_string(number) + ": " + what);
+    return Failure{1, ""};
+  };
+  std::istringstream lines(step.rejections);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    unsigned level = 0, arity = 0;
+    std::string name;
+    if (!(fields >> level >> name >> arity)) return refuse("a rejection is \"LEVEL NAME ARITY\".");
+    program.text += std::string(stepRejectionPrefix) + std::to_string(level) + " " + clingoName(program.symbols, name) +
+                    " " + std::to_string(arity) + "\n";
+  }
+  if (step.minimality.empty()) return std::nullopt;
+  if (step.minimality != "minimal" && step.minimality != "strict") {
+    return refuse("the minimality is \"minimal\" or \"strict\".");
+  }
+  program.text += std::string(stepMinimalityPrefix) + step.minimality + "\n";
+  return std::nullopt;
 }
 
 // clingo's messages, as it wrote them, and why it ended.
@@ -123,6 +155,7 @@ int runSteps(const StepSessionSettings& settings, ClingoProcess& process, int to
     Outcome failure = translateSection(settings, step.rules, StatementForm::Rule, number, program);
     if (!failure) failure = translateSection(settings, step.externals, StatementForm::External, number, program);
     if (!failure) failure = translateSection(settings, step.shows, StatementForm::Show, number, program);
+    if (!failure) failure = translateMinimality(settings, step, number, program);
     symbols = std::move(program.symbols);
     if (failure) return failure->status;
     program.text += solveSection;

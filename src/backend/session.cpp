@@ -149,6 +149,8 @@ Outcome evaluateSession(Session& session, const std::function<void(std::string_v
     session.rewriting = SessionRewriting{};
     session.rewriting.dialect = session.settings.dialect;
     session.rewriting.showRejections = session.settings.showRejections;
+    session.rewriting.minimal = session.settings.minimal;
+    session.rewriting.strict = session.settings.strict;
     if (Outcome failure = startSolver(session)) {
       closeToStop(session);
       session.ending = SessionEnding::SolverEnded;

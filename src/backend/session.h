@@ -26,6 +26,9 @@ struct SessionSettings {
   Dialect dialect = Dialect::Tarn;  // the solver's
   // Each answer set's rejections are kept (session.answer), for -explain.
   bool showRejections = false;
+  // The minimal (strictly minimal) answer sets, found by the solver.
+  bool minimal = false;
+  bool strict = false;
   InputSettings input;
   // The solver's standard error is kept and becomes part of a failure's
   // message, before the session's own line, instead of going to this

@@ -38,8 +38,8 @@ PathChoice sessionPath(const RunPlan& plan) {
   }
   if (!plan.keptProgramFile.empty()) return {SessionPath::Batch, "-f= keeps the rewritten program"};
   if (plan.debug) return {SessionPath::Batch, "-debug lists the rewritten program"};
-  if (plan.minimality != MinimalityPath::None) {
-    return {SessionPath::Batch, "-min and -strict compare the answer sets of the whole sequence"};
+  if (plan.minimality == MinimalityPath::Candidates) {
+    return {SessionPath::Batch, "candidates are tested on the whole sequence"};
   }
   return {};
 }
@@ -372,12 +372,17 @@ void runSession(const RunPlan& plan, const Reporter& reporter, WorkCrew& crew) {
   }
   client.session.settings.dialect = plan.dialect;
   client.session.settings.showRejections = plan.explain;
+  client.session.settings.minimal = plan.minimality == MinimalityPath::SingleRun && !plan.strict;
+  client.session.settings.strict = plan.minimality == MinimalityPath::SingleRun && plan.strict;
   client.session.settings.input = plan.input;
   if (plan.evaluatorType == EvaluatorType::Tarn) registerBuiltins(client.session.model);
   if (plan.verbose) {
     writeOutLine(choice.path == SessionPath::Steps
                      ? "Evaluating each update as a step of one process of the evaluation program ..."
                      : "Evaluating the whole sequence again after each update (" + choice.reason + ") ...");
+    if (client.session.settings.minimal || client.session.settings.strict) {
+      writeOutLine("Computing minimal updates in each step's search, over the rejections of every step ...");
+    }
   }
   if (!plan.inputFiles.empty()) {
     InputFiles inputs;

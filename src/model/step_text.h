@@ -11,6 +11,14 @@
 // set that holds (lacks) it, or none.
 #include <string_view>
 
+// For minimal and strictly minimal answer sets, before the solve line: a
+// line rejectionSection, then a line "LEVEL NAME ARITY" for each
+// predicate of rejection atoms the step makes (LEVEL that of the rules
+// they reject), and the line minimalityLine followed by " minimal" or
+// " strict": the step's answer sets (and a query's witness) are then
+// those whose rejections, over every step's, are minimal.
+inline constexpr std::string_view rejectionSection = "%evo-step rejections";
+inline constexpr std::string_view minimalityLine = "%evo-step minimality";
 inline constexpr std::string_view externalSection = "%evo-step external";
 inline constexpr std::string_view showSection = "%evo-step show";
 inline constexpr std::string_view solveSection = "%evo-step solve";

@@ -74,6 +74,7 @@ struct StepText {
   std::string rules;
   std::string externals;
   std::string shows;
+  std::string rejections;
 };
 
 struct StepMaker {
@@ -133,12 +134,17 @@ std::string linkAtom(StepMaker& maker, unsigned level, unsigned number, unsigned
   return linkPredicateName(maker.session.names, maker.model, level, number, link) + arguments;
 }
 
-// Under showRejections: shows the first link and records what it stands for.
-void showRejection(StepMaker& maker, const std::string& link, const std::string& arguments,
+// The first link stands for the rule's rejection: shown under
+// showRejections, and named for minimality.
+void noteRejection(StepMaker& maker, const std::string& link, const std::string& arguments, std::size_t arity,
                    SessionRejection rejection) {
-  if (!maker.session.showRejections) return;
+  SessionRewriting& session = maker.session;
+  if (session.minimal || session.strict) {
+    addLine(maker.text.rejections, std::to_string(rejection.level) + " " + link + " " + std::to_string(arity));
+  }
+  if (!session.showRejections) return;
   addLine(maker.text.shows, link + arguments + " :- " + link + arguments + ".");
-  maker.session.rejections.emplace(link, rejection);
+  session.rejections.emplace(link, rejection);
 }
 
 void noteHeadLevel(SessionRewriting& session, int32_t predicate, unsigned level) {
@@ -182,7 +188,8 @@ void addProgram(StepMaker& maker, const UpdateProgram& program, unsigned level,
     std::string body = kept.body;
     const std::string vars = argumentsText(maker.model, kept.variables);
     body += (body.empty() ? "" : ", ") + notText(maker) + linkAtom(maker, level, number, 1, vars);
-    showRejection(maker, linkAtom(maker, level, number, 1, ""), vars, SessionRejection{level, number, std::nullopt});
+    noteRejection(maker, linkAtom(maker, level, number, 1, ""), vars, kept.variables ? kept.variables->size() : 0,
+                  SessionRejection{level, number, std::nullopt});
     addLine(maker.text.rules, ruleText(levelName(maker, head.predicate, level) + arguments, body));
     session.rulesByHead[head.predicate].push_back(session.rules.size());
     session.rules.push_back(std::move(kept));
@@ -192,7 +199,8 @@ void addProgram(StepMaker& maker, const UpdateProgram& program, unsigned level,
     const std::string vars = argumentsText(maker.model, variableList(arityOf(maker.model.predicates, predicate)));
     addLine(maker.text.rules, levelName(maker, predicate, level) + vars + " :- " + group.facts + vars + ", " +
                                   notText(maker) + linkAtom(maker, level, group.first, 1, vars) + ".");
-    showRejection(maker, linkAtom(maker, level, group.first, 1, ""), vars,
+    noteRejection(maker, linkAtom(maker, level, group.first, 1, ""), vars,
+                  static_cast<std::size_t>(arityOf(maker.model.predicates, predicate)),
                   SessionRejection{level, group.first, predicate});
   }
 }
@@ -437,6 +445,13 @@ std::string rewriteSessionStep(SessionRewriting& session, const Model& model,
   text += showSection;
   text += '\n';
   text += maker.text.shows;
+  if (session.minimal || session.strict) {
+    text += rejectionSection;
+    text += '\n';
+    text += maker.text.rejections;
+    text += minimalityLine;
+    text += session.strict ? " strict\n" : " minimal\n";
+  }
   text += solveSection;
   text += asked;
   text += '\n';

@@ -17,7 +17,9 @@
 //   #external rej_Pi_Rj_L(m+1)(X) : B'+.
 // Each step shows the user's atoms of its levels: #show p(X) : p_Pi(X).
 // and, when the rejections are asked for, the first link of each of its
-// rules: #show rej_Pi_Rj_L1(X) : rej_Pi_Rj_L1(X).
+// rules: #show rej_Pi_Rj_L1(X) : rej_Pi_Rj_L1(X). That link holds exactly
+// where the instance is rejected, so under -min and -strict the step also
+// names these links as its rejection atoms (model/step_text.h).
 // Names and negation are spelled as the dialect writes them; where -p is
 // an atom of its own (brook), a level holding heads of both p and -p gets
 //   :- p_Pi(X), -p_Pi(X).
@@ -72,6 +74,10 @@ struct SessionRewriting {
   // Each step shows the first links of its rules' rejections: an answer
   // set then holds the rejections of the rules it rejects.
   bool showRejections = false;
+  // -min, -strict: each step names its rejection predicates and asks for
+  // the minimal (strictly minimal) answer sets.
+  bool minimal = false;
+  bool strict = false;
   unsigned levels = 0;              // programs rewritten so far
   std::size_t constraints = 0;      // of the model's constraints
   unsigned steps = 0;               // steps made
