@@ -2,14 +2,20 @@
 
 #include <chrono>
 
+#include "backend/session_answers.h"
+
 AnswerStream::~AnswerStream() { stopStream(*this); }
 
 void startStream(AnswerStream& stream) {
   stream.worker = std::thread([&stream] {
     Outcome outcome = evaluateSession(stream.session, [&stream](std::string_view answerSet) {
+      FoundAnswerSet found{std::string(answerSet), {}};
+      if (stream.session.settings.showRejections) {
+        found.explanation = explainSessionAnswer(stream.session, stream.session.answer);
+      }
       std::unique_lock lock(stream.mutex);
       if (!stream.stopping) {
-        stream.pending.emplace(answerSet);
+        stream.pending = std::move(found);
         stream.changed.notify_all();
         stream.changed.wait(lock, [&stream] { return !stream.pending || stream.stopping; });
       }
@@ -22,12 +28,12 @@ void startStream(AnswerStream& stream) {
   });
 }
 
-StreamStep nextAnswerSet(AnswerStream& stream, std::string& text, int milliseconds) {
+StreamStep nextAnswerSet(AnswerStream& stream, FoundAnswerSet& found, int milliseconds) {
   std::unique_lock lock(stream.mutex);
   stream.changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
                           [&stream] { return stream.pending || stream.finished; });
   if (stream.pending) {
-    text = std::move(*stream.pending);
+    found = std::move(*stream.pending);
     stream.pending.reset();
     stream.changed.notify_all();
     return StreamStep::AnswerSet;

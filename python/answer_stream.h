@@ -9,15 +9,25 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "backend/explanation.h"
 #include "backend/session.h"
 #include "base/failure.h"
+
+// An answer set as the session hands it over, "{a, -b}", and, when the
+// session shows rejections, its explanation: read on the evaluating
+// thread, while the session's answer holds it.
+struct FoundAnswerSet {
+  std::string text;
+  std::vector<RejectedRule> explanation;
+};
 
 struct AnswerStream {
   Session& session;
   std::mutex mutex;
   std::condition_variable changed;
-  std::optional<std::string> pending;  // an answer set not yet taken
+  std::optional<FoundAnswerSet> pending;  // an answer set not yet taken
   bool finished = false;
   bool stopping = false;
   bool superseded = false;  // ended before its end by a later use of the session
@@ -35,8 +45,8 @@ struct AnswerStream {
 enum class StreamStep { AnswerSet, Finished, Waiting };
 
 void startStream(AnswerStream& stream);
-// Waits at most about the given milliseconds; with AnswerSet, text holds it.
-StreamStep nextAnswerSet(AnswerStream& stream, std::string& text, int milliseconds);
+// Waits at most about the given milliseconds; with AnswerSet, found holds it.
+StreamStep nextAnswerSet(AnswerStream& stream, FoundAnswerSet& found, int milliseconds);
 // Ends the evaluation where it stands and waits for the thread; the
 // evaluation's failure that stopping causes is no failure of the stream.
 void stopStream(AnswerStream& stream);

@@ -39,6 +39,9 @@ struct ErrorValue {
 
 struct AnswerSetValue {
   std::vector<AtomValue> atoms;
+  // Its rejected rules and the rules that reject them, for a session that
+  // explains.
+  std::optional<std::vector<RejectedRule>> explanation;
 };
 
 struct VerdictValue {
@@ -132,15 +135,17 @@ std::optional<AnswerSetValue> takeNext(Stream& reading) {
     stopStream(stream);
     return std::nullopt;
   }
-  for (std::string text;;) {
+  for (FoundAnswerSet found;;) {
     StreamStep step;
     {
       py::gil_scoped_release release;
-      step = nextAnswerSet(stream, text, 100);
+      step = nextAnswerSet(stream, found, 100);
     }
     if (step == StreamStep::AnswerSet) {
       ++reading.taken;
-      return AnswerSetValue{atomsOfAnswerSet(text)};
+      AnswerSetValue value{atomsOfAnswerSet(found.text), std::nullopt};
+      if (stream.session.settings.showRejections) value.explanation = std::move(found.explanation);
+      return value;
     }
     if (step == StreamStep::Finished) {
       {
@@ -202,7 +207,7 @@ VerdictValue decide(SessionHandle& handle, const std::string& goal, bool brave) 
 std::unique_ptr<SessionHandle> makeSession(const std::optional<std::string>& solver, const std::string& type,
                                            const std::optional<std::string>& minimality,
                                            const std::optional<std::string>& optimisation,
-                                           const std::string& clingoOptions) {
+                                           const std::string& clingoOptions, bool explain) {
   auto settingsError = [](const std::string& text) {
     return ErrorValue{text, 1, "settings", std::nullopt, std::nullopt};
   };
@@ -231,6 +236,7 @@ std::unique_ptr<SessionHandle> makeSession(const std::optional<std::string>& sol
   settings.keepSolverMessages = true;
   settings.dialect = brook ? Dialect::Brook : Dialect::Tarn;
   settings.input.builtinsAllowed = !brook;
+  settings.showRejections = explain;
   if (!brook) registerBuiltins(handle->session.model);
   return handle;
 }
@@ -292,7 +298,8 @@ AtomValue makeAtom(const std::string& name, const py::iterable& arguments, bool 
 
 const char* sessionDoc = R"(An update sequence that grows one program at a time.
 
-Session(solver=None, type="tarn", minimality=None, optimisation=None, clingo_options="")
+Session(solver=None, type="tarn", minimality=None, optimisation=None, clingo_options="",
+        explain=False)
 
 Each evaluation (answer_sets, brave, cautious) hands the programs added
 since the last one to one process of the bundled solver, which keeps what
@@ -356,7 +363,35 @@ PYBIND11_MODULE(evo, module) {
       .def("__ge__", [](const AtomValue& a, const AtomValue& b) { return a >= b; })
       .def("__hash__", [](const AtomValue& atom) { return py::hash(py::str(atomText(atom))); });
 
+  py::class_<RuleReference>(module, "Rule", "A rule as read: its program (0 the oldest), its place there, file, line "
+                                           "and text, with the values of the instance meant.")
+      .def_readonly("program", &RuleReference::program)
+      .def_readonly("rule", &RuleReference::rule, "its place in its program, from 0")
+      .def_readonly("file", &RuleReference::file)
+      .def_readonly("line", &RuleReference::line)
+      .def_readonly("text", &RuleReference::text)
+      .def("__str__", [](const RuleReference& rule) { return rulePlaceText(rule); })
+      .def("__repr__", [](const RuleReference& rule) { return "<evo.Rule " + rulePlaceText(rule) + ">"; });
+
+  py::class_<RejectedRule>(module, "Rejection", "A rule an answer set rejects, and the newer rules that reject it; "
+                                                "printed as evo's -explain prints it.")
+      .def_readonly("rule", &RejectedRule::rule)
+      .def_readonly("atom", &RejectedRule::rejection, "the rejection atom the answer set holds")
+      .def_property_readonly("rejected_by",
+                             [](const RejectedRule& rejected) { return py::tuple(py::cast(rejected.rejectedBy)); })
+      .def("__str__", [](const RejectedRule& rejected) { return explanationLines({rejected}).front(); })
+      .def("__repr__", [](const RejectedRule& rejected) {
+        return "<evo.Rejection " + explanationLines({rejected}).front() + ">";
+      });
+
   py::class_<AnswerSetValue>(module, "AnswerSet", "One update answer set: its atoms in the order evo prints them.")
+      .def_property_readonly(
+          "explanation",
+          [](const AnswerSetValue& set) -> py::object {
+            if (!set.explanation) return py::none();
+            return py::tuple(py::cast(*set.explanation));
+          },
+          "the rules it rejects (evo.Rejection), for a session made with explain=True; else None")
       .def_property_readonly("atoms", [](const AnswerSetValue& set) { return py::tuple(py::cast(set.atoms)); })
       .def("__len__", [](const AnswerSetValue& set) { return set.atoms.size(); })
       .def("__iter__", [](const AnswerSetValue& set) { return py::iter(py::tuple(py::cast(set.atoms))); })
@@ -396,9 +431,11 @@ PYBIND11_MODULE(evo, module) {
   py::class_<SessionHandle>(module, "Session", sessionDoc)
       .def(py::init(&makeSession), py::arg("solver") = py::none(), py::arg("type") = "tarn",
            py::arg("minimality") = py::none(), py::arg("optimisation") = py::none(), py::arg("clingo_options") = "",
+           py::arg("explain") = false,
            "solver: the bundled solver's path (default: the evo-tarn, or evo-brook for type brook, installed beside "
            "the module); type: tarn or brook, as evo's -P=; optimisation: succinct, lean or plain, as evo's -O= (the "
-           "answer sets are the same); clingo_options: shell text passed to the solver, as evo's -o=.")
+           "answer sets are the same); clingo_options: shell text passed to the solver, as evo's -o=; explain: each "
+           "answer set's explanation, as evo's -explain.")
       .def("add",
            [](SessionHandle& handle, const std::string& text, const std::optional<std::string>& name) {
              Turn turn(handle);

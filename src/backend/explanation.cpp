@@ -631,24 +631,22 @@ std::vector<RejectedRule> explainRejections(KeptRules& kept, const Model& model,
   return rejected;
 }
 
-namespace {
-std::string placeText(const RuleReference& reference) {
+std::string rulePlaceText(const RuleReference& reference) {
   return reference.file + ":" + std::to_string(reference.line) + " (program " + std::to_string(reference.program) +
          ") " + reference.text;
 }
-}  // namespace
 
 std::vector<std::string> explanationLines(const std::vector<RejectedRule>& rejected) {
   if (rejected.empty()) return {"No rule rejected."};
   std::vector<std::string> lines;
   for (const RejectedRule& entry : rejected) {
-    std::string line = "Rejected " + placeText(entry.rule);
+    std::string line = "Rejected " + rulePlaceText(entry.rule);
     if (entry.rejectedBy.empty()) line += "  by no rule found";
     bool first = true;
     for (const RuleReference& by : entry.rejectedBy) {
       line += first ? "  by " : "  and ";
       first = false;
-      line += placeText(by);
+      line += rulePlaceText(by);
     }
     lines.push_back(std::move(line));
   }

@@ -102,3 +102,5 @@ std::vector<RejectedRule> explainRejections(KeptRules& kept, const Model& model,
 
 // One line for each rejected rule, or the one line that says none is.
 std::vector<std::string> explanationLines(const std::vector<RejectedRule>& rejected);
+// A rule as those lines name it: "FILE:LINE (program N) TEXT".
+std::string rulePlaceText(const RuleReference& reference);

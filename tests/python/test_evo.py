@@ -37,6 +37,8 @@ def expressible(folder):
             evaluation = ("brave" if arg[2] == "B" else "cautious", arg[4:])
         elif arg == "-silent":
             settings["silent"] = True
+        elif arg == "-explain":
+            settings["explain"] = True
         elif arg.startswith("-") or not arg:
             return None
         else:
@@ -63,6 +65,23 @@ def printed_answer_sets(stdout):
             inside = line[1:-1]
             sets.add(frozenset(atom for atom in split_atoms(inside)))
     return sets
+
+
+def printed_explanations(stdout):
+    """Each printed answer set's explanation lines, by its atoms."""
+    explanations, current = {}, None
+    for line in stdout.splitlines():
+        if line.startswith("{"):
+            current = frozenset(split_atoms(line[1:-1]))
+            explanations[current] = set()
+        elif current is not None:
+            explanations[current].add(line)
+    return explanations
+
+
+def explanation_lines(answer_set, folder):
+    lines = {str(rejection).replace(str(folder) + "/", "") for rejection in answer_set.explanation}
+    return lines or {"No rule rejected."}
 
 
 def split_atoms(inside):
@@ -98,7 +117,8 @@ def test_agrees_with_the_command_line(folder, settings, evaluation, files):
         for name in files:
             session.add_file(str(folder / name))
         if evaluation[0] == "answer_sets":
-            found = {frozenset(str(atom) for atom in answer_set) for answer_set in session.answer_sets()}
+            answer_sets = list(session.answer_sets())
+            found = {frozenset(str(atom) for atom in answer_set) for answer_set in answer_sets}
         else:
             verdict = getattr(session, evaluation[0])(evaluation[1])
     except evo.Error as error:
@@ -117,6 +137,9 @@ def test_agrees_with_the_command_line(folder, settings, evaluation, files):
     if evaluation[0] == "answer_sets":
         assert expected_status == 0, f"{folder.name}: the module found no error"
         assert found == printed_answer_sets(stdout)
+        if settings.get("explain"):
+            assert {frozenset(str(atom) for atom in answer_set): explanation_lines(answer_set, folder)
+                    for answer_set in answer_sets} == printed_explanations(stdout)
     else:
         # A witness makes the verdict sure even where evo's own search was
         # cut short later.
@@ -127,6 +150,10 @@ def test_agrees_with_the_command_line(folder, settings, evaluation, files):
         assert (verdict.witness is not None) == (len(stdout.splitlines()) > 1)
         if verdict.witness is not None:
             assert (evaluation[1] in verdict.witness) == (evaluation[0] == "brave")
+            witness = frozenset(str(atom) for atom in verdict.witness)
+            printed = printed_explanations(stdout)
+            if settings.get("explain") and witness in printed:
+                assert explanation_lines(verdict.witness, folder) == printed[witness]
 
 
 def test_an_update_rejects_older_rules_and_the_answer_sets_follow_each_step():
@@ -137,6 +164,24 @@ def test_an_update_rejects_older_rules_and_the_answer_sets_follow_each_step():
     (only,) = list(session.answer_sets())
     assert set(only) == {evo.Atom("b"), evo.Atom("a", negated=True)}
     assert "-a" in only and "a" not in only
+
+
+def test_explanations_name_file_line_program_and_rule_text(tmp_path):
+    kb = tmp_path / "kb.lp"
+    kb.write_text("edge(a,b).\nedge(b,c).\n")
+    session = evo.Session(explain=True)
+    session.add_file(str(kb))
+    (first,) = list(session.answer_sets())
+    assert first.explanation == ()
+    session.add("{ b. }\n{ -edge(X,c) :- edge(a,X),\n  b. }", name="update")
+    (answer_set,) = list(session.answer_sets())
+    (rejection,) = answer_set.explanation
+    rule, (by,) = rejection.rule, rejection.rejected_by
+    assert (rule.file, rule.line, rule.program, rule.rule, rule.text) == (str(kb), 2, 0, 1, "edge(b,c).")
+    assert (by.file, by.line, by.program, by.rule, by.text) == ("update", 2, 2, 0, "-edge(b,c) :- edge(a,b), b.")
+    assert str(rejection) == f"Rejected {kb}:2 (program 0) edge(b,c).  by update:2 (program 2) -edge(b,c) :- edge(a,b), b."
+    assert session.cautious("edge(b,c)").witness.explanation[0].rule.text == "edge(b,c)."
+    assert next(evo.Session().answer_sets()).explanation is None
 
 
 ATOMS = [
