@@ -15,7 +15,11 @@ packages=(g++ cmake ninja-build bison libgtest-dev gringo clang libclang-rt-14-d
   # the Python module and its tests
   pybind11-dev python3-dev python3-pytest
   # the package, the man pages and the completion, and their tests
-  dpkg-dev file pkg-config bash-completion man-db mandoc lintian)
+  dpkg-dev file pkg-config bash-completion man-db mandoc lintian
+  # the playground (evo compiled to WebAssembly) and its test in the browser
+  emscripten chromium)
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -23,11 +27,20 @@ for package in "${packages[@]}"; do
   fi
 done
 if ((${#missing[@]})); then
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# The playground's npm packages, as web/package-lock.json pins them: clingo
+# compiled to WebAssembly, and the browser test's driver of the installed
+# chromium (it downloads no browser). Debian's nodejs has npm apart.
+if ! command -v npm >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq npm >/dev/null
+fi
+if ! cmp -s web/package-lock.json web/node_modules/.evo-installed-lock 2>/dev/null; then
+  echo "Installing the playground's npm packages (web/package-lock.json)"
+  (cd web && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.evo-installed-lock)
 fi
 
 jobs=$(nproc)

@@ -17,7 +17,7 @@
 #include "base/temporary_files.h"
 #include "base/termination.h"
 #include "input/diagnostics.h"
-#include "solver/answer_text.h"
+#include "solver/clingo_output.h"
 #include "solver/clingo_process.h"
 #include "solver/clingo_text.h"
 #include "solver/minimal_script.h"
@@ -317,34 +317,22 @@ int solverMain(int argc, char** argv, Dialect dialect) {
   malloc_trim(0);
 
   unsigned long answerSets = 0;
-  bool interrupted = false;
-  bool stopSummary = false;  // clingo's summary says a time limit or an interrupt ended the search
-  bool modelFollows = false;
-  bool reporting = options.minimality == Minimality::None;  // else only between the script's markers
+  ClingoOutput output = clingoOutputOf(options.minimality != Minimality::None);
   for (std::string_view outputLine; nextLine(process.output, outputLine, nullptr);) {
     if (outputLine.ends_with('\n')) outputLine.remove_suffix(1);
-    if (modelFollows) {
-      if (reporting) {
-        writeOutLine(answerSetText(outputLine, program.symbols));
-        ++answerSets;
-        // What clingo finds next could not be written either.
-        if (standardOutputError() != 0) {
-          endChild(process.child);
-          finishClingo(process);
-          exitProcess(1);
-        }
+    if (std::optional<std::string> answerSet = readClingoLine(output, outputLine, program.symbols)) {
+      writeOutLine(*answerSet);
+      ++answerSets;
+      // What clingo finds next could not be written either.
+      if (standardOutputError() != 0) {
+        endChild(process.child);
+        finishClingo(process);
+        exitProcess(1);
       }
-      modelFollows = false;
-    } else if (outputLine.starts_with("Answer: ")) {
-      modelFollows = true;
-    } else if (options.minimality != Minimality::None && (outputLine == reportMarker || outputLine == searchMarker)) {
-      reporting = outputLine == reportMarker;
-    } else if (outputLine == interruptedMarker) {
-      interrupted = true;
-    } else if (outputLine.starts_with("TIME LIMIT ") || outputLine.starts_with("INTERRUPTED ")) {
-      stopSummary = true;
     }
   }
+  bool interrupted = output.interrupted;
+  const bool stopSummary = output.stopSummary;
   ChildEnd end = finishClingo(process);
   forgetChildProcess(process.child.pid);
   stopForwardingInterrupts();

@@ -20,19 +20,10 @@
 #include "solver/clingo_process.h"
 #include "solver/clingo_text.h"
 #include "solver/program_reader.h"
+#include "solver/step_program.h"
 #include "solver/step_script.h"
 
 namespace {
-// One step as read: the text of each section.
-struct StepSections {
-  std::string rules;
-  std::string externals;
-  std::string shows;
-  std::string rejections;  // "LEVEL NAME ARITY" lines
-  std::string minimality;  // "minimal", "strict" or empty
-  std::string query;       // "brave ATOM" or "cautious ATOM", or empty
-};
-
 std::string_view withoutLineEnd(std::string_view line) {
   if (line.ends_with('\n')) line.remove_suffix(1);
   return line;
@@ -43,24 +34,7 @@ bool readStep(LineSource& input, StepSections& step) {
   step = StepSections{};
   std::string* section = &step.rules;
   for (std::string_view line; nextLine(input, line, nullptr);) {
-    std::string_view text = withoutLineEnd(line);
-    if (text == solveSection) return true;
-    if (text.starts_with(solveSection) && text[solveSection.size()] == ' ') {
-      step.query = text.substr(solveSection.size() + 1);
-      return true;
-    }
-    if (text == externalSection) {
-      section = &step.externals;
-    } else if (text == showSection) {
-      section = &step.shows;
-    } else if (text == rejectionSection) {
-      section = &step.rejections;
-    } else if (text.starts_with(minimalityLine) && text.size() > minimalityLine.size() + 1) {
-      step.minimality = text.substr(minimalityLine.size() + 1);
-    } else {
-      section->append(text);
-      section->push_back('\n');
-    }
+    if (addStepLine(step, section, withoutLineEnd(line))) return true;
   }
   return false;
 }
@@ -68,12 +42,7 @@ bool readStep(LineSource& input, StepSections& step) {
 // Appends the section's clingo text to program.
 Outcome translateSection(const StepSessionSettings& settings, const std::string& text, StatementForm form,
                          unsigned step, ClingoProgram& program) {
-  // No file name: the reader would quote the rule from a file of that name.
-  Diagnostics diagnostics;
-  diagnostics.reportingProgram = settings.name + " -steps, step " + std::to_string(step);
-  std::vector<SolverStatement> statements;
-  if (Outcome failure = readSolverProgram(text, settings.dialect, diagnostics, statements)) return failure;
-  return translateToClingo(statements, settings.maxInteger, diagnostics, program, form);
+  return translateStepSection(settings.name, settings.dialect, settings.maxInteger, text, form, step, program);
 }
 
 // The step's rejection predicates and minimality for the Lua main, in

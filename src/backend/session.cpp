@@ -39,6 +39,15 @@ Outcome startSolver(Session& session) {
   return std::nullopt;
 }
 
+// The next step is of the whole sequence.
+void startRewritingAfresh(Session& session) {
+  session.rewriting = SessionRewriting{};
+  session.rewriting.dialect = session.settings.dialect;
+  session.rewriting.showRejections = session.settings.showRejections;
+  session.rewriting.minimal = session.settings.minimal;
+  session.rewriting.strict = session.settings.strict;
+}
+
 // From here until closeToStop, stopSession ends the solver's group; a stop
 // asked for before the solver ran ends it now.
 void openToStop(Session& session) {
@@ -138,6 +147,14 @@ bool appendUpdateTo(Model& model, const InputSettings& settings, std::string_vie
 
 Outcome evaluateSession(Session& session, const std::function<void(std::string_view answerSet)>& onAnswerSet,
                         const std::optional<SessionQuery>& query) {
+  if (session.settings.host) {
+    // The host solves each step from nothing: the whole sequence again.
+    startRewritingAfresh(session);
+    const std::string step = rewriteSessionStep(session.rewriting, session.model, query);
+    return session.settings.host(step, [&](std::string_view line) {
+      if (line.starts_with('{')) onAnswerSet(takeAnswerSet(session, line));
+    });
+  }
   {
     std::lock_guard lock(session.stop.mutex);
     session.stop.evaluating = true;
@@ -146,11 +163,7 @@ Outcome evaluateSession(Session& session, const std::function<void(std::string_v
   const bool running = session.solver.child.pid >= 0;
   if (!running || sessionNeedsFreshStart(session.rewriting, session.model)) {
     if (running) endSession(session);
-    session.rewriting = SessionRewriting{};
-    session.rewriting.dialect = session.settings.dialect;
-    session.rewriting.showRejections = session.settings.showRejections;
-    session.rewriting.minimal = session.settings.minimal;
-    session.rewriting.strict = session.settings.strict;
+    startRewritingAfresh(session);
     if (Outcome failure = startSolver(session)) {
       closeToStop(session);
       session.ending = SessionEnding::SolverEnded;

@@ -19,6 +19,13 @@
 #include "model/model.h"
 #include "rewrite/session_rewriting.h"
 
+// Where no process can be started (a page in a browser), the session's
+// host runs the solver: it is handed the text of the whole sequence so far
+// as one step (model/step_text.h) and hands each line of the solver's
+// answer to onLine, as a bundled solver's -steps would write it.
+using SessionHost =
+    std::function<Outcome(const std::string& step, const std::function<void(std::string_view line)>& onLine)>;
+
 struct SessionSettings {
   // The bundled solver and its options, as shell text; the session adds
   // -steps.
@@ -34,6 +41,8 @@ struct SessionSettings {
   // message, before the session's own line, instead of going to this
   // process's standard error: for a client that shows messages itself.
   bool keepSolverMessages = false;
+  // Set: the host evaluates each step, and no process is started.
+  SessionHost host;
 };
 
 struct SessionSolver {
