@@ -59,6 +59,20 @@ std::vector<std::string> reportsOf(const std::string& out) {
 // sequence each time.
 enum class Solver { Bundled, Other };
 
+// evo with the arguments in dir, updates.txt as its standard input.
+semantics::Outcome runSession(const fs::path& dir, const fs::path& temporary, const std::vector<std::string>& arguments) {
+  ChildProcess process;
+  process.arguments = {binaryDir + "/evo"};
+  process.arguments.insert(process.arguments.end(), arguments.begin(), arguments.end());
+  process.directory = dir;
+  process.environment = {{"TMPDIR", temporary.string()}};
+  process.standardInput.path = dir / "updates.txt";
+  process.standardOutput.path = dir / "session-out.txt";
+  process.standardError.path = dir / "session-err.txt";
+  const int status = waitForChild(startChild(process)).status;
+  return semantics::Outcome{readFile(dir / "session-out.txt"), readFile(dir / "session-err.txt"), status};
+}
+
 std::vector<std::string> checkSeed(unsigned seed, const fs::path& dir, const fs::path& temporary, bool firstOrder,
                                    Solver solver = Solver::Bundled) {
   std::mt19937 random(seed * 104729u + (firstOrder ? 7u : 0u));
@@ -85,17 +99,8 @@ std::vector<std::string> checkSeed(unsigned seed, const fs::path& dir, const fs:
   arguments.push_back("kb.lp");
   batchArguments.push_back("in.lp");
 
-  ChildProcess process;
-  process.arguments = {binaryDir + "/evo"};
-  process.arguments.insert(process.arguments.end(), arguments.begin(), arguments.end());
-  process.directory = dir;
-  process.environment = {{"TMPDIR", temporary.string()}};
-  process.standardInput.path = dir / "updates.txt";
-  process.standardOutput.path = dir / "session-out.txt";
-  process.standardError.path = dir / "session-err.txt";
-  const int status = waitForChild(startChild(process)).status;
-  const std::string err = readFile(dir / "session-err.txt");
-  const std::vector<std::string> reports = reportsOf(readFile(dir / "session-out.txt"));
+  const auto [out, err, status] = runSession(dir, temporary, arguments);
+  const std::vector<std::string> reports = reportsOf(out);
   const std::string named = "seed " + std::to_string(seed) + " (" + updates + "): ";
   if (status != 0 || !err.empty()) return {named + "status " + std::to_string(status) + ", " + err};
   const std::size_t expectedReports = queryLines ? 2 * programs.size() - 1 : programs.size();
@@ -334,18 +339,11 @@ std::vector<std::string> checkModeSeed(unsigned seed, const fs::path& dir, const
   for (std::size_t i = 1; i < programs.size(); ++i) updates += semantics::text({programs[i]});
   writeFile(dir / "updates.txt", updates);
 
-  ChildProcess process;
-  process.arguments = {binaryDir + "/evo", "-session"};
-  process.arguments.insert(process.arguments.end(), options.begin(), options.end());
-  process.arguments.push_back("kb.lp");
-  process.directory = dir;
-  process.environment = {{"TMPDIR", temporary.string()}};
-  process.standardInput.path = dir / "updates.txt";
-  process.standardOutput.path = dir / "session-out.txt";
-  process.standardError.path = dir / "session-err.txt";
-  const int status = waitForChild(startChild(process)).status;
-  const std::string err = readFile(dir / "session-err.txt");
-  const std::vector<std::string> reports = reportsOf(readFile(dir / "session-out.txt"));
+  std::vector<std::string> arguments = {"-session"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.push_back("kb.lp");
+  const auto [out, err, status] = runSession(dir, temporary, arguments);
+  const std::vector<std::string> reports = reportsOf(out);
   const std::string named = std::string(mode.name) + " seed " + std::to_string(seed) + " (goal " + goal + ", " +
                             semantics::text(programs) + "): ";
   if (status != 0 || !err.empty()) return {named + "status " + std::to_string(status) + ", " + err};
@@ -410,6 +408,8 @@ const SessionMode sessionModes[] = {
     {"strict_candidates", false, false, false, Minimality::Strict, true},
     {"strict_candidates_first_order", true, false, false, Minimality::Strict, true},
     {"min_explain", false, false, true, Minimality::Minimal},
+    {"strict_explain_first_order", true, false, true, Minimality::Strict},
+    {"min_candidates_brook", false, true, false, Minimality::Minimal, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, SessionModes, testing::ValuesIn(sessionModes),
