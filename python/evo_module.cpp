@@ -212,7 +212,9 @@ std::unique_ptr<SessionHandle> makeSession(const std::optional<std::string>& sol
     return ErrorValue{text, 1, "settings", std::nullopt, std::nullopt};
   };
   if (type != "tarn" && type != "brook") throw settingsError("The type is tarn or brook, not " + type + ". Aborting.");
-  if (minimality) throw settingsError("a session needs no minimality (min or strict) for now. Aborting.");
+  if (minimality && *minimality != "min" && *minimality != "strict") {
+    throw settingsError("The minimality is min or strict, not " + *minimality + ". Aborting.");
+  }
   // A session has one encoding whatever the mode: its answer sets are the
   // same; the modes are those evo's -O= names.
   if (optimisation && *optimisation != "succint" && *optimisation != "succinct" && *optimisation != "lean" &&
@@ -237,6 +239,8 @@ std::unique_ptr<SessionHandle> makeSession(const std::optional<std::string>& sol
   settings.dialect = brook ? Dialect::Brook : Dialect::Tarn;
   settings.input.builtinsAllowed = !brook;
   settings.showRejections = explain;
+  settings.minimal = minimality == "min";
+  settings.strict = minimality == "strict";
   if (!brook) registerBuiltins(handle->session.model);
   return handle;
 }
@@ -303,7 +307,9 @@ Session(solver=None, type="tarn", minimality=None, optimisation=None, clingo_opt
 
 Each evaluation (answer_sets, brave, cautious) hands the programs added
 since the last one to one process of the bundled solver, which keeps what
-it has ground. An update with errors is left out whole and raises
+it has ground. With minimality "min" or "strict" only the minimal
+(strictly minimal) update answer sets are given, as evo -min (-strict)
+gives them; with explain=True each answer set carries its explanation. An update with errors is left out whole and raises
 evo.Error; the session goes on with the sequence it had. A solver that
 fails, or whose search is cut short (a time limit given in
 clingo_options, or an interrupt of the solver), raises evo.Error (kind
@@ -396,7 +402,8 @@ PYBIND11_MODULE(evo, module) {
       .def("__len__", [](const AnswerSetValue& set) { return set.atoms.size(); })
       .def("__iter__", [](const AnswerSetValue& set) { return py::iter(py::tuple(py::cast(set.atoms))); })
       .def("__contains__", [](const AnswerSetValue& set, const AtomValue& atom) { return holds(set, atom); })
-      .def("__contains__", [](const AnswerSetValue& set, const std::string& goal) { return holds(set, goalAtom(goal)); })
+      .def("__contains__",
+           [](const AnswerSetValue& set, const std::string& goal) { return holds(set, goalAtom(goal)); })
       .def("__str__", [](const AnswerSetValue& set) { return answerSetText(set.atoms); })
       .def("__repr__", [](const AnswerSetValue& set) { return "<evo.AnswerSet " + answerSetText(set.atoms) + ">"; })
       .def("__eq__", [](const AnswerSetValue& a, const AnswerSetValue& b) {
@@ -433,9 +440,10 @@ PYBIND11_MODULE(evo, module) {
            py::arg("minimality") = py::none(), py::arg("optimisation") = py::none(), py::arg("clingo_options") = "",
            py::arg("explain") = false,
            "solver: the bundled solver's path (default: the evo-tarn, or evo-brook for type brook, installed beside "
-           "the module); type: tarn or brook, as evo's -P=; optimisation: succinct, lean or plain, as evo's -O= (the "
-           "answer sets are the same); clingo_options: shell text passed to the solver, as evo's -o=; explain: each "
-           "answer set's explanation, as evo's -explain.")
+           "the module); type: tarn or brook, as evo's -P=; minimality: min or strict, as evo's -min and -strict; "
+           "optimisation: succinct, lean or plain, as evo's -O= (the answer sets are the same); clingo_options: "
+           "shell text passed to the solver, as evo's -o=; explain: each answer set's explanation, as evo's "
+           "-explain.")
       .def("add",
            [](SessionHandle& handle, const std::string& text, const std::optional<std::string>& name) {
              Turn turn(handle);

@@ -39,6 +39,8 @@ def expressible(folder):
             settings["silent"] = True
         elif arg == "-explain":
             settings["explain"] = True
+        elif arg in ("-min", "-strict"):
+            settings["minimality"] = arg[1:]
         elif arg.startswith("-") or not arg:
             return None
         else:
@@ -179,7 +181,8 @@ def test_explanations_name_file_line_program_and_rule_text(tmp_path):
     rule, (by,) = rejection.rule, rejection.rejected_by
     assert (rule.file, rule.line, rule.program, rule.rule, rule.text) == (str(kb), 2, 0, 1, "edge(b,c).")
     assert (by.file, by.line, by.program, by.rule, by.text) == ("update", 2, 2, 0, "-edge(b,c) :- edge(a,b), b.")
-    assert str(rejection) == f"Rejected {kb}:2 (program 0) edge(b,c).  by update:2 (program 2) -edge(b,c) :- edge(a,b), b."
+    assert str(rejection) == \
+        f"Rejected {kb}:2 (program 0) edge(b,c).  by update:2 (program 2) -edge(b,c) :- edge(a,b), b."
     assert session.cautious("edge(b,c)").witness.explanation[0].rule.text == "edge(b,c)."
     assert next(evo.Session().answer_sets()).explanation is None
 
@@ -259,8 +262,10 @@ def test_failures_are_errors_with_evo_message_and_status(tmp_path):
         (lambda: session.add_file(str(tmp_path)), 2, "input", str(tmp_path), None,
          f"{tmp_path}: can't open input: Is a directory."),
         (lambda: session.brave("p(X)"), 1, "input", None, None, "Invalid goal: p(X)."),
-        (lambda: evo.Session(type="clasp"), 1, "settings", None, None, "The type is tarn or brook, not clasp. Aborting."),
-        (lambda: evo.Session(minimality="min"), 1, "settings", None, None, None),
+        (lambda: evo.Session(type="clasp"), 1, "settings", None, None,
+         "The type is tarn or brook, not clasp. Aborting."),
+        (lambda: evo.Session(minimality="least"), 1, "settings", None, None,
+         "The minimality is min or strict, not least. Aborting."),
         (lambda: evo.Session(optimisation="fast"), 1, "settings", None, None,
          "The optimisation is succinct, lean or plain, not fast. Aborting."),
     ]
@@ -311,7 +316,10 @@ def test_the_solver_own_messages_and_an_incomplete_search_are_errors(options, pr
                                                                      line):
     session = evo.Session(clingo_options=options)
     session.add(program)
-    evaluate = (lambda: list(session.answer_sets())) if evaluation == "answer_sets" else (lambda: session.brave("in(1,1)"))
+    if evaluation == "answer_sets":
+        evaluate = lambda: list(session.answer_sets())  # noqa: E731
+    else:
+        evaluate = lambda: session.brave("in(1,1)")  # noqa: E731
     error = error_of(evaluate)
     assert (error.status, error.kind) == (status, kind)
     assert line in error.message.splitlines()
