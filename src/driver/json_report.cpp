@@ -1,6 +1,8 @@
 // The JSON report: one document in the shape clingo writes with --outf=2,
 // written as the run goes: the head once the plan is made, every witness as
 // it is reported, the rest on the way out, also when a signal ends the run.
+// A session writes one such document on one line for each report, from its
+// start to its end; the way out closes the one open, if any.
 
 #include <signal.h>
 #include <time.h>

@@ -32,7 +32,9 @@ struct PathChoice {
 // or to list is the whole sequence's rewritten program.
 PathChoice sessionPath(const RunPlan& plan) {
   if (plan.evaluatorPath.empty()) return {SessionPath::Batch, "no evaluation program is named"};
-  if (!namesBundledSolver(plan.evaluatorPath)) return {SessionPath::Batch, "the evaluation program is not a bundled one"};
+  if (!namesBundledSolver(plan.evaluatorPath)) {
+    return {SessionPath::Batch, "the evaluation program is not a bundled one"};
+  }
   if (plan.evaluatorType == EvaluatorType::Unknown) {
     return {SessionPath::Batch, "the type unknown passes the output through"};
   }
@@ -85,15 +87,15 @@ struct Client {
   const Reporter& reporter;
   WorkCrew& crew;
   SessionPath path = SessionPath::Steps;
-  Session session;
-  SessionHistory history;  // the batch path's updates taken so far
+  Session session{};
+  SessionHistory history{};  // the batch path's updates taken so far
   unsigned steps = 0;
   bool errors = false;
   bool updatesTaken = false;  // an update of standard input is in the sequence
   bool terminal = false;      // standard input is a terminal: a person types
   // The last step's outcome, for -exit-codes=clingo; queries between
   // updates are no steps. Counted: all its answer sets were read.
-  Evaluation last;
+  Evaluation last{};
   bool lastCounted = false;
 };
 
@@ -248,6 +250,7 @@ void settleLastOutcome(Client& client) {
   last.answerSets = count;
   last.complete = limit == 0 || count <= limit;
 }
+
 void reportInputLine(Client& client, unsigned line, const std::string& message) {
   Diagnostics diagnostics;
   diagnostics.fileName = "standard input";
@@ -365,7 +368,8 @@ void readUpdates(Client& client) {
 void runSession(const RunPlan& plan, const Reporter& reporter, WorkCrew& crew) {
   const PathChoice choice = sessionPath(plan);
   if (auto refused = refusal(plan)) endRunWith(reporter, *refused);
-  Client client{plan, reporter, crew, choice.path, {}, {}, 0, false, false, isatty(STDIN_FILENO) != 0, {}, false};
+  Client client{
+      .plan = plan, .reporter = reporter, .crew = crew, .path = choice.path, .terminal = isatty(STDIN_FILENO) != 0};
   client.session.settings.solverCommand = plan.evaluatorPath + " " + plan.evaluatorOptions;
   if (const unsigned long limit = solverLimit(plan); limit != 0) {
     client.session.settings.solverCommand += " -n=" + std::to_string(limit);

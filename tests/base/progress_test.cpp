@@ -48,20 +48,26 @@ class Progress : public testing::Test {
 
 const char* const answerSets = "{x1}\n{x2}\n{x3}\n";
 
-TEST_F(Progress, IsDrawnAndErasedOnATerminal) {
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  pid_t child = run(slave);
-  close(slave);
+// What the terminal shows until the last writer is gone (EIO then).
+std::string shownOn(int master) {
   std::string shown;
   char block[4096];
   while (true) {
     struct pollfd wait {master, POLLIN, 0};
     if (poll(&wait, 1, 20000) <= 0) break;
     ssize_t got = read(master, block, sizeof block);
-    if (got <= 0) break;  // EIO once the last writer is gone
+    if (got <= 0) break;
     shown.append(block, static_cast<std::size_t>(got));
   }
+  return shown;
+}
+
+TEST_F(Progress, IsDrawnAndErasedOnATerminal) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  pid_t child = run(slave);
+  close(slave);
+  const std::string shown = shownOn(master);
   close(master);
   EXPECT_EQ(waitForChild(child).status, 0);
   EXPECT_EQ(readFile(scratch.work / "out.txt"), answerSets);
@@ -75,20 +81,6 @@ TEST_F(Progress, IsDrawnAndErasedOnATerminal) {
   ASSERT_NE(erase, std::string::npos) << shown;
   EXPECT_EQ(shown.substr(erase + 1).find_first_not_of(' '), shown.size() - erase - 2);
   EXPECT_EQ(shown.back(), '\r');
-}
-
-// What the terminal shows until the last writer is gone.
-std::string shownOn(int master) {
-  std::string shown;
-  char block[4096];
-  while (true) {
-    struct pollfd wait {master, POLLIN, 0};
-    if (poll(&wait, 1, 20000) <= 0) break;
-    ssize_t got = read(master, block, sizeof block);
-    if (got <= 0) break;
-    shown.append(block, static_cast<std::size_t>(got));
-  }
-  return shown;
 }
 
 TEST_F(Progress, ASessionAtATerminalPromptsAndSaysWhatItEvaluates) {
