@@ -10,6 +10,8 @@
 #include "base/termination.h"
 #include "driver/build_info.h"
 #include "driver/option_table.h"
+#include "driver/report.h"
+#include "driver/run_plan.h"
 
 namespace {
 // A column of 13 characters, or the name and one blank when it is longer.
@@ -70,6 +72,44 @@ bool listedBefore(const OptionRow* a, const OptionRow* b) {
   writeOut(std::string("evo ") + buildTag + "\n" + (clingo.empty() ? "clingo not found" : clingo) + "\n");
   exitProcess(0);
 }
+// Whether an option among the arguments from index on (up to the file names)
+// is text: what a refusal of an earlier argument still honours.
+bool givenLater(int argc, char** argv, int index, std::string_view text) {
+  for (; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (argument.empty() || argument[0] != '-' || argument == "--") return false;
+    if (argument == text) return true;
+  }
+  return false;
+}
+
+// A bad argument ends the run before a plan is made: the message (also as
+// the JSON document's error under -json, which is then all standard output
+// holds), the usage on standard error, and the banner unless -silent is
+// among the options.
+[[noreturn]] void refuseArgument(const Options& options, int argc, char** argv, int index,
+                                 const std::string& message) {
+  Reporter reporter;
+  if (options.json || givenLater(argc, argv, index, "-json")) {
+    // The document names the inputs the command line gives, as a run's does.
+    RunPlan plan;
+    plan.report = ReportKind::Json;
+    plan.readStdin = options.readStdin || givenLater(argc, argv, index, "-stdin");
+    int files = index + 1;
+    while (files < argc && argv[files][0] == '-' && std::string_view(argv[files]) != "--") ++files;
+    if (files < argc && std::string_view(argv[files]) == "--") ++files;
+    plan.inputFiles.assign(argv + files, argv + argc);
+    reporter = reporterFor(plan);  // standard output now holds the document alone
+  }
+  if (!options.silent && !givenLater(argc, argv, index, "-silent")) writeOut(bannerText());
+  if (reporter.failure) {
+    reporter.failure(Failure{255, message});
+  } else {
+    writeErrLine(message);
+  }
+  printUsage(stderr, options.programName);
+  exitProcess(255);
+}
 }  // namespace
 
 bool isOptionName(std::string_view argument) { return matchingRow(argument) != nullptr; }
@@ -81,12 +121,7 @@ int parseCommandLine(int argc, char** argv, Options& options) {
     std::string_view argument = argv[index];
     if (argument.empty() || argument[0] != '-') break;
     const OptionRow* row = matchingRow(argument);
-    if (row == nullptr) {
-      if (!options.silent) printBanner(stdout);
-      writeErrLine("evo: unknown option \"" + std::string(argument) + "\"");
-      printUsage(stderr, options.programName);
-      exitProcess(255);
-    }
+    if (row == nullptr) refuseArgument(options, argc, argv, index, "evo: unknown option \"" + std::string(argument) + "\"");
     switch (row->action) {
       case OptionAction::EndScan:
         options.inputFiles.assign(argv + index + 1, argv + argc);
@@ -105,10 +140,7 @@ int parseCommandLine(int argc, char** argv, Options& options) {
     std::string_view text = row->text;
     const std::string_view value = row->kind == OptionKind::Prefix ? argument.substr(text.size()) : std::string_view{};
     if (!row->apply(options, value)) {
-      if (!options.silent) printBanner(stdout);
-      writeErrLine("evo: \"" + std::string(value) + "\" is not a value of " + std::string(text));
-      printUsage(stderr, options.programName);
-      exitProcess(255);
+      refuseArgument(options, argc, argv, index, "evo: \"" + std::string(value) + "\" is not a value of " + std::string(text));
     }
     ++index;
   }

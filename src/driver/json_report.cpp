@@ -86,6 +86,10 @@ struct JsonDocument {
   bool cutShort = false;
   bool queryNoted = false;
   Json query;
+  // A failure ended the run or the report: "Result": "ERROR", and its
+  // message as "Error" when it has one.
+  bool failed = false;
+  std::string error;
 };
 
 // What the documents of one reporter share: where they go, how they are
@@ -254,9 +258,11 @@ void finishDocument(JsonWriter& writer, int status) {
   const char* result = "UNKNOWN";
   if ((finished || cutShort) && document.witnesses > 0) result = "SATISFIABLE";
   if (finished && document.witnesses == 0 && document.complete) result = "UNSATISFIABLE";
+  if (document.failed) result = "ERROR";
   Json end = endMembers(writer, result, !(finished && document.complete), document.witnesses);
   if (cutShort) end["Incomplete"] = true;
   if (document.queryNoted) end["Query"] = document.query;
+  if (!document.error.empty()) end["Error"] = document.error;
   char seconds[32];
   std::size_t length = formatSeconds(seconds, elapsedMilliseconds(document));
   std::string text = std::string(layout.witnessListEnd) + members(layout, end) + std::string(layout.timeStart) +
@@ -412,9 +418,13 @@ Reporter jsonReporter(const RunPlan& plan, ReportSink sink) {
     document.searchStatus = end.status;
     document.complete = end.complete;
   };
-  // The message goes to standard error; the document is closed on the way out.
-  reporter.failure = [](const Failure& failure) {
+  // The message goes to standard error and into the document, which is
+  // closed on the way out.
+  reporter.failure = [writer](const Failure& failure) {
     if (!failure.message.empty()) writeErrLine(failure.message);
+    JsonDocument& document = writer->document;
+    document.failed = true;
+    if (document.error.empty()) document.error = failure.message;
   };
   return reporter;
 }

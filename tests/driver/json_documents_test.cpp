@@ -125,9 +125,16 @@ void checkDocument(const std::string& name, const std::vector<std::string>& args
   } else if (result == "UNSATISFIABLE") {
     EXPECT_TRUE(witnesses.empty()) << name;
     EXPECT_EQ(more, "no") << name;
+  } else if (result == "ERROR") {
+    // A failure of evo's own, with its message when it has one.
+    EXPECT_EQ(more, "yes") << name;
+    EXPECT_TRUE(!document.contains("Error") || document["Error"].is_string()) << name;
   } else {
     EXPECT_EQ(result, "UNKNOWN") << name;
     EXPECT_EQ(more, "yes") << name;
+  }
+  if (result != "ERROR") {
+    EXPECT_FALSE(document.contains("Error")) << name;
   }
   // A failed run never claims a result; a search cut short claims only the
   // answer sets it found. (A session's status may say that an update had
@@ -139,14 +146,15 @@ void checkDocument(const std::string& name, const std::vector<std::string>& args
     EXPECT_EQ(more, "yes") << name;
   } else if (report == nullptr && fs::exists(folder / "expected-status") &&
              readText(folder / "expected-status") != "0\n") {
-    EXPECT_EQ(result, "UNKNOWN") << name;
+    EXPECT_TRUE(result == "UNKNOWN" || result == "ERROR") << name;
   }
   EXPECT_TRUE(document["Time"]["Total"].is_number()) << name;
 
   const std::string* brave = withPrefix(args, "-FB=");
   const std::string* cautious = withPrefix(args, "-FC=");
   const bool asked = report != nullptr && report->query;
-  EXPECT_EQ(document.contains("Query"), (brave || cautious || asked) && (result != "UNKNOWN" || incomplete)) << name;
+  EXPECT_EQ(document.contains("Query"), (brave || cautious || asked) && ((result != "UNKNOWN" && result != "ERROR") || incomplete))
+      << name;
   if (document.contains("Query")) {
     const Json& query = document["Query"];
     // A query line names its own kind and goal.
