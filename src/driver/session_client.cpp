@@ -152,9 +152,10 @@ Evaluation reportAnswerSets(Client& client, bool forGoal,
 
 // The verdict of goal over the sequence so far, with its witness. The text
 // report lets the solver look for the witness itself; the JSON report
-// lists every answer set as a witness, as a run does, and the verdict is
-// found among them (the last one that shows it, as a run reads them). The
-// outcome; its answer sets are counted only when all were read.
+// lists every answer set as a witness, as a run does, and under -n= the
+// verdict is of the answer sets let through, as a run's: then the verdict
+// is found among them (the last one that shows it, as a run reads them).
+// The outcome; its answer sets are counted only when all were read.
 Evaluation reportVerdict(Client& client, QueryKind kind, const std::string& goal, bool& counted) {
   counted = true;
   if (client.path == SessionPath::Batch) {
@@ -171,7 +172,7 @@ Evaluation reportVerdict(Client& client, QueryKind kind, const std::string& goal
   std::string witness;
   AnswerAtoms witnessAtoms;  // with -explain
   Evaluation outcome{0, true, true, false, 0};
-  if (client.plan.report == ReportKind::Json) {
+  if (client.plan.report == ReportKind::Json || client.plan.evaluation.answerLimit != 0) {
     outcome = reportAnswerSets(client, true, [&](const std::string& answerSet) {
       if (holdsAtom(answerSet, goal) != brave) return;
       value = brave;
