@@ -1,5 +1,5 @@
 """Update programs: a session that grows one program at a time, and its update answer sets."""
-from typing import Iterable, Iterator, Optional, Tuple, Union
+from typing import Dict, Iterable, Iterator, Optional, Tuple, Union
 
 class Error(Exception):
     message: str
@@ -53,7 +53,8 @@ class AnswerSets(Iterator[AnswerSet]):
 
 class Session:
     def __init__(self, solver: Optional[str] = ..., type: str = ..., minimality: Optional[str] = ...,
-                 optimisation: Optional[str] = ..., clingo_options: str = ..., explain: bool = ...) -> None: ...
+                 optimisation: Optional[str] = ..., clingo_options: str = ..., explain: bool = ...,
+                 constants: Optional[Dict[str, Union[int, str]]] = ...) -> None: ...
     def add(self, text: str, name: Optional[str] = ...) -> None: ...
     def add_file(self, path: str) -> None: ...
     def answer_sets(self, limit: Optional[int] = ...) -> AnswerSets: ...

@@ -22,6 +22,7 @@
 #include "backend/shell_command.h"
 #include "base/termination.h"
 #include "driver/goal_syntax.h"
+#include "input/constant_definitions.h"
 #include "input/diagnostics.h"
 #include "solver_location.h"
 
@@ -207,7 +208,8 @@ VerdictValue decide(SessionHandle& handle, const std::string& goal, bool brave) 
 std::unique_ptr<SessionHandle> makeSession(const std::optional<std::string>& solver, const std::string& type,
                                            const std::optional<std::string>& minimality,
                                            const std::optional<std::string>& optimisation,
-                                           const std::string& clingoOptions, bool explain) {
+                                           const std::string& clingoOptions, bool explain,
+                                           const std::optional<py::dict>& constants) {
   auto settingsError = [](const std::string& text) {
     return ErrorValue{text, 1, "settings", std::nullopt, std::nullopt};
   };
@@ -239,6 +241,20 @@ std::unique_ptr<SessionHandle> makeSession(const std::optional<std::string>& sol
   settings.dialect = brook ? Dialect::Brook : Dialect::Tarn;
   settings.input.builtinsAllowed = !brook;
   settings.showRejections = explain;
+  if (constants) {
+    for (auto [name, value] : *constants) {
+      if (!py::isinstance<py::str>(name) || py::isinstance<py::bool_>(value) ||
+          !(py::isinstance<py::int_>(value) || py::isinstance<py::str>(value))) {
+        throw py::type_error("constants maps names (str) to values (int or str)");
+      }
+      const std::string given = name.cast<std::string>() + "=" + py::str(value).cast<std::string>();
+      std::optional<ConstantOverride> override = readConstantOverride(given);
+      if (!override) {
+        throw settingsError("\"" + given + "\" is not a constant's value as -c= takes it. Aborting.");
+      }
+      settings.input.constantOverrides.push_back(std::move(*override));
+    }
+  }
   settings.minimal = minimality == "min";
   settings.strict = minimality == "strict";
   if (!brook) registerBuiltins(handle->session.model);
@@ -303,7 +319,7 @@ AtomValue makeAtom(const std::string& name, const py::iterable& arguments, bool 
 const char* sessionDoc = R"(An update sequence that grows one program at a time.
 
 Session(solver=None, type="tarn", minimality=None, optimisation=None, clingo_options="",
-        explain=False)
+        explain=False, constants=None)
 
 Each evaluation (answer_sets, brave, cautious) hands the programs added
 since the last one to one process of the bundled solver, which keeps what
@@ -438,12 +454,13 @@ PYBIND11_MODULE(evo, module) {
   py::class_<SessionHandle>(module, "Session", sessionDoc)
       .def(py::init(&makeSession), py::arg("solver") = py::none(), py::arg("type") = "tarn",
            py::arg("minimality") = py::none(), py::arg("optimisation") = py::none(), py::arg("clingo_options") = "",
-           py::arg("explain") = false,
+           py::arg("explain") = false, py::arg("constants") = py::none(),
            "solver: the bundled solver's path (default: the evo-tarn, or evo-brook for type brook, installed beside "
            "the module); type: tarn or brook, as evo's -P=; minimality: min or strict, as evo's -min and -strict; "
            "optimisation: succinct, lean or plain, as evo's -O= (the answer sets are the same); clingo_options: "
            "shell text passed to the solver, as evo's -o=; explain: each answer set's explanation, as evo's "
-           "-explain.")
+           "-explain; constants: values for constants by name, as evo's -c=NAME=TERM (a str value is the term's text: "
+           "a name, or a string with its quotes).")
       .def("add",
            [](SessionHandle& handle, const std::string& text, const std::optional<std::string>& name) {
              Turn turn(handle);

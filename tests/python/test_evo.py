@@ -39,6 +39,9 @@ def expressible(folder):
             settings["silent"] = True
         elif arg == "-explain":
             settings["explain"] = True
+        elif arg.startswith("-c=") and "=" in arg[3:]:
+            name, value = arg[3:].split("=", 1)
+            settings.setdefault("constants", {})[name] = value
         elif arg in ("-min", "-strict"):
             settings["minimality"] = arg[1:]
         elif arg.startswith("-") or not arg:
@@ -114,8 +117,8 @@ def test_agrees_with_the_command_line(folder, settings, evaluation, files):
     expected_status = int((folder / "expected-status").read_text()) if (folder / "expected-status").exists() else 0
     stdout = (folder / "expected-stdout").read_text() if (folder / "expected-stdout").exists() else ""
     stderr = (folder / "expected-stderr").read_text() if (folder / "expected-stderr").exists() else ""
-    session = evo.Session(**settings)
     try:
+        session = evo.Session(**settings)
         for name in files:
             session.add_file(str(folder / name))
         if evaluation[0] == "answer_sets":
@@ -125,6 +128,8 @@ def test_agrees_with_the_command_line(folder, settings, evaluation, files):
             verdict = getattr(session, evaluation[0])(evaluation[1])
     except evo.Error as error:
         assert expected_status != 0, f"{folder.name}: {error}"
+        if error.kind == "settings":
+            return  # evo ends with its usage text instead
         if error.kind == "incomplete":
             # evo reports what it found before the search was cut short.
             assert expected_status == 3 and stdout.startswith("unknown: the search was not complete.")
@@ -268,6 +273,8 @@ def test_failures_are_errors_with_evo_message_and_status(tmp_path):
          "The minimality is min or strict, not least. Aborting."),
         (lambda: evo.Session(optimisation="fast"), 1, "settings", None, None,
          "The optimisation is succinct, lean or plain, not fast. Aborting."),
+        (lambda: evo.Session(constants={"N": 1}), 1, "settings", None, None,
+         "\"N=1\" is not a constant's value as -c= takes it. Aborting."),
     ]
     for action, status, kind, file, line, message in cases:
         error = error_of(action)
