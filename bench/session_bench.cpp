@@ -8,7 +8,12 @@
 // and U updates, beside (a) a batch -O=lean -FC= run of the same history at
 // those steps and (b) a hand-made multi-shot program of the same shape,
 // run by clingo alone with the same Lua main the bundled solver uses, its
-// cautious query asked the same way (one solve under an assumption).
+// cautious query asked the same way (one solve under an assumption). The
+// knowledge base is one predicate kb(P,C) there; the same program with
+// each of the 1,000 predicates apart, as the session's program has them,
+// shows what that shape costs clingo at every step. The three run side by
+// side, taking each update in turn, so that the ratios compare latencies
+// measured under the same load.
 // EVO_BENCH_SESSION_FACTS and EVO_BENCH_SESSION_UPDATES scale it down.
 #include <fcntl.h>
 #include <signal.h>
@@ -159,15 +164,26 @@ std::string updateText(const Update& update, std::size_t u) {
   return text + "}\n";
 }
 
+// How the hand-made program holds the knowledge base: as one predicate
+// kb(P,C) with one external out(P,C) and one rule, or as the session's
+// program does, with each of its predicates apart (kb<k>(C), out<k>(C) and
+// a rule and a #show for each), which costs clingo more at every step.
+enum class HandShape { OnePredicate, PredicateEach };
+
 // The hand-made step of an update for clingo alone: every fact is guarded
 // by an external its rejection defines (each fact is rejected once here).
-std::string handMadeStep(const Update& update, std::size_t u, const std::string& goalArguments) {
+std::string handMadeStep(HandShape shape, const Update& update, std::size_t u, long keptPredicate, long kept) {
   const std::string g = "g" + std::to_string(u);
+  const auto guarded = [shape](const std::string& name, long predicate, long constant) {
+    return shape == HandShape::OnePredicate
+               ? name + "(f" + std::to_string(predicate) + ",c" + std::to_string(constant) + ")"
+               : name + std::to_string(predicate) + "(c" + std::to_string(constant) + ")";
+  };
   std::string text = g + ".\n";
   for (const auto& r : update.rejections) {
     const std::string args = "(f" + std::to_string(r.predicate) + ",c" + std::to_string(r.constant) + ")";
     text += "nf" + std::to_string(u) + args + " :- " + g + ".\n";
-    text += "out" + args + " :- nf" + std::to_string(u) + args + ".\n";
+    text += guarded("out", r.predicate, r.constant) + " :- nf" + std::to_string(u) + args + ".\n";
   }
   for (const auto& a : update.additions) {
     text += "new" + std::to_string(u) + "(f" + std::to_string(a.predicate) + ",d" + std::to_string(a.constant) + ").\n";
@@ -175,8 +191,36 @@ std::string handMadeStep(const Update& update, std::size_t u, const std::string&
   text += "#show -f(P,C) : nf" + std::to_string(u) + "(P,C).\n#show f(P,C) : new" + std::to_string(u) + "(P,C).\n";
   // The cautious query, as the session asks it: one witness at most.
   const std::string query = "query" + std::to_string(u);
-  text += query + " :- h" + goalArguments + ".\n";
+  text += query + " :- " + guarded("h", keptPredicate, kept) + ".\n";
   return text + std::string(stepEndMarker) + " cautious " + query + "\n";
+}
+
+std::string handMadeBase(HandShape shape, long facts, long predicates) {
+  std::string base;
+  for (long i = 0; i < facts; ++i) {
+    base += shape == HandShape::OnePredicate
+                ? "kb(f" + std::to_string(i % predicates) + ",c" + std::to_string(i) + ").\n"
+                : "kb" + std::to_string(i % predicates) + "(c" + std::to_string(i) + ").\n";
+  }
+  if (shape == HandShape::OnePredicate) {
+    return base + "h(P,C) :- kb(P,C), not out(P,C).\n#external out(P,C) : kb(P,C).\n#show f(P,C) : h(P,C).\n";
+  }
+  for (long k = 0; k < predicates; ++k) {
+    const std::string n = std::to_string(k);
+    base += "h" + n + "(C) :- kb" + n + "(C), not out" + n + "(C).\n#external out" + n + "(C) : kb" + n +
+            "(C).\n#show f" + n + "(C) : h" + n + "(C).\n";
+  }
+  return base;
+}
+
+// The hand-made program of the shape, clingo alone with the session's Lua
+// main (main.lp), once it has answered the knowledge base's step.
+Interactive startHandMade(HandShape shape, const std::string& main, long facts, long predicates) {
+  Interactive clingo = startInteractive({"clingo", "--warn=none", "--outf=3", main});
+  readUntil(clingo, std::string(stepReadyMarker));
+  send(clingo, handMadeBase(shape, facts, predicates) + std::string(stepEndMarker) + "\n");
+  readUntil(clingo, std::string(stepDoneMarker));
+  return clingo;
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -215,23 +259,57 @@ int main() {
   const std::string goal = "f" + std::to_string(kept % predicates) + "(c" + std::to_string(kept) + ")";
   const std::set<std::size_t> marks = {1, std::min<std::size_t>(100, updates), updates};
 
-  // The session.
-  std::vector<double> sessionLatency;
-  std::vector<std::string> sessionVerdicts;
-  std::vector<std::pair<std::size_t, long>> sessionMemory;
+  // The session and the two hand-made programs run side by side, an update
+  // at a time and in turn, the order rotating: on a shared machine the
+  // load changes by the minute, and so each update's three latencies are
+  // measured under about the same load (their ratios are the table's).
   const auto loadStart = Clock::now();
   Interactive session = startInteractive({evo, "-silent", "-session", "-FC=" + goal, "-p=" + tarn, scratch.path("kb.lp")});
   readUntil(session, "% step");
   const double load = std::chrono::duration<double>(Clock::now() - loadStart).count();
-  for (std::size_t u = 0; u < updates; ++u) {
+  writeText(scratch.path("main.lp"), std::string(stepScript()));
+  Interactive hand = startHandMade(HandShape::OnePredicate, scratch.path("main.lp"), facts, predicates);
+  Interactive handApart = startHandMade(HandShape::PredicateEach, scratch.path("main.lp"), facts, predicates);
+  std::vector<double> sessionLatency, clingoLatency, apartLatency, ratios, apartRatios;
+  std::vector<std::string> sessionVerdicts;
+  std::vector<std::pair<std::size_t, long>> sessionMemory, clingoMemory;
+  const auto timed = [](Interactive& child, const std::string& text, const std::string& marker,
+                        std::vector<std::string>* lines) {
     const auto start = Clock::now();
-    send(session, updateText(history[u], u));
-    auto lines = readUntil(session, "% step");
-    sessionLatency.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    send(child, text);
+    std::vector<std::string> read = readUntil(child, marker);
+    if (lines) *lines = std::move(read);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  for (std::size_t u = 0; u < updates; ++u) {
+    double times[3] = {0, 0, 0};
+    std::vector<std::string> lines;
+    for (std::size_t turn = 0; turn < 3; ++turn) {
+      const std::size_t which = (u + turn) % 3;
+      if (which == 0) times[0] = timed(session, updateText(history[u], u), "% step", &lines);
+      if (which == 1) {
+        times[1] = timed(hand, handMadeStep(HandShape::OnePredicate, history[u], u, kept % predicates, kept),
+                         std::string(stepDoneMarker), nullptr);
+      }
+      if (which == 2) {
+        times[2] = timed(handApart, handMadeStep(HandShape::PredicateEach, history[u], u, kept % predicates, kept),
+                         std::string(stepDoneMarker), nullptr);
+      }
+    }
+    sessionLatency.push_back(times[0]);
+    clingoLatency.push_back(times[1]);
+    apartLatency.push_back(times[2]);
+    ratios.push_back(times[0] / times[1]);
+    apartRatios.push_back(times[0] / times[2]);
     sessionVerdicts.push_back(lines.empty() ? "" : lines[0]);
-    if (marks.count(u + 1)) sessionMemory.emplace_back(u + 1, treeKilobytes(session.pid));
+    if (marks.count(u + 1)) {
+      sessionMemory.emplace_back(u + 1, treeKilobytes(session.pid));
+      clingoMemory.emplace_back(u + 1, treeKilobytes(hand.pid));
+    }
   }
   const int sessionStatus = finish(session);
+  finish(hand);
+  finish(handApart);
 
   // Batch runs of the history at the marks.
   std::vector<std::pair<std::size_t, Measurement>> batch;
@@ -249,28 +327,6 @@ int main() {
     batch.emplace_back(mark, m);
   }
 
-  // The hand-made program, clingo alone.
-  writeText(scratch.path("main.lp"), std::string(stepScript()));
-  std::vector<double> clingoLatency;
-  Interactive clingo = startInteractive({"clingo", "--warn=none", "--outf=3", scratch.path("main.lp")});
-  readUntil(clingo, std::string(stepReadyMarker));
-  std::string base;
-  for (long i = 0; i < facts; ++i) {
-    base += "kb(f" + std::to_string(i % predicates) + ",c" + std::to_string(i) + ").\n";
-  }
-  base += "h(P,C) :- kb(P,C), not out(P,C).\n#external out(P,C) : kb(P,C).\n#show f(P,C) : h(P,C).\n";
-  send(clingo, base + std::string(stepEndMarker) + "\n");
-  readUntil(clingo, std::string(stepDoneMarker));
-  std::vector<std::pair<std::size_t, long>> clingoMemory;
-  for (std::size_t u = 0; u < updates; ++u) {
-    const auto start = Clock::now();
-    send(clingo, handMadeStep(history[u], u, "(f" + std::to_string(kept % predicates) + ",c" + std::to_string(kept) + ")"));
-    readUntil(clingo, std::string(stepDoneMarker));
-    clingoLatency.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    if (marks.count(u + 1)) clingoMemory.emplace_back(u + 1, treeKilobytes(clingo.pid));
-  }
-  finish(clingo);
-
   bool same = sessionStatus == 0;
   std::size_t at = 0;
   for (std::size_t mark : marks) same = same && sessionVerdicts[mark - 1] == batchVerdicts[at++];
@@ -280,6 +336,8 @@ int main() {
               percentile(sessionLatency, 0.99));
   std::printf("| clingo alone | %.4f | %.4f | %.4f |\n", percentile(clingoLatency, 0.5), percentile(clingoLatency, 0.9),
               percentile(clingoLatency, 0.99));
+  std::printf("| clingo alone, a predicate each | %.4f | %.4f | %.4f |\n", percentile(apartLatency, 0.5),
+              percentile(apartLatency, 0.9), percentile(apartLatency, 0.99));
   std::printf("\n| after update | session MB | clingo alone MB | batch -O=lean s | batch MB | session latency s |\n");
   std::printf("|---|---|---|---|---|---|\n");
   for (std::size_t i = 0; i < batch.size(); ++i) {
@@ -289,7 +347,9 @@ int main() {
                 sessionLatency[batch[i].first - 1]);
   }
   const double median = percentile(sessionLatency, 0.5);
-  std::printf("\nmedian session / clingo alone: %.2f (target <= 1.5)\n", median / percentile(clingoLatency, 0.5));
+  std::printf("\nsession / clingo alone, median of each update's ratio: %.2f (target <= 1.5)\n", percentile(ratios, 0.5));
+  std::printf("session / clingo alone with a predicate each, median of each update's ratio: %.2f\n",
+              percentile(apartRatios, 0.5));
   std::printf("median session / batch at update %zu: %.3f (target <= 1/15 = 0.067)\n", updates,
               median / batch.back().second.seconds);
   std::printf("memory after %zu / after 1: %.2f (target <= 1.5)\n", updates,
