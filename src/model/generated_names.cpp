@@ -40,7 +40,9 @@ void storeUpdate(GeneratedNames& names, Model& model, int32_t user, bool complem
   const int32_t partner = names.complements.of[static_cast<std::size_t>(user)];
   if (laidOut >= 0 && partner >= 0 && predicate == laidOutUpdate(generated, partner, !complement, level)) {
     const auto at = static_cast<std::size_t>(laidOut - firstUpdateIndex);
-    if (at >= names.aliasedUpdates.size()) names.aliasedUpdates.resize(std::max(at + 1, generated.updateSlots.size()));
+    if (at >= names.aliasedUpdates.size()) {
+      names.aliasedUpdates.resize(std::max(at + 1, generated.updateSlotsStart + generated.updateSlots.size()));
+    }
     names.aliasedUpdates[at] = true;
     return;
   }
@@ -220,8 +222,9 @@ void prefetchRewriting(const Model& model, const Rule& rule, unsigned level) {
     }
     // The head's update predicate here and its complement's one level up.
     const int32_t update = laidOutUpdate(generated, head, false, level);
-    const auto at = static_cast<std::size_t>(update - firstUpdateIndex);
-    if (update >= 0 && at + generated.levels + 1 < generated.updateSlots.size()) {
+    const auto at = static_cast<std::size_t>(update - firstUpdateIndex) - generated.updateSlotsStart;
+    if (update >= 0 && update - firstUpdateIndex >= static_cast<int32_t>(generated.updateSlotsStart) &&
+        at + generated.levels + 1 < generated.updateSlots.size()) {
       __builtin_prefetch(&generated.updateSlots[at]);
       __builtin_prefetch(&generated.updateSlots[at + generated.levels + 1]);
     }

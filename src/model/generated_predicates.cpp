@@ -35,7 +35,9 @@ bool isDeclashed(const GeneratedPredicates& generated, int32_t predicate) {
             rejectionDeclashedBit) != 0;
   }
   if (isLaidOutUpdate(predicate)) {
-    return (generated.updateSlots[static_cast<std::size_t>(predicate - firstUpdateIndex)] & updateDeclashedBit) != 0;
+    const auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
+    return isMadeLaidOut(generated, predicate) &&
+           (generated.updateSlots[at - generated.updateSlotsStart] & updateDeclashedBit) != 0;
   }
   return generated.declashed[static_cast<std::size_t>(predicate - firstGeneratedIndex)];
 }
@@ -49,19 +51,27 @@ int32_t addLaidOutUpdate(GeneratedPredicates& generated, const GeneratedPredicat
       arityOf(*generated.texts.predicateTable, record.base) != record.arity) {
     return -1;
   }
-  auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
+  const PredicateTable& table = *generated.texts.predicateTable;
   auto& slots = generated.updateSlots;
-  if (at >= slots.size()) {
+  std::size_t& start = generated.updateSlotsStart;
+  if (slots.empty()) {
+    int32_t builtins = 0;
+    while (builtins < count(table) && kindOf(table, builtins) == PredicateKind::BuiltIn) ++builtins;
+    start = static_cast<std::size_t>(builtins) * 2 * generated.levels;
+  }
+  const auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
+  if (at < start) return -1;  // a built-in's: a record of its own
+  if (at - start >= slots.size()) {
     // Room for every predicate of the table at once, then by half again:
     // the rewriting makes the update predicates of nearly all.
-    const std::size_t table = static_cast<std::size_t>(count(*generated.texts.predicateTable)) * 2 * generated.levels;
+    const std::size_t all = static_cast<std::size_t>(count(table)) * 2 * generated.levels;
     std::remove_reference_t<decltype(slots)> grown;
-    grown.reserve(std::max({at + 1, slots.size() + slots.size() / 2, table}));
+    grown.reserve(std::max({at - start + 1, slots.size() + slots.size() / 2, all > start ? all - start : 0}));
     grown.assign(slots.begin(), slots.end());
     grown.resize(grown.capacity(), 0);
     slots = std::move(grown);
   }
-  slots[at] = static_cast<uint8_t>(updateMadeBit | (declash >= 0 ? updateDeclashedBit : 0));
+  slots[at - start] = static_cast<uint8_t>(updateMadeBit | (declash >= 0 ? updateDeclashedBit : 0));
   return predicate;
 }
 

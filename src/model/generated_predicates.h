@@ -75,6 +75,10 @@ struct GeneratedPredicates {
   // By index - firstUpdateIndex: updateMadeBit, and updateDeclashedBit for
   // a name that got a counter.
   std::vector<uint8_t, HugePageAllocator<uint8_t>> updateSlots;
+  // The computed index - firstUpdateIndex of updateSlots[0]: the slots
+  // begin at the first predicate after the built-ins, which have no update
+  // predicates (a million levels kept 24 MB of slots for them).
+  std::size_t updateSlotsStart = 0;
   // By index - firstRejectionIndex: 0 while none is made, else the arity
   // plus one, with rejectionDeclashedBit for a name that got a counter.
   std::vector<uint16_t> rejectionSlots;
@@ -140,7 +144,9 @@ inline bool isMadeLaidOut(const GeneratedPredicates& generated, int32_t predicat
   }
   if (predicate >= firstUpdateIndex) {
     auto at = static_cast<std::size_t>(predicate - firstUpdateIndex);
-    return at < generated.updateSlots.size() && (generated.updateSlots[at] & updateMadeBit) != 0;
+    const std::size_t start = generated.updateSlotsStart;
+    return at >= start && at - start < generated.updateSlots.size() &&
+           (generated.updateSlots[at - start] & updateMadeBit) != 0;
   }
   return false;
 }
@@ -174,7 +180,9 @@ template <typename Visit>
 void forEachGenerated(const GeneratedPredicates& generated, Visit visit) {
   for (std::size_t at = 0; at < generated.count; ++at) visit(firstGeneratedIndex + static_cast<int32_t>(at));
   for (std::size_t at = 0; at < generated.updateSlots.size(); ++at) {
-    if ((generated.updateSlots[at] & updateMadeBit) != 0) visit(firstUpdateIndex + static_cast<int32_t>(at));
+    if ((generated.updateSlots[at] & updateMadeBit) != 0) {
+      visit(firstUpdateIndex + static_cast<int32_t>(generated.updateSlotsStart + at));
+    }
   }
   for (std::size_t at = 0; at < generated.rejectionSlots.size(); ++at) {
     if (generated.rejectionSlots[at] != 0) visit(firstRejectionIndex + static_cast<int32_t>(at));
