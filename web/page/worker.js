@@ -19,6 +19,11 @@ const ready = (async () => {
     const status = clingo.ccall("run", "number", ["string", "string"], [program, args]);
     return { status, errors: errors.join("\n") };
   };
+  // The first call of the wasm code costs about 90 ms more than the next:
+  // paid here, while the page loads, rather than on the first search.
+  evo.report = () => {};
+  evo.solve("{ a. }\n{ -a :- b. b. }", "minimal", "", "", 0, -1);
+  evo.solve("{ a. }", "plain", "", "", 0, -1);
   evo.report = (event) => postMessage(event);
 })();
 
