@@ -21,6 +21,21 @@ local function readStep()
     if line == nil then return nil end
     if line:sub(1, 15) == "%evo-step solve" then
       local mode, name = line:match("^%%evo%-step solve (%a+) ([%w_]+)")
+      if minimality ~= nil then
+        -- As the single run does: newer levels decided first, each
+        -- rejection atom false first, so that the first model found is
+        -- mostly minimal already (clingo runs with the domain heuristic).
+        for _, predicate in ipairs(rejections) do
+          local atom = predicate[2]
+          if predicate[3] > 0 then
+            local variables = {}
+            for i = 0, predicate[3] - 1 do variables[#variables + 1] = "X" .. i end
+            atom = atom .. "(" .. table.concat(variables, ",") .. ")"
+          end
+          local priority = minimality == "strict" and predicate[1] + 1 or 1
+          lines[#lines + 1] = "#heuristic " .. atom .. " : " .. atom .. ". [" .. priority .. ",false]\n"
+        end
+      end
       return table.concat(lines), mode, name, rejections, minimality
     end
     local level, predicate, arity = line:match("^%%evo%-step rejection (%d+) (%S+) (%d+)")

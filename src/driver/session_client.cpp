@@ -379,6 +379,13 @@ void runSession(const RunPlan& plan, const Reporter& reporter, WorkCrew& crew) {
   client.session.settings.showRejections = plan.explain;
   client.session.settings.minimal = plan.minimality == MinimalityPath::SingleRun && !plan.strict;
   client.session.settings.strict = plan.minimality == MinimalityPath::SingleRun && plan.strict;
+  // The steps' minimality search gets the domain heuristic as the single run
+  // does (it makes the first model mostly minimal), unless the user chose a
+  // heuristic: 2*10^5 facts under 20 updates with choices, -strict -n=1,
+  // one run each: 35.1 s, 37.3 s with --heuristic=Vsids.
+  if (plan.minimality == MinimalityPath::SingleRun && plan.evaluatorOptions.find("--heu") == std::string::npos) {
+    client.session.settings.solverCommand += " --heuristic=Domain";
+  }
   client.session.settings.input = plan.input;
   if (plan.evaluatorType == EvaluatorType::Tarn) registerBuiltins(client.session.model);
   if (plan.verbose) {
