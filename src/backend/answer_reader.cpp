@@ -72,15 +72,27 @@ std::vector<std::string> scanAtoms(std::string_view line) {
   return atoms;
 }
 
+bool answerSetHolds(std::string_view answerSet, std::string_view goal) {
+  // Most answer sets lack the goal's text altogether: no scan for those.
+  if (answerSet.find(goal) == std::string_view::npos) return false;
+  ScannedAtom wanted;
+  std::size_t at = 0;
+  if (!nextAtom(goal, at, wanted)) return false;
+  ScannedAtom scanned;
+  for (at = 0; nextAtom(answerSet, at, scanned);) {
+    if (scanned.name == wanted.name && scanned.hasArguments == wanted.hasArguments &&
+        scanned.arguments == wanted.arguments)
+      return true;
+  }
+  return false;
+}
+
 namespace {
 bool applyGoalTest(const EvaluationSettings& settings, const std::string& answerText, bool& result,
                    std::string& witness) {
   const std::string& goal = settings.goal;
   bool taken = false;
-  bool occurs = answerText.find(" " + goal + ", ") != std::string::npos ||
-                answerText.find(", " + goal + "}") != std::string::npos ||
-                answerText.find("{" + goal + ", ") != std::string::npos ||
-                answerText.find("{" + goal + "}") != std::string::npos;
+  bool occurs = answerSetHolds(answerText, goal);
   if (settings.cautious) {
     if (!occurs) {
       witness = answerText;

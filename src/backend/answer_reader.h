@@ -75,6 +75,9 @@ Outcome readAnswerLine(AnswerReader& reader, const EvaluationSettings& settings,
 void forEachAtom(std::string_view line, const std::function<void(std::string& atom)>& visit);
 // The same atoms as a list.
 std::vector<std::string> scanAtoms(std::string_view line);
+// Whether the answer set's text holds the atom goal (as evo prints atoms):
+// a whole atom, not text inside another's string argument.
+bool answerSetHolds(std::string_view answerSet, std::string_view goal);
 
 // The atom of a rejection atom's text as read from an answer set, its names
 // entered in rewritten's model; none when its predicate conflicts with one of

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "backend/answer_reader.h"
 #include "backend/session.h"
 #include "backend/session_answers.h"
 #include "base/line_source.h"
@@ -54,32 +55,6 @@ std::optional<Failure> refusal(const RunPlan& plan) {
                       "Aborting."};
   }
   return std::nullopt;
-}
-
-// The atoms of an answer set as the solver prints it, "{a, p(1,x)}": the
-// commas between atoms, not those inside their arguments or strings.
-bool holdsAtom(std::string_view answerSet, std::string_view goal) {
-  std::string_view inside = answerSet.substr(1, answerSet.size() - 2);
-  int depth = 0;
-  bool quoted = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= inside.size(); ++i) {
-    const char c = i < inside.size() ? inside[i] : ',';
-    if (quoted) {
-      if (c == '\\') ++i;
-      if (c == '"') quoted = false;
-      continue;
-    }
-    if (c == '"') quoted = true;
-    if (c == '(') ++depth;
-    if (c == ')') --depth;
-    if (c != ',' || depth != 0) continue;
-    std::string_view atom = inside.substr(start, i - start);
-    while (atom.starts_with(' ')) atom.remove_prefix(1);
-    if (atom == goal) return true;
-    start = i + 1;
-  }
-  return false;
 }
 
 struct Client {
@@ -174,7 +149,7 @@ Evaluation reportVerdict(Client& client, QueryKind kind, const std::string& goal
   Evaluation outcome{0, true, true, false, 0};
   if (client.plan.report == ReportKind::Json || client.plan.evaluation.answerLimit != 0) {
     outcome = reportAnswerSets(client, true, [&](const std::string& answerSet) {
-      if (holdsAtom(answerSet, goal) != brave) return;
+      if (answerSetHolds(answerSet, goal) != brave) return;
       value = brave;
       witness = answerSet;
       witnessAtoms = client.session.answer;
@@ -184,7 +159,7 @@ Evaluation reportVerdict(Client& client, QueryKind kind, const std::string& goal
     evaluate(
         client,
         [&](std::string_view answerSet) {
-          if (!witness.empty() || holdsAtom(answerSet, goal) != brave) return;
+          if (!witness.empty() || answerSetHolds(answerSet, goal) != brave) return;
           value = brave;
           witness = answerSet;
           witnessAtoms = client.session.answer;

@@ -37,6 +37,30 @@ INSTANTIATE_TEST_SUITE_P(
                              {"p(\"say \\\"hi\\\"\",-3)", "q(\"a\\\\\")"}},
                     ScanCase{std::string("{a\0b, c}", 8), {std::string("a\0b", 3), "c"}}));
 
+struct HoldsCase {
+  std::string answerSet;
+  std::string goal;
+  bool holds;
+};
+
+class GoalInAnswerSet : public testing::TestWithParam<HoldsCase> {};
+
+TEST_P(GoalInAnswerSet, MatchesWholeAtomsOnly) {
+  EXPECT_EQ(answerSetHolds(GetParam().answerSet, GetParam().goal), GetParam().holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goals, GoalInAnswerSet,
+    testing::Values(HoldsCase{"{q}", "q", true}, HoldsCase{"{a, q, b}", "q", true},
+                    HoldsCase{"{a, -q}", "q", false}, HoldsCase{"{a, -q}", "-q", true},
+                    HoldsCase{"{qq, aq}", "q", false}, HoldsCase{"{}", "q", false},
+                    HoldsCase{"{p(1,x), p(2,x)}", "p(2,x)", true}, HoldsCase{"{p(1,x)}", "p(1)", false},
+                    HoldsCase{"{q(), q}", "q", true}, HoldsCase{"{q()}", "q", false},
+                    // Text inside a string argument is no atom of the answer set.
+                    HoldsCase{"{p(\"a, q, b\")}", "q", false}, HoldsCase{"{p(\"{q}\")}", "q", false},
+                    HoldsCase{"{p(\"a, q\"), q}", "q", true},
+                    HoldsCase{"{p(\"x, y\")}", "p(\"x, y\")", true}));
+
 // Runs the reader over lines and returns what it passed through and what it
 // reported, each answer set as the text report lists it, in order.
 std::string readLines(AnswerReader& reader, const EvaluationSettings& settings, const std::vector<std::string>& lines) {

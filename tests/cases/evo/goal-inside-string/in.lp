@@ -1,0 +1,2 @@
+% The goal q occurs only as text inside a string argument.
+{ p("a, q, b"). }
