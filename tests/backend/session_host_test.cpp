@@ -21,7 +21,7 @@
 #include "solver/clingo_output.h"
 #include "solver/clingo_process.h"
 #include "solver/step_program.h"
-#include "support/scratch_directory.h"
+#include "support/scratch_temporary_test.h"
 
 namespace {
 const std::string binaryDir = EVO_BINARY_DIR;
@@ -59,24 +59,9 @@ Outcome hostStep(const std::string& step, const std::function<void(std::string_v
   return std::nullopt;
 }
 
-class SessionHost : public ::testing::Test {
+class SessionHost : public ScratchTemporaryTest {
  protected:
-  void SetUp() override {
-    scratch = makeScratchDirectory("session-host");
-    ASSERT_FALSE(scratch.root.empty());
-    const char* before = std::getenv("TMPDIR");
-    if (before != nullptr) oldTemporary = before;
-    setenv("TMPDIR", scratch.temporary.c_str(), 1);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(filesBelow(scratch.temporary).empty());
-    if (oldTemporary) {
-      setenv("TMPDIR", oldTemporary->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-    std::filesystem::remove_all(scratch.root);
-  }
+  SessionHost() : ScratchTemporaryTest("session-host") {}
 
   // Each update appended and evaluated in turn, the query (if any) asked
   // after the last; the explanation's lines follow each answer set.
@@ -118,9 +103,6 @@ class SessionHost : public ::testing::Test {
     }
     return steps;
   }
-
-  ScratchDirectory scratch;
-  std::optional<std::string> oldTemporary;
 };
 
 struct Sequence {

@@ -16,7 +16,7 @@
 #include "backend/shell_command.h"
 #include "base/termination.h"
 #include "input/diagnostics.h"
-#include "support/scratch_directory.h"
+#include "support/scratch_temporary_test.h"
 
 namespace {
 const std::string binaryDir = EVO_BINARY_DIR;
@@ -31,24 +31,9 @@ constexpr std::string_view pigeons =
     "some(P) :- in(P,H). :- p(P), not some(P). :- in(P,H), in(Q,H), P < Q. }";
 
 // The solver's files go to the test's own temporary directory.
-class SessionRecord : public ::testing::Test {
+class SessionRecord : public ScratchTemporaryTest {
  protected:
-  void SetUp() override {
-    scratch = makeScratchDirectory("session-record");
-    ASSERT_FALSE(scratch.root.empty());
-    const char* before = std::getenv("TMPDIR");
-    if (before != nullptr) oldTemporary = before;
-    setenv("TMPDIR", scratch.temporary.c_str(), 1);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(filesBelow(scratch.temporary).empty());
-    if (oldTemporary) {
-      setenv("TMPDIR", oldTemporary->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-    std::filesystem::remove_all(scratch.root);
-  }
+  SessionRecord() : ScratchTemporaryTest("session-record") {}
 
   void start(Session& session, const std::string& clingoOptions = "") {
     session.settings.solverCommand = shellQuoted(binaryDir + "/evo-tarn") + " " + clingoOptions;
@@ -70,9 +55,6 @@ class SessionRecord : public ::testing::Test {
     outcome = evaluateSession(session, [&](std::string_view answerSet) { answerSets.emplace_back(answerSet); });
     return answerSets;
   }
-
-  ScratchDirectory scratch;
-  std::optional<std::string> oldTemporary;
 };
 
 TEST_F(SessionRecord, AStopFromAnotherThreadEndsTheRunningEvaluationAndTheNextStartsAfresh) {
