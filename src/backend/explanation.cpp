@@ -403,10 +403,8 @@ FactsRejections& factsRejectionsRead(KeptRules& kept, const std::vector<FactsRej
 // The atom that rejects the rule at place with these values of its
 // variables: for a ground fact that shares its rejection with the facts of
 // its head and level, that rejection with the head's arguments.
-std::string rejectionOf(const Explaining& run, RulePlace place, const Rule& rule, const Binding& binding,
-                        std::size_t arity) {
-  const Model& model = run.model;
-  const RejectionPredicateName name = run.naming.nameOf(place, rule, arity);
+std::string rejectionText(const Model& model, const RejectionPredicateName& name, const Rule& rule,
+                          const Binding& binding, std::size_t arity) {
   std::string text = name.name;
   if (name.ofFacts) {
     const Atom& head = rule.head->front();
@@ -426,6 +424,11 @@ std::string rejectionOf(const Explaining& run, RulePlace place, const Rule& rule
     text += at < binding.size() && binding[at] ? *binding[at] : "_";
   }
   return text + ')';
+}
+
+std::string rejectionOf(const Explaining& run, RulePlace place, const Rule& rule, const Binding& binding,
+                        std::size_t arity) {
+  return rejectionText(run.model, run.naming.nameOf(place, rule, arity), rule, binding, arity);
 }
 
 RuleReference referenceTo(const Explaining& run, RulePlace place, const Binding& binding) {
@@ -623,12 +626,29 @@ std::vector<RejectedRule> explainRejections(KeptRules& kept, const Model& model,
         if (applied) rejectedBy.push_back(std::move(*applied));
       }
     }
-    for (RulePlace place : places) rejected.push_back(RejectedRule{referenceTo(run, place, binding), atom, rejectedBy});
+    for (RulePlace place : places) {
+      std::string reported = atom;
+      if (naming.reportedAs) {
+        const Rule placed = keptRule(run, place.program, place.rule);
+        const std::size_t arity = variableCount(placed);
+        reported = rejectionText(model, naming.reportedAs(place, placed, arity), placed, binding, arity);
+      }
+      rejected.push_back(RejectedRule{referenceTo(run, place, binding), std::move(reported), rejectedBy});
+    }
   }
   std::stable_sort(rejected.begin(), rejected.end(), [](const RejectedRule& a, const RejectedRule& b) {
     return a.rule.program != b.rule.program ? a.rule.program < b.rule.program : a.rule.rule < b.rule.rule;
   });
   return rejected;
+}
+
+std::optional<unsigned> firstFactWith(KeptRules& kept, const Model& model, unsigned program, int32_t predicate,
+                                      const std::vector<std::string>& values) {
+  const RejectionNaming unnamed;
+  const Explaining run{model, kept, unnamed};
+  std::vector<RulePlace> facts = factsWithHead(run, program, predicate, values);
+  if (facts.empty()) return std::nullopt;
+  return facts.front().rule;
 }
 
 std::string rulePlaceText(const RuleReference& reference) {

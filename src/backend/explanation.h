@@ -90,6 +90,9 @@ struct RejectionNaming {
   std::function<std::optional<NamedRejection>(std::string_view name)> read;
   // The rejection predicate of the rule at place, which has arity variables.
   std::function<RejectionPredicateName(RulePlace place, const Rule& rule, std::size_t arity)> nameOf;
+  // How a rejected rule's entry names its rejection, if not as the answer
+  // set holds it: a session's as a run on its sequence names it.
+  std::function<RejectionPredicateName(RulePlace place, const Rule& rule, std::size_t arity)> reportedAs;
 };
 
 // The answer set's rejected rules in program and rule order (instances of
@@ -99,6 +102,11 @@ std::vector<RejectedRule> explainAnswerSet(KeptRules& kept, const AnswerAtoms& a
 // The same for an answer set of a program whose rejections naming names.
 std::vector<RejectedRule> explainRejections(KeptRules& kept, const Model& model, const AnswerAtoms& answer,
                                             const RejectionNaming& naming);
+
+// The first of the facts of the program with the head predicate and these
+// arguments, if one is.
+std::optional<unsigned> firstFactWith(KeptRules& kept, const Model& model, unsigned program, int32_t predicate,
+                                      const std::vector<std::string>& values);
 
 // One line for each rejected rule, or the one line that says none is.
 std::vector<std::string> explanationLines(const std::vector<RejectedRule>& rejected);

@@ -16,7 +16,9 @@
 #include "base/line_source.h"
 #include "input/diagnostics.h"
 #include "input/parse_input.h"
+#include "model/generated_names.h"
 #include "model/model.h"
+#include "rewrite/rewrite_settings.h"
 #include "rewrite/session_rewriting.h"
 
 // Where no process can be started (a page in a browser), the session's
@@ -33,6 +35,9 @@ struct SessionSettings {
   Dialect dialect = Dialect::Tarn;  // the solver's
   // Each answer set's rejections are kept (session.answer), for -explain.
   bool showRejections = false;
+  // The rewriting a run on the sequence would do, whose names an
+  // explanation gives the rejections.
+  RewriteMode rewriteMode = RewriteMode::Succinct;
   // The minimal (strictly minimal) answer sets, found by the solver.
   bool minimal = false;
   bool strict = false;
@@ -82,6 +87,9 @@ struct Session {
   // and the rules their explanations read, under showRejections.
   AnswerAtoms answer;
   KeptRules kept;
+  // The rejection predicates as that run names them, made when first
+  // reported.
+  GeneratedNames batchNames;
 
   Session() = default;
   Session(const Session&) = delete;

@@ -17,5 +17,6 @@ struct Session;
 std::string takeAnswerSet(Session& session, std::string_view line);
 
 // The rejected rules of an answer set taken (its atoms as session.answer
-// held them), and the newer rules that reject them.
+// held them), and the newer rules that reject them; each rejection named
+// as a run on the sequence with the session's rewriting names it.
 std::vector<RejectedRule> explainSessionAnswer(Session& session, const AnswerAtoms& answer);

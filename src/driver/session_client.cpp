@@ -352,6 +352,7 @@ void runSession(const RunPlan& plan, const Reporter& reporter, WorkCrew& crew) {
   }
   client.session.settings.dialect = plan.dialect;
   client.session.settings.showRejections = plan.explain;
+  client.session.settings.rewriteMode = plan.rewrite.mode;
   client.session.settings.minimal = plan.minimality == MinimalityPath::SingleRun && !plan.strict;
   client.session.settings.strict = plan.minimality == MinimalityPath::SingleRun && plan.strict;
   // The steps' minimality search gets the domain heuristic as the single run
