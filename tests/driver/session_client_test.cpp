@@ -147,6 +147,45 @@ TEST(SessionClient, AnotherEvaluationProgramAgreesWithBatchRuns) {
 }  // namespace
 
 namespace {
+// An evo session started with pipes for its standard input and output, in
+// the scratch directory's work folder with its own TMPDIR.
+struct PipedSession {
+  pid_t evo = -1;
+  int input = -1;       // the session's standard input, to write updates to
+  FILE* out = nullptr;  // its standard output, to read reports from
+};
+
+PipedSession startPipedSession(const ScratchDirectory& scratch, std::vector<std::string> arguments) {
+  int toEvo[2], fromEvo[2];
+  if (pipe2(toEvo, O_CLOEXEC) != 0) return {};
+  if (pipe2(fromEvo, O_CLOEXEC) != 0) {
+    close(toEvo[0]);
+    close(toEvo[1]);
+    return {};
+  }
+  arguments.insert(arguments.begin(), binaryDir + "/evo");
+  const pid_t evo = startChild({.arguments = std::move(arguments),
+                                .directory = scratch.work,
+                                .environment = {{"TMPDIR", scratch.temporary.string()}},
+                                .standardInput = ChildStream{{}, toEvo[0]},
+                                .standardOutput = ChildStream{{}, fromEvo[1]}});
+  close(toEvo[0]);
+  close(fromEvo[1]);
+  return PipedSession{evo, toEvo[1], fdopen(fromEvo[0], "r")};
+}
+
+// After the interrupt: the session's clingo gone, the pipes closed, nothing
+// left in the temporary directory.
+void expectInterruptLeftNothing(const ScratchDirectory& scratch, PipedSession& session, pid_t clingo) {
+  const bool gone = goneSoon(clingo);
+  EXPECT_TRUE(gone) << "the session's clingo is still running";
+  if (!gone) kill(clingo, SIGKILL);
+  fclose(session.out);
+  close(session.input);
+  for (const auto& name : filesBelow(scratch.temporary)) ADD_FAILURE() << "left behind: " << name;
+  fs::remove_all(scratch.root);
+}
+
 // SIGINT in the middle of a session: status 130, the solver's clingo ended,
 // no temporary file left.
 TEST(SessionClient, InterruptEndsTheSessionCleanly) {
@@ -156,18 +195,11 @@ TEST(SessionClient, InterruptEndsTheSessionCleanly) {
   writeFile(dir / "kb.lp", "{ a. }\n");
   writeFile(dir / "clingo-wrapper", "#!/bin/sh\necho $$ > clingo.pid\nexec clingo \"$@\"\n");
   fs::permissions(dir / "clingo-wrapper", fs::perms::owner_all);
-  int toEvo[2], fromEvo[2];
-  ASSERT_EQ(pipe2(toEvo, O_CLOEXEC), 0);
-  ASSERT_EQ(pipe2(fromEvo, O_CLOEXEC), 0);
-  pid_t evo = startChild({.arguments = {binaryDir + "/evo", "-silent", "-session", "-p=" + binaryDir + "/evo-tarn",
-                                        "-o=-clingo=./clingo-wrapper", "kb.lp"},
-                          .directory = dir,
-                          .environment = {{"TMPDIR", scratch.temporary.string()}},
-                          .standardInput = ChildStream{{}, toEvo[0]},
-                          .standardOutput = ChildStream{{}, fromEvo[1]}});
-  close(toEvo[0]);
-  close(fromEvo[1]);
-  FILE* out = fdopen(fromEvo[0], "r");
+  PipedSession session = startPipedSession(
+      scratch, {"-silent", "-session", "-p=" + binaryDir + "/evo-tarn", "-o=-clingo=./clingo-wrapper", "kb.lp"});
+  ASSERT_GT(session.evo, 0);
+  FILE* out = session.out;
+  const pid_t evo = session.evo;
   std::string report;
   char* line = nullptr;
   std::size_t capacity = 0;
@@ -180,13 +212,7 @@ TEST(SessionClient, InterruptEndsTheSessionCleanly) {
   kill(evo, SIGINT);
   ChildExit end = waitForChild(evo);
   EXPECT_EQ(end.status, 130);
-  const bool gone = goneSoon(clingo);
-  EXPECT_TRUE(gone) << "the session's clingo is still running";
-  if (!gone) kill(clingo, SIGKILL);
-  fclose(out);
-  close(toEvo[1]);
-  for (const auto& name : filesBelow(scratch.temporary)) ADD_FAILURE() << "left behind: " << name;
-  fs::remove_all(scratch.root);
+  expectInterruptLeftNothing(scratch, session, clingo);
 }
 
 // SIGINT while a report is open under -json: every line of the stream is a
@@ -206,18 +232,11 @@ TEST(SessionClient, InterruptLeavesEveryJsonLineWhole) {
             "while read line; do [ \"$line\" = '%evo-step solve' ] && break; done\n"
             "echo 'evo-step: model b'\necho > second-step\nexec sleep 1000\n");
   fs::permissions(dir / "fake-clingo", fs::perms::owner_all);
-  int toEvo[2], fromEvo[2];
-  ASSERT_EQ(pipe2(toEvo, O_CLOEXEC), 0);
-  ASSERT_EQ(pipe2(fromEvo, O_CLOEXEC), 0);
-  pid_t evo = startChild({.arguments = {binaryDir + "/evo", "-silent", "-json", "-session",
-                                        "-p=" + binaryDir + "/evo-tarn", "-o=-clingo=./fake-clingo", "kb.lp"},
-                          .directory = dir,
-                          .environment = {{"TMPDIR", scratch.temporary.string()}},
-                          .standardInput = ChildStream{{}, toEvo[0]},
-                          .standardOutput = ChildStream{{}, fromEvo[1]}});
-  close(toEvo[0]);
-  close(fromEvo[1]);
-  FILE* out = fdopen(fromEvo[0], "r");
+  PipedSession session = startPipedSession(scratch, {"-silent", "-json", "-session", "-p=" + binaryDir + "/evo-tarn",
+                                                      "-o=-clingo=./fake-clingo", "kb.lp"});
+  ASSERT_GT(session.evo, 0);
+  FILE* out = session.out;
+  const pid_t evo = session.evo;
   std::vector<std::string> lines;
   char* line = nullptr;
   std::size_t capacity = 0;
@@ -225,7 +244,7 @@ TEST(SessionClient, InterruptLeavesEveryJsonLineWhole) {
   ASSERT_EQ(lines.size(), 1u);
   const pid_t clingo = awaitProcessId(dir / "clingo.pid");
   ASSERT_GT(clingo, 0);
-  ASSERT_EQ(write(toEvo[1], "{ b. }\n", 7), 7);
+  ASSERT_EQ(write(session.input, "{ b. }\n", 7), 7);
   for (int i = 0; i < 1000 && !fs::exists(dir / "second-step"); ++i) usleep(20000);
   ASSERT_TRUE(fs::exists(dir / "second-step"));
   // Time for the answer set to reach the open report.
@@ -246,13 +265,7 @@ TEST(SessionClient, InterruptLeavesEveryJsonLineWhole) {
   EXPECT_EQ(interrupted["Step"], 2);
   EXPECT_EQ(interrupted["Interrupted"], true);
   EXPECT_EQ(interrupted["Result"], "UNKNOWN");
-  const bool gone = goneSoon(clingo);
-  EXPECT_TRUE(gone) << "the session's clingo is still running";
-  if (!gone) kill(clingo, SIGKILL);
-  fclose(out);
-  close(toEvo[1]);
-  for (const auto& name : filesBelow(scratch.temporary)) ADD_FAILURE() << "left behind: " << name;
-  fs::remove_all(scratch.root);
+  expectInterruptLeftNothing(scratch, session, clingo);
 }
 }  // namespace
 
