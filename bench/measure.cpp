@@ -176,6 +176,12 @@ std::string sequenceAtom(int predicate, const char* const* variables) {
 }
 }  // namespace
 
+void writeWhenFull(std::FILE* file, std::string& block) {
+  if (block.size() <= (1 << 20)) return;
+  std::fwrite(block.data(), 1, block.size(), file);
+  block.clear();
+}
+
 void writeRuleSequence(const std::string& path, int rules, int predicates) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   std::mt19937 random(2);
@@ -194,10 +200,7 @@ void writeRuleSequence(const std::string& path, int rules, int predicates) {
         block += sequenceAtom(head, xyz) + " :- " + sequenceAtom(body % predicates, xyz) + ", not " +
                  sequenceAtom(pick(random), xyz) + ".\n";
       }
-      if (block.size() > (1 << 20)) {
-        std::fwrite(block.data(), 1, block.size(), file);
-        block.clear();
-      }
+      writeWhenFull(file, block);
     }
     block += "}\n";
     std::fwrite(block.data(), 1, block.size(), file);

@@ -1,6 +1,7 @@
 #pragma once
 // Running a command for the benchmarks: wall time, CPU time and peak memory
 // of the process itself (not of its children).
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -51,3 +52,6 @@ double fileMegabytes(const std::string& path);
 // rule a fact, the others with one positive and one default-negated body
 // atom. The same arguments give the same file.
 void writeRuleSequence(const std::string& path, int rules, int predicates);
+// Writes block to file and empties it once it holds over a megabyte, so
+// that a large input is never held whole.
+void writeWhenFull(std::FILE* file, std::string& block);

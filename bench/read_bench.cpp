@@ -57,10 +57,7 @@ long writeFacts(const std::string& path, long facts) {
   std::string block = "{\n";
   for (long i = 0; i < facts; ++i) {
     block += "f" + std::to_string(i % 1000) + "(c" + std::to_string(i) + ").\n";
-    if (block.size() > (1 << 20)) {
-      std::fwrite(block.data(), 1, block.size(), file);
-      block.clear();
-    }
+    writeWhenFull(file, block);
   }
   block += "}\n";
   std::fwrite(block.data(), 1, block.size(), file);
@@ -87,10 +84,7 @@ long writeRanges(const std::string& path, double megabytes, bool writtenOut) {
       block += pool + interval;
     }
     facts += 5;
-    if (block.size() > (1 << 20)) {
-      std::fwrite(block.data(), 1, block.size(), file);
-      block.clear();
-    }
+    writeWhenFull(file, block);
   }
   block += "}\n";
   std::fwrite(block.data(), 1, block.size(), file);

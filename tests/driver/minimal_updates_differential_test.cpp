@@ -32,20 +32,13 @@ TEST_P(MinimalUpdates, SingleRunCandidateTestingAndTheSemanticsAgree) {
         seed, seed * 7919u + (mode.firstOrder ? 1u : 0u) + (mode.brook ? 2u : 0u), mode, dir, binaryDir);
     auto withCandidates = run.arguments;
     withCandidates.insert(withCandidates.begin() + 2, "-candidates");
-    auto full = run.arguments, fullCandidates = withCandidates;
-    full.insert(full.begin() + 1, "-O=succinct");
-    fullCandidates.insert(fullCandidates.begin() + 1, "-O=succinct");
 
     std::vector<std::string> problems;
     for (const auto& [path, args] :
          {std::pair{"single run", run.arguments}, std::pair{"candidates", withCandidates},
-          std::pair{"full single run", full}, std::pair{"full candidates", fullCandidates}}) {
-      std::string problem =
-          checkRun(runEvo(binaryDir + "/evo", dir, temporary, args), run.expected, run.reasoning, run.goal);
-      if (!problem.empty()) {
-        problems.push_back(std::string(mode.name) + " seed " + std::to_string(seed) + " (" + path + "): " + problem +
-                           "\n" + run.input);
-      }
+          std::pair{"full single run", withOption(run.arguments, "-O=succinct")},
+          std::pair{"full candidates", withOption(withCandidates, "-O=succinct")}}) {
+      checkPath(problems, mode, seed, path, run, args, dir, temporary, binaryDir);
     }
     return problems;
   });

@@ -34,17 +34,9 @@ TEST_P(LanguageForms, EvoAndTheSemanticsAgree) {
   const DifferentialMode mode = GetParam();
   checkEverySeed("forms", [&](unsigned seed, const fs::path& dir, const fs::path& temporary) {
     DifferentialCase run = writeDifferentialCase(seed, seed * 104729u + 17u, mode, dir, binaryDir);
-    auto full = run.arguments;
-    full.insert(full.begin() + 1, "-O=succinct");
     std::vector<std::string> problems;
-    for (const auto& [path, args] : {std::pair{"default", run.arguments}, std::pair{"full", full}}) {
-      std::string problem =
-          checkRun(runEvo(binaryDir + "/evo", dir, temporary, args), run.expected, run.reasoning, run.goal);
-      if (!problem.empty()) {
-        problems.push_back(std::string(mode.name) + " seed " + std::to_string(seed) + " (" + path + "): " + problem +
-                           "\n" + run.input);
-      }
-    }
+    checkPath(problems, mode, seed, "default", run, run.arguments, dir, temporary, binaryDir);
+    checkPath(problems, mode, seed, "full", run, withOption(run.arguments, "-O=succinct"), dir, temporary, binaryDir);
     return problems;
   });
 }

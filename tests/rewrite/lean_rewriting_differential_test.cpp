@@ -83,9 +83,7 @@ TEST_P(LeanRewriting, ReportsWhatTheFullRewritingAndTheSemanticsReport) {
     std::vector<std::string> problems;
 
     std::vector<std::pair<std::string, std::vector<std::string>>> runs;
-    auto lean = arguments, full = arguments;
-    lean.insert(lean.begin() + 1, "-O=lean");
-    full.insert(full.begin() + 1, "-O=succinct");
+    const auto lean = withOption(arguments, "-O=lean"), full = withOption(arguments, "-O=succinct");
     runs.emplace_back("full", full);
     runs.emplace_back("lean", lean);
     runs.emplace_back("default", arguments);
@@ -110,14 +108,7 @@ TEST_P(LeanRewriting, ReportsWhatTheFullRewritingAndTheSemanticsReport) {
         }
       }
     }
-    for (const auto& [name, args] : runs) {
-      std::string problem =
-          checkRun(runEvo(binaryDir + "/evo", dir, temporary, args), run.expected, run.reasoning, run.goal);
-      if (!problem.empty()) {
-        problems.push_back(std::string(mode.name) + " seed " + std::to_string(seed) + " (" + name + "): " + problem +
-                           "\n" + run.input);
-      }
-    }
+    for (const auto& [name, args] : runs) checkPath(problems, mode, seed, name, run, args, dir, temporary, binaryDir);
     return problems;
   });
 }

@@ -102,6 +102,21 @@ void checkSeeds(const std::string& purpose, unsigned seeds, const SeedCheck& che
   fs::remove_all(scratch.root);
 }
 
+std::vector<std::string> withOption(std::vector<std::string> arguments, const std::string& option) {
+  arguments.insert(arguments.begin() + 1, option);
+  return arguments;
+}
+
+void checkPath(std::vector<std::string>& problems, const DifferentialMode& mode, unsigned seed, const std::string& path,
+               const DifferentialCase& run, const std::vector<std::string>& arguments,
+               const std::filesystem::path& dir, const std::filesystem::path& temporary, const std::string& binaryDir) {
+  const std::string problem =
+      checkRun(runEvo(binaryDir + "/evo", dir, temporary, arguments), run.expected, run.reasoning, run.goal);
+  if (problem.empty()) return;
+  problems.push_back(std::string(mode.name) + " seed " + std::to_string(seed) + " (" + path + "): " + problem + "\n" +
+                     run.input);
+}
+
 std::string parameterName(const DifferentialMode& mode) {
   std::string name = mode.name;
   for (char& c : name) {

@@ -40,6 +40,16 @@ struct DifferentialCase {
 DifferentialCase writeDifferentialCase(unsigned seed, std::uint32_t randomSeed, const DifferentialMode& mode,
                                        const std::filesystem::path& dir, const std::string& binaryDir);
 
+// arguments with option after the first ("-silent").
+std::vector<std::string> withOption(std::vector<std::string> arguments, const std::string& option);
+
+// Runs binaryDir's evo with arguments on the case in dir (TMPDIR temporary)
+// and adds what disagrees with the semantics to problems, naming the mode,
+// the seed, the path and the input.
+void checkPath(std::vector<std::string>& problems, const DifferentialMode& mode, unsigned seed, const std::string& path,
+               const DifferentialCase& run, const std::vector<std::string>& arguments,
+               const std::filesystem::path& dir, const std::filesystem::path& temporary, const std::string& binaryDir);
+
 // What check reports for one seed: a text per problem found, each naming the
 // seed and the input. dir is the seed's working folder; temporary is evo's TMPDIR.
 using SeedCheck = std::function<std::vector<std::string>(unsigned seed, const std::filesystem::path& dir,
